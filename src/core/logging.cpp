@@ -1,0 +1,128 @@
+#include "core/logging.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <cstdlib>
+
+namespace jlog {
+
+std::atomic<int> iLogLevel{3};
+
+namespace {
+std::atomic<bool> g_verbose{true};
+
+// Guards only the log path; the hook opens, appends and closes the file per message so that
+// lines from several threads never interleave inside one write.
+QMutex g_pathMutex;
+QString g_logPath;
+
+QString currentLogPath()
+{
+    QMutexLocker locker(&g_pathMutex);
+    return g_logPath;
+}
+
+void appendToLog(const char* prefix, const QString& text)
+{
+    const QString path = currentLogPath();
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::Append | QIODevice::Text))
+        return;
+    file.write(QByteArray(prefix) + text.toUtf8() + '\n');
+}
+} // namespace
+
+bool verboseOutput()
+{
+    return g_verbose.load(std::memory_order_relaxed);
+}
+
+QString baseName(const char* path)
+{
+    return QFileInfo(QString::fromUtf8(path)).fileName();
+}
+
+QByteArray enterLine(const char* time, const char* function, const char* file, int line)
+{
+    return QStringLiteral("Enter Time: %1, Function: %2, File: %3, Line: %4")
+        .arg(QLatin1StringView(time), QLatin1StringView(function), baseName(file))
+        .arg(line)
+        .toUtf8();
+}
+
+QByteArray exitLine(const char* time, const char* function, const char* file, int line)
+{
+    return QStringLiteral("Exit  Time: %1, Function: %2, File: %3, Line: %4")
+        .arg(QLatin1StringView(time), QLatin1StringView(function), baseName(file))
+        .arg(line)
+        .toUtf8();
+}
+
+QByteArray messageLine(const char* time, const char* function, const char* file, int line,
+                       const QString& message)
+{
+    return (QStringLiteral("\"Log   Time: %1, Function: %2, File: %3, Line: %4, Msg: \"\"")
+                .arg(QLatin1StringView(time), QLatin1StringView(function), baseName(file))
+                .arg(line)
+            + message + QLatin1Char('"'))
+        .toUtf8();
+}
+
+void writeDebug(const QByteArray& line)
+{
+    qDebug("%s", line.constData());
+}
+
+void writeWarning(const QByteArray& line)
+{
+    qWarning("%s", line.constData());
+}
+
+void writeCritical(const QByteArray& line)
+{
+    qCritical("%s", line.constData());
+}
+
+void messageHandler(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    switch (type) {
+    case QtFatalMsg:
+        appendToLog("Fatal:    ", text);
+        std::abort();
+    case QtCriticalMsg:
+        if (iLogLevel.load() > 0)
+            appendToLog("Critical: ", text);
+        break;
+    case QtDebugMsg:
+    case QtInfoMsg:
+    case QtWarningMsg:
+        break;
+    }
+}
+
+void installMessageHandler(const QString& path)
+{
+    QFile::remove(path);
+    {
+        QMutexLocker locker(&g_pathMutex);
+        g_logPath = path;
+    }
+    g_verbose.store(false);
+    qInstallMessageHandler(messageHandler);
+}
+
+void uninstallMessageHandler()
+{
+    qInstallMessageHandler(nullptr);
+    g_verbose.store(true);
+}
+
+QString logFilePath()
+{
+    return currentLogPath();
+}
+
+} // namespace jlog

@@ -1,0 +1,233 @@
+#include "ui/shell/jmainwindow.h"
+
+#include "core/logging.h"
+#include "core/paths.h"
+#include "library/jdatabasemanager.h"
+#include "ui/prompt/jprompter.h"
+#include "ui/shell/jsplashscreen.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QResource>
+#include <QScreen>
+#include <QTimer>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+JMainWindow* pMainWindow = nullptr;
+
+JMainWindow::JMainWindow(QWidget* pParent)
+    : QMainWindow(pParent)
+{
+    J_TRACE();
+    pMainWindow = this;
+    setWindowTitle(QStringLiteral("Loopdesk ZR"));
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+JMainWindow::~JMainWindow()
+{
+    J_TRACE();
+    qDebug("MainWindow Destroyed");
+    if (pMainWindow == this)
+        pMainWindow = nullptr;
+}
+
+int JMainWindow::splashRemainingMs(qint64 iElapsedMs)
+{
+    if (iElapsedMs >= kSplashMinimumMs)
+        return 0;
+    return static_cast<int>(kSplashMinimumMs - std::max<qint64>(iElapsedMs, 0));
+}
+
+void JMainWindow::showSplash(const QString& strText, bool bStartup)
+{
+    J_TRACE();
+    strAppDirPath = QCoreApplication::applicationDirPath();
+    // An external bundle beside the program may override the compiled-in resources.
+    const QString bundle = strAppDirPath + QStringLiteral("/../Resources/Resources.rcc");
+    if (m_strResourceBundle.isEmpty() && QFile::exists(bundle) && QResource::registerResource(bundle))
+        m_strResourceBundle = bundle;
+
+    auto* splash = new JSplashScreen(QPixmap(QStringLiteral(":/images/Splash/Loopdesk_Splash_01.png")),
+                                     strText, bStartup);
+    m_pSplash = splash;
+    if (bStartup)
+        splash->setWindowFlags(splash->windowFlags() | Qt::WindowStaysOnTopHint);
+    splash->show();
+}
+
+void JMainWindow::centreOnScreen()
+{
+    resize(960, 640);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+}
+
+void JMainWindow::prepareTempFolder()
+{
+    // The fixed shared path of old is replaced by a private one; see paths::privateTempFolder.
+    strTempDirPath = paths::privateTempFolder();
+    if (strTempDirPath.isEmpty())
+        return;
+    QDir folder(strTempDirPath);
+    folder.removeRecursively();
+    QDir().mkpath(strTempDirPath);
+    QFile::setPermissions(strTempDirPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                              | QFileDevice::ExeOwner);
+}
+
+QDockWidget* JMainWindow::makePlaceholderDock(const QString& strTitle, const QString& strObjectName)
+{
+    auto* dock = new QDockWidget(strTitle, this);
+    dock->setObjectName(strObjectName);
+    auto* body = new QWidget(dock);
+    body->setObjectName(strObjectName + QStringLiteral("Body"));
+    dock->setWidget(body);
+    return dock;
+}
+
+// Each pane's place is kept here; the panes themselves plug in as they are built.
+void JMainWindow::buildPanes()
+{
+    // Waveform pane at the top, without a visible title.
+    m_pDockWaveform = makePlaceholderDock(tr("Waveform Pane"), QStringLiteral("JMainWindowDockWidgetWaveformView"));
+    m_pDockWaveform->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_pDockWaveform->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    m_pDockWaveform->setMinimumWidth(960);
+    m_pDockWaveform->setMaximumHeight(100);
+    m_pDockWaveform->setTitleBarWidget(new QWidget(m_pDockWaveform));
+    addDockWidget(Qt::TopDockWidgetArea, m_pDockWaveform, Qt::Horizontal);
+
+    // Inner main window holding the content pane and the options dock.
+    m_pCentralWidget = new QMainWindow(this);
+    m_pCentralWidget->setObjectName(QStringLiteral("JMainWindow"));
+    auto* content = new QWidget(m_pCentralWidget);
+    content->setObjectName(QStringLiteral("JContentView"));
+    m_pCentralWidget->setCentralWidget(content);
+    m_pCentralWidget->setWindowFlags(Qt::Widget);
+    setCentralWidget(m_pCentralWidget);
+    if (dbm != nullptr && !dbm->createTable(JDatabaseManager::E_TABLE_LOOPS))
+        J_LOG_DEBUG("SqlError: %s", qUtf8Printable(dbm->lastError().text()));
+
+    m_pDockResourceView = makePlaceholderDock(tr("Resources"), QStringLiteral("JMainWindowDockWidetResourceView"));
+    m_pDockResourceView->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    m_pDockResourceView->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    m_pDockResourceView->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_pDockResourceView->setMinimumWidth(256);
+    if (dbm != nullptr && !dbm->createTable(JDatabaseManager::E_TABLE_LISTS))
+        J_LOG_DEBUG("SqlError: %s", qUtf8Printable(dbm->lastError().text()));
+    addDockWidget(Qt::LeftDockWidgetArea, m_pDockResourceView, Qt::Vertical);
+    m_pDockResourceView->setStyleSheet(QStringLiteral("QDockWidget{border: 2px solid darkgray}"));
+
+    m_pDockOptionView = makePlaceholderDock(tr("Option"), QStringLiteral("JMainWindowDockWidetOptionView"));
+    m_pDockOptionView->setParent(m_pCentralWidget);
+    m_pDockOptionView->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    m_pDockOptionView->setAllowedAreas(Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+    m_pDockOptionView->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_pDockOptionView->setMinimumWidth(200);
+    m_pDockOptionView->setMinimumHeight(150);
+    m_pCentralWidget->addDockWidget(Qt::RightDockWidgetArea, m_pDockOptionView);
+    m_pDockOptionView->hide();
+}
+
+void JMainWindow::initialize()
+{
+    J_TRACE();
+    QElapsedTimer started;
+    started.start();
+    centreOnScreen();
+    qDebug("Application path: %s", qUtf8Printable(strAppDirPath));
+
+    const QString logPath = paths::logFile();
+    QDir().mkpath(QFileInfo(logPath).absolutePath());
+    jlog::installMessageHandler(logPath);
+
+    if (dbm == nullptr)
+        dbm = new JDatabaseManager(qApp);
+    if (!dbm->openDatabase() && !dbm->openErrorText().isEmpty()) {
+        // The user is told where the file is and what is wrong; it is never overwritten.
+        J_LOG_CRITICAL("%s", qUtf8Printable(dbm->openErrorText()));
+        JPrompter::warning(nullptr, tr("Library"), dbm->openErrorText());
+    }
+
+    m_pUndoStack = new QUndoStack(this);
+    m_pUndoStack->setUndoLimit(10);
+
+    prepareTempFolder();
+    setObjectName(QStringLiteral("JMainWindow"));
+    buildPanes();
+
+    // A failed clean-up is logged; the window still appears, or the program would sit invisible.
+    if (!dbm->deleteRow(JDatabaseManager::E_TABLE_QUERY, 0, deleteDeviceRowsStatement()))
+        J_LOG_WARNING("SqlError: %s", qUtf8Printable(dbm->lastError().text()));
+    QTimer::singleShot(splashRemainingMs(started.elapsed()), this, &JMainWindow::finishSplashTimer);
+}
+
+void JMainWindow::finishSplashTimer()
+{
+    J_TRACE();
+    if (m_pSplash) {
+        m_pSplash->finish(this);
+        m_pSplash->close();
+        m_pSplash = nullptr;
+    }
+    show();
+}
+
+void JMainWindow::onToolBarActionTriggered(QObject* pObject)
+{
+    J_TRACE();
+    Q_UNUSED(pObject);
+}
+
+void JMainWindow::appExit()
+{
+    J_TRACE();
+    close();
+}
+
+void JMainWindow::onDeviceDetected(const stDeviceData* pDeviceData)
+{
+    J_TRACE();
+    Q_EMIT deviceDetected(pDeviceData);
+    if (!m_bDeviceDetected)
+        m_bDeviceDetected = true;
+}
+
+void JMainWindow::showEvent(QShowEvent* pEvent)
+{
+    QMainWindow::showEvent(pEvent);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void JMainWindow::closeEvent(QCloseEvent* pEvent)
+{
+    J_TRACE();
+    qDebug("Close Event");
+    if (m_bShutDown) {
+        pEvent->accept();
+        return;
+    }
+    m_bShutDown = true;
+    if (dbm != nullptr) {
+        if (!dbm->deleteRow(JDatabaseManager::E_TABLE_QUERY, 0, deleteDeviceRowsStatement()))
+            J_LOG_WARNING("SqlError: %s", qUtf8Printable(dbm->lastError().text()));
+        dbm->closeDatabase();
+    }
+    // Even when the clean-up failed, nothing may outlive an orderly end: the rest always runs.
+    if (!strTempDirPath.isEmpty())
+        QDir(strTempDirPath).removeRecursively();
+    if (!m_strResourceBundle.isEmpty()) {
+        QResource::unregisterResource(m_strResourceBundle);
+        m_strResourceBundle.clear();
+    }
+    pEvent->accept();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/stdevicedata.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPointer>
+
+#include "ui/shell/jsplashscreen.h"
+class QDockWidget;
+class QUndoStack;
+
+// The main window: builds the panes behind the splash, opens the library, and shuts down in
+// order (device rows deleted, library closed, polling stopped, temporary folder removed).
+class JMainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kSplashMinimumMs = 4000;
+
+    explicit JMainWindow(QWidget* pParent = nullptr);
+    ~JMainWindow() override;
+
+    void initialize();
+    void showSplash(const QString& strText, bool bStartup);
+
+    QUndoStack* undoStack() const { return m_pUndoStack; }
+    JSplashScreen* splash() const { return m_pSplash; }
+    bool deviceDetectedSinceStart() const { return m_bDeviceDetected; }
+    QMainWindow* centralMainWindow() const { return m_pCentralWidget; }
+    QDockWidget* waveformDock() const { return m_pDockWaveform; }
+    QDockWidget* resourceDock() const { return m_pDockResourceView; }
+    QDockWidget* optionDock() const { return m_pDockOptionView; }
+
+    // Milliseconds the start-up splash still has to stay after initialisation took `iElapsedMs`.
+    static int splashRemainingMs(qint64 iElapsedMs);
+
+Q_SIGNALS:
+    void deviceDetected(const stDeviceData* pDeviceData);
+    void deviceRemoved();
+    void memoryStatus(int iFreeInt, int iUsedInt, int iFreeExt, int iUsedExt);
+
+public Q_SLOTS:
+    void onToolBarActionTriggered(QObject* pObject);
+    void appExit();
+    void finishSplashTimer();
+    void onDeviceDetected(const stDeviceData* pDeviceData);
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+
+private:
+    void centreOnScreen();
+    void prepareTempFolder();
+    void buildPanes();
+    QDockWidget* makePlaceholderDock(const QString& strTitle, const QString& strObjectName);
+
+    QUndoStack* m_pUndoStack = nullptr;
+    bool m_bDeviceDetected = false;
+    QPointer<JSplashScreen> m_pSplash;
+    QMainWindow* m_pCentralWidget = nullptr;
+    QDockWidget* m_pDockWaveform = nullptr;
+    QDockWidget* m_pDockResourceView = nullptr;
+    QDockWidget* m_pDockOptionView = nullptr;
+    QString m_strResourceBundle;
+    bool m_bShutDown = false;
+};
+
+extern JMainWindow* pMainWindow;

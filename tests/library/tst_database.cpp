@@ -1,0 +1,322 @@
+#include "core/paths.h"
+#include "library/jdatabasemanager.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlField>
+#include <QTest>
+#include <QThread>
+
+namespace {
+// The 29 columns after id for a library row, with the given name, path and patch id.
+QVariantList libraryRow(const QString& name, const QString& path, const QString& guid)
+{
+    QVariantList v;
+    v << QVariant() << "false" << QVariant() << QVariant() << QVariant() << "true" // tarvolistid..inlibrary
+      << QVariant() << name << "00:05.000" << "3" << "desc" << "artist" << "Rock" << "tags"
+      << "StopInstantly" << "3-Click" << 4 << 120 << "false" << "true" << 1 << 1 << guid << guid
+      << QVariant() << QVariant() << QVariant() << QVariant() << path;
+    return v;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+private:
+    JDatabaseManager m_dbm;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dbm.closeDatabase();
+        QDir(paths::libraryFolder()).removeRecursively();
+        QVERIFY(m_dbm.openDatabase());
+        QVERIFY(m_dbm.createTable(JDatabaseManager::E_TABLE_LISTS));
+        QVERIFY(m_dbm.createTable(JDatabaseManager::E_TABLE_LOOPS));
+    }
+    void cleanupTestCase() { m_dbm.closeDatabase(); }
+
+    void freshHomeGetsFileAndExactSchema()
+    {
+        QCOMPARE(m_dbm.databasePath(), testenv::home() + QStringLiteral("/Velmora/Loopdesk/Loopdesk.db.sqlite"));
+        QVERIFY(QFile::exists(m_dbm.databasePath()));
+        QSqlQuery q;
+        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' ORDER BY name DESC")), q));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), JDatabaseManager::kCreateListsTable);
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), JDatabaseManager::kCreateLoopsTable);
+        QVERIFY(!q.next());
+        QCOMPARE(m_dbm.emptyRecord(QStringLiteral("loops")).count(), 30);
+        QCOMPARE(m_dbm.emptyRecord(QStringLiteral("loops")).fieldName(7), QStringLiteral("Loop #"));
+
+        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("PRAGMA user_version")), q) && q.next());
+        QCOMPARE(q.value(0).toInt(), JDatabaseManager::kSchemaVersion);
+        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("PRAGMA journal_mode")), q) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+    }
+
+    void secondStartCreateFailsHarmlessly()
+    {
+        QVERIFY(!m_dbm.createTable(JDatabaseManager::E_TABLE_LOOPS));
+        QVERIFY(!m_dbm.createTable(JDatabaseManager::E_TABLE_LISTS));
+        m_dbm.closeDatabase();
+        QVERIFY(m_dbm.openDatabase());
+        int id = 0;
+        QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {1, QStringLiteral("after restart")}, id));
+    }
+
+    void listRowsAndUpdate()
+    {
+        int id = 0;
+        QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {2, QStringLiteral("first")}, id));
+        QCOMPARE(id, 1);
+        id = 7;
+        QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {3, QStringLiteral("seventh")}, id));
+        QCOMPARE(id, 7);
+        id = 7;
+        QVERIFY(!m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {3, QStringLiteral("again")}, id));
+
+        id = 3;
+        QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {1, QStringLiteral("third")}, id));
+        QVERIFY(m_dbm.updateRow(JDatabaseManager::E_TABLE_LISTS, 3, {QStringLiteral("color")}, {5}));
+        QSqlQuery q;
+        QVERIFY(m_dbm.readAll(JDatabaseManager::E_TABLE_LISTS, q));
+        QMap<int, int> colours;
+        while (q.next())
+            colours[q.value(0).toInt()] = q.value(1).toInt();
+        QCOMPARE(colours.value(3), 5);
+        QCOMPARE(colours.value(1), 2);
+
+        // Column names come from code and must exist; empty lists are refused.
+        QVERIFY(!m_dbm.updateRow(JDatabaseManager::E_TABLE_LISTS, 3, {QStringLiteral("color=1;--")}, {1}));
+        QVERIFY(!m_dbm.updateRow(JDatabaseManager::E_TABLE_LISTS, 3, {}, {}));
+        QVERIFY(m_dbm.deleteRow(JDatabaseManager::E_TABLE_LISTS, 3));
+        QVERIFY(m_dbm.readAll(JDatabaseManager::E_TABLE_LISTS, q));
+        int rows = 0;
+        while (q.next())
+            ++rows;
+        QCOMPARE(rows, 2);
+        QVERIFY(!m_dbm.readAll(JDatabaseManager::E_TABLE_QUERY, q));
+    }
+
+    void checkConstraints_data()
+    {
+        QTest::addColumn<int>("column"); // index into the 29 values
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("isvalid true") << 1 << QVariant("true") << true;
+        QTest::newRow("isvalid maybe") << 1 << QVariant("maybe") << false;
+        QTest::newRow("isvalid null") << 1 << QVariant() << false;
+        QTest::newRow("inlibrary 1") << 5 << QVariant(1) << false;
+        QTest::newRow("storagepath external") << 4 << QVariant("external") << true;
+        QTest::newRow("storagepath cloud") << 4 << QVariant("cloud") << false;
+    }
+    void checkConstraints()
+    {
+        QFETCH(int, column);
+        QFETCH(QVariant, value);
+        QFETCH(bool, accepted);
+        QVariantList row = libraryRow(QStringLiteral("n"), QStringLiteral("/p.wav"), QString());
+        row[column] = value;
+        int id = 0;
+        QCOMPARE(m_dbm.insertRow(JDatabaseManager::E_TABLE_LOOPS, row, id), accepted);
+        if (!accepted)
+            QVERIFY(!m_dbm.lastError().text().isEmpty());
+    }
+
+    void hostileValuesAreStoredAndMatchedExactly()
+    {
+        const QString name = QStringLiteral("O'Brien's \"loop\"");
+        const QString path = QStringLiteral("/music/it's \"here\"/a'b.wav");
+        const QString guid = QStringLiteral("x' OR '1'='1");
+        int id = 0;
+        QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LOOPS, libraryRow(name, path, guid), id));
+        int other = 0;
+        QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LOOPS,
+                                libraryRow(QStringLiteral("innocent"), QStringLiteral("/b.wav"),
+                                           QStringLiteral("11111111-2222-3333-4444-555555555555")),
+                                other));
+
+        QSqlQuery q;
+        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("SELECT id, Name, filepath FROM loops WHERE guidpatch=?"), {guid}), q));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), id);
+        QCOMPARE(q.value(1).toString(), name);
+        QCOMPARE(q.value(2).toString(), path);
+        QVERIFY(!q.next()); // the injection text matched only itself
+
+        // A targeted update through the driver's statement and a hand-written, bound WHERE clause.
+        QSqlRecord values = m_dbm.emptyRecord(QStringLiteral("loops"));
+        values.remove(values.indexOf(QStringLiteral("id")));
+        QStringList names, texts;
+        for (int i = 0; i < values.count(); ++i)
+            values.setGenerated(i, false);
+        values.setValue(QStringLiteral("Name"), QStringLiteral("D'Arcy"));
+        values.setGenerated(QStringLiteral("Name"), true);
+        QVERIFY(m_dbm.updateRecord(values, JSqlStatement(QStringLiteral("WHERE guidpatch=?"), {guid}), QStringLiteral("loops")));
+        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("SELECT Name FROM loops ORDER BY id")), q));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("D'Arcy"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("innocent"));
+
+        QVERIFY(m_dbm.updateRow(JDatabaseManager::E_TABLE_LOOPS, other, {QStringLiteral("Loop #"), QStringLiteral("Tags")},
+                                {12, QStringLiteral("a'); DROP TABLE loops; --")}));
+        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("SELECT \"Loop #\", Tags FROM loops WHERE id=?"), {other}), q) && q.next());
+        QCOMPARE(q.value(0).toInt(), 12);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("a'); DROP TABLE loops; --"));
+
+        // deleteRecord matches on the selection's non-null fields.
+        QSqlRecord selection = m_dbm.emptyRecord(QStringLiteral("loops"));
+        for (int i = 0; i < selection.count(); ++i)
+            selection.setGenerated(i, false);
+        selection.setValue(QStringLiteral("filepath"), path);
+        selection.setGenerated(QStringLiteral("filepath"), true);
+        QVERIFY(m_dbm.deleteRecord(selection, QStringLiteral("loops")));
+        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("SELECT COUNT(*) FROM loops")), q) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+
+    void deviceRowsAreDeleted()
+    {
+        QVariantList device = libraryRow(QStringLiteral("d"), QStringLiteral("/Patch01/PhraseA/phrase.wav"), QString());
+        device[2] = QStringLiteral("/dev/ttyACM0");
+        device[3] = QStringLiteral("Tarvo Kiro ZR");
+        device[4] = QStringLiteral("internal");
+        device[5] = QStringLiteral("false");
+        int id = 0;
+        QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LOOPS, device, id));
+        QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LOOPS, libraryRow(QStringLiteral("l"), QStringLiteral("/l.wav"), QString()), id));
+        QVERIFY(m_dbm.deleteRow(JDatabaseManager::E_TABLE_QUERY, 0, deleteDeviceRowsStatement()));
+        QSqlQuery q;
+        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("SELECT COUNT(*), SUM(deviceid IS NOT NULL) FROM loops")), q) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toInt(), 0);
+    }
+
+    void generateRecordTypes()
+    {
+        QSqlRecord record = m_dbm.emptyRecord(QStringLiteral("loops"));
+        QVERIFY(!m_dbm.generateRecord({QStringLiteral("Name")}, {}, record));
+        QVERIFY(m_dbm.generateRecord({QStringLiteral("Name"), QStringLiteral("bpMinute"), QStringLiteral("Rating"),
+                                      QStringLiteral("isLoop"), QStringLiteral("Length"), QStringLiteral("Loop #"),
+                                      QStringLiteral("nosuch")},
+                                     {QStringLiteral("x"), QStringLiteral("12a"), QStringLiteral("4"), QStringLiteral("true"),
+                                      QStringLiteral("00:01.000"), QStringLiteral("17"), QStringLiteral("y")},
+                                     record));
+        QCOMPARE(record.value(QStringLiteral("Name")).toString(), QStringLiteral("x"));
+        QCOMPARE(record.value(QStringLiteral("bpMinute")).toLongLong(), 0LL); // not a number gives 0
+        QCOMPARE(record.value(QStringLiteral("Rating")).toString(), QStringLiteral("4"));
+        QCOMPARE(record.value(QStringLiteral("isLoop")).toString(), QStringLiteral("true"));
+        QCOMPARE(record.value(QStringLiteral("Length")).toString(), QStringLiteral("00:01.000"));
+        QCOMPARE(record.value(QStringLiteral("Loop #")).toLongLong(), 17LL);
+    }
+
+    void closedConnectionRefusesEverything()
+    {
+        m_dbm.closeDatabase();
+        int id = 0;
+        QSqlQuery q;
+        QVERIFY(!m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {1, QStringLiteral("x")}, id));
+        QVERIFY(!m_dbm.readAll(JDatabaseManager::E_TABLE_LOOPS, q));
+        QVERIFY(!m_dbm.deleteRow(JDatabaseManager::E_TABLE_LOOPS, 1));
+        QVERIFY(!m_dbm.createTable(JDatabaseManager::E_TABLE_LISTS));
+    }
+
+    void transactionGuardRollsBack()
+    {
+        {
+            JTransaction transaction(&m_dbm);
+            QVERIFY(transaction.isActive());
+            int id = 0;
+            QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {1, QStringLiteral("gone")}, id));
+        }
+        {
+            JTransaction transaction(&m_dbm);
+            int id = 0;
+            QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {1, QStringLiteral("kept")}, id));
+            QVERIFY(transaction.commit());
+        }
+        QSqlQuery q;
+        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("SELECT name FROM tarvolists")), q));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("kept"));
+        QVERIFY(!q.next());
+    }
+
+    void workerThreadHasItsOwnConnection()
+    {
+        bool inserted = false;
+        QString connection;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            int id = 0;
+            inserted = m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {4, QStringLiteral("from worker")}, id);
+            connection = m_dbm.database().connectionName();
+            m_dbm.releaseThreadConnection();
+        }));
+        worker->start();
+        QVERIFY(worker->wait(10000));
+        QVERIFY(inserted);
+        QVERIFY(connection != JDatabaseManager::kConnectionName);
+        QVERIFY(!QSqlDatabase::contains(connection));
+        QSqlQuery q;
+        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("SELECT name FROM tarvolists WHERE color=4")), q) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("from worker"));
+    }
+
+    void damagedFilesAreLeftUntouched_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("garbage") << "garbage";
+        QTest::newRow("truncated") << "truncated";
+        QTest::newRow("newer format") << "newer";
+    }
+    void damagedFilesAreLeftUntouched()
+    {
+        QFETCH(QString, kind);
+        const QString path = m_dbm.databasePath();
+        // Enough rows to span several pages, so that a truncation cuts real data.
+        for (int i = 0; i < 300; ++i) {
+            int id = 0;
+            QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LOOPS,
+                                    libraryRow(QStringLiteral("loop %1").arg(i), QStringLiteral("/x/%1.wav").arg(i), QString()), id));
+        }
+        if (kind == QLatin1String("newer"))
+            QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("PRAGMA user_version = 99"))));
+        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"))));
+        m_dbm.closeDatabase();
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+
+        QByteArray bytes = readFile(path);
+        if (kind == QLatin1String("garbage")) {
+            bytes = QByteArray(bytes.size(), '\x5a');
+        } else if (kind == QLatin1String("truncated")) {
+            bytes.truncate(bytes.size() / 2);
+        }
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+
+        QVERIFY(!m_dbm.openDatabase());
+        QVERIFY2(m_dbm.openErrorText().contains(path), qPrintable(m_dbm.openErrorText()));
+        QCOMPARE(readFile(path), bytes);
+        int id = 0;
+        QVERIFY(!m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {1, QStringLiteral("x")}, id));
+        QVERIFY(!m_dbm.createTable(JDatabaseManager::E_TABLE_LOOPS));
+        QCOMPARE(readFile(path), bytes);
+    }
+};
+
+LOOPDESK_TEST_MAIN(TestDatabase)
+#include "tst_database.moc"

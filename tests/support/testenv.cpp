@@ -1,0 +1,48 @@
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace testenv {
+namespace {
+QString g_home;
+}
+
+void isolate()
+{
+    // Lives until the process ends; removed then by QTemporaryDir.
+    static QTemporaryDir root(QDir::tempPath() + QStringLiteral("/loopdesk-test-XXXXXX"));
+    g_home = root.path() + QStringLiteral("/home");
+    const QString runtime = root.path() + QStringLiteral("/runtime");
+    const QString tmp = root.path() + QStringLiteral("/tmp");
+    for (const QString& folder : {g_home, runtime, tmp})
+        QDir().mkpath(folder);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ::setenv("HOME", qPrintable(g_home), 1);
+    ::setenv("XDG_CONFIG_HOME", qPrintable(g_home + QStringLiteral("/.config")), 1);
+    ::setenv("XDG_DATA_HOME", qPrintable(g_home + QStringLiteral("/.local/share")), 1);
+    ::setenv("XDG_CACHE_HOME", qPrintable(g_home + QStringLiteral("/.cache")), 1);
+    ::setenv("XDG_RUNTIME_DIR", qPrintable(runtime), 1);
+    ::setenv("TMPDIR", qPrintable(tmp), 1);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+QString home()
+{
+    return g_home;
+}
+
+QString binary(const QString& strName)
+{
+    return qEnvironmentVariable("LOOPDESK_BIN_DIR") + QLatin1Char('/') + strName;
+}
+
+QString sourcePath(const QString& strRelative)
+{
+    return qEnvironmentVariable("LOOPDESK_SOURCE_DIR") + QLatin1Char('/') + strRelative;
+}
+
+} // namespace testenv
