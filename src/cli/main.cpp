@@ -1,0 +1,69 @@
+// loopdesk-cli: the headless companion for pedal owners. Commands live in commands/.
+#include "cli/clicommand.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace cli {
+QList<CliCommand>& registry()
+{
+    static QList<CliCommand> commands;
+    return commands;
+}
+
+int fail(const QString& strMessage, int status)
+{
+    err(QStringLiteral("loopdesk-cli: ") + strMessage);
+    return status;
+}
+
+void out(const QString& strText)
+{
+    std::fprintf(stdout, "%s\n", strText.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void err(const QString& strText)
+{
+    std::fprintf(stderr, "%s\n", strText.toUtf8().constData());
+    std::fflush(stderr);
+}
+} // namespace cli
+
+namespace {
+void printUsage()
+{
+    QString text = QStringLiteral("Usage: loopdesk-cli COMMAND [OPTIONS]\n\nCommands:\n");
+    QList<CliCommand> commands = cli::registry();
+    std::sort(commands.begin(), commands.end(),
+              [](const CliCommand& a, const CliCommand& b) { return a.strName < b.strName; });
+    for (const CliCommand& command : commands)
+        text += QStringLiteral("  %1 %2\n").arg(command.strName, -12).arg(command.strSummary);
+    text += QStringLiteral("\nRun 'loopdesk-cli COMMAND --help' for a command's options.");
+    cli::out(text);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    app.setOrganizationName(QStringLiteral("Velmora"));
+    app.setApplicationName(QStringLiteral("Loopdesk ZR"));
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        printUsage();
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString name = args.takeFirst();
+    for (const CliCommand& command : cli::registry()) {
+        if (command.strName != name)
+            continue;
+        if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+            cli::out(command.strUsage);
+            return 0;
+        }
+        return command.run(args);
+    }
+    return cli::fail(QStringLiteral("unknown command '%1' (see loopdesk-cli --help)").arg(name), 2);
+}
