@@ -104,6 +104,7 @@ void JMainWindow::buildPanes()
     m_pDockWaveform->setMinimumWidth(960);
     m_pDockWaveform->setMaximumHeight(100);
     m_pDockWaveform->setTitleBarWidget(new QWidget(m_pDockWaveform));
+    m_pDockWaveform->widget()->setMinimumHeight(90);
     addDockWidget(Qt::TopDockWidgetArea, m_pDockWaveform, Qt::Horizontal);
 
     // Inner main window holding the content pane and the options dock.
