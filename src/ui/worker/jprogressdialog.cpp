@@ -163,6 +163,9 @@ void JProgressDialog::showProgessDialog()
     QTextOption option = m_pTextEdit->document()->defaultTextOption();
     option.setAlignment(Qt::AlignHCenter);
     m_pTextEdit->document()->setDefaultTextOption(option);
+    // Lay the text out at its final width now, so the area's height is right before the first
+    // layout pass rather than that of the narrow default width.
+    m_pTextEdit->document()->setTextWidth(width);
 
     auto* row = new QHBoxLayout();
     row->setContentsMargins(0, 0, 0, 0);
@@ -170,10 +173,10 @@ void JProgressDialog::showProgessDialog()
     row->addWidget(m_pProgressBar);
     m_pLayout->setContentsMargins(5, 5, 5, 5);
     m_pLayout->setSpacing(10);
-    m_pLayout->addStretch();
+    m_pLayout->addStretch(1);
     m_pLayout->addWidget(m_pTextEdit, 0, Qt::AlignHCenter);
     m_pLayout->addLayout(row);
-    m_pLayout->addStretch();
+    m_pLayout->addStretch(1);
 
     if (m_pAnimationLabel != nullptr) {
         row->addWidget(m_pAnimationLabel);
