@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QSemaphore>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -190,6 +191,28 @@ private Q_SLOTS:
         bool result = false;
         dialog.getResult(result);
         QVERIFY(result);
+        JBgThread::removeProgressSource(&source);
+    }
+
+    void saveNamesTheLoopFromItsRecord()
+    {
+        ProgressSource source;
+        JBgThread::addProgressSource(&source);
+        QString seen;
+        ScopedOperation op(E::E_SAVE_TO_DEVICE, [&](JBgThread& worker, void*, JBgThread::stOutcome& out) {
+            seen = worker.currentItemName();
+            Q_EMIT source.progress(10, QString());
+            out.bData = true;
+        });
+        QSqlRecord record;
+        record.append(QSqlField(QStringLiteral("filepath"), QMetaType(QMetaType::QString)));
+        record.setValue(0, QStringLiteral("/music/Groove.wav"));
+        JBgThread::stSaveToDevice payload;
+        payload.pLibraryRecord = &record;
+        JProgressDialog dialog(E::E_SAVE_TO_DEVICE, &payload);
+        dialog.showProgessDialog();
+        QCOMPARE(seen, QStringLiteral("/music/Groove.wav"));
+        QCOMPARE(dialog.textArea()->toPlainText(), QStringLiteral("Copying /music/Groove.wav to device"));
         JBgThread::removeProgressSource(&source);
     }
 

@@ -183,6 +183,27 @@ private Q_SLOTS:
         }
     }
 
+    void backgroundPainting()
+    {
+        QWidget window;
+        auto* bar = new JToolbar(QStringLiteral("Toolbar"), &window);
+        bar->initializeUIComponents();
+        bar->setGeometry(0, 0, 1200, JToolbar::kHeight);
+        window.resize(1200, JToolbar::kHeight);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage image = bar->grab().toImage();
+        const int y = bar->height() / 2;
+        // Solid black behind the menu buttons, the painted bar from the Help button on.
+        QCOMPARE(image.pixelColor(2, y), QColor(Qt::black));
+        const QWidget* spacer = bar->findChild<QWidget*>(QStringLiteral("JToolbarWidgetSpacer"));
+        const QColor middle = image.pixelColor(spacer->geometry().center());
+        QVERIFY(middle != QColor(Qt::black));
+        QVERIFY(middle.lightness() > 20 && middle.lightness() < 120); // dark bar, light icons stand out
+        const QColor rightEnd = image.pixelColor(bar->width() - 2, y);
+        QVERIFY(rightEnd != QColor(Qt::black));
+    }
+
     void synchronizeReachesSlotAndListeners()
     {
         QWidget window;

@@ -128,6 +128,12 @@ void JBgThread::dispatch(int iEvent, void* pPayload)
         return;
 
     stOutcome outcome = e->info.nullResult;
+    if (pPayload != nullptr && iEvent == E_SAVE_TO_DEVICE) {
+        // The progress text names the loop being written.
+        const auto* save = static_cast<const stSaveToDevice*>(pPayload);
+        if (save->pLibraryRecord != nullptr)
+            m_strCurrentItemName = save->pLibraryRecord->value(QStringLiteral("filepath")).toString();
+    }
     if (pPayload != nullptr) {
         const Operation fn = operation(e->info.eEvent);
         if (fn)
