@@ -107,7 +107,11 @@ private Q_SLOTS:
         QFETCH(bool, bData);
         QFETCH(bool, pointer);
 
-        int payload = 0;
+        // The worker reads a save's record itself; the other payloads stay opaque to it.
+        JBgThread::stSaveToDevice save;
+        int opaque = 0;
+        void* payload
+            = event == E::E_SAVE_TO_DEVICE ? static_cast<void*>(&save) : static_cast<void*>(&opaque);
         bool ran = false;
         ScopedOperation op(event, [&](JBgThread&, void* p, JBgThread::stOutcome& out) {
             ran = true;
@@ -115,7 +119,7 @@ private Q_SLOTS:
             out.iData = iData;
             out.bData = bData;
         });
-        const stResults r = run(event, withPayload ? &payload : nullptr);
+        const stResults r = run(event, withPayload ? payload : nullptr);
         QCOMPARE(ran, withPayload);
         const JBgThread::stEventInfo* info = JBgThread::eventInfo(event);
         QVERIFY(info != nullptr);
@@ -124,7 +128,7 @@ private Q_SLOTS:
         const bool boolKind = info->eFinish == F::Boolean || info->eFinish == F::BooleanText;
         QCOMPARE(r.iData, intKind ? iData : 0);
         QCOMPARE(r.bData, boolKind ? bData : false);
-        QCOMPARE(r.pData, pointer ? static_cast<void*>(&payload) : nullptr);
+        QCOMPARE(r.pData, pointer ? payload : nullptr);
     }
 
     void workerRunsOnItsOwnThreadAndConnection()

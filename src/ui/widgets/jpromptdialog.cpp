@@ -11,6 +11,8 @@ JPromptDialog::JPromptDialog(QWidget* pParent, Qt::WindowFlags flags)
     : QDialog(pParent, flags)
 {
     setObjectName(QStringLiteral("JPromptDialog"));
+    // Wide enough that a one-sentence question stays on one line.
+    setMinimumWidth(380);
     m_pLayout = new QVBoxLayout(this);
     m_pLayout->setContentsMargins(0, 0, 0, 10);
     m_pLayout->setSpacing(0);
