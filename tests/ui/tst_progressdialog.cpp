@@ -338,6 +338,7 @@ private Q_SLOTS:
             });
             dialog.showProgessDialog();
             QCOMPARE(dialog.result(), event == E::E_NORMALIZE || event == E::E_UPDATE_FIRMWARE ? 1 : 0);
+            QTRY_VERIFY(worker->isFinished()); // no idle worker waits for the dialog's end
         }
         QVERIFY(worker.isNull());
     }

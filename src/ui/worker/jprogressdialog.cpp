@@ -196,6 +196,9 @@ void JProgressDialog::showProgessDialog()
     setWindowModality(Qt::ApplicationModal);
     exec();
     enableMainWindow();
+    // Nothing is left for the worker once the modal run is over (a dialog finished from outside
+    // never told it): let its idle loop end now rather than when the dialog is destroyed.
+    m_pWorker->quit();
 }
 
 // Disabling the main window itself would disable this dialog too (a child window follows its
