@@ -240,8 +240,23 @@ QString Simulator::command(const QString& line)
         return onOff(faults.bGarbage);
     if (cmd == QLatin1String("async"))
         return onOff(faults.bAsync);
+    if (cmd == QLatin1String("hostile"))
+        return onOff(m_pedal.bHostileNames);
+    if (cmd == QLatin1String("inflate")) {
+        m_pedal.iInflateOpenSize = qMax(0LL, arg.toLongLong());
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("fail")) {
+        bool ok = false;
+        const int id = arg.toInt(&ok, 0);
+        m_pedal.iFailRequestId = ok ? id : -1;
+        return QStringLiteral("ok");
+    }
     if (cmd == QLatin1String("clear")) {
         faults = Faults();
+        m_pedal.bHostileNames = false;
+        m_pedal.iInflateOpenSize = 0;
+        m_pedal.iFailRequestId = -1;
         return QStringLiteral("ok");
     }
     if (cmd == QLatin1String("card")) {

@@ -84,6 +84,8 @@ Pedal::Reply Pedal::handle(quint16 sId, quint32 iSerial, const QByteArray& paylo
 {
     Reader r(payload);
     Reply reply;
+    if (int(sId) == iFailRequestId)
+        return Reply {fail(iSerial, QStringLiteral("Injected failure")), {}};
     switch (sId) {
     case WhoAmI:
         reply.response = Writer(WhoAmIAnswer)
@@ -191,7 +193,7 @@ QByteArray Pedal::entryInfo(quint32 iSerial, Reader& r)
         .text(info.fileName())
         .flag(info.exists())
         .u64(quint64(info.isFile() ? info.size() : 0))
-        .flag(!info.exists() || info.isWritable())
+        .flag(!info.exists() || (info.permissions() & QFileDevice::WriteOwner))
         .flag(info.isDir())
         .time(info.exists() ? info.birthTime().isValid() ? info.birthTime() : t : t)
         .time(t)
@@ -213,9 +215,9 @@ QByteArray Pedal::setInfo(quint32 iSerial, Reader& r)
         return fail(iSerial, QStringLiteral("No such entry"));
     auto perms = QFile::permissions(host);
     if (bWritable)
-        perms |= QFileDevice::WriteOwner;
+        perms |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
     else
-        perms &= ~QFileDevice::WriteOwner;
+        perms &= ~(QFileDevice::WriteOwner | QFileDevice::WriteUser);
     QFile::setPermissions(host, perms);
     return ok(iSerial);
 }
@@ -289,7 +291,8 @@ QByteArray Pedal::open(quint32 iSerial, Reader& r)
     const qint64 h = m_storage.open(host, mode == 0);
     if (h < 0)
         return fail(iSerial, QStringLiteral("Cannot open file"));
-    return Writer(OpenAnswer).u32(iSerial).u64(quint64(h)).u64(quint64(m_storage.file(h)->size())).finish();
+    const qint64 size = m_storage.file(h)->size() + (mode == 1 ? iInflateOpenSize : 0);
+    return Writer(OpenAnswer).u32(iSerial).u64(quint64(h)).u64(quint64(size)).finish();
 }
 
 QByteArray Pedal::read(quint32 iSerial, Reader& r)
@@ -346,8 +349,13 @@ QByteArray Pedal::folder(quint32 iSerial, Reader& r)
     if (host.isEmpty() || !QFileInfo(host).isDir())
         return fail(iSerial, QStringLiteral("No such folder"));
     const QDir dir(host);
-    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    QStringList files = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    if (bHostileNames) {
+        files << QStringLiteral("../escaped.txt") << QString() << QStringLiteral("..")
+              << (QStringLiteral("nul") + QChar(0) + QStringLiteral("x"));
+        folders << QStringLiteral("..") << QStringLiteral(".") << QStringLiteral("a/../../b");
+    }
     Writer w(FolderAnswer);
     w.u32(iSerial).u32(quint32(files.size()));
     for (const QString& f : files)

@@ -40,6 +40,10 @@ public:
     qint64 cardCapacityKiB = 8 * 1024 * 1024;
     // How many begin-update commands are not yet ended.
     int loopUpdateDepth = 0;
+    // Faults of the answers themselves (the transport's faults live in the main loop).
+    bool bHostileNames = false; // listings carry names that try to leave the folder
+    qint64 iInflateOpenSize = 0; // opened files announce this many bytes more than they hold
+    int iFailRequestId = -1; // requests with this identifier are answered with a failure
 
 private:
     QByteArray fail(quint32 iSerial, const QString& strText) const;
