@@ -59,6 +59,8 @@ public:
     QString strTtyName = QStringLiteral("ttyACM1");
     int iAnswered = 0;
     bool bQuitOnEof = false;
+    // Benchmark floor: bytes from the client are written straight back, nothing is decoded.
+    bool bEcho = false;
 
     bool plug()
     {
@@ -240,6 +242,8 @@ QString Simulator::command(const QString& line)
         return onOff(faults.bGarbage);
     if (cmd == QLatin1String("async"))
         return onOff(faults.bAsync);
+    if (cmd == QLatin1String("echo"))
+        return onOff(bEcho);
     if (cmd == QLatin1String("hostile"))
         return onOff(m_pedal.bHostileNames);
     if (cmd == QLatin1String("inflate")) {
@@ -350,7 +354,9 @@ int Simulator::run()
         }
         if (plugged() && r > 0 && (fds[1].revents & POLLIN)) {
             const ssize_t n = ::read(m_master, buf, sizeof buf);
-            if (n > 0)
+            if (n > 0 && bEcho)
+                m_out.push_back({QByteArray(buf, n), Clock::now()});
+            else if (n > 0)
                 onBytes(buf, n);
         }
         flushDue();
