@@ -313,6 +313,8 @@ private Q_SLOTS:
                      local.filePath(QStringLiteral("missing.wav")), kInternal + QStringLiteral("m.wav"), {}),
             -1);
         QCOMPARE(statusField(c.sim, QStringLiteral("open-files")), QStringLiteral("0"));
+        // A folder whose files cannot all be sent is not reported as sent.
+        QCOMPARE(c.client.SendLocalFolder(local.path(), kInternal + QStringLiteral("Folder"), {}), -1);
 
         // The pedal announces more bytes than it delivers: the download ends as a failure.
         QCOMPARE(c.sim.command(QStringLiteral("fail -1")), QStringLiteral("ok"));
@@ -327,6 +329,8 @@ private Q_SLOTS:
         QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("short.bin"), block), 1);
         QVERIFY(timer.elapsed() < 2000);
         QCOMPARE(statusField(c.sim, QStringLiteral("open-files")), QStringLiteral("0"));
+        QString strName;
+        QCOMPARE(c.client.GetRemoteFolder(kInternal, local.path(), strName), -1);
     }
 
     void folderTransfers()
