@@ -404,6 +404,43 @@ private Q_SLOTS:
         QCOMPARE(statusField(c.sim, QStringLiteral("open-files")), QStringLiteral("0"));
     }
 
+    // Seeded slots are what the device model reads: slot folders with both descriptions and a
+    // canonical WAV whose length the header gives.
+    void seededSlotsAreReadable()
+    {
+        SimConnection c;
+        QVERIFY(c.connect(
+            {QStringLiteral("--model"), QStringLiteral("Tarvo Kiro"), QStringLiteral("--seed-internal"),
+                QStringLiteral("3"), QStringLiteral("--seed-seconds"), QStringLiteral("0.25")}));
+        QStringList files;
+        QStringList folders;
+        QCOMPARE(c.client.GetFolderContents(kInternal, &files, &folders), 0);
+        QCOMPARE(folders,
+            QStringList({QStringLiteral("Patch01"), QStringLiteral("Patch02"), QStringLiteral("Patch03")}));
+        QCOMPARE(c.client.GetFolderContents(kInternal + QStringLiteral("Patch02"), &files, &folders), 0);
+        QCOMPARE(files, QStringList {QStringLiteral("patch.xml")});
+        QCOMPARE(folders, QStringList {QStringLiteral("PhraseA")});
+        QCOMPARE(
+            c.client.GetFolderContents(kInternal + QStringLiteral("Patch02/PhraseA"), &files, nullptr), 0);
+        QCOMPARE(files, QStringList({QStringLiteral("phrase.wav"), QStringLiteral("phrase.xml")}));
+        float fSeconds = 0;
+        QCOMPARE(
+            c.client.ReadWavFileLength(kInternal + QStringLiteral("Patch03/PhraseA/phrase.wav"), &fSeconds),
+            0);
+        QCOMPARE(fSeconds, 0.25F);
+        QByteArray wav;
+        QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("Patch03/PhraseA/phrase.wav"), wav), 0);
+        QCOMPARE(wav.size(), 44 + 11025 * 2);
+        QCOMPARE(wav.left(4), QByteArray("RIFF"));
+        QCOMPARE(wav.mid(22, 2), QByteArray::fromHex("0100")); // one channel on this model
+        QByteArray patch;
+        QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("Patch03/patch.xml"), patch), 0);
+        QVERIFY(patch.contains("<TarvoPatch device=\"TarvoKiro\""));
+        QCOMPARE(c.sim.command(QStringLiteral("seed card 2")), QStringLiteral("ok 2"));
+        QCOMPARE(c.client.GetFolderContents(QString::fromLatin1(PedalSim::kCardBase), nullptr, &folders), 0);
+        QCOMPARE(folders.size(), 2);
+    }
+
     void fileSystemOperations()
     {
         LogCapture log;
