@@ -1,6 +1,7 @@
 // loopdesk-pedal-sim: the pedal side of the protocol on a pseudo-terminal, for tests, benchmarks
 // and running Loopdesk without hardware. See the README for its options and commands.
 
+#include "link/usbidentity.h"
 #include "simcodec.h"
 #include "simpedal.h"
 #include "simseed.h"
@@ -15,10 +16,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <poll.h>
@@ -132,7 +133,10 @@ public:
 
 private:
     void answerLines(QByteArray& pending, int iReplyFd);
-    sim::SysfsDevice pedalDevice() const { return {strTtyName, m_strPath.mid(5), 0x1a5e, 0x0101, 2}; }
+    sim::SysfsDevice pedalDevice() const
+    {
+        return {strTtyName, m_strPath.mid(5), tarvousb::kVendorId, tarvousb::kProductId, 2};
+    }
     static sim::SysfsDevice decoyDevice()
     {
         // Another maker's adapter, named so that it is listed before the pedal.
@@ -419,7 +423,7 @@ int Simulator::run()
             if (!(fds[i].revents & (POLLIN | POLLHUP)))
                 continue;
             auto it = std::find_if(m_controlClients.begin(), m_controlClients.end(),
-                                   [fd = fds[i].fd](const auto& c) { return c.first == fd; });
+                [fd = fds[i].fd](const auto& c) { return c.first == fd; });
             const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
             if (n <= 0) {
                 ::close(fds[i].fd);
@@ -488,12 +492,13 @@ int main(int argc, char** argv)
         QStringLiteral("garbage"), QStringLiteral("Send an invalid header before each response."));
     const QCommandLineOption async(
         QStringLiteral("async"), QStringLiteral("Send notifications before each response."));
-    const QCommandLineOption control(QStringLiteral("control"), QStringLiteral("Also take commands on this Unix socket."),
-                                     QStringLiteral("path"));
+    const QCommandLineOption control(QStringLiteral("control"),
+        QStringLiteral("Also take commands on this Unix socket."), QStringLiteral("path"));
     const QCommandLineOption quitOnEof(
         QStringLiteral("quit-on-eof"), QStringLiteral("Exit when standard input ends."));
-    parser.addOptions({control, quitOnEof, model, root, internal, card, noCard, internalKiB, cardKiB, seedInternal,
-        seedCard, seconds, sysfs, decoy, tty, delay, noWho, drop, twice, trickle, garbage, async});
+    parser.addOptions(
+        {control, quitOnEof, model, root, internal, card, noCard, internalKiB, cardKiB, seedInternal,
+            seedCard, seconds, sysfs, decoy, tty, delay, noWho, drop, twice, trickle, garbage, async});
     parser.process(app);
 
     const sim::Model* pModel = sim::findModel(parser.value(model));
