@@ -11,7 +11,25 @@ QMessageBox::StandardButton ScriptedPrompter::message(QWidget*, const stMessage&
 QStringList ScriptedPrompter::files(QWidget*, const stFileRequest& request)
 {
     fileRequests.append(request);
+    if (request.pSelectedFilter != nullptr && !selectedFilters.isEmpty())
+        *request.pSelectedFilter = selectedFilters.dequeue();
     return fileAnswers.isEmpty() ? QStringList() : fileAnswers.dequeue();
+}
+
+JPrompter::stPromptAnswer ScriptedPrompter::prompt(QWidget*, const stPrompt& prompt)
+{
+    prompts.append(prompt);
+    if (!promptAnswers.isEmpty())
+        return promptAnswers.dequeue();
+    stPromptAnswer answer;
+    answer.iChoice = prompt.lstChoices.isEmpty() ? -1 : prompt.iCheckedChoice;
+    return answer;
+}
+
+bool ScriptedPrompter::openUrl(const QUrl& url)
+{
+    openedUrls.append(url);
+    return true;
 }
 
 ScopedScriptedPrompter::ScopedScriptedPrompter()

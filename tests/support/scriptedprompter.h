@@ -7,16 +7,24 @@
 
 // Answers prompts from a script and records every question, so that tests never block in a
 // modal loop. An unscripted message gets its default button (or Ok); an unscripted file dialog
-// is cancelled.
+// is cancelled; web addresses are recorded, never opened.
 class ScriptedPrompter : public JPrompter {
 public:
     QQueue<QMessageBox::StandardButton> answers;
     QQueue<QStringList> fileAnswers;
+    // The filter a file answer reports as chosen (when the request asks for it); unscripted: kept.
+    QQueue<QString> selectedFilters;
+    QQueue<stPromptAnswer> promptAnswers;
     QList<stMessage> asked;
     QList<stFileRequest> fileRequests;
+    QList<stPrompt> prompts;
+    QList<QUrl> openedUrls;
 
     QMessageBox::StandardButton message(QWidget* pParent, const stMessage& message) override;
     QStringList files(QWidget* pParent, const stFileRequest& request) override;
+    // An unscripted prompt is closed without a button (iButton -1) and keeps its checked choice.
+    stPromptAnswer prompt(QWidget* pParent, const stPrompt& prompt) override;
+    bool openUrl(const QUrl& url) override;
 };
 
 // Installs a ScriptedPrompter for the lifetime of the object and restores the previous one.

@@ -1,5 +1,10 @@
 #include "ui/prompt/jprompter.h"
 
+#include "ui/widgets/jmessagebox.h"
+#include "ui/widgets/jpromptdialog.h"
+
+#include <QAbstractButton>
+#include <QDesktopServices>
 #include <QFileDialog>
 
 namespace {
@@ -10,8 +15,7 @@ std::unique_ptr<JPrompter>& current()
 }
 
 QMessageBox::StandardButton ask(QWidget* pParent, JPrompter::Kind eKind, const QString& strTitle,
-                                const QString& strText, QMessageBox::StandardButtons buttons,
-                                QMessageBox::StandardButton defaultButton)
+    const QString& strText, QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     JPrompter::stMessage msg;
     msg.eKind = eKind;
@@ -37,28 +41,26 @@ std::unique_ptr<JPrompter> JPrompter::install(std::unique_ptr<JPrompter> pPrompt
     return previous;
 }
 
-QMessageBox::StandardButton JPrompter::information(QWidget* pParent, const QString& strTitle,
-                                                   const QString& strText)
+QMessageBox::StandardButton JPrompter::information(
+    QWidget* pParent, const QString& strTitle, const QString& strText)
 {
     return ask(pParent, Kind::Information, strTitle, strText, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-QMessageBox::StandardButton JPrompter::warning(QWidget* pParent, const QString& strTitle,
-                                               const QString& strText)
+QMessageBox::StandardButton JPrompter::warning(
+    QWidget* pParent, const QString& strTitle, const QString& strText)
 {
     return ask(pParent, Kind::Warning, strTitle, strText, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-QMessageBox::StandardButton JPrompter::critical(QWidget* pParent, const QString& strTitle,
-                                                const QString& strText)
+QMessageBox::StandardButton JPrompter::critical(
+    QWidget* pParent, const QString& strTitle, const QString& strText)
 {
     return ask(pParent, Kind::Critical, strTitle, strText, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 QMessageBox::StandardButton JPrompter::question(QWidget* pParent, const QString& strTitle,
-                                                const QString& strText,
-                                                QMessageBox::StandardButtons buttons,
-                                                QMessageBox::StandardButton defaultButton)
+    const QString& strText, QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     return ask(pParent, Kind::Question, strTitle, strText, buttons, defaultButton);
 }
@@ -80,6 +82,16 @@ QMessageBox::StandardButton JDialogPrompter::message(QWidget* pParent, const stM
         icon = QMessageBox::Question;
         break;
     }
+    if (message.bKeyProof) {
+        JMessageBox box(icon, message.strTitle, message.strText, message.buttons, pParent,
+            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        if (message.defaultButton != QMessageBox::NoButton)
+            box.setDefaultButton(message.defaultButton);
+        box.exec();
+        // exec() of a box without an escape button may report a button that was not clicked.
+        return box.clickedButton() != nullptr ? box.standardButton(box.clickedButton())
+                                              : QMessageBox::NoButton;
+    }
     QMessageBox box(icon, message.strTitle, message.strText, message.buttons, pParent);
     if (message.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(message.defaultButton);
@@ -87,27 +99,55 @@ QMessageBox::StandardButton JDialogPrompter::message(QWidget* pParent, const stM
     return static_cast<QMessageBox::StandardButton>(result);
 }
 
+JPrompter::stPromptAnswer JDialogPrompter::prompt(QWidget* pParent, const stPrompt& prompt)
+{
+    JPromptDialog dialog(pParent);
+    dialog.setWindowTitle(prompt.strTitle);
+    dialog.setIcon(prompt.eIcon);
+    dialog.setText(prompt.strText);
+    QList<QAbstractButton*> choices;
+    for (int i = 0; i < prompt.lstChoices.size(); ++i)
+        choices << dialog.addChoice(prompt.lstChoices.at(i), i == prompt.iCheckedChoice);
+    QList<QAbstractButton*> buttons;
+    // Each button goes in front of the ones inserted before it: insert right to left.
+    for (qsizetype i = prompt.lstButtons.size() - 1; i >= 0; --i)
+        buttons.prepend(dialog.insertPushButton(prompt.lstButtons.at(i)));
+    dialog.exec();
+    stPromptAnswer answer;
+    answer.iButton = static_cast<int>(buttons.indexOf(dialog.clickedButton()));
+    answer.iChoice = static_cast<int>(choices.indexOf(dialog.checkedChoice()));
+    return answer;
+}
+
+bool JDialogPrompter::openUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
 QStringList JDialogPrompter::files(QWidget* pParent, const stFileRequest& request)
 {
     using Mode = stFileRequest::Mode;
+    QFileDialog::Options options;
+    if (!request.bConfirmOverwrite)
+        options |= QFileDialog::DontConfirmOverwrite;
     switch (request.eMode) {
     case Mode::OpenFile: {
-        const QString path = QFileDialog::getOpenFileName(pParent, request.strCaption,
-                                                          request.strFolder, request.strFilter);
-        return path.isEmpty() ? QStringList() : QStringList{path};
+        const QString path = QFileDialog::getOpenFileName(pParent, request.strCaption, request.strFolder,
+            request.strFilter, request.pSelectedFilter, options);
+        return path.isEmpty() ? QStringList() : QStringList {path};
     }
     case Mode::OpenFiles:
         return QFileDialog::getOpenFileNames(pParent, request.strCaption, request.strFolder,
-                                             request.strFilter);
+            request.strFilter, request.pSelectedFilter, options);
     case Mode::SaveFile: {
-        const QString path = QFileDialog::getSaveFileName(pParent, request.strCaption,
-                                                          request.strFolder, request.strFilter);
-        return path.isEmpty() ? QStringList() : QStringList{path};
+        const QString path = QFileDialog::getSaveFileName(pParent, request.strCaption, request.strFolder,
+            request.strFilter, request.pSelectedFilter, options);
+        return path.isEmpty() ? QStringList() : QStringList {path};
     }
     case Mode::ExistingFolder: {
-        const QString path =
-            QFileDialog::getExistingDirectory(pParent, request.strCaption, request.strFolder);
-        return path.isEmpty() ? QStringList() : QStringList{path};
+        const QString path
+            = QFileDialog::getExistingDirectory(pParent, request.strCaption, request.strFolder);
+        return path.isEmpty() ? QStringList() : QStringList {path};
     }
     }
     return {};

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 
@@ -21,6 +22,23 @@ public:
         QString strText;
         QMessageBox::StandardButtons buttons = QMessageBox::Ok;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        // A box that only a mouse click on a button closes (keys do nothing): edits of the
+        // library the user has to read before going on.
+        bool bKeyProof = false;
+    };
+
+    // A question with optional radio choices and named push buttons.
+    struct stPrompt {
+        QMessageBox::Icon eIcon = QMessageBox::Question;
+        QString strTitle;
+        QString strText;
+        QStringList lstButtons; // left to right
+        QStringList lstChoices; // radio buttons, top to bottom; may be empty
+        int iCheckedChoice = 0; // initially checked radio button
+    };
+    struct stPromptAnswer {
+        int iButton = -1; // index into lstButtons; -1 when the window was closed
+        int iChoice = -1; // index into lstChoices; -1 without choices
     };
 
     struct stFileRequest {
@@ -28,6 +46,9 @@ public:
         QString strCaption;
         QString strFolder;
         QString strFilter;
+        // In: the filter to preselect; out: the filter the user chose. May be null.
+        QString* pSelectedFilter = nullptr;
+        bool bConfirmOverwrite = true;
     };
 
     virtual ~JPrompter();
@@ -36,6 +57,9 @@ public:
     virtual QMessageBox::StandardButton message(QWidget* pParent, const stMessage& message) = 0;
     // Returns the chosen paths; empty when the user cancelled.
     virtual QStringList files(QWidget* pParent, const stFileRequest& request) = 0;
+    virtual stPromptAnswer prompt(QWidget* pParent, const stPrompt& prompt) = 0;
+    // Hands a web address to the desktop's browser; false when nothing could open it.
+    virtual bool openUrl(const QUrl& url) = 0;
 
     // The process-wide prompter (the real dialogs until a test installs another).
     static JPrompter& instance();
@@ -43,15 +67,14 @@ public:
     static std::unique_ptr<JPrompter> install(std::unique_ptr<JPrompter> pPrompter);
 
     // Shorthands used across the program.
-    static QMessageBox::StandardButton information(QWidget* pParent, const QString& strTitle,
-                                                   const QString& strText);
-    static QMessageBox::StandardButton warning(QWidget* pParent, const QString& strTitle,
-                                               const QString& strText);
-    static QMessageBox::StandardButton critical(QWidget* pParent, const QString& strTitle,
-                                                const QString& strText);
-    static QMessageBox::StandardButton question(
-        QWidget* pParent, const QString& strTitle, const QString& strText,
-        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+    static QMessageBox::StandardButton information(
+        QWidget* pParent, const QString& strTitle, const QString& strText);
+    static QMessageBox::StandardButton warning(
+        QWidget* pParent, const QString& strTitle, const QString& strText);
+    static QMessageBox::StandardButton critical(
+        QWidget* pParent, const QString& strTitle, const QString& strText);
+    static QMessageBox::StandardButton question(QWidget* pParent, const QString& strTitle,
+        const QString& strText, QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 };
 
@@ -60,4 +83,6 @@ class JDialogPrompter : public JPrompter {
 public:
     QMessageBox::StandardButton message(QWidget* pParent, const stMessage& message) override;
     QStringList files(QWidget* pParent, const stFileRequest& request) override;
+    stPromptAnswer prompt(QWidget* pParent, const stPrompt& prompt) override;
+    bool openUrl(const QUrl& url) override;
 };

@@ -5,6 +5,7 @@
 #include "library/jdatabasemanager.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/shell/jsplashscreen.h"
+#include "ui/shell/jtoolbar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,8 +54,8 @@ void JMainWindow::showSplash(const QString& strText, bool bStartup)
     if (m_strResourceBundle.isEmpty() && QFile::exists(bundle) && QResource::registerResource(bundle))
         m_strResourceBundle = bundle;
 
-    auto* splash = new JSplashScreen(QPixmap(QStringLiteral(":/images/Splash/Loopdesk_Splash_01.png")),
-                                     strText, bStartup);
+    auto* splash = new JSplashScreen(
+        QPixmap(QStringLiteral(":/images/Splash/Loopdesk_Splash_01.png")), strText, bStartup);
     m_pSplash = splash;
     if (bStartup)
         splash->setWindowFlags(splash->windowFlags() | Qt::WindowStaysOnTopHint);
@@ -80,8 +81,8 @@ void JMainWindow::prepareTempFolder()
     QDir folder(strTempDirPath);
     folder.removeRecursively();
     QDir().mkpath(strTempDirPath);
-    QFile::setPermissions(strTempDirPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                              | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        strTempDirPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QDockWidget* JMainWindow::makePlaceholderDock(const QString& strTitle, const QString& strObjectName)
@@ -94,11 +95,25 @@ QDockWidget* JMainWindow::makePlaceholderDock(const QString& strTitle, const QSt
     return dock;
 }
 
+void JMainWindow::buildToolbar()
+{
+    m_pToolbar = new JToolbar(tr("Toolbar"), this);
+    pToolBarMain = m_pToolbar;
+    m_pToolbar->setObjectName(QStringLiteral("JMainWindowToolBarTop"));
+    m_pToolbar->initializeUIComponents(m_pUndoStack);
+    m_pToolbar->setMovable(false);
+    m_pToolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(m_pToolbar);
+    connect(m_pToolbar, &JToolbar::actionTriggered, this, &JMainWindow::onToolBarActionTriggered);
+    connect(m_pToolbar, &JToolbar::closeApp, this, &JMainWindow::appExit);
+}
+
 // Each pane's place is kept here; the panes themselves plug in as they are built.
 void JMainWindow::buildPanes()
 {
     // Waveform pane at the top, without a visible title.
-    m_pDockWaveform = makePlaceholderDock(tr("Waveform Pane"), QStringLiteral("JMainWindowDockWidgetWaveformView"));
+    m_pDockWaveform
+        = makePlaceholderDock(tr("Waveform Pane"), QStringLiteral("JMainWindowDockWidgetWaveformView"));
     m_pDockWaveform->setFeatures(QDockWidget::NoDockWidgetFeatures);
     m_pDockWaveform->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
     m_pDockWaveform->setMinimumWidth(960);
@@ -117,7 +132,8 @@ void JMainWindow::buildPanes()
     if (dbm != nullptr && !dbm->createTable(JDatabaseManager::E_TABLE_LOOPS))
         J_LOG_DEBUG("SqlError: %s", qUtf8Printable(dbm->lastError().text()));
 
-    m_pDockResourceView = makePlaceholderDock(tr("Resources"), QStringLiteral("JMainWindowDockWidetResourceView"));
+    m_pDockResourceView
+        = makePlaceholderDock(tr("Resources"), QStringLiteral("JMainWindowDockWidetResourceView"));
     m_pDockResourceView->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     m_pDockResourceView->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     m_pDockResourceView->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -163,6 +179,7 @@ void JMainWindow::initialize()
 
     prepareTempFolder();
     setObjectName(QStringLiteral("JMainWindow"));
+    buildToolbar();
     buildPanes();
 
     // A failed clean-up is logged; the window still appears, or the program would sit invisible.
@@ -185,7 +202,39 @@ void JMainWindow::finishSplashTimer()
 void JMainWindow::onToolBarActionTriggered(QObject* pObject)
 {
     J_TRACE();
-    Q_UNUSED(pObject);
+    if (m_pToolbar == nullptr || pObject == nullptr)
+        return;
+    if (pObject == m_pToolbar->getAction(JToolbar::E_ACTION_RESTORE_LAYOUT)) {
+        restoreDefaultLayout();
+    } else if (pObject == m_pToolbar->getAction(JToolbar::E_ACTION_OPTIONS)) {
+        if (m_pDockOptionView != nullptr)
+            m_pDockOptionView->setVisible(m_pToolbar->getAction(JToolbar::E_ACTION_OPTIONS)->isChecked());
+    } else if (pObject == m_pToolbar->getAction(JToolbar::E_ACTION_ABOUT)) {
+        showAbout();
+    }
+}
+
+void JMainWindow::restoreDefaultLayout()
+{
+    if (m_pDockResourceView != nullptr) {
+        addDockWidget(Qt::LeftDockWidgetArea, m_pDockResourceView, Qt::Vertical);
+        m_pDockResourceView->setFloating(false);
+        m_pDockResourceView->show();
+    }
+    m_pToolbar->getAction(JToolbar::E_ACTION_OPTIONS)->setChecked(false);
+    if (m_pDockOptionView != nullptr)
+        m_pDockOptionView->hide();
+}
+
+void JMainWindow::showAbout()
+{
+    QString text;
+    QFile about(QStringLiteral(":/config/about.txt"));
+    if (about.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        text = QString::fromUtf8(about.readAll());
+        J_LOG_DEBUG("Verion is : %s", qUtf8Printable(text));
+    }
+    showSplash(text, false);
 }
 
 void JMainWindow::appExit()

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "ui/shell/jsplashscreen.h"
+class JToolbar;
 class QDockWidget;
 class QUndoStack;
 
@@ -24,6 +25,7 @@ public:
     void showSplash(const QString& strText, bool bStartup);
 
     QUndoStack* undoStack() const { return m_pUndoStack; }
+    JToolbar* toolbar() const { return m_pToolbar; }
     JSplashScreen* splash() const { return m_pSplash; }
     bool deviceDetectedSinceStart() const { return m_bDeviceDetected; }
     QMainWindow* centralMainWindow() const { return m_pCentralWidget; }
@@ -52,10 +54,14 @@ protected:
 private:
     void centreOnScreen();
     void prepareTempFolder();
+    void buildToolbar();
     void buildPanes();
+    void restoreDefaultLayout();
+    void showAbout();
     QDockWidget* makePlaceholderDock(const QString& strTitle, const QString& strObjectName);
 
     QUndoStack* m_pUndoStack = nullptr;
+    JToolbar* m_pToolbar = nullptr;
     bool m_bDeviceDetected = false;
     QPointer<JSplashScreen> m_pSplash;
     QMainWindow* m_pCentralWidget = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/shell/jsplashscreen.h"
 
-#include <QDesktopServices>
+#include "ui/prompt/jprompter.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QUrl>
@@ -29,7 +30,7 @@ JSplashScreen::JSplashScreen(const QPixmap& pixmap, const QString& strText, bool
 
 void JSplashScreen::onLinkActivated(const QString& url)
 {
-    QDesktopServices::openUrl(QUrl::fromUserInput(url));
+    JPrompter::instance().openUrl(QUrl::fromUserInput(url));
 }
 
 bool JSplashScreen::eventFilter(QObject* pWatched, QEvent* pEvent)
@@ -43,8 +44,9 @@ bool JSplashScreen::eventFilter(QObject* pWatched, QEvent* pEvent)
     if (pWatched == m_pLabel)
         return false; // the label handles links itself
     const auto* mouse = static_cast<QMouseEvent*>(pEvent);
-    const QPoint pos = pWatched == this ? mouse->position().toPoint()
-                                        : static_cast<QWidget*>(pWatched)->mapTo(this, mouse->position().toPoint());
+    const QPoint pos = pWatched == this
+        ? mouse->position().toPoint()
+        : static_cast<QWidget*>(pWatched)->mapTo(this, mouse->position().toPoint());
     // Inside the text the click belongs to the label (links); elsewhere it closes the splash.
     return m_pLabel->frameGeometry().contains(pos);
 }

@@ -1,0 +1,104 @@
+#include "ui/widgets/jpromptdialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+JPromptDialog::JPromptDialog(QWidget* pParent, Qt::WindowFlags flags)
+    : QDialog(pParent, flags)
+{
+    setObjectName(QStringLiteral("JPromptDialog"));
+    m_pLayout = new QVBoxLayout(this);
+    m_pLayout->setContentsMargins(0, 0, 0, 10);
+    m_pLayout->setSpacing(0);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("JPromptDialogPanel"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("QWidget{background: white}"));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(10, 10, 10, 10);
+    row->setSpacing(10);
+    m_pIconLabel = new QLabel(panel);
+    m_pTextLabel = new QLabel(panel);
+    m_pTextLabel->setWordWrap(true);
+    row->addWidget(m_pIconLabel, 0, Qt::AlignLeft);
+    row->addWidget(m_pTextLabel, 1, Qt::AlignLeft);
+    m_pLayout->addWidget(panel);
+
+    m_pLayout->addSpacing(10);
+    m_pChoicesLayout = new QVBoxLayout();
+    m_pChoicesLayout->setContentsMargins(10, 0, 10, 0);
+    m_pChoicesLayout->setSpacing(5);
+    m_pLayout->addLayout(m_pChoicesLayout);
+
+    m_pLayout->addSpacing(10);
+    m_pButtonLayout = new QHBoxLayout();
+    m_pButtonLayout->setSpacing(10);
+    m_pButtonLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_pButtonLayout->addItem(new QSpacerItem(10, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    m_pLayout->addLayout(m_pButtonLayout);
+}
+
+void JPromptDialog::setIcon(QMessageBox::Icon eIcon)
+{
+    QStyle::StandardPixmap pixmap = QStyle::SP_MessageBoxInformation;
+    switch (eIcon) {
+    case QMessageBox::NoIcon:
+        m_pIconLabel->clear();
+        return;
+    case QMessageBox::Information:
+        pixmap = QStyle::SP_MessageBoxInformation;
+        break;
+    case QMessageBox::Warning:
+        pixmap = QStyle::SP_MessageBoxWarning;
+        break;
+    case QMessageBox::Critical:
+        pixmap = QStyle::SP_MessageBoxCritical;
+        break;
+    case QMessageBox::Question:
+        pixmap = QStyle::SP_MessageBoxQuestion;
+        break;
+    }
+    const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    m_pIconLabel->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(size, size));
+}
+
+void JPromptDialog::setText(const QString& strText)
+{
+    m_pTextLabel->setText(strText);
+}
+
+QAbstractButton* JPromptDialog::insertPushButton(const QString& strText)
+{
+    auto* button = new QPushButton(strText, this);
+    button->setFixedWidth(kButtonWidth);
+    m_pButtonLayout->insertWidget(1, button);
+    connect(button, &QPushButton::clicked, this, &JPromptDialog::onPushButtonClicked);
+    return button;
+}
+
+QAbstractButton* JPromptDialog::addChoice(const QString& strText, bool bChecked)
+{
+    auto* radio = new QRadioButton(strText, this);
+    m_pChoicesLayout->addWidget(radio);
+    connect(radio, &QRadioButton::toggled, this, &JPromptDialog::onRadioButtonToggled);
+    if (bChecked)
+        radio->setChecked(true);
+    return radio;
+}
+
+void JPromptDialog::onPushButtonClicked()
+{
+    m_pClickedButton = qobject_cast<QAbstractButton*>(sender());
+    close();
+}
+
+void JPromptDialog::onRadioButtonToggled(bool bChecked)
+{
+    if (bChecked)
+        m_pCheckedChoice = qobject_cast<QAbstractButton*>(sender());
+}

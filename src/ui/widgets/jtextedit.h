@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QSizeF>
+#include <QTextEdit>
+
+// A read-only, frameless text area on a transparent background that grows with its text.
+class JTextEdit : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit JTextEdit(const QString& strText, QWidget* pParent = nullptr);
+
+public Q_SLOTS:
+    void adjustMinimumSize(const QSizeF& size);
+};
