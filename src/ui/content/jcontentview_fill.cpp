@@ -170,16 +170,14 @@ bool JContentView::populate(
     const JSqlStatement previousFilter = pModel->boundFilter();
     const int previousSortColumn = pView->horizontalHeader()->sortIndicatorSection();
     const Qt::SortOrder previousOrder = pView->horizontalHeader()->sortIndicatorOrder();
-    pModel->setFilter(content.filter);
     if (content.iSortColumn >= 0)
         pModel->setSort(content.iSortColumn, content.eSortOrder);
     {
         const QSignalBlocker blockSelection(pView->selectionModel());
-        if (!pModel->select()) {
-            J_LOG_WARNING("\nSql error: %s", qUtf8Printable(pModel->lastError().text()));
-            pModel->setFilter(previousFilter);
+        if (!pModel->setFilterAndSelect(content.filter)) {
+            J_LOG_WARNING("\\nSql error: %s", qUtf8Printable(pModel->lastError().text()));
             pModel->setSort(previousSortColumn, previousOrder);
-            pModel->select();
+            pModel->setFilterAndSelect(previousFilter);
             return false;
         }
     }
@@ -298,8 +296,7 @@ void JContentView::onSearchTextEdited(const QString& strSearchText)
             QLatin1Char('(') + base.strText + QStringLiteral(") AND (") + m_search.strText + QLatin1Char(')'),
             base.lstValues + m_search.lstValues);
         J_LOG_DEBUG("newFilter: %s", qUtf8Printable(filter.strText));
-        pModel->setFilter(filter);
-        if (!pModel->select())
+        if (!pModel->setFilterAndSelect(filter))
             J_LOG_WARNING("Sql Error: %s", qUtf8Printable(pModel->lastError().text()));
     }
     // The rows are new: what the options and waveform panes show must follow.
@@ -323,8 +320,7 @@ void JContentView::refreshView(JTableView* pView, JSqlTableModel* pModel, const 
     const int currentId = m_pActiveView == pView && m_iCurrentRow >= 0 && m_iCurrentRow < pModel->rowCount()
         ? pModel->rawValue(m_iCurrentRow, QStringLiteral("id")).toInt()
         : -1;
-    pModel->setFilter(baseFilter);
-    if (!pModel->select()) {
+    if (!pModel->setFilterAndSelect(baseFilter)) {
         J_LOG_WARNING("Sql Error: %s", qUtf8Printable(pModel->lastError().text()));
         return;
     }

@@ -59,7 +59,22 @@ void JSqlTableModel::setFilter(const JSqlStatement& filter)
     QSqlTableModel::setFilter(filter.strText);
 }
 
+bool JSqlTableModel::setFilterAndSelect(const JSqlStatement& filter)
+{
+    m_filter = filter;
+    const int before = m_iSelectCount;
+    QSqlTableModel::setFilter(filter.strText);
+    return m_iSelectCount == before ? select() : m_bLastSelectOk;
+}
+
 bool JSqlTableModel::select()
+{
+    ++m_iSelectCount;
+    m_bLastSelectOk = selectRows();
+    return m_bLastSelectOk;
+}
+
+bool JSqlTableModel::selectRows()
 {
     if (m_filter.lstValues.isEmpty())
         return QSqlTableModel::select();

@@ -27,6 +27,9 @@ public:
     void setFilter(const JSqlStatement& filter);
     JSqlStatement boundFilter() const { return m_filter; }
     bool select() override;
+    // Sets the filter and reads the rows with it, once (a populated model re-reads as soon as
+    // its filter changes). Set the sort first.
+    bool setFilterAndSelect(const JSqlStatement& filter);
 
     QTableView* view() const { return m_pView; }
     stRowKind rowKind(int iRow) const;
@@ -43,9 +46,12 @@ Q_SIGNALS:
 
 private:
     void cacheColumns();
+    bool selectRows();
 
     QPointer<QTableView> m_pView;
     JSqlStatement m_filter;
+    int m_iSelectCount = 0;
+    bool m_bLastSelectOk = false;
     int m_iDeviceIdColumn = -1;
     int m_iListIdColumn = -1;
     int m_iValidColumn = -1;
