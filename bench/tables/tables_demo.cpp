@@ -80,6 +80,8 @@ int main(int argc, char** argv)
     QFile skin(QStringLiteral(":/skin/LoopdeskApp.qss"));
     if (skin.open(QIODevice::ReadOnly))
         app.setStyleSheet(QString::fromUtf8(skin.readAll()));
+    else
+        qWarning("The style sheet is missing");
 
     dbm = new JDatabaseManager(&app);
     dbm->openDatabase();

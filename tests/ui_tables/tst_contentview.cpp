@@ -423,14 +423,21 @@ private Q_SLOTS:
         }
     }
 
-    void presentFileAsksNothing()
+    void clickReachesPaneAfterTheView()
     {
-        addLibrary({QStringLiteral("Here")});
+        addLibrary({QStringLiteral("Here"), QStringLiteral("There")});
         build();
         ScopedScriptedPrompter prompter;
-        pane().onTableViewMousePressed(Qt::LeftButton, pane().firstView(), 0);
+        JTableView* view = pane().firstView();
+        const QPoint onSecondRow(
+            view->columnViewportPosition(pane().firstModel()->fieldIndex(QStringLiteral("Name"))) + 5,
+            view->rowViewportPosition(1) + 5);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, onSecondRow);
+        // The press is handled by a queued call, once the view has selected the row.
+        QTRY_COMPARE(pane().currentRow(), 1);
+        QCOMPARE(selectedNames(view), QStringList {"There"});
+        QCOMPARE(pane().loopDetailsData().listLoops.first().strName, QStringLiteral("There"));
         QVERIFY(prompter->prompts.isEmpty());
-        QCOMPARE(pane().currentRow(), 0);
     }
 
     void toolbarStateRules_data()

@@ -125,9 +125,9 @@ JContentViewTitleBar* makeTitleBar(QComboBox* pSelector, QWidget* pParent)
 {
     auto* pBar = new JContentViewTitleBar(pParent);
     pBar->addCustomSpacing(5);
+    // Its picture comes from the style sheet, like every dock title's.
     auto* pImage = new QLabel(pBar);
     pImage->setObjectName(QStringLiteral("JDockWindowTitleImage"));
-    pImage->setPixmap(QPixmap(QStringLiteral(":/images/Content/titlebar_loops.png")));
     pBar->addCustomWidget(pImage);
     pBar->addCustomSpacing(10);
     pBar->addCustomWidget(pSelector);

@@ -136,6 +136,7 @@ private:
     bool populate(const stContent& content, JSqlTableModel* pModel, JTableView* pView, bool bForceActive);
     bool isShowing(const JTableView* pView, const stContent& content) const;
     void restoreSelection(JTableView* pView, JSqlTableModel* pModel);
+    void applyFirstWidths(JSqlTableModel* pModel, JTableView* pView);
     void publishDetails(JTableView* pView);
     void refreshView(JTableView* pView, JSqlTableModel* pModel, const JSqlStatement& baseFilter);
     void setActiveView(JTableView* pView);

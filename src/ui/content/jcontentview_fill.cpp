@@ -212,6 +212,7 @@ bool JContentView::populate(
         pView->setColumnWidth(iRatingColumn, 70);
     }
     hideColumns(pModel, pView, content.bHideLoopNumber);
+    applyFirstWidths(pModel, pView);
 
     if (bActive) {
         restoreSelection(pView, pModel);
@@ -219,6 +220,22 @@ bool JContentView::populate(
     }
     onEditMenuAboutToShow();
     return true;
+}
+
+// Widths that fit a loop's texts, set when a view is first filled; after that they are the user's.
+void JContentView::applyFirstWidths(JSqlTableModel* pModel, JTableView* pView)
+{
+    const char* const kWidthsSet = "loopdeskWidthsSet";
+    if (pView->property(kWidthsSet).toBool())
+        return;
+    pView->setProperty(kWidthsSet, true);
+    const std::pair<const char*, int> widths[] = {
+        {"Loop #", 70}, {"Name", 220}, {"Length", 90}, {"Description", 240}, {"Artist", 160}, {"Genre", 110}};
+    for (const auto& [pName, width] : widths) {
+        const int column = pModel->fieldIndex(QString::fromLatin1(pName));
+        if (column >= 0)
+            pView->setColumnWidth(column, width);
+    }
 }
 
 void JContentView::restoreSelection(JTableView* pView, JSqlTableModel* pModel)

@@ -1,4 +1,4 @@
-# Pictures of the loop tables: the rating stars and the content pane's title-bar images.
+# Pictures of the loop tables: the rating stars and the grip of the content pane's title bars.
 set(TABLE_ART ${PROJECT_SOURCE_DIR}/resources/art/tables)
 loopdesk_svg_resources(loopdesk_ui NAME loopdesk_table_images ENTRIES
   ${TABLE_ART}/star_r0.svg images/Content/star_r0.png 70x14
@@ -9,5 +9,4 @@ loopdesk_svg_resources(loopdesk_ui NAME loopdesk_table_images ENTRIES
   ${TABLE_ART}/star_r5.svg images/Content/star_r5.png 70x14
   ${TABLE_ART}/star_db.svg images/Content/star_db.png 70x14
   ${TABLE_ART}/star_nn.svg images/Content/star_nn.png 14x14
-  ${TABLE_ART}/titlebar_loops.svg images/Content/titlebar_loops.png 16x16
   ${TABLE_ART}/titlebar_grip.svg images/Content/titlebar_grip.png 12x16)
