@@ -322,6 +322,15 @@ private Q_SLOTS:
             model->index(0, model->fieldIndex(QStringLiteral("Name"))), QStringLiteral("Zulu")));
         QCOMPARE(names(model), (QStringList {"Bravo", "Zulu"}));
         QCOMPARE(selectedNames(pane().firstView()), QStringList {"Zulu"});
+
+        // Re-reading after an edit shows every row again, and the search field says so.
+        m_toolbar->searchField()->setText(QStringLiteral("Bra"));
+        Q_EMIT m_toolbar->searchTextEdited(QStringLiteral("Bra"));
+        QCOMPARE(names(model), QStringList {"Bravo"});
+        QVERIFY(model->setData(
+            model->index(0, model->fieldIndex(QStringLiteral("Artist"))), QStringLiteral("Me")));
+        QCOMPARE(names(model), (QStringList {"Bravo", "Zulu"}));
+        QCOMPARE(m_toolbar->searchField()->text(), m_toolbar->searchField()->prompt());
     }
 
     void previousAndNextWrap()

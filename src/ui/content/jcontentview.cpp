@@ -219,10 +219,6 @@ void JContentView::initializeUIComponents()
     for (QComboBox* pSelector : {m_pFirstSelector, m_pSecondSelector})
         connect(pSelector, &QComboBox::currentIndexChanged, this, &JContentView::onComboBoxindexChanged);
     for (JTableView* pView : {m_pFirstView, m_pSecondView}) {
-        connect(
-            pView, qOverload<QList<QUrl>>(&JTableView::recordsDropped), this, [](const QList<QUrl>& urls) {
-                J_LOG_DEBUG("dropped %lld files", static_cast<long long>(urls.size()));
-            });
         connect(pView, &JTableView::contextMenu, this, &JContentView::onContextMenu);
         // Queued: the press is handled after the view has processed it (selection included).
         connect(pView, &JTableView::mousePressed, this, &JContentView::onTableViewMousePressed,

@@ -371,6 +371,9 @@ void JContentView::refreshViews()
         return;
     const QSignalBlocker blockFirst(m_pFirstView->selectionModel());
     const QSignalBlocker blockSecond(m_pSecondView->selectionModel());
+    // The rows shown are no longer searched: the field must not claim they are.
+    if (!m_search.isEmpty() && !m_pSearchField.isNull())
+        m_pSearchField->resetField();
     m_search = JSqlStatement();
     refreshView(m_pFirstView, m_pFirstModel, m_firstBaseFilter);
     refreshView(m_pSecondView, m_pSecondModel, m_secondBaseFilter);
