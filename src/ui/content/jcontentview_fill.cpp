@@ -55,12 +55,10 @@ bool JContentView::isShowing(const JTableView* pView, const stContent& content) 
     case E_CONTENT_LIBRARY:
         return pView->contentType() == E_CONTENT_LIBRARY;
     case E_CONTENT_LIST:
-        return pView->contentType() == E_CONTENT_LIST
-            && const_cast<JTableView*>(pView)->getSetTarvoId() == content.iTarvoId;
+        return pView->contentType() == E_CONTENT_LIST && pView->tarvoId() == content.iTarvoId;
     case E_CONTENT_INTERNAL:
     case E_CONTENT_EXTERNAL:
-        return pView->contentType() == content.eType
-            && const_cast<JTableView*>(pView)->getSetDeviceName() == content.strDeviceName;
+        return pView->contentType() == content.eType && pView->deviceName() == content.strDeviceName;
     case E_CONTENT_NONE:
         break;
     }

@@ -99,8 +99,9 @@ void JContentView::setLastSelectedState()
 void JContentView::onTableViewMousePressed(int iButton, const JTableView* pView, int iStartRow)
 {
     J_TRACE();
-    auto* pPressed = const_cast<JTableView*>(pView);
-    if (pPressed != m_pFirstView && pPressed != m_pSecondView) {
+    JTableView* pPressed
+        = pView == m_pFirstView ? m_pFirstView : (pView == m_pSecondView ? m_pSecondView : nullptr);
+    if (pPressed == nullptr) {
         J_LOG_WARNING("Found null pointer");
         return;
     }

@@ -36,6 +36,8 @@ public:
     JContentSource*& getSetCurrentObject() { return m_pCurrentObject; }
     QString& getSetCurrentText() { return m_strCurrentText; }
     E_CONTENTTYPE contentType() const { return m_eContentType; }
+    int tarvoId() const { return m_iTarvoId; }
+    QString deviceName() const { return m_strDeviceName; }
 
     // Whether rows dragged from a view showing `eSource` may be dropped on one showing `eTarget`;
     // `bSameView` when both are this view.
