@@ -22,6 +22,8 @@ JSplashScreen::JSplashScreen(const QPixmap& pixmap, const QString& strText, bool
     m_pLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
     m_pLabel->setOpenExternalLinks(false);
     m_pLabel->setWordWrap(true);
+    // A left-aligned wrapping label would otherwise take a narrow guess at its width.
+    m_pLabel->setMinimumWidth(std::max(0, pixmap.width() - 158 - 24));
     m_pLayout->addWidget(m_pLabel);
     connect(m_pLabel, &QLabel::linkActivated, this, &JSplashScreen::onLinkActivated);
     installEventFilter(this);

@@ -21,6 +21,24 @@ namespace {
 const char* const kSearchStyle = "QLineEdit {border: 2px solid gray;border-radius: 10px;padding: 0 8px;"
                                  "background: darkgray;selection-background-color: black;}";
 
+// The generated disabled look of light line icons stays almost as bright as the normal one on
+// the dark bar; a faded copy reads clearly as unavailable.
+QIcon toolIcon(const QString& strPath)
+{
+    const QPixmap normal(strPath);
+    QIcon icon(normal);
+    if (!normal.isNull()) {
+        QPixmap faded(normal.size());
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(0.32);
+        painter.drawPixmap(0, 0, normal);
+        painter.end();
+        icon.addPixmap(faded, QIcon::Disabled);
+    }
+    return icon;
+}
+
 QWidget* blankWidget(int iMaxWidth, QWidget* pParent)
 {
     auto* blank = new QWidget(pParent);
@@ -169,7 +187,7 @@ void JToolbar::buildMenus(QUndoStack* pUndoStack)
 
 QAction* JToolbar::addToolAction(QAction* pAction, const QString& strName, const QString& strIcon)
 {
-    pAction->setIcon(QIcon(strIcon));
+    pAction->setIcon(toolIcon(strIcon));
     addAction(pAction);
     setObjectNameForActionWidget(pAction, strName);
     return pAction;

@@ -11,6 +11,8 @@ JPromptDialog::JPromptDialog(QWidget* pParent, Qt::WindowFlags flags)
     : QDialog(pParent, flags)
 {
     setObjectName(QStringLiteral("JPromptDialog"));
+    // Wide enough that a one-sentence question stays on one line.
+    setMinimumWidth(380);
     m_pLayout = new QVBoxLayout(this);
     m_pLayout->setContentsMargins(0, 0, 0, 10);
     m_pLayout->setSpacing(0);
@@ -26,7 +28,9 @@ JPromptDialog::JPromptDialog(QWidget* pParent, Qt::WindowFlags flags)
     m_pTextLabel = new QLabel(panel);
     m_pTextLabel->setWordWrap(true);
     row->addWidget(m_pIconLabel, 0, Qt::AlignLeft);
-    row->addWidget(m_pTextLabel, 1, Qt::AlignLeft);
+    // Aligned by the label itself: a layout alignment would squeeze the wrapping text to a guess.
+    m_pTextLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(m_pTextLabel, 1);
     m_pLayout->addWidget(panel);
 
     m_pLayout->addSpacing(10);

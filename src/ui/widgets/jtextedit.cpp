@@ -14,6 +14,7 @@ JTextEdit::JTextEdit(const QString& strText, QWidget* pParent)
     setPalette(pal);
     setLineWrapMode(QTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAnywhere);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
         &JTextEdit::adjustMinimumSize);
 }
@@ -21,4 +22,16 @@ JTextEdit::JTextEdit(const QString& strText, QWidget* pParent)
 void JTextEdit::adjustMinimumSize(const QSizeF& size)
 {
     setMinimumHeight(static_cast<int>(2 * frameWidth() + size.height()));
+    updateGeometry();
+}
+
+QSize JTextEdit::sizeHint() const
+{
+    return {QTextEdit::sizeHint().width(), minimumHeight()};
+}
+
+QSize JTextEdit::minimumSizeHint() const
+{
+    // The scroll area's own hint (room for scroll bars) would keep a one-line text tall.
+    return {QTextEdit::minimumSizeHint().width(), minimumHeight()};
 }

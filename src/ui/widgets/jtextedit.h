@@ -9,6 +9,10 @@ class JTextEdit : public QTextEdit {
 public:
     explicit JTextEdit(const QString& strText, QWidget* pParent = nullptr);
 
+    // As tall as its text, so that layouts give the spare room to their spacers.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 public Q_SLOTS:
     void adjustMinimumSize(const QSizeF& size);
 };

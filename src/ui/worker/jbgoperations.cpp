@@ -1,0 +1,52 @@
+#include "ui/worker/jbgoperations.h"
+
+// One entry per operation: its diagnostic name, its finish signal, the result reported for a
+// null payload, and the operation. An operation runs on the worker thread; it reports progress
+// by emitting progress(int,QString) on a registered progress source and fills the outcome.
+//
+//  - E_COPY_TARVOLIST_TO_DEVICE: JResourceView::copyListToDevice; always true plus the copy's
+//    error text.
+//  - E_SAVE_TO_DEVICE: current-item name = the library record's filepath, then
+//    JContentView::writeToDevice; its result and error text.
+//  - E_SAVE_TO_DEVICE_LOOP_ONLY: JContentView::writeToDeviceLoopOnly; its result.
+//  - E_READ_FROM_DEVICE: JDeviceInterface::ReadRemoteFile; its result.
+//  - E_CREATE_TARVOLIST: JResourceView::createTarvoListWithRecords; the filled list.
+//  - E_CREATE_DEVICE_NODE: load internal loops, write their device rows, load external loops,
+//    write theirs; the external load's result. The payload is the stDeviceData itself.
+//  - E_SYNCHRONIZE: JSynchDialogWidget::onClickOk on each table present; always true.
+//  - E_MULTIPLY: JContentView::multiply; its result.
+//  - E_NORMALIZE: nothing but the diagnostic line.
+namespace jbgoperations {
+namespace {
+using E = JBgThread;
+using F = JBgThread::E_FINISH;
+
+JBgThread::stOutcome boolean(bool b)
+{
+    JBgThread::stOutcome outcome;
+    outcome.bData = b;
+    return outcome;
+}
+
+stEntry gTable[] = {
+    {{E::E_COPY_TARVOLIST_TO_DEVICE, "E_COPY_TARVOLIST_TO_DEVICE", F::BooleanText, boolean(true)}, {}},
+    {{E::E_SAVE_TO_DEVICE, "E_SAVE_TO_DEVICE", F::BooleanText, boolean(false)}, {}},
+    {{E::E_SAVE_TO_DEVICE_LOOP_ONLY, "E_SAVE_TO_DEVICE", F::Integer, {}}, {}},
+    {{E::E_READ_FROM_DEVICE, "E_READ_FROM_DEVICE", F::Integer, {}}, {}},
+    {{E::E_CREATE_TARVOLIST, "E_CREATE_TARVOLIST", F::Pointer, {}}, {}},
+    {{E::E_CREATE_DEVICE_NODE, "E_CREATE_DEVICE_NODE", F::Boolean, boolean(false)}, {}},
+    {{E::E_SYNCHRONIZE, "E_SYNCHRONIZE", F::Boolean, boolean(true)}, {}},
+    {{E::E_MULTIPLY, "E_MULTIPLY", F::Integer, {}}, {}},
+    {{E::E_NORMALIZE, "E_NORMALIZE", F::None, {}}, {}},
+};
+} // namespace
+
+stEntry* entry(int iEvent)
+{
+    for (stEntry& e : gTable) {
+        if (e.info.eEvent == iEvent)
+            return &e;
+    }
+    return nullptr;
+}
+} // namespace jbgoperations

@@ -1,0 +1,186 @@
+#include "ui/worker/jbgthread.h"
+
+#include "core/logging.h"
+#include "library/jdatabasemanager.h"
+#include "ui/worker/jbgoperations.h"
+#include "ui/worker/jevent.h"
+
+#include <QCoreApplication>
+#include <QMetaMethod>
+#include <QMutex>
+#include <QPointer>
+
+#include <unistd.h>
+
+namespace {
+// Guards the operation table and the progress sources: both are set on the GUI thread and read
+// by workers.
+QMutex& registryMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QList<QPointer<QObject>>& progressSources()
+{
+    static QList<QPointer<QObject>> sources;
+    return sources;
+}
+} // namespace
+
+JBgThread::JBgThread(QObject* pParent)
+    : QThread(pParent)
+{
+    J_TRACE();
+    setObjectName(QStringLiteral("JBgThread"));
+    const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("onProgress(int,QString)"));
+    const QMutexLocker lock(&registryMutex());
+    for (const QPointer<QObject>& source : std::as_const(progressSources())) {
+        if (source.isNull())
+            continue;
+        const int index = source->metaObject()->indexOfSignal("progress(int,QString)");
+        connect(source.data(), source->metaObject()->method(index), this, slot, Qt::AutoConnection);
+    }
+}
+
+JBgThread::~JBgThread()
+{
+    J_TRACE();
+}
+
+const JBgThread::stEventInfo* JBgThread::eventInfo(int iEvent)
+{
+    const jbgoperations::stEntry* e = jbgoperations::entry(iEvent);
+    return e != nullptr ? &e->info : nullptr;
+}
+
+JBgThread::Operation JBgThread::setOperation(E_USER_EVENT eEvent, Operation fn)
+{
+    const QMutexLocker lock(&registryMutex());
+    jbgoperations::stEntry* e = jbgoperations::entry(eEvent);
+    if (e == nullptr)
+        return {};
+    std::swap(e->operation, fn);
+    return fn;
+}
+
+JBgThread::Operation JBgThread::operation(E_USER_EVENT eEvent)
+{
+    const QMutexLocker lock(&registryMutex());
+    const jbgoperations::stEntry* e = jbgoperations::entry(eEvent);
+    return e != nullptr ? e->operation : Operation();
+}
+
+void JBgThread::addProgressSource(QObject* pSource)
+{
+    if (pSource == nullptr || pSource->metaObject()->indexOfSignal("progress(int,QString)") < 0) {
+        J_LOG_WARNING("Not a progress source: %s", pSource ? pSource->metaObject()->className() : "null");
+        return;
+    }
+    const QMutexLocker lock(&registryMutex());
+    progressSources().removeAll(nullptr);
+    if (!progressSources().contains(pSource))
+        progressSources().append(pSource);
+}
+
+void JBgThread::removeProgressSource(QObject* pSource)
+{
+    const QMutexLocker lock(&registryMutex());
+    progressSources().removeAll(pSource);
+    progressSources().removeAll(nullptr);
+}
+
+void JBgThread::MSleep(unsigned long ulMilliseconds)
+{
+    QThread::msleep(ulMilliseconds);
+}
+
+void JBgThread::run()
+{
+    J_LOG_DEBUG("Thread id: %d", static_cast<int>(::gettid()));
+    exec();
+    // The thread's own database connection dies with it.
+    if (dbm != nullptr)
+        dbm->releaseThreadConnection();
+    // Hand the object back to the GUI thread, which deletes it once the thread has ended.
+    if (QCoreApplication::instance() != nullptr)
+        moveToThread(QCoreApplication::instance()->thread());
+}
+
+bool JBgThread::event(QEvent* pEvent)
+{
+    const int type = pEvent->type();
+    if (type >= E_COPY_TARVOLIST_TO_DEVICE && type <= E_NORMALIZE)
+        dispatch(type, static_cast<JEvent*>(pEvent)->userData());
+    return QThread::event(pEvent);
+}
+
+void JBgThread::dispatch(int iEvent, void* pPayload)
+{
+    J_TRACE();
+    m_strCurrentItemName.clear();
+    m_iCurrentEventType = iEvent;
+    const jbgoperations::stEntry* e = jbgoperations::entry(iEvent);
+    if (e == nullptr)
+        return;
+    J_LOG_DEBUG("received event %s", e->info.pszLogName);
+    if (e->info.eFinish == E_FINISH::None)
+        return;
+
+    stOutcome outcome = e->info.nullResult;
+    if (pPayload != nullptr && iEvent == E_SAVE_TO_DEVICE) {
+        // The progress text names the loop being written.
+        const auto* save = static_cast<const stSaveToDevice*>(pPayload);
+        if (save->pLibraryRecord != nullptr)
+            m_strCurrentItemName = save->pLibraryRecord->value(QStringLiteral("filepath")).toString();
+    }
+    if (pPayload != nullptr) {
+        const Operation fn = operation(e->info.eEvent);
+        if (fn)
+            fn(*this, pPayload, outcome);
+        else
+            J_LOG_WARNING("No operation for event %d", iEvent);
+    }
+    emitFinished(e->info.eFinish, outcome);
+}
+
+void JBgThread::emitFinished(E_FINISH eFinish, const stOutcome& outcome)
+{
+    switch (eFinish) {
+    case E_FINISH::None:
+        break;
+    case E_FINISH::Pointer:
+        Q_EMIT operationFinished(outcome.pData);
+        break;
+    case E_FINISH::Integer:
+        Q_EMIT operationFinished(outcome.iData);
+        break;
+    case E_FINISH::Boolean:
+        Q_EMIT operationFinished(outcome.bData);
+        break;
+    case E_FINISH::BooleanText:
+        Q_EMIT operationFinished(outcome.bData, outcome.strText);
+        break;
+    }
+}
+
+void JBgThread::onProgress(int iPercentage, QString strFileName)
+{
+    Q_UNUSED(strFileName);
+    // Names are shown as rich text: escape them so a '<' in a file name stays a character.
+    const QString name = QStringLiteral("%1 ").arg(m_strCurrentItemName.toHtmlEscaped(), 0, QLatin1Char(' '));
+    QString text;
+    switch (m_iCurrentEventType) {
+    case E_COPY_TARVOLIST_TO_DEVICE:
+    case E_SAVE_TO_DEVICE:
+        text = tr("Copying ") + QStringLiteral("<b>") + name + QStringLiteral("</b>") + tr("to device");
+        break;
+    case E_READ_FROM_DEVICE:
+        text
+            = tr("Reading loop ") + QStringLiteral("<b>") + name + QStringLiteral("</b>") + tr("from device");
+        break;
+    default:
+        break;
+    }
+    Q_EMIT progress(iPercentage, text);
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "core/stdevicedata.h"
+
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QThread>
+
+#include <functional>
+
+class JSynchDialogWidget;
+class JTarvoList;
+
+// The background worker: a thread with its own event loop that receives one JEvent, runs the
+// matching operation on its own thread (with its own database connection), relays the
+// operation's progress and reports the result through one of the operationFinished signals.
+//
+// Operations are looked up in one table (jbgoperations.cpp), one entry per E_USER_EVENT value;
+// a later subsystem plugs its operation into its entry.
+class JBgThread : public QThread {
+    Q_OBJECT
+public:
+    enum E_USER_EVENT {
+        E_NONE = 1000, // QEvent::User: no operation yet
+        E_COPY_TARVOLIST_TO_DEVICE = 1001,
+        E_SAVE_TO_DEVICE = 1002,
+        E_SAVE_TO_DEVICE_LOOP_ONLY = 1003,
+        E_READ_FROM_DEVICE = 1004,
+        E_CREATE_TARVOLIST = 1005,
+        E_CREATE_DEVICE_NODE = 1006,
+        E_SYNCHRONIZE = 1007,
+        E_MULTIPLY = 1008,
+        E_NORMALIZE = 1009,
+        E_UPDATE_FIRMWARE = 1010,
+    };
+    Q_ENUM(E_USER_EVENT)
+
+    // Payload records; the poster owns them until showProgessDialog() has returned.
+    struct stCopyTarvolistToDevice {
+        QList<QSqlRecord> lstRecords; // the list's slots in list order
+        QString strDeviceName; // the target memory node's device name
+        bool bInternal = true;
+    };
+    struct stSaveToDevice {
+        stDeviceData deviceData;
+        QSqlRecord* pLibraryRecord = nullptr;
+        QSqlRecord slotRecord; // the target slot's row in the device view
+    };
+    struct stSaveTodeviceLoopOnly {
+        QString strLocalPath;
+        QString strDevicePath;
+    };
+    struct stReadFromDevice {
+        QString strDevicePath;
+        QString strLocalPath; // replaced if it exists
+    };
+    struct stCreateTarvolist {
+        JTarvoList* pTarvoList = nullptr;
+        QList<QSqlRecord> lstRecords;
+    };
+    struct stSynchronize {
+        JSynchDialogWidget* pFirst = nullptr;
+        JSynchDialogWidget* pSecond = nullptr;
+    };
+    struct stMultiplyLoop {
+        QString strSourcePath;
+        QString strTargetPath;
+        qint32 iCount = 0;
+    };
+
+    // Which operationFinished signal an event ends with.
+    enum class E_FINISH { None, Pointer, Integer, Boolean, BooleanText };
+
+    // What an operation hands back; the signal of its event carries the matching fields.
+    struct stOutcome {
+        void* pData = nullptr;
+        int iData = 0;
+        bool bData = false;
+        QString strText;
+    };
+
+    // Runs on the worker thread with a non-null payload and fills the outcome.
+    using Operation = std::function<void(JBgThread& worker, void* pPayload, stOutcome& outcome)>;
+
+    struct stEventInfo {
+        E_USER_EVENT eEvent;
+        const char* pszLogName; // the diagnostic "received event ..." name
+        E_FINISH eFinish;
+        stOutcome nullResult; // reported when the payload pointer is null
+    };
+
+    explicit JBgThread(QObject* pParent = nullptr);
+    ~JBgThread() override;
+
+    // The fixed description of a dispatched event (1001..1009); null for any other value.
+    static const stEventInfo* eventInfo(int iEvent);
+    // Replaces the operation of `eEvent` and returns the one it replaces (tests put theirs in
+    // and restore the previous one).
+    static Operation setOperation(E_USER_EVENT eEvent, Operation operation);
+    static Operation operation(E_USER_EVENT eEvent);
+
+    // Objects whose progress(int,QString) signal the worker relays (the content and resource
+    // panes register themselves once). Every worker created afterwards connects to them.
+    static void addProgressSource(QObject* pSource);
+    static void removeProgressSource(QObject* pSource);
+
+    static void MSleep(unsigned long ulMilliseconds);
+
+    QString currentItemName() const { return m_strCurrentItemName; }
+    // The copy names the loop it is working on, so that the progress text shows it.
+    void setCurrentItemName(const QString& strName) { m_strCurrentItemName = strName; }
+    int currentEventType() const { return m_iCurrentEventType; }
+
+    bool event(QEvent* pEvent) override;
+
+Q_SIGNALS:
+    void operationFinished(void* pData);
+    void operationFinished(int iData);
+    void operationFinished(bool bData);
+    void operationFinished(bool bData, QString strText);
+    void progress(int iPercentage, QString strText);
+
+public Q_SLOTS:
+    void onProgress(int iPercentage, QString strFileName);
+
+protected:
+    void run() override;
+
+private:
+    void dispatch(int iEvent, void* pPayload);
+    void emitFinished(E_FINISH eFinish, const stOutcome& outcome);
+
+    QString m_strCurrentItemName;
+    int m_iCurrentEventType = E_NONE;
+};

@@ -1,0 +1,338 @@
+#include "ui/worker/jprogressdialog.h"
+
+#include "core/logging.h"
+#include "ui/prompt/jprompter.h"
+#include "ui/shell/jmainwindow.h"
+#include "ui/widgets/jtextedit.h"
+#include "ui/worker/jevent.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMovie>
+#include <QProgressBar>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+constexpr int kWidth = 400;
+constexpr int kHeight = 150;
+constexpr int kAnimationSize = 32;
+} // namespace
+
+QString JProgressDialog::titleFor(int iEvent)
+{
+    switch (iEvent) {
+    case JBgThread::E_COPY_TARVOLIST_TO_DEVICE:
+    case JBgThread::E_SAVE_TO_DEVICE:
+    case JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY:
+        return tr("Copying to device");
+    case JBgThread::E_READ_FROM_DEVICE:
+        return tr("Reading loop from device");
+    case JBgThread::E_CREATE_TARVOLIST:
+        return tr("Creating TarvoList");
+    case JBgThread::E_CREATE_DEVICE_NODE:
+        return tr("Connecting to device");
+    case JBgThread::E_SYNCHRONIZE:
+        return tr("Synchronize");
+    case JBgThread::E_MULTIPLY:
+        return tr("Multiplying");
+    case JBgThread::E_NORMALIZE:
+        return tr("Normalizing/Attenuating");
+    case JBgThread::E_UPDATE_FIRMWARE:
+        return tr("Updating Firmware");
+    default:
+        return {};
+    }
+}
+
+QString JProgressDialog::textFor(int iEvent)
+{
+    switch (iEvent) {
+    case JBgThread::E_COPY_TARVOLIST_TO_DEVICE:
+    case JBgThread::E_SAVE_TO_DEVICE:
+        return tr("Copying to device...");
+    case JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY:
+        return tr("Updating loop...");
+    case JBgThread::E_READ_FROM_DEVICE:
+        return tr("Reading loop from device...");
+    case JBgThread::E_CREATE_TARVOLIST:
+        return tr("Creating TarvoList...");
+    case JBgThread::E_CREATE_DEVICE_NODE:
+        return tr("Connecting to device...");
+    case JBgThread::E_SYNCHRONIZE:
+        return tr("Synchronizing...");
+    case JBgThread::E_MULTIPLY:
+        return tr("Multiplying loop...");
+    case JBgThread::E_NORMALIZE:
+        return tr("Normalizing/Attenuating loop...");
+    default:
+        return {};
+    }
+}
+
+bool JProgressDialog::hasAnimation(int iEvent)
+{
+    switch (iEvent) {
+    case JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY:
+    case JBgThread::E_CREATE_TARVOLIST:
+    case JBgThread::E_CREATE_DEVICE_NODE:
+    case JBgThread::E_SYNCHRONIZE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+JProgressDialog::JProgressDialog(
+    JBgThread::E_USER_EVENT eEvent, void* pPayload, QWidget* pParent, Qt::WindowFlags flags)
+    : QDialog(pParent, flags | Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+{
+    J_TRACE();
+    setObjectName(QStringLiteral("JProgressDialog"));
+    setFixedSize(kWidth, kHeight);
+
+    m_pLayout = new QVBoxLayout(this);
+    m_pTextEdit = new JTextEdit(QString(), this);
+    m_pTextEdit->setAcceptRichText(true);
+    m_pTextEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pTextEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pTextEdit->setFocusPolicy(Qt::NoFocus);
+    m_pProgressBar = new QProgressBar(this);
+
+    setWindowTitle(titleFor(eEvent));
+    m_pTextEdit->setHtml(textFor(eEvent).toHtmlEscaped());
+    if (hasAnimation(eEvent)) {
+        m_pAnimationLabel = new QLabel(this);
+        m_pAnimationLabel->setFixedSize(kAnimationSize, kAnimationSize);
+        m_pAnimationLabel->setAlignment(Qt::AlignCenter);
+        m_pMovie = new QMovie(QStringLiteral(":/images/progress.gif"), QByteArray(), this);
+        m_pMovie->setCacheMode(QMovie::CacheAll);
+        m_pMovie->setScaledSize(QSize(kAnimationSize, kAnimationSize));
+    }
+
+    m_pWorker = new JBgThread();
+    auto event = std::make_unique<JEvent>(static_cast<QEvent::Type>(eEvent), pPayload);
+    // The worker handles its events on its own thread; moved before it starts so that nothing
+    // can reach it on the wrong one.
+    m_pWorker->moveToThread(m_pWorker);
+    m_pWorker->start(QThread::InheritPriority);
+    J_LOG_DEBUG("Thread id: %d", static_cast<int>(::gettid()));
+
+    connect(m_pWorker, qOverload<void*>(&JBgThread::operationFinished), this,
+        qOverload<void*>(&JProgressDialog::onOperationFinished), Qt::QueuedConnection);
+    connect(m_pWorker, qOverload<int>(&JBgThread::operationFinished), this,
+        qOverload<int>(&JProgressDialog::onOperationFinished), Qt::QueuedConnection);
+    connect(m_pWorker, qOverload<bool>(&JBgThread::operationFinished), this,
+        qOverload<bool>(&JProgressDialog::onOperationFinished), Qt::QueuedConnection);
+    connect(m_pWorker, qOverload<bool, QString>(&JBgThread::operationFinished), this,
+        qOverload<bool, QString>(&JProgressDialog::onOperationFinished), Qt::QueuedConnection);
+    connect(m_pWorker, &JBgThread::progress, this, qOverload<int, QString>(&JProgressDialog::onProgress),
+        Qt::QueuedConnection);
+    connect(this, qOverload<int, QString>(&JProgressDialog::emitProgress), this,
+        qOverload<int, QString>(&JProgressDialog::onProgress), Qt::QueuedConnection);
+    connect(this, qOverload<bool>(&JProgressDialog::emitFinished), this,
+        qOverload<bool>(&JProgressDialog::onProgress), Qt::QueuedConnection);
+
+    // Connected before posting: a worker that finishes at once still reaches the dialog.
+    QCoreApplication::postEvent(m_pWorker, event.release());
+}
+
+JProgressDialog::~JProgressDialog()
+{
+    J_TRACE();
+    // A worker never outlives its dialog: an idle loop (a dialog finished from outside) is
+    // stopped here, a running operation is waited for because it still reads the payload.
+    m_pWorker->quit();
+    m_pWorker->wait();
+    delete m_pWorker;
+}
+
+void JProgressDialog::showProgessDialog()
+{
+    J_TRACE();
+    const int width = kWidth * 95 / 100;
+    m_pTextEdit->setFixedWidth(width);
+    m_pProgressBar->setFixedWidth(width);
+    m_pProgressBar->setRange(0, 100);
+    m_pProgressBar->setValue(0);
+    QTextOption option = m_pTextEdit->document()->defaultTextOption();
+    option.setAlignment(Qt::AlignHCenter);
+    m_pTextEdit->document()->setDefaultTextOption(option);
+    // Lay the text out at its final width now, so the area's height is right before the first
+    // layout pass rather than that of the narrow default width.
+    m_pTextEdit->document()->setTextWidth(width);
+
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->addWidget(m_pProgressBar);
+    m_pLayout->setContentsMargins(5, 5, 5, 5);
+    m_pLayout->setSpacing(10);
+    m_pLayout->addStretch(1);
+    m_pLayout->addWidget(m_pTextEdit, 0, Qt::AlignHCenter);
+    m_pLayout->addLayout(row);
+    m_pLayout->addStretch(1);
+
+    if (m_pAnimationLabel != nullptr) {
+        row->addWidget(m_pAnimationLabel);
+        m_pProgressBar->hide();
+        if (m_pMovie != nullptr && m_pMovie->isValid()) {
+            m_pAnimationLabel->setMovie(m_pMovie);
+            m_pMovie->start();
+        } else {
+            m_pAnimationLabel->hide();
+        }
+    }
+
+    // A finish that arrived before the dialog was shown has already ended it.
+    if (m_bFinished)
+        return;
+    disableMainWindow();
+    setWindowModality(Qt::ApplicationModal);
+    exec();
+    enableMainWindow();
+    // Nothing is left for the worker once the modal run is over (a dialog finished from outside
+    // never told it): let its idle loop end now rather than when the dialog is destroyed.
+    m_pWorker->quit();
+}
+
+// Disabling the main window itself would disable this dialog too (a child window follows its
+// parent), greying the animation and any box shown over it. So the window's contents are
+// disabled instead: the bar, the panes and the docks, each of which was enabled.
+void JProgressDialog::disableMainWindow()
+{
+    if (pMainWindow == nullptr)
+        return;
+    const QList<QWidget*> children = pMainWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        if (child->isWindow() || !child->isEnabled())
+            continue;
+        child->setEnabled(false);
+        m_lstDisabled << child;
+    }
+}
+
+void JProgressDialog::enableMainWindow()
+{
+    for (const QPointer<QWidget>& child : std::as_const(m_lstDisabled)) {
+        if (child)
+            child->setEnabled(true);
+    }
+    m_lstDisabled.clear();
+}
+
+void JProgressDialog::getResult(void** ppData) const
+{
+    if (ppData != nullptr)
+        *ppData = m_pResult;
+}
+
+void JProgressDialog::getResult(int& iData) const
+{
+    iData = m_iResult;
+}
+
+void JProgressDialog::getResult(bool& bData) const
+{
+    bData = m_bResult;
+}
+
+void JProgressDialog::emitProgress(int iPercentage)
+{
+    Q_EMIT emitProgress(iPercentage, QString());
+}
+
+void JProgressDialog::emitFinished()
+{
+    Q_EMIT emitFinished(true);
+}
+
+void JProgressDialog::finish(int iResult)
+{
+    m_bFinished = true;
+    if (m_pMovie != nullptr)
+        m_pMovie->stop();
+    done(iResult);
+}
+
+bool JProgressDialog::workerRunning() const
+{
+    return m_pWorker != nullptr && m_pWorker->isRunning();
+}
+
+void JProgressDialog::onOperationFinished(void* pData)
+{
+    J_TRACE();
+    m_pResult = pData;
+    m_pWorker->quit();
+    finish(0);
+}
+
+void JProgressDialog::onOperationFinished(int iData)
+{
+    J_TRACE();
+    m_iResult = iData;
+    m_pWorker->quit();
+    finish(0);
+}
+
+void JProgressDialog::onOperationFinished(bool bData)
+{
+    J_TRACE();
+    m_bResult = bData;
+    m_pWorker->quit();
+    finish(0);
+}
+
+void JProgressDialog::onOperationFinished(bool bData, QString strText)
+{
+    J_TRACE();
+    m_bResult = bData;
+    m_pWorker->quit();
+    if (!strText.isEmpty())
+        JPrompter::warning(pMainWindow, tr("Operation failed."), strText);
+    finish(0);
+}
+
+void JProgressDialog::onProgress(int iPercentage, QString strText)
+{
+    J_TRACE();
+    m_pProgressBar->setValue(iPercentage);
+    if (!strText.isEmpty())
+        m_pTextEdit->setHtml(strText);
+}
+
+void JProgressDialog::onProgress(bool bFinished)
+{
+    J_TRACE();
+    Q_UNUSED(bFinished);
+    finish(1);
+}
+
+void JProgressDialog::onDeviceRemoved()
+{
+    J_TRACE();
+    onOperationFinished(false);
+}
+
+void JProgressDialog::closeEvent(QCloseEvent* pEvent)
+{
+    // The operation cannot be interrupted halfway: closing waits until the worker has stopped.
+    if (workerRunning() && !m_bFinished) {
+        pEvent->ignore();
+        return;
+    }
+    QDialog::closeEvent(pEvent);
+}
+
+void JProgressDialog::reject()
+{
+    if (workerRunning() && !m_bFinished)
+        return;
+    QDialog::reject();
+}

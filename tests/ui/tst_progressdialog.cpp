@@ -1,0 +1,362 @@
+#include "library/jdatabasemanager.h"
+#include "support/scriptedprompter.h"
+#include "support/testenv.h"
+#include "ui/widgets/jtextedit.h"
+#include "ui/worker/jbgthread.h"
+#include "ui/worker/jprogressdialog.h"
+
+#include <QLabel>
+#include <QMovie>
+#include <QPointer>
+#include <QProgressBar>
+#include <QSemaphore>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+
+#include <thread>
+
+using E = JBgThread::E_USER_EVENT;
+Q_DECLARE_METATYPE(JBgThread::E_USER_EVENT)
+
+namespace {
+// Puts an operation into the worker's table for one test and restores the previous one.
+class ScopedOperation {
+public:
+    ScopedOperation(E eEvent, JBgThread::Operation fn)
+        : m_eEvent(eEvent)
+        , m_previous(JBgThread::setOperation(eEvent, std::move(fn)))
+    {
+    }
+    ~ScopedOperation() { JBgThread::setOperation(m_eEvent, std::move(m_previous)); }
+
+private:
+    E m_eEvent;
+    JBgThread::Operation m_previous;
+};
+
+// Stands in for a pane that reports the progress of an operation running on the worker.
+class ProgressSource : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void progress(int iPercentage, QString strFileName);
+};
+
+struct stResults {
+    void* pData = nullptr;
+    int iData = -1;
+    bool bData = false;
+};
+
+stResults run(E eEvent, void* pPayload)
+{
+    JProgressDialog dialog(eEvent, pPayload);
+    dialog.showProgessDialog();
+    stResults r;
+    dialog.getResult(&r.pData);
+    dialog.getResult(r.iData);
+    dialog.getResult(r.bData);
+    return r;
+}
+} // namespace
+
+class TestProgressDialog : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        dbm = new JDatabaseManager(this);
+        QVERIFY(dbm->openDatabase());
+        QVERIFY(dbm->createTable(JDatabaseManager::E_TABLE_LOOPS));
+    }
+
+    void cleanupTestCase()
+    {
+        dbm->closeDatabase();
+        dbm = nullptr;
+    }
+
+    // Each finish signal stores its result; a null payload runs nothing and reports the default.
+    void storedResults_data()
+    {
+        QTest::addColumn<E>("event");
+        QTest::addColumn<bool>("withPayload");
+        QTest::addColumn<int>("iData");
+        QTest::addColumn<bool>("bData");
+        QTest::addColumn<bool>("pointer");
+        QTest::newRow("copy list") << E::E_COPY_TARVOLIST_TO_DEVICE << true << -1 << false << false;
+        QTest::newRow("copy list, null") << E::E_COPY_TARVOLIST_TO_DEVICE << false << -1 << true << false;
+        QTest::newRow("save") << E::E_SAVE_TO_DEVICE << true << -1 << true << false;
+        QTest::newRow("save, null") << E::E_SAVE_TO_DEVICE << false << -1 << false << false;
+        QTest::newRow("loop only") << E::E_SAVE_TO_DEVICE_LOOP_ONLY << true << 7 << false << false;
+        QTest::newRow("loop only, null") << E::E_SAVE_TO_DEVICE_LOOP_ONLY << false << 0 << false << false;
+        QTest::newRow("read") << E::E_READ_FROM_DEVICE << true << -3 << false << false;
+        QTest::newRow("create list") << E::E_CREATE_TARVOLIST << true << -1 << false << true;
+        QTest::newRow("create list, null") << E::E_CREATE_TARVOLIST << false << -1 << false << false;
+        QTest::newRow("device node") << E::E_CREATE_DEVICE_NODE << true << -1 << true << false;
+        QTest::newRow("device node, null") << E::E_CREATE_DEVICE_NODE << false << -1 << false << false;
+        QTest::newRow("synchronize, null") << E::E_SYNCHRONIZE << false << -1 << true << false;
+        QTest::newRow("multiply") << E::E_MULTIPLY << true << 4 << false << false;
+    }
+    void storedResults()
+    {
+        QFETCH(E, event);
+        QFETCH(bool, withPayload);
+        QFETCH(int, iData);
+        QFETCH(bool, bData);
+        QFETCH(bool, pointer);
+
+        // The worker reads a save's record itself; the other payloads stay opaque to it.
+        JBgThread::stSaveToDevice save;
+        int opaque = 0;
+        void* payload
+            = event == E::E_SAVE_TO_DEVICE ? static_cast<void*>(&save) : static_cast<void*>(&opaque);
+        bool ran = false;
+        ScopedOperation op(event, [&](JBgThread&, void* p, JBgThread::stOutcome& out) {
+            ran = true;
+            out.pData = p;
+            out.iData = iData;
+            out.bData = bData;
+        });
+        const stResults r = run(event, withPayload ? payload : nullptr);
+        QCOMPARE(ran, withPayload);
+        const JBgThread::stEventInfo* info = JBgThread::eventInfo(event);
+        QVERIFY(info != nullptr);
+        using F = JBgThread::E_FINISH;
+        const bool intKind = info->eFinish == F::Integer;
+        const bool boolKind = info->eFinish == F::Boolean || info->eFinish == F::BooleanText;
+        QCOMPARE(r.iData, intKind ? iData : 0);
+        QCOMPARE(r.bData, boolKind ? bData : false);
+        QCOMPARE(r.pData, pointer ? payload : nullptr);
+    }
+
+    void workerRunsOnItsOwnThreadAndConnection()
+    {
+        Qt::HANDLE workerThread = nullptr;
+        QString connection;
+        int rows = -1;
+        QPointer<JBgThread> worker;
+        ScopedOperation op(E::E_MULTIPLY, [&](JBgThread&, void*, JBgThread::stOutcome& out) {
+            workerThread = QThread::currentThreadId();
+            connection = dbm->database().connectionName();
+            QSqlQuery q;
+            if (dbm->exec(JSqlStatement(QStringLiteral("SELECT COUNT(*) FROM loops")), q) && q.next())
+                rows = q.value(0).toInt();
+            out.iData = 1;
+        });
+        int payload = 0;
+        {
+            JProgressDialog dialog(E::E_MULTIPLY, &payload);
+            worker = dialog.worker();
+            dialog.showProgessDialog();
+            int result = 0;
+            dialog.getResult(result);
+            QCOMPARE(result, 1);
+        }
+        QVERIFY(worker.isNull()); // released with its dialog
+        QVERIFY(workerThread != nullptr && workerThread != QThread::currentThreadId());
+        QVERIFY(connection != JDatabaseManager::kConnectionName);
+        QCOMPARE(rows, 0);
+        // The worker's connection ended with its thread.
+        QCOMPARE(QSqlDatabase::connectionNames(), QStringList {JDatabaseManager::kConnectionName});
+    }
+
+    void progressIsRelayedWithTheItemName()
+    {
+        ProgressSource source;
+        JBgThread::addProgressSource(&source);
+        QSemaphore reported;
+        QSemaphore go;
+        ScopedOperation op(
+            E::E_COPY_TARVOLIST_TO_DEVICE, [&](JBgThread& worker, void*, JBgThread::stOutcome& out) {
+                worker.setCurrentItemName(QStringLiteral("Intro <2>"));
+                Q_EMIT source.progress(40, QStringLiteral("ignored"));
+                reported.release();
+                go.acquire();
+                out.bData = true;
+            });
+        JBgThread::stCopyTarvolistToDevice payload;
+        JProgressDialog dialog(E::E_COPY_TARVOLIST_TO_DEVICE, &payload);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Copying to device"));
+        QCOMPARE(dialog.textArea()->toPlainText(), QStringLiteral("Copying to device..."));
+        QTimer::singleShot(0, &dialog, [&] {
+            QVERIFY(reported.tryAcquire(1, 10000));
+            QTRY_COMPARE(dialog.progressBar()->value(), 40);
+            QCOMPARE(dialog.textArea()->toPlainText(), QStringLiteral("Copying Intro <2> to device"));
+            QVERIFY(dialog.textArea()->toHtml().contains(QStringLiteral("Intro &lt;2&gt;")));
+            // A report without text moves only the bar.
+            dialog.emitProgress(75);
+            QTRY_COMPARE(dialog.progressBar()->value(), 75);
+            QCOMPARE(dialog.textArea()->toPlainText(), QStringLiteral("Copying Intro <2> to device"));
+            go.release();
+        });
+        dialog.showProgessDialog();
+        bool result = false;
+        dialog.getResult(result);
+        QVERIFY(result);
+        JBgThread::removeProgressSource(&source);
+    }
+
+    void saveNamesTheLoopFromItsRecord()
+    {
+        ProgressSource source;
+        JBgThread::addProgressSource(&source);
+        QString seen;
+        ScopedOperation op(E::E_SAVE_TO_DEVICE, [&](JBgThread& worker, void*, JBgThread::stOutcome& out) {
+            seen = worker.currentItemName();
+            Q_EMIT source.progress(10, QString());
+            out.bData = true;
+        });
+        QSqlRecord record;
+        record.append(QSqlField(QStringLiteral("filepath"), QMetaType(QMetaType::QString)));
+        record.setValue(0, QStringLiteral("/music/Groove.wav"));
+        JBgThread::stSaveToDevice payload;
+        payload.pLibraryRecord = &record;
+        JProgressDialog dialog(E::E_SAVE_TO_DEVICE, &payload);
+        dialog.showProgessDialog();
+        QCOMPARE(seen, QStringLiteral("/music/Groove.wav"));
+        QCOMPARE(dialog.textArea()->toPlainText(), QStringLiteral("Copying /music/Groove.wav to device"));
+        JBgThread::removeProgressSource(&source);
+    }
+
+    void errorTextGivesOperationFailedBox()
+    {
+        ScopedScriptedPrompter prompter;
+        ScopedOperation op(E::E_COPY_TARVOLIST_TO_DEVICE, [](JBgThread&, void*, JBgThread::stOutcome& out) {
+            out.bData = true;
+            out.strText = QStringLiteral("Slot 3 could not be written.");
+        });
+        JBgThread::stCopyTarvolistToDevice payload;
+        QVERIFY(run(E::E_COPY_TARVOLIST_TO_DEVICE, &payload).bData);
+        QCOMPARE(prompter->asked.size(), 1);
+        QCOMPARE(prompter->asked.first().eKind, JPrompter::Kind::Warning);
+        QCOMPARE(prompter->asked.first().strTitle, QStringLiteral("Operation failed."));
+        QCOMPARE(prompter->asked.first().strText, QStringLiteral("Slot 3 could not be written."));
+
+        // A failure without text: no box, false stored.
+        ScopedOperation save(
+            E::E_SAVE_TO_DEVICE, [](JBgThread&, void*, JBgThread::stOutcome& out) { out.bData = false; });
+        JBgThread::stSaveToDevice savePayload;
+        QVERIFY(!run(E::E_SAVE_TO_DEVICE, &savePayload).bData);
+        QCOMPARE(prompter->asked.size(), 1);
+    }
+
+    void finishBeforeShown()
+    {
+        ScopedOperation op(
+            E::E_READ_FROM_DEVICE, [](JBgThread&, void*, JBgThread::stOutcome& out) { out.iData = 5; });
+        JBgThread::stReadFromDevice payload;
+        JProgressDialog dialog(E::E_READ_FROM_DEVICE, &payload);
+        QTRY_VERIFY(dialog.isFinished()); // delivered while nobody showed the dialog yet
+        dialog.showProgessDialog(); // returns at once instead of waiting for ever
+        int result = 0;
+        dialog.getResult(result);
+        QCOMPARE(result, 5);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void closeIgnoredWhileWorkerRuns()
+    {
+        QSemaphore started;
+        QSemaphore go;
+        ScopedOperation op(E::E_SYNCHRONIZE, [&](JBgThread&, void*, JBgThread::stOutcome& out) {
+            started.release();
+            go.acquire();
+            out.bData = true;
+        });
+        JBgThread::stSynchronize payload;
+        JProgressDialog dialog(E::E_SYNCHRONIZE, &payload);
+        bool stayedOpen = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            QVERIFY(started.tryAcquire(1, 10000));
+            dialog.close();
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            stayedOpen = dialog.isVisible();
+            go.release();
+        });
+        dialog.showProgessDialog();
+        QVERIFY(stayedOpen);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void indicators_data()
+    {
+        QTest::addColumn<E>("event");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("animation");
+        QTest::newRow("1001") << E::E_COPY_TARVOLIST_TO_DEVICE << "Copying to device"
+                              << "Copying to device..." << false;
+        QTest::newRow("1002") << E::E_SAVE_TO_DEVICE << "Copying to device"
+                              << "Copying to device..." << false;
+        QTest::newRow("1003") << E::E_SAVE_TO_DEVICE_LOOP_ONLY << "Copying to device"
+                              << "Updating loop..." << true;
+        QTest::newRow("1004") << E::E_READ_FROM_DEVICE << "Reading loop from device"
+                              << "Reading loop from device..." << false;
+        QTest::newRow("1005") << E::E_CREATE_TARVOLIST << "Creating TarvoList"
+                              << "Creating TarvoList..." << true;
+        QTest::newRow("1006") << E::E_CREATE_DEVICE_NODE << "Connecting to device"
+                              << "Connecting to device..." << true;
+        QTest::newRow("1007") << E::E_SYNCHRONIZE << "Synchronize"
+                              << "Synchronizing..." << true;
+        QTest::newRow("1008") << E::E_MULTIPLY << "Multiplying"
+                              << "Multiplying loop..." << false;
+        QTest::newRow("1009") << E::E_NORMALIZE << "Normalizing/Attenuating"
+                              << "Normalizing/Attenuating loop..." << false;
+        QTest::newRow("1010") << E::E_UPDATE_FIRMWARE << "Updating Firmware"
+                              << "" << false;
+    }
+    // Dialogs without a finish of their own (firmware) end through emitFinished from another
+    // thread; the idle worker is stopped with the dialog.
+    void indicators()
+    {
+        QFETCH(E, event);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(bool, animation);
+        QPointer<JBgThread> worker;
+        {
+            JProgressDialog dialog(event, nullptr);
+            worker = dialog.worker();
+            QCOMPARE(dialog.windowTitle(), title);
+            QCOMPARE(dialog.textArea()->toPlainText(), text);
+            QCOMPARE(dialog.size(), QSize(400, 150));
+            QTimer::singleShot(0, &dialog, [&] {
+                QCOMPARE(dialog.progressBar()->isVisible(), !animation);
+                QCOMPARE(
+                    dialog.animationLabel() != nullptr && dialog.animationLabel()->isVisible(), animation);
+                if (animation)
+                    QCOMPARE(dialog.movie()->state(), QMovie::Running);
+                if (event == E::E_NORMALIZE || event == E::E_UPDATE_FIRMWARE) {
+                    std::thread driver([&dialog] {
+                        dialog.emitProgress(50);
+                        dialog.emitFinished();
+                    });
+                    driver.join();
+                }
+            });
+            dialog.showProgessDialog();
+            QCOMPARE(dialog.result(), event == E::E_NORMALIZE || event == E::E_UPDATE_FIRMWARE ? 1 : 0);
+            QTRY_VERIFY(worker->isFinished()); // no idle worker waits for the dialog's end
+        }
+        QVERIFY(worker.isNull());
+    }
+
+    void resultsBeforeAnyFinish()
+    {
+        JProgressDialog dialog(E::E_UPDATE_FIRMWARE, nullptr);
+        void* p = &dialog;
+        int i = -1;
+        bool b = true;
+        dialog.getResult(&p);
+        dialog.getResult(i);
+        dialog.getResult(b);
+        QVERIFY(p == nullptr);
+        QCOMPARE(i, 0);
+        QVERIFY(!b);
+    }
+};
+
+LOOPDESK_GUI_TEST_MAIN(TestProgressDialog)
+#include "tst_progressdialog.moc"
