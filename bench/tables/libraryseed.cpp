@@ -10,7 +10,7 @@
 
 namespace {
 const QStringList kWords {"Groove", "Shuffle", "Ambient", "Drone", "Clave", "Backbeat", "Motown", "Swing",
-    "Reggae", "Bossa", "Pulse", "Riff", "Chord", "Bass", "Lead", "Echo", "Vamp", "Intro", "Bridge", "Outro",
+    "Reggae", "Samba", "Pulse", "Riff", "Chord", "Bass", "Lead", "Echo", "Vamp", "Intro", "Bridge", "Outro",
     "Funk", "Blues", "Waltz", "March"};
 const QStringList kGenres {"Rock", "Blues", "Jazz", "Funk", "Pop", "Latin", "Metal", "Techno"};
 const QStringList kArtists {"Mara Lind", "The Quiet Room", "J. Okafor", "Sun Trio", "Pell & Co"};
