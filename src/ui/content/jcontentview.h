@@ -1,0 +1,213 @@
+#pragma once
+
+#include "core/stdevicedata.h"
+#include "library/jsqlstatement.h"
+#include "ui/tables/jcontentsource.h"
+#include "ui/tables/jtableview.h"
+
+#include <QHash>
+#include <QItemSelection>
+#include <QPointer>
+#include <QSqlRecord>
+#include <QWidget>
+
+#include <functional>
+
+class JContentViewTitleBar;
+class JLineEdit;
+class JSqlTableModel;
+class JToolbar;
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QHeaderView;
+class QItemSelectionModel;
+class QMainWindow;
+class QMenu;
+
+// The central pane: one table of loops, or two above each other, each showing the library, one
+// list or one memory of a connected pedal. It fills the tables, keeps sort and selection per
+// content, narrows them by the search text, keeps the toolbar's actions in step with the active
+// table and publishes the selected loop to the options and waveform panes.
+class JContentView : public QWidget {
+    Q_OBJECT
+public:
+    enum E_VIEWMODE { E_SINGLE_VIEW = 1, E_SPLIT_VIEW = 2 };
+
+    // The one pane of the program, created on first use.
+    static JContentView* GetInstance(QWidget* pParent = nullptr, Qt::WindowFlags flags = {});
+
+    // Takes the toolbar's actions from `pToolBarMain` when one exists.
+    explicit JContentView(QWidget* pParent = nullptr, Qt::WindowFlags flags = {});
+    ~JContentView() override;
+
+    void setupDatabase();
+    void initializeUIComponents();
+
+    // The toolbar whose actions, Edit menu and search field the pane follows.
+    void attachToolbar(JToolbar* pToolbar);
+    // The resource pane (or anything with its signals): libraries, lists and pedals to show.
+    template <typename Pane> void connectResourcePane(const Pane* pPane);
+    // The waveform pane's previous and next buttons.
+    template <typename Pane> void connectWaveformPane(const Pane* pPane);
+    // Lets another part of the pane act on a toolbar action (copy, paste, delete, import, ...).
+    void registerActionHandler(const QAction* pAction, std::function<void()> handler);
+
+    bool populateLibrary(JSqlTableModel* pModel, JTableView* pView, bool bForceActive);
+    bool populateTarvoList(JListEntryInterface* pList, JSqlTableModel* pModel, JTableView* pView);
+    bool populateDeviceInternal(JDeviceNodeInterface* pNode, JSqlTableModel* pModel, JTableView* pView);
+    bool populateDeviceExternal(JDeviceNodeInterface* pNode, JSqlTableModel* pModel, JTableView* pView);
+    void hideColumns(JSqlTableModel* pModel, JTableView* pView, const bool& bHideLoopNumber);
+    void setLastSelectedState();
+    void emitProgress(int iPercent, const QString& strPath);
+
+    // The rows the clipboard holds and where they came from (kept by the clipboard operations).
+    void setClipboard(const QList<QSqlRecord>& lstRecords, E_CONTENTTYPE eSource);
+    const QList<QSqlRecord>& clipboardRecords() const { return m_lstClipboard; }
+    E_CONTENTTYPE clipboardSource() const { return m_eClipboardSource; }
+
+    JTableView* firstView() const { return m_pFirstView; }
+    JTableView* secondView() const { return m_pSecondView; }
+    JSqlTableModel* firstModel() const { return m_pFirstModel; }
+    JSqlTableModel* secondModel() const { return m_pSecondModel; }
+    QComboBox* firstSelector() const { return m_pFirstSelector; }
+    QComboBox* secondSelector() const { return m_pSecondSelector; }
+    QDockWidget* firstDock() const { return m_pFirstDock; }
+    QDockWidget* secondDock() const { return m_pSecondDock; }
+    QMenu* contextMenuOfPane() const { return m_pContextMenu; }
+    JTableView* activeView() const { return m_pActiveView; }
+    JSqlTableModel* activeModel() const;
+    int currentRow() const { return m_iCurrentRow; }
+    int viewMode() const { return m_iViewMode; }
+    QString searchFilter() const { return m_search.strText; }
+    const stDeviceData& loopDetailsData() const { return m_details; }
+
+Q_SIGNALS:
+    // After every change of selection or content: the one selected loop, or none.
+    void loopDetails(stDeviceData* pLoopDetails, bool bInDevice);
+    void progress(int iPercent, QString strFileName);
+    void memoryInfo(int iFreeInt, int iUsedInt, int iFreeExt, int iUsedExt);
+    // Split view hides the resource pane and clears its highlights; single view shows it again
+    // with the library highlighted.
+    void resourcePaneReset(bool bVisible, bool bHighlightLibrary);
+    // A missing file was located: the row now points at `strPath` and its length is to be measured.
+    void fileLocated(int iRowId, QString strPath);
+
+public Q_SLOTS:
+    void onSelectedLibrary();
+    void onSelectedTarvoList(JListEntryInterface* pList);
+    void onCreatedTarvoList(JListEntryInterface* pList);
+    void onDeletedTarvoList(JListEntryInterface* pList);
+    void onRenamedTarvoList(JListEntryInterface* pList);
+    void onComboBoxindexChanged(int iIndex);
+    void onSelectionChanged(JTableView* pView);
+    void onSelectionChanged(const QItemSelection& deselected, const QItemSelection& selected);
+    void onTableViewMousePressed(int iButton, const JTableView* pView, int iStartRow);
+    void onSortIndicatorChanged(int iColumn, Qt::SortOrder eOrder);
+    void onSectionPressed(int iLogicalIndex);
+    void onDockLocationchanged(Qt::DockWidgetArea eDockArea);
+    void onEditMenuAboutToShow();
+    void onToolBarActionTriggered(QObject* pObject);
+    void onClickedSplitView(int iSplits);
+    void onSearchTextEdited(const QString& strSearchText);
+    void onForwardClicked();
+    void onBackwardClicked();
+    void onClickedMemoryInternal(JDeviceNodeInterface* pDeviceNode);
+    void onClickedMemoryExternal(JDeviceNodeInterface* pDeviceNode);
+    void onDeviceNodeAdded(JDeviceNodeInterface* pDeviceNode);
+    void onDeviceRemoved(JDeviceNodeInterface* pDeviceNode);
+    void onContextMenu(QPoint relativePos, QPoint globalPos);
+    void refreshViews();
+
+private:
+    // What one filling shows; see the four kinds of content.
+    struct stContent {
+        E_CONTENTTYPE eType = E_CONTENT_NONE;
+        JSqlStatement filter;
+        int iTarvoId = -1;
+        QString strDeviceName;
+        JContentSource* pObject = nullptr;
+        QString strCurrentText;
+        int iSortColumn = -1;
+        Qt::SortOrder eSortOrder = Qt::AscendingOrder;
+        bool bHideLoopNumber = false;
+    };
+
+    bool populate(const stContent& content, JSqlTableModel* pModel, JTableView* pView, bool bForceActive);
+    bool isShowing(const JTableView* pView, const stContent& content) const;
+    void restoreSelection(JTableView* pView, JSqlTableModel* pModel);
+    void applyFirstWidths(JSqlTableModel* pModel, JTableView* pView);
+    void publishDetails(JTableView* pView);
+    void refreshView(JTableView* pView, JSqlTableModel* pModel, const JSqlStatement& baseFilter);
+    void setActiveView(JTableView* pView);
+    void selectOnly(JTableView* pView, int iRow);
+    bool askAboutMissingFile(JTableView* pView, int iRow);
+    void stepSelection(int iStep);
+    void switchToSingleView();
+    void switchToSplitView();
+    void fillFromSelector(QComboBox* pSelector);
+    void setDeviceDetailsIcon(JDeviceNodeInterface* pNode);
+    void storeSort(int iColumn, Qt::SortOrder eOrder);
+    JSqlStatement& baseFilterOf(const JSqlTableModel* pModel);
+    QComboBox* selectorOf(const JTableView* pView) const;
+    JTableView* viewOf(const QComboBox* pSelector) const;
+    JSqlTableModel* modelOf(const JTableView* pView) const;
+    QAction* action(int iType) const;
+
+    static JContentView* m_pInstance;
+
+    QMainWindow* m_pInnerWindow = nullptr;
+    QDockWidget* m_pFirstDock = nullptr;
+    QDockWidget* m_pSecondDock = nullptr;
+    JTableView* m_pFirstView = nullptr;
+    JTableView* m_pSecondView = nullptr;
+    JSqlTableModel* m_pFirstModel = nullptr;
+    JSqlTableModel* m_pSecondModel = nullptr;
+    JContentViewTitleBar* m_pFirstTitleBar = nullptr;
+    JContentViewTitleBar* m_pSecondTitleBar = nullptr;
+    QWidget* m_pEmptyTitle = nullptr;
+    QComboBox* m_pFirstSelector = nullptr;
+    QComboBox* m_pSecondSelector = nullptr;
+    int m_iViewMode = E_SINGLE_VIEW;
+    QPointer<JTableView> m_pActiveView;
+    int m_iCurrentRow = -1;
+    int m_iLastLibraryRow = 0;
+    int m_iLibrarySortColumn = -1;
+    Qt::SortOrder m_eLibrarySortOrder = Qt::AscendingOrder;
+    int m_iKeptRowId = -1;
+    JSqlStatement m_firstBaseFilter;
+    JSqlStatement m_secondBaseFilter;
+    JSqlStatement m_search;
+    stDeviceData m_details;
+    QMenu* m_pContextMenu = nullptr;
+    QPointer<JToolbar> m_pToolbar;
+    QPointer<JLineEdit> m_pSearchField;
+    QString m_strLastImportFolder;
+    QString m_strLastExportFolder;
+    QList<QSqlRecord> m_lstClipboard;
+    E_CONTENTTYPE m_eClipboardSource = E_CONTENT_NONE;
+    QHash<const QAction*, std::function<void()>> m_actionHandlers;
+    // Set while a view is being filled: selection signals of that work are not the user's.
+    bool m_bFilling = false;
+};
+
+template <typename Pane> void JContentView::connectResourcePane(const Pane* pPane)
+{
+    connect(pPane, &Pane::deviceNodeAdded, this, &JContentView::onDeviceNodeAdded, Qt::UniqueConnection);
+    connect(pPane, &Pane::tarvoListSelected, this, &JContentView::onSelectedTarvoList, Qt::UniqueConnection);
+    connect(pPane, &Pane::librarySelected, this, &JContentView::onSelectedLibrary, Qt::UniqueConnection);
+    connect(pPane, &Pane::tarvoListCreated, this, &JContentView::onCreatedTarvoList, Qt::UniqueConnection);
+    connect(pPane, &Pane::tarvoListDeleted, this, &JContentView::onDeletedTarvoList, Qt::UniqueConnection);
+    connect(pPane, &Pane::tarvoListRenamed, this, &JContentView::onRenamedTarvoList, Qt::UniqueConnection);
+    connect(pPane, &Pane::clickedMemoryInternal, this, &JContentView::onClickedMemoryInternal,
+        Qt::UniqueConnection);
+    connect(pPane, &Pane::clickedMemoryExternal, this, &JContentView::onClickedMemoryExternal,
+        Qt::UniqueConnection);
+    connect(pPane, &Pane::deviceRemoved, this, &JContentView::onDeviceRemoved, Qt::UniqueConnection);
+}
+
+template <typename Pane> void JContentView::connectWaveformPane(const Pane* pPane)
+{
+    connect(pPane, &Pane::forwardClicked, this, &JContentView::onForwardClicked, Qt::UniqueConnection);
+    connect(pPane, &Pane::backwardClicked, this, &JContentView::onBackwardClicked, Qt::UniqueConnection);
+}

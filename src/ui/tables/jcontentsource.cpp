@@ -1,0 +1,3 @@
+#include "ui/tables/jcontentsource.h"
+
+JContentSource::~JContentSource() = default;

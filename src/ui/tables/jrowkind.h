@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QSqlRecord;
+
+// What a row of the loops table is, as the tables need to know it for flags, colours and pictures.
+struct stRowKind {
+    bool bDeviceRow = false;
+    bool bListRow = false;
+    // The slot holds a loop ("true" in isvalid).
+    bool bValid = false;
+    QString strFilePath;
+
+    bool isLibraryRow() const { return !bDeviceRow && !bListRow; }
+    // An empty list or pedal slot.
+    bool isEmptySlot() const { return (bDeviceRow || bListRow) && !bValid; }
+    // Rows whose audio lives on this computer and must be there to be used; a pedal row's path is
+    // on the pedal and is never checked here.
+    bool needsLocalFile() const { return !bDeviceRow && (isLibraryRow() || (bListRow && bValid)); }
+
+    static stRowKind fromRecord(const QSqlRecord& record);
+};
+
+// A file exists at the path; an empty path never does.
+bool localFileExists(const QString& strPath);

@@ -1,0 +1,211 @@
+#include "ui/tables/jsqltablemodel.h"
+
+#include "core/logging.h"
+#include "ui/shell/jmainwindow.h"
+#include "ui/tables/jcelledit.h"
+#include "ui/tables/jtablecolumns.h"
+#include "ui/tables/jtableview.h"
+
+#include <QColor>
+#include <QMetaMethod>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace {
+void focusMainWindow()
+{
+    if (pMainWindow != nullptr)
+        pMainWindow->setFocus();
+}
+
+bool hasText(const QVariant& value)
+{
+    return !value.isNull() && !value.toString().isEmpty();
+}
+} // namespace
+
+JSqlTableModel::JSqlTableModel(QObject* pParent, const QSqlDatabase& db, QTableView* pView)
+    : QSqlTableModel(pParent, db)
+    , m_pView(pView)
+{
+}
+
+void JSqlTableModel::setTable(const QString& strTableName)
+{
+    QSqlTableModel::setTable(strTableName);
+    cacheColumns();
+}
+
+void JSqlTableModel::cacheColumns()
+{
+    m_iDeviceIdColumn = fieldIndex(QStringLiteral("deviceid"));
+    m_iListIdColumn = fieldIndex(QStringLiteral("tarvolistid"));
+    m_iValidColumn = fieldIndex(QStringLiteral("isvalid"));
+    m_iFilePathColumn = fieldIndex(QStringLiteral("filepath"));
+    m_iIdColumn = fieldIndex(QStringLiteral("id"));
+    m_iGuidPatchColumn = fieldIndex(QStringLiteral("guidpatch"));
+}
+
+void JSqlTableModel::setFilter(const QString& strFilter)
+{
+    m_filter = JSqlStatement(strFilter);
+    QSqlTableModel::setFilter(strFilter);
+}
+
+void JSqlTableModel::setFilter(const JSqlStatement& filter)
+{
+    m_filter = filter;
+    QSqlTableModel::setFilter(filter.strText);
+}
+
+bool JSqlTableModel::setFilterAndSelect(const JSqlStatement& filter)
+{
+    m_filter = filter;
+    const int before = m_iSelectCount;
+    QSqlTableModel::setFilter(filter.strText);
+    return m_iSelectCount == before ? select() : m_bLastSelectOk;
+}
+
+bool JSqlTableModel::select()
+{
+    ++m_iSelectCount;
+    m_bLastSelectOk = selectRows();
+    return m_bLastSelectOk;
+}
+
+bool JSqlTableModel::selectRows()
+{
+    if (m_filter.lstValues.isEmpty())
+        return QSqlTableModel::select();
+    const QString statement = selectStatement();
+    if (statement.isEmpty())
+        return false;
+    // Nothing is edited through the model's own cache, but a stale entry must never shadow the
+    // rows read now.
+    revertAll();
+    QSqlQuery query(database());
+    bool ok = query.prepare(statement);
+    if (ok) {
+        for (const QVariant& value : m_filter.lstValues)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok) {
+        setLastError(query.lastError());
+        return false;
+    }
+    QSqlQueryModel::setQuery(std::move(query));
+    return !lastError().isValid();
+}
+
+QVariant JSqlTableModel::rawValue(int iRow, const QString& strColumn) const
+{
+    const int column = fieldIndex(strColumn);
+    if (column < 0)
+        return QVariant();
+    return QSqlTableModel::data(index(iRow, column), Qt::DisplayRole);
+}
+
+stRowKind JSqlTableModel::rowKind(int iRow) const
+{
+    stRowKind kind;
+    auto value = [&](int iColumn) {
+        return iColumn < 0 ? QVariant() : QSqlTableModel::data(index(iRow, iColumn), Qt::DisplayRole);
+    };
+    kind.bDeviceRow = hasText(value(m_iDeviceIdColumn));
+    kind.bListRow = hasText(value(m_iListIdColumn));
+    kind.bValid = value(m_iValidColumn).toString() == QLatin1StringView("true");
+    kind.strFilePath = value(m_iFilePathColumn).toString();
+    return kind;
+}
+
+void JSqlTableModel::fetchUpTo(int iRow)
+{
+    while (rowCount() <= iRow && canFetchMore())
+        fetchMore();
+}
+
+int JSqlTableModel::rowOfId(int iId)
+{
+    if (m_iIdColumn < 0)
+        return -1;
+    for (int row = 0;; ++row) {
+        fetchUpTo(row);
+        if (row >= rowCount())
+            return -1;
+        if (QSqlTableModel::data(index(row, m_iIdColumn), Qt::DisplayRole).toInt() == iId)
+            return row;
+    }
+}
+
+QVariant JSqlTableModel::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::ForegroundRole && index.isValid()) {
+        const stRowKind kind = rowKind(index.row());
+        if (kind.needsLocalFile() && !localFileExists(kind.strFilePath))
+            return QColor(Qt::red);
+    }
+    return QSqlTableModel::data(index, role);
+}
+
+Qt::ItemFlags JSqlTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags result = QSqlTableModel::flags(index);
+    if (!index.isValid())
+        return result;
+    result |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    const stRowKind kind = rowKind(index.row());
+    const bool bMissingFile = kind.needsLocalFile() && !localFileExists(kind.strFilePath);
+    if (kind.isEmptySlot() || bMissingFile)
+        result &= ~(Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    const int column = index.column();
+    if (column == iLengthColumn || column == iLoopIdColumn || column == iRatingColumn)
+        result &= ~Qt::ItemIsEditable;
+    return result;
+}
+
+bool JSqlTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    J_TRACE();
+    if (role != Qt::EditRole) {
+        focusMainWindow();
+        return QSqlTableModel::setData(index, value, role);
+    }
+    if (!index.isValid())
+        return false;
+    const QVariant oldValue = QSqlTableModel::data(index, Qt::DisplayRole);
+    if (value.toString() == oldValue.toString()) {
+        focusMainWindow();
+        return true;
+    }
+    auto* pTableView = qobject_cast<JTableView*>(m_pView.data());
+    if (pTableView == nullptr) {
+        J_LOG_WARNING("Found null pointer");
+        return false;
+    }
+    stCellEdit edit;
+    edit.eContentType = pTableView->getSetContentType();
+    edit.iRowId = QSqlTableModel::data(this->index(index.row(), m_iIdColumn), Qt::DisplayRole).toInt();
+    edit.strColumn = record().fieldName(index.column());
+    edit.varOldValue = oldValue;
+    edit.varNewValue = value;
+    const QString oldGuid
+        = QSqlTableModel::data(this->index(index.row(), m_iGuidPatchColumn), Qt::DisplayRole).toString();
+    if (!oldGuid.isEmpty()) {
+        edit.strOldGuid = oldGuid;
+        edit.strNewGuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    }
+    J_LOG_DEBUG("Old value: %s, New value: %s", qUtf8Printable(oldValue.toString()),
+        qUtf8Printable(value.toString()));
+    const bool ok = submitCellEdit(edit);
+    focusMainWindow();
+    if (ok) {
+        // The pane re-reads both views keeping their selections; on its own the model re-reads.
+        if (isSignalConnected(QMetaMethod::fromSignal(&JSqlTableModel::cellEdited)))
+            Q_EMIT cellEdited();
+        else
+            select();
+    }
+    return ok;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "library/jsqlstatement.h"
+#include "ui/tables/jrowkind.h"
+
+#include <QPointer>
+#include <QSqlTableModel>
+
+class QTableView;
+
+// The loops table as the content pane shows it: empty slots and loops whose audio is missing
+// cannot be selected or edited, missing audio shows in red, and every edit is handed on as one
+// cell edit (submitCellEdit) instead of being written behind the user's back.
+class JSqlTableModel : public QSqlTableModel {
+    Q_OBJECT
+public:
+    JSqlTableModel(QObject* pParent, const QSqlDatabase& db, QTableView* pView);
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void setTable(const QString& strTableName) override;
+    void setFilter(const QString& strFilter) override;
+    // A filter whose values are bound ("?" placeholders), so text typed by the user never
+    // becomes SQL.
+    void setFilter(const JSqlStatement& filter);
+    JSqlStatement boundFilter() const { return m_filter; }
+    bool select() override;
+    // Sets the filter and reads the rows with it, once (a populated model re-reads as soon as
+    // its filter changes). Set the sort first.
+    bool setFilterAndSelect(const JSqlStatement& filter);
+
+    QTableView* view() const { return m_pView; }
+    stRowKind rowKind(int iRow) const;
+    // The row's value of a column by name, as stored (no roles).
+    QVariant rawValue(int iRow, const QString& strColumn) const;
+    // The row whose `id` is `iId`, fetching further rows as needed; -1 when there is none.
+    int rowOfId(int iId);
+    // Makes sure rows up to `iRow` have been read (rows arrive in batches).
+    void fetchUpTo(int iRow);
+
+Q_SIGNALS:
+    // An edit of a cell was carried out; the views are to re-read their rows.
+    void cellEdited();
+
+private:
+    void cacheColumns();
+    bool selectRows();
+
+    QPointer<QTableView> m_pView;
+    JSqlStatement m_filter;
+    int m_iSelectCount = 0;
+    bool m_bLastSelectOk = false;
+    int m_iDeviceIdColumn = -1;
+    int m_iListIdColumn = -1;
+    int m_iValidColumn = -1;
+    int m_iFilePathColumn = -1;
+    int m_iIdColumn = -1;
+    int m_iGuidPatchColumn = -1;
+};

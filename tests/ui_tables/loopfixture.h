@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+// A fresh library database in the test's private home, with helpers to add rows of each kind.
+// Audio "files" are small files in a temporary folder: only their existence matters here.
+class LoopFixture {
+public:
+    LoopFixture();
+    ~LoopFixture();
+    LoopFixture(const LoopFixture&) = delete;
+    LoopFixture& operator=(const LoopFixture&) = delete;
+
+    // Empties the loops table.
+    void clear();
+    // A file that exists, in the fixture's folder.
+    QString makeFile(const QString& strName);
+    // A path in the fixture's folder where no file is.
+    QString missingPath(const QString& strName) const;
+
+    // Inserts a row; `values` by column name, everything else NULL. Returns its id.
+    int insert(const QHash<QString, QVariant>& values);
+    int addLibraryLoop(
+        const QString& strName, const QString& strPath, int iRating = 0, const QString& strGuid = QString());
+    int addListSlot(
+        int iListId, int iSlot, const QString& strName = QString(), const QString& strPath = QString());
+    int addDeviceSlot(const QString& strDeviceId, const QString& strDeviceName, bool bInternal, int iSlot,
+        const QString& strName = QString());
+    QVariant value(int iId, const QString& strColumn) const;
+    int count(const QString& strWhere = QStringLiteral("1=1")) const;
+
+private:
+    QTemporaryDir m_dir;
+};

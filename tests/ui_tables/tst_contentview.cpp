@@ -1,0 +1,625 @@
+#include "fakepanes.h"
+#include "library/jdatabasemanager.h"
+#include "loopfixture.h"
+#include "support/scriptedprompter.h"
+#include "support/testenv.h"
+#include "ui/content/jcontentview.h"
+#include "ui/shell/jlineedit.h"
+#include "ui/shell/jtoolbar.h"
+#include "ui/tables/jsqltablemodel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUndoStack>
+
+namespace {
+QStringList names(const QAbstractItemModel* pModel)
+{
+    QStringList result;
+    const auto* pTable = qobject_cast<const JSqlTableModel*>(pModel);
+    for (int row = 0; row < pModel->rowCount(); ++row)
+        result << pTable->rawValue(row, QStringLiteral("Name")).toString();
+    return result;
+}
+
+QStringList selectedNames(JTableView* pView)
+{
+    QStringList result;
+    const auto* pModel = qobject_cast<const JSqlTableModel*>(pView->model());
+    for (const QModelIndex& index : pView->selectedRowsSorted())
+        result << pModel->rawValue(index.row(), QStringLiteral("Name")).toString();
+    return result;
+}
+
+QStringList visibleColumns(JTableView* pView)
+{
+    QStringList result;
+    const auto* pModel = qobject_cast<const JSqlTableModel*>(pView->model());
+    for (int visual = 0; visual < pModel->columnCount(); ++visual) {
+        const int logical = pView->horizontalHeader()->logicalIndex(visual);
+        if (!pView->isColumnHidden(logical))
+            result << pModel->record().fieldName(logical);
+    }
+    return result;
+}
+} // namespace
+
+class TestContentView : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<LoopFixture> m_fx;
+    std::unique_ptr<QUndoStack> m_undo;
+    std::unique_ptr<JToolbar> m_toolbar;
+    std::unique_ptr<JContentView> m_pane;
+    std::unique_ptr<FakeResourcePane> m_resources;
+    std::unique_ptr<FakeWaveformPane> m_waveform;
+
+    JContentView& pane() { return *m_pane; }
+    QAction* act(JToolbar::E_ACTION_TYPE e) { return m_toolbar->getAction(e); }
+    void select(JTableView* pView, QList<int> rows)
+    {
+        // One change of selection, as a click or a shift-click makes it.
+        QItemSelection selection;
+        for (int row : rows)
+            selection.select(pView->model()->index(row, 0), pView->model()->index(row, 0));
+        pView->selectionModel()->select(
+            selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    // Several library loops with files, sorted by name: Alpha, Bravo, Charlie, ...
+    void addLibrary(const QStringList& lstNames)
+    {
+        for (const QString& name : lstNames)
+            m_fx->addLibraryLoop(name, m_fx->makeFile(name + QStringLiteral(".wav")));
+    }
+    void build()
+    {
+        m_pane = std::make_unique<JContentView>();
+        pane().setupDatabase();
+        pane().initializeUIComponents();
+        pane().connectResourcePane(m_resources.get());
+        pane().connectWaveformPane(m_waveform.get());
+        pane().resize(900, 600);
+        pane().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane()));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fx = std::make_unique<LoopFixture>();
+        m_undo = std::make_unique<QUndoStack>();
+        m_toolbar = std::make_unique<JToolbar>(QStringLiteral("Toolbar"));
+        m_toolbar->initializeUIComponents(m_undo.get());
+        pToolBarMain = m_toolbar.get();
+        m_resources = std::make_unique<FakeResourcePane>();
+        m_waveform = std::make_unique<FakeWaveformPane>();
+    }
+    void cleanup()
+    {
+        m_pane.reset();
+        m_toolbar.reset();
+        m_undo.reset();
+        m_fx.reset();
+    }
+
+    void fillsEachKindOfContent()
+    {
+        addLibrary({QStringLiteral("Charlie"), QStringLiteral("Alpha"), QStringLiteral("Bravo")});
+        m_fx->addListSlot(7, 2, QStringLiteral("Second"), m_fx->makeFile(QStringLiteral("s.wav")));
+        m_fx->addListSlot(7, 1, QStringLiteral("First"), m_fx->makeFile(QStringLiteral("f.wav")));
+        m_fx->addListSlot(8, 1, QStringLiteral("Other list"), m_fx->makeFile(QStringLiteral("o.wav")));
+        // A device id with a quote: ids are bound, never spliced into the filter.
+        const QString deviceId = QStringLiteral("/dev/pts/it's");
+        m_fx->addDeviceSlot(deviceId, QStringLiteral("Tarvo Kiro"), true, 2, QStringLiteral("Int2"));
+        m_fx->addDeviceSlot(deviceId, QStringLiteral("Tarvo Kiro"), true, 1, QStringLiteral("Int1"));
+        m_fx->addDeviceSlot(deviceId, QStringLiteral("Tarvo Kiro"), false, 1, QStringLiteral("Ext1"));
+        build();
+        JTableView* view = pane().firstView();
+
+        QCOMPARE(view->getSetContentType(), E_CONTENT_LIBRARY);
+        QCOMPARE(view->getSetCurrentText(), QStringLiteral("Library"));
+        QCOMPARE(view->getSetTarvoId(), -1);
+        QCOMPARE(names(view->model()), (QStringList {"Alpha", "Bravo", "Charlie"}));
+        const QStringList libraryColumns {
+            "Name", "Length", "Rating", "Description", "Artist", "Genre", "Tags"};
+        QCOMPARE(visibleColumns(view), libraryColumns);
+        QCOMPARE(view->columnWidth(pane().firstModel()->fieldIndex(QStringLiteral("Rating"))), 70);
+        QCOMPARE(pane().activeView(), view);
+
+        FakeList list(7, QStringLiteral("Gig"));
+        Q_EMIT m_resources->tarvoListSelected(&list);
+        QCOMPARE(view->getSetContentType(), E_CONTENT_LIST);
+        QCOMPARE(view->getSetTarvoId(), 7);
+        QCOMPARE(view->getSetCurrentText(), QStringLiteral("Gig"));
+        QCOMPARE(names(view->model()), (QStringList {"First", "Second"}));
+        QCOMPARE(visibleColumns(view), QStringList {"Loop #"} + libraryColumns);
+
+        FakeNode node(QStringLiteral("Tarvo Kiro"), deviceId, true);
+        Q_EMIT m_resources->clickedMemoryInternal(&node);
+        QCOMPARE(view->getSetContentType(), E_CONTENT_INTERNAL);
+        QCOMPARE(view->getSetTarvoId(), -2);
+        QCOMPARE(view->getSetDeviceName(), QStringLiteral("Tarvo Kiro"));
+        QCOMPARE(view->getSetCurrentText(), QStringLiteral("Tarvo Kiro Internal"));
+        QCOMPARE(names(view->model()), (QStringList {"Int1", "Int2"}));
+        Q_EMIT m_resources->clickedMemoryExternal(&node);
+        QCOMPARE(view->getSetContentType(), E_CONTENT_EXTERNAL);
+        QCOMPARE(view->getSetCurrentText(), QStringLiteral("Tarvo Kiro External"));
+        QCOMPARE(names(view->model()), QStringList {"Ext1"});
+        QCOMPARE(act(JToolbar::E_ACTION_DEVICE_DETAILS)->icon().isNull(), false);
+
+        // A null entry changes nothing.
+        Q_EMIT m_resources->clickedMemoryInternal(nullptr);
+        QCOMPARE(view->getSetContentType(), E_CONTENT_EXTERNAL);
+
+        Q_EMIT m_resources->librarySelected();
+        QCOMPARE(names(view->model()), (QStringList {"Alpha", "Bravo", "Charlie"}));
+    }
+
+    void libraryShownAgainIsNotReRead()
+    {
+        addLibrary({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        build();
+        select(pane().firstView(), {2});
+        QSignalSpy resets(pane().firstModel(), &QAbstractItemModel::modelReset);
+        Q_EMIT m_resources->librarySelected();
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(selectedNames(pane().firstView()), QStringList {"C"});
+    }
+
+    void restoresSelection_data()
+    {
+        QTest::addColumn<int>("storedRow");
+        QTest::addColumn<QList<bool>>("filled");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("stored slot filled") << 2 << QList<bool> {true, false, true} << 2;
+        QTest::newRow("stored slot empty, first filled") << 1 << QList<bool> {true, false, true} << 0;
+        QTest::newRow("stored and first slot empty") << 2 << QList<bool> {false, true, false} << -1;
+        QTest::newRow("stored row beyond the list") << 9 << QList<bool> {true} << 0;
+    }
+    void restoresSelection()
+    {
+        QFETCH(int, storedRow);
+        QFETCH(QList<bool>, filled);
+        QFETCH(int, expected);
+        for (int i = 0; i < filled.size(); ++i) {
+            if (filled[i])
+                m_fx->addListSlot(
+                    3, i + 1, QStringLiteral("L%1").arg(i), m_fx->makeFile(QStringLiteral("%1.wav").arg(i)));
+            else
+                m_fx->addListSlot(3, i + 1);
+        }
+        build();
+        FakeList list(3, QStringLiteral("Set"));
+        list.m_iLastRow = storedRow;
+        QSignalSpy details(&pane(), &JContentView::loopDetails);
+        Q_EMIT m_resources->tarvoListSelected(&list);
+        QCOMPARE(pane().currentRow(), expected);
+        const QList<QModelIndex> rows = pane().firstView()->selectedRowsSorted();
+        QCOMPARE(rows.isEmpty() ? -1 : rows.first().row(), expected);
+        QCOMPARE(details.size(), 1);
+        QCOMPARE(pane().loopDetailsData().listLoops.size(), expected < 0 ? 0 : 1);
+    }
+
+    void libraryRemembersItsRowInSingleViewOnly()
+    {
+        addLibrary({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        m_fx->addListSlot(1, 1, QStringLiteral("X"), m_fx->makeFile(QStringLiteral("x.wav")));
+        build();
+        QCOMPARE(selectedNames(pane().firstView()), QStringList {"A"});
+        select(pane().firstView(), {1});
+        FakeList list(1, QStringLiteral("One"));
+        Q_EMIT m_resources->tarvoListSelected(&list);
+        Q_EMIT m_resources->librarySelected();
+        QCOMPARE(selectedNames(pane().firstView()), QStringList {"B"});
+
+        pane().onClickedSplitView(JContentView::E_SPLIT_VIEW);
+        QVERIFY(pane().secondView()->isVisible());
+        QCOMPARE(pane().secondView()->getSetContentType(), E_CONTENT_LIBRARY);
+        QVERIFY(pane().secondView()->selectedRowsSorted().isEmpty());
+    }
+
+    void selectionPublishesLoopDetails()
+    {
+        addLibrary({QStringLiteral("A"), QStringLiteral("B")});
+        m_fx->addDeviceSlot(
+            QStringLiteral("/dev/pts/4"), QStringLiteral("Kiro ZR"), false, 1, QStringLiteral("OnPedal"));
+        build();
+        QSignalSpy details(&pane(), &JContentView::loopDetails);
+        select(pane().firstView(), {1});
+        QCOMPARE(details.size(), 1);
+        QCOMPARE(details.last().at(1).toBool(), false);
+        QCOMPARE(pane().loopDetailsData().listLoops.size(), 1);
+        const stLoop loop = pane().loopDetailsData().listLoops.first();
+        QCOMPARE(loop.strName, QStringLiteral("B"));
+        QVERIFY(loop.bInLibrary);
+        QCOMPARE(loop.fLength, 4250.0F);
+        select(pane().firstView(), {0, 1});
+        QVERIFY(pane().loopDetailsData().listLoops.isEmpty());
+        QCOMPARE(details.last().at(1).toBool(), false);
+
+        FakeNode node(QStringLiteral("Kiro ZR"), QStringLiteral("/dev/pts/4"), true);
+        Q_EMIT m_resources->clickedMemoryExternal(&node);
+        QCOMPARE(details.last().at(1).toBool(), true);
+        QCOMPARE(pane().loopDetailsData().strDeviceName, QStringLiteral("Kiro ZR"));
+        QVERIFY(!pane().loopDetailsData().bInternal);
+        QCOMPARE(pane().loopDetailsData().listLoops.first().strName, QStringLiteral("OnPedal"));
+    }
+
+    void searchWithWildcardsAndQuotes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("underscore is any character") << "a_c" << QStringList {"abc", "xaYc"};
+        QTest::newRow("percent is any run") << "b%d" << QStringList {"bold"};
+        QTest::newRow("quote is a plain character") << "O'Br" << QStringList {"Irish"};
+        QTest::newRow("double quote and parenthesis") << "\")" << QStringList {};
+        QTest::newRow("matches other columns") << "Rock" << QStringList {"Irish", "abc", "bold", "xaYc"};
+    }
+    void searchWithWildcardsAndQuotes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        addLibrary({QStringLiteral("abc"), QStringLiteral("xaYc"), QStringLiteral("bold")});
+        const int irish
+            = m_fx->addLibraryLoop(QStringLiteral("Irish"), m_fx->makeFile(QStringLiteral("i.wav")));
+        dbm->exec(JSqlStatement(
+            QStringLiteral("UPDATE loops SET Artist=? WHERE id=?"), {QStringLiteral("O'Brien"), irish}));
+        build();
+        m_toolbar->searchField()->setText(text);
+        Q_EMIT m_toolbar->searchTextEdited(text);
+        QCOMPARE(names(pane().firstModel()), found);
+        QVERIFY(!pane().firstModel()->lastError().isValid());
+    }
+
+    void clearingSearchShowsAllAndKeepsSelectedLoop()
+    {
+        addLibrary({QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie"),
+            QStringLiteral("Delta")});
+        build();
+        Q_EMIT m_toolbar->searchTextEdited(QStringLiteral("lt"));
+        QCOMPARE(names(pane().firstModel()), QStringList {"Delta"});
+        select(pane().firstView(), {0});
+        Q_EMIT m_toolbar->searchTextEdited(QString());
+        QCOMPARE(names(pane().firstModel()).size(), 4);
+        // The same loop, not the same row number.
+        QCOMPARE(selectedNames(pane().firstView()), QStringList {"Delta"});
+        // Filling another content puts the field's prompt back.
+        FakeList list(2, QStringLiteral("L"));
+        Q_EMIT m_resources->tarvoListSelected(&list);
+        QCOMPARE(m_toolbar->searchField()->text(), m_toolbar->searchField()->prompt());
+    }
+
+    void refreshKeepsSelectionAndDropsEmptiedSlots()
+    {
+        const int first
+            = m_fx->addListSlot(4, 1, QStringLiteral("One"), m_fx->makeFile(QStringLiteral("1.wav")));
+        m_fx->addListSlot(4, 2, QStringLiteral("Two"), m_fx->makeFile(QStringLiteral("2.wav")));
+        m_fx->addListSlot(4, 3, QStringLiteral("Three"), m_fx->makeFile(QStringLiteral("3.wav")));
+        build();
+        FakeList list(4, QStringLiteral("L"));
+        Q_EMIT m_resources->tarvoListSelected(&list);
+        select(pane().firstView(), {0, 2});
+        dbm->exec(
+            JSqlStatement(QStringLiteral("UPDATE loops SET isvalid='false', Name=NULL WHERE id=?"), {first}));
+        dbm->exec(JSqlStatement(QStringLiteral("UPDATE loops SET Name='Drei' WHERE Name='Three'")));
+        pane().refreshViews();
+        QCOMPARE(selectedNames(pane().firstView()), QStringList {"Drei"});
+    }
+
+    void cellEditRefreshesAndKeepsSelection()
+    {
+        addLibrary({QStringLiteral("Alpha"), QStringLiteral("Bravo")});
+        build();
+        select(pane().firstView(), {0});
+        JSqlTableModel* model = pane().firstModel();
+        QVERIFY(model->setData(
+            model->index(0, model->fieldIndex(QStringLiteral("Name"))), QStringLiteral("Zulu")));
+        QCOMPARE(names(model), (QStringList {"Bravo", "Zulu"}));
+        QCOMPARE(selectedNames(pane().firstView()), QStringList {"Zulu"});
+
+        // Re-reading after an edit shows every row again, and the search field says so.
+        m_toolbar->searchField()->setText(QStringLiteral("Bra"));
+        Q_EMIT m_toolbar->searchTextEdited(QStringLiteral("Bra"));
+        QCOMPARE(names(model), QStringList {"Bravo"});
+        QVERIFY(model->setData(
+            model->index(0, model->fieldIndex(QStringLiteral("Artist"))), QStringLiteral("Me")));
+        QCOMPARE(names(model), (QStringList {"Bravo", "Zulu"}));
+        QCOMPARE(m_toolbar->searchField()->text(), m_toolbar->searchField()->prompt());
+    }
+
+    void previousAndNextWrap()
+    {
+        // Alpha, Bravo (file missing: skipped), Charlie.
+        m_fx->addLibraryLoop(QStringLiteral("Alpha"), m_fx->makeFile(QStringLiteral("a.wav")));
+        m_fx->addLibraryLoop(QStringLiteral("Bravo"), m_fx->missingPath(QStringLiteral("b.wav")));
+        m_fx->addLibraryLoop(QStringLiteral("Charlie"), m_fx->makeFile(QStringLiteral("c.wav")));
+        build();
+        QCOMPARE(selectedNames(pane().firstView()), QStringList {"Alpha"});
+        Q_EMIT m_waveform->forwardClicked();
+        QCOMPARE(selectedNames(pane().firstView()), QStringList {"Charlie"});
+        Q_EMIT m_waveform->forwardClicked();
+        QCOMPARE(selectedNames(pane().firstView()), QStringList {"Alpha"});
+        Q_EMIT m_waveform->backwardClicked();
+        QCOMPARE(selectedNames(pane().firstView()), QStringList {"Charlie"});
+        QCOMPARE(pane().loopDetailsData().listLoops.first().strName, QStringLiteral("Charlie"));
+
+        // Lists skip empty slots; a single loop stays where it is.
+        m_fx->addListSlot(9, 1);
+        m_fx->addListSlot(9, 2, QStringLiteral("Only"), m_fx->makeFile(QStringLiteral("o.wav")));
+        m_fx->addListSlot(9, 3);
+        FakeList list(9, QStringLiteral("L"));
+        list.m_iLastRow = 1;
+        Q_EMIT m_resources->tarvoListSelected(&list);
+        QCOMPARE(selectedNames(pane().firstView()), QStringList {"Only"});
+        QSignalSpy details(&pane(), &JContentView::loopDetails);
+        Q_EMIT m_waveform->forwardClicked();
+        Q_EMIT m_waveform->backwardClicked();
+        QCOMPARE(selectedNames(pane().firstView()), QStringList {"Only"});
+        QCOMPARE(details.size(), 0);
+    }
+
+    void missingFileBoxAnswers_data()
+    {
+        QTest::addColumn<bool>("inList");
+        QTest::addColumn<int>("button");
+        QTest::newRow("library, locate") << false << 0;
+        QTest::newRow("library, delete") << false << 1;
+        QTest::newRow("library, cancel") << false << 2;
+        QTest::newRow("list, locate") << true << 0;
+        QTest::newRow("list, delete") << true << 1;
+        QTest::newRow("closed without answer") << true << -1;
+    }
+    void missingFileBoxAnswers()
+    {
+        QFETCH(bool, inList);
+        QFETCH(int, button);
+        const QString lost = m_fx->missingPath(QStringLiteral("lost.wav"));
+        const int id = inList ? m_fx->addListSlot(5, 4, QStringLiteral("Lost"), lost)
+                              : m_fx->addLibraryLoop(QStringLiteral("Lost"), lost);
+        build();
+        FakeList list(5, QStringLiteral("L"));
+        if (inList)
+            Q_EMIT m_resources->tarvoListSelected(&list);
+        JSqlTableModel* model = pane().firstModel();
+        const int row = model->rowOfId(id);
+        QVERIFY(model->data(model->index(row, 1), Qt::ForegroundRole).isValid());
+
+        ScopedScriptedPrompter prompter;
+        prompter->promptAnswers.enqueue(JPrompter::stPromptAnswer {button, -1});
+        const QString found = m_fx->makeFile(QStringLiteral("Found take.final.wav"));
+        prompter->fileAnswers.enqueue({found});
+        QSignalSpy located(&pane(), &JContentView::fileLocated);
+        pane().onTableViewMousePressed(Qt::LeftButton, pane().firstView(), row);
+
+        QCOMPARE(prompter->prompts.size(), 1);
+        QCOMPARE(prompter->prompts[0].strTitle, QStringLiteral("File not found."));
+        QCOMPARE(prompter->prompts[0].strText,
+            QStringLiteral(
+                "The file <b>%1 </b>could not be found. Would you like to locate the file or delete "
+                "it from the library?")
+                .arg(lost));
+        QCOMPARE(prompter->prompts[0].lstButtons, (QStringList {"Locate", "Delete", "Cancel"}));
+        if (button == 0) {
+            QCOMPARE(prompter->fileRequests.size(), 1);
+            QCOMPARE(prompter->fileRequests[0].strCaption, QStringLiteral("Locate File"));
+            QCOMPARE(prompter->fileRequests[0].strFilter, QStringLiteral("*.wav *.aif *.aiff *.ogg"));
+            QCOMPARE(m_fx->value(id, QStringLiteral("Name")).toString(), QStringLiteral("Found take.final"));
+            QCOMPARE(m_fx->value(id, QStringLiteral("Description")).toString(),
+                QStringLiteral("Imported from ") + found);
+            QCOMPARE(m_fx->value(id, QStringLiteral("filepath")).toString(), found);
+            QCOMPARE(located.size(), 1);
+            const int newRow = model->rowOfId(id);
+            QVERIFY(!model->data(model->index(newRow, 1), Qt::ForegroundRole).isValid());
+            QVERIFY(model->flags(model->index(newRow, 1)).testFlag(Qt::ItemIsSelectable));
+        } else if (button == 1 && !inList) {
+            QCOMPARE(m_fx->count(QStringLiteral("id=%1").arg(id)), 0);
+            QCOMPARE(model->rowCount(), 0);
+        } else if (button == 1 && inList) {
+            QCOMPARE(m_fx->value(id, QStringLiteral("isvalid")).toString(), QStringLiteral("false"));
+            QCOMPARE(m_fx->value(id, QStringLiteral("Loop #")).toInt(), 4);
+            QCOMPARE(m_fx->value(id, QStringLiteral("tarvolistid")).toInt(), 5);
+            QVERIFY(m_fx->value(id, QStringLiteral("Name")).isNull());
+            QVERIFY(m_fx->value(id, QStringLiteral("filepath")).isNull());
+        } else {
+            QCOMPARE(m_fx->value(id, QStringLiteral("Name")).toString(), QStringLiteral("Lost"));
+            QCOMPARE(m_fx->value(id, QStringLiteral("filepath")).toString(), lost);
+        }
+    }
+
+    void clickReachesPaneAfterTheView()
+    {
+        addLibrary({QStringLiteral("Here"), QStringLiteral("There")});
+        build();
+        ScopedScriptedPrompter prompter;
+        JTableView* view = pane().firstView();
+        const QPoint onSecondRow(
+            view->columnViewportPosition(pane().firstModel()->fieldIndex(QStringLiteral("Name"))) + 5,
+            view->rowViewportPosition(1) + 5);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, onSecondRow);
+        // The press is handled by a queued call, once the view has selected the row.
+        QTRY_COMPARE(pane().currentRow(), 1);
+        QCOMPARE(selectedNames(view), QStringList {"There"});
+        QCOMPARE(pane().loopDetailsData().listLoops.first().strName, QStringLiteral("There"));
+        QVERIFY(prompter->prompts.isEmpty());
+    }
+
+    void toolbarStateRules_data()
+    {
+        QTest::addColumn<int>("content");
+        QTest::addColumn<bool>("selection");
+        QTest::addColumn<bool>("split");
+        QTest::addColumn<int>("clipboard"); // -1 empty, else the content type the rows came from
+        // visible: new list, duplicate list, add to library, export, synchronize, device details
+        QTest::addColumn<QString>("visible");
+        // enabled: delete, copy, cut, export, paste, convert
+        QTest::addColumn<QString>("enabled");
+        QTest::newRow("library, nothing selected") << 1 << false << false << -1 << "001100"
+                                                   << "000000";
+        QTest::newRow("library, selection") << 1 << true << false << -1 << "001100"
+                                            << "111101";
+        QTest::newRow("library, library rows on clipboard") << 1 << true << false << 1 << "001100"
+                                                            << "111101";
+        QTest::newRow("library, pedal rows on clipboard") << 1 << true << false << 3 << "001100"
+                                                          << "111111";
+        QTest::newRow("list, selection") << 2 << true << false << 1 << "110000"
+                                         << "111010";
+        QTest::newRow("list in split view") << 2 << true << true << -1 << "000000"
+                                            << "111000";
+        QTest::newRow("internal memory") << 3 << true << false << -1 << "000011"
+                                         << "110000";
+        QTest::newRow("external memory, nothing selected") << 4 << false << false << 2 << "000011"
+                                                           << "000010";
+    }
+    void toolbarStateRules()
+    {
+        QFETCH(int, content);
+        QFETCH(bool, selection);
+        QFETCH(bool, split);
+        QFETCH(int, clipboard);
+        QFETCH(QString, visible);
+        QFETCH(QString, enabled);
+        addLibrary({QStringLiteral("A"), QStringLiteral("B")});
+        m_fx->addListSlot(6, 1, QStringLiteral("L1"), m_fx->makeFile(QStringLiteral("l.wav")));
+        m_fx->addDeviceSlot(
+            QStringLiteral("/dev/pts/1"), QStringLiteral("Kiro"), content == 3, 1, QStringLiteral("D"));
+        build();
+        FakeList list(6, QStringLiteral("Six"));
+        FakeNode node(QStringLiteral("Kiro"), QStringLiteral("/dev/pts/1"), true);
+        if (content == 2)
+            Q_EMIT m_resources->tarvoListSelected(&list);
+        else if (content == 3)
+            Q_EMIT m_resources->clickedMemoryInternal(&node);
+        else if (content == 4)
+            Q_EMIT m_resources->clickedMemoryExternal(&node);
+        if (split) {
+            Q_EMIT m_resources->tarvoListCreated(&list);
+            pane().onClickedSplitView(JContentView::E_SPLIT_VIEW);
+        }
+        QCOMPARE(int(pane().activeView()->getSetContentType()), content);
+        if (clipboard >= 0)
+            pane().setClipboard({QSqlRecord()}, static_cast<E_CONTENTTYPE>(clipboard));
+        select(pane().activeView(), selection ? QList<int> {0} : QList<int> {});
+        // A right-click on the first row: it becomes the row to paste at, the selection stays.
+        pane().onTableViewMousePressed(Qt::RightButton, pane().activeView(), 0);
+        Q_EMIT m_toolbar->editMenuAboutToShow();
+
+        auto bits = [](std::initializer_list<bool> values) {
+            QString s;
+            for (bool b : values)
+                s += b ? QLatin1Char('1') : QLatin1Char('0');
+            return s;
+        };
+        QCOMPARE(
+            bits({act(JToolbar::E_ACTION_NEW_LIST)->isVisible(),
+                act(JToolbar::E_ACTION_DUPLICATE_LIST)->isVisible(),
+                act(JToolbar::E_ACTION_ADD_TO_LIBRARY)->isVisible(),
+                act(JToolbar::E_ACTION_EXPORT)->isVisible(), act(JToolbar::E_ACTION_SYNCHRONIZE)->isVisible(),
+                act(JToolbar::E_ACTION_DEVICE_DETAILS)->isVisible()}),
+            visible);
+        QCOMPARE(
+            bits({act(JToolbar::E_ACTION_DELETE)->isEnabled(), act(JToolbar::E_ACTION_COPY)->isEnabled(),
+                act(JToolbar::E_ACTION_CUT)->isEnabled(), act(JToolbar::E_ACTION_EXPORT)->isEnabled(),
+                act(JToolbar::E_ACTION_PASTE)->isEnabled(), act(JToolbar::E_ACTION_CONVERT)->isEnabled()}),
+            enabled);
+    }
+
+    void splitViewAndSelectors()
+    {
+        addLibrary({QStringLiteral("Lib")});
+        m_fx->addListSlot(11, 1, QStringLiteral("InList"), m_fx->makeFile(QStringLiteral("l.wav")));
+        m_fx->addDeviceSlot(
+            QStringLiteral("/dev/pts/2"), QStringLiteral("Kiro ZR"), true, 1, QStringLiteral("Int"));
+        m_fx->addDeviceSlot(
+            QStringLiteral("/dev/pts/2"), QStringLiteral("Kiro ZR"), false, 1, QStringLiteral("Ext"));
+        build();
+        FakeList list(11, QStringLiteral("Setlist"));
+        FakeNode node(QStringLiteral("Kiro ZR"), QStringLiteral("/dev/pts/2"), true);
+        Q_EMIT m_resources->tarvoListCreated(&list);
+        Q_EMIT m_resources->deviceNodeAdded(&node);
+        QComboBox* first = pane().firstSelector();
+        QComboBox* second = pane().secondSelector();
+        const QStringList entries {"Library", "Setlist", "Kiro ZR Internal", "Kiro ZR External"};
+        for (QComboBox* selector : {first, second}) {
+            QStringList texts;
+            for (int i = 0; i < selector->count(); ++i)
+                texts << selector->itemText(i);
+            QCOMPARE(texts, entries);
+        }
+        list.m_strName = QStringLiteral("Renamed");
+        Q_EMIT m_resources->tarvoListRenamed(&list);
+        QCOMPARE(second->itemText(1), QStringLiteral("Renamed"));
+
+        // Split view from a pedal's external memory: the first selector names it, the second shows the
+        // library.
+        Q_EMIT m_resources->clickedMemoryExternal(&node);
+        QSignalSpy reset(&pane(), &JContentView::resourcePaneReset);
+        QAction* splitAction = act(JToolbar::E_ACTION_SPLIT_VIEW);
+        Q_EMIT m_toolbar->actionTriggered(splitAction);
+        QCOMPARE(pane().viewMode(), int(JContentView::E_SPLIT_VIEW));
+        QVERIFY(splitAction->isChecked());
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(reset[0][0].toBool(), false);
+        QCOMPARE(first->currentText(), QStringLiteral("Kiro ZR External"));
+        QCOMPARE(names(pane().firstModel()), QStringList {"Ext"});
+        QCOMPARE(second->currentText(), QStringLiteral("Library"));
+        QCOMPARE(names(pane().secondModel()), QStringList {"Lib"});
+        QVERIFY(pane().secondDock()->isVisible());
+        QCOMPARE(pane().activeView(), pane().firstView());
+
+        // A selector fills its own view.
+        second->setCurrentIndex(2);
+        QCOMPARE(pane().secondView()->getSetContentType(), E_CONTENT_INTERNAL);
+        QCOMPARE(names(pane().secondModel()), QStringList {"Int"});
+        second->setCurrentIndex(1);
+        QCOMPARE(names(pane().secondModel()), QStringList {"InList"});
+        second->setCurrentIndex(2);
+
+        // The pedal goes away: both views move to what their selectors now name.
+        Q_EMIT m_resources->deviceRemoved(&node);
+        QCOMPARE(second->count(), 2);
+        QCOMPARE(pane().secondView()->getSetContentType(), E_CONTENT_LIST);
+        QCOMPARE(pane().firstView()->getSetContentType(), E_CONTENT_LIST);
+
+        // A deleted list leaves the selectors, and no view keeps showing it.
+        Q_EMIT m_resources->tarvoListDeleted(&list);
+        QCOMPARE(first->count(), 1);
+        QCOMPARE(pane().firstView()->getSetContentType(), E_CONTENT_LIBRARY);
+        QCOMPARE(pane().secondView()->getSetContentType(), E_CONTENT_LIBRARY);
+
+        Q_EMIT m_toolbar->actionTriggered(act(JToolbar::E_ACTION_SINGLE_VIEW));
+        QCOMPARE(pane().viewMode(), int(JContentView::E_SINGLE_VIEW));
+        QVERIFY(!pane().secondDock()->isVisible());
+        QVERIFY(!splitAction->isChecked());
+        QCOMPARE(reset.last()[0].toBool(), true);
+    }
+
+    void resortKeepsSelectedLoopAndStoresSort()
+    {
+        addLibrary({QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie")});
+        m_fx->addListSlot(12, 1, QStringLiteral("X"), m_fx->makeFile(QStringLiteral("x.wav")));
+        build();
+        select(pane().firstView(), {0});
+        QHeaderView* header = pane().firstView()->horizontalHeader();
+        const int nameColumn = pane().firstModel()->fieldIndex(QStringLiteral("Name"));
+        Q_EMIT header->sectionPressed(nameColumn);
+        header->setSortIndicator(nameColumn, Qt::DescendingOrder);
+        QCOMPARE(names(pane().firstModel()), (QStringList {"Charlie", "Bravo", "Alpha"}));
+        QCOMPARE(selectedNames(pane().firstView()), QStringList {"Alpha"});
+        QCOMPARE(pane().loopDetailsData().listLoops.first().strName, QStringLiteral("Alpha"));
+
+        // The library's sort is kept while another content is shown.
+        FakeList list(12, QStringLiteral("L"));
+        Q_EMIT m_resources->tarvoListSelected(&list);
+        Q_EMIT m_resources->librarySelected();
+        QCOMPARE(names(pane().firstModel()), (QStringList {"Charlie", "Bravo", "Alpha"}));
+    }
+};
+
+LOOPDESK_GUI_TEST_MAIN(TestContentView)
+#include "tst_contentview.moc"
