@@ -3,6 +3,7 @@
 #include "core/logging.h"
 #include "core/paths.h"
 #include "library/jdatabasemanager.h"
+#include "ui/content/jcontentview.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/shell/jsplashscreen.h"
 #include "ui/shell/jtoolbar.h"
@@ -125,13 +126,12 @@ void JMainWindow::buildPanes()
     // Inner main window holding the content pane and the options dock.
     m_pCentralWidget = new QMainWindow(this);
     m_pCentralWidget->setObjectName(QStringLiteral("JMainWindow"));
-    auto* content = new QWidget(m_pCentralWidget);
-    content->setObjectName(QStringLiteral("JContentView"));
+    JContentView* content = JContentView::GetInstance(nullptr, {});
+    content->setupDatabase();
+    content->initializeUIComponents();
     m_pCentralWidget->setCentralWidget(content);
     m_pCentralWidget->setWindowFlags(Qt::Widget);
     setCentralWidget(m_pCentralWidget);
-    if (dbm != nullptr && !dbm->createTable(JDatabaseManager::E_TABLE_LOOPS))
-        J_LOG_DEBUG("SqlError: %s", qUtf8Printable(dbm->lastError().text()));
 
     m_pDockResourceView
         = makePlaceholderDock(tr("Resources"), QStringLiteral("JMainWindowDockWidetResourceView"));
