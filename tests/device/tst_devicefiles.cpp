@@ -1,3 +1,4 @@
+#include "device/backupmanifest.h"
 #include "device/checksum.h"
 #include "device/memoryfigures.h"
 #include "device/slotfolders.h"
@@ -148,6 +149,85 @@ private Q_SLOTS:
         QFETCH(QList<int>, mib);
         const stMemoryFigures f = memoryfigures::fromKiB(kib[0], kib[1], kib[2], kib[3]);
         QCOMPARE((QList<int> {f.iFreeInt, f.iUsedInt, f.iFreeExt, f.iUsedExt}), mib);
+    }
+    void manifestRoundTripAndVerify()
+    {
+        QTemporaryDir root;
+        stBackupManifest manifest;
+        manifest.strDeviceName = QStringLiteral("Tarvo Kiro ZR");
+        manifest.created = QDateTime::currentDateTimeUtc();
+        stBackupSlot slot;
+        slot.iSlot = 7;
+        slot.strFolder = QStringLiteral("Patch07");
+        const QString folder = backupmanifest::slotFolder(root.path(), slot);
+        writeBytes(folder + QStringLiteral("/PhraseA/phrase.wav"), QByteArray(5000, 'w'));
+        stBackupFile file {QStringLiteral("PhraseA/phrase.wav"), 0, QString()};
+        QVERIFY(
+            backupmanifest::hashFile(folder + QLatin1Char('/') + file.strPath, file.strSha256, file.iSize));
+        QCOMPARE(file.iSize, qint64(5000));
+        QCOMPARE(file.strSha256, backupmanifest::hashBytes(QByteArray(5000, 'w')));
+        slot.files.append(file);
+        manifest.slots.append(slot);
+        manifest.bComplete = true;
+
+        stBackupManifest read;
+        QString error;
+        QVERIFY2(backupmanifest::fromJson(backupmanifest::toJson(manifest), read, error), qPrintable(error));
+        QVERIFY(read.bComplete);
+        QCOMPARE(read.strDeviceName, manifest.strDeviceName);
+        QCOMPARE(read.slots.size(), 1);
+        QCOMPARE(read.slots.at(0).files.at(0).strSha256, file.strSha256);
+        QVERIFY2(backupmanifest::verify(root.path(), read, error), qPrintable(error));
+
+        // A changed byte, a missing file and a stray file are each found.
+        writeBytes(folder + QStringLiteral("/stray.txt"), "x");
+        QVERIFY(!backupmanifest::verify(root.path(), read, error));
+        QVERIFY(QFile::remove(folder + QStringLiteral("/stray.txt")));
+        writeBytes(folder + QStringLiteral("/PhraseA/phrase.wav"), QByteArray(4999, 'w') + 'x');
+        QVERIFY(!backupmanifest::verify(root.path(), read, error));
+        QVERIFY(error.contains(QLatin1StringView("does not match")));
+        QVERIFY(QFile::remove(folder + QStringLiteral("/PhraseA/phrase.wav")));
+        QVERIFY(!backupmanifest::verify(root.path(), read, error));
+    }
+
+    void hostileManifests_data()
+    {
+        const QString sha(64, QLatin1Char('a'));
+        const auto manifest = [&sha](const QString& slots) {
+            return QStringLiteral(
+                R"({"format":"loopdesk-pedal-backup","version":1,"status":"complete","slots":[%1]})")
+                .arg(slots)
+                .toUtf8();
+        };
+        const auto slot = [&sha](const QString& folder, int number, const QString& path) {
+            return QStringLiteral(
+                R"({"memory":"internal","slot":%1,"folder":"%2","files":[{"path":"%3","size":1,"sha256":"%4"}]})")
+                .arg(number)
+                .arg(folder, path, sha);
+        };
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("not json") << QByteArray("{\"format\":");
+        QTest::newRow("other format") << QByteArray(R"({"format":"x","version":1})");
+        QTest::newRow("folder escapes")
+            << manifest(slot(QStringLiteral("../../etc"), 7, QStringLiteral("a")));
+        QTest::newRow("folder and slot disagree")
+            << manifest(slot(QStringLiteral("Patch07"), 8, QStringLiteral("a")));
+        QTest::newRow("file escapes")
+            << manifest(slot(QStringLiteral("Patch07"), 7, QStringLiteral("../../x")));
+        QTest::newRow("absolute file")
+            << manifest(slot(QStringLiteral("Patch07"), 7, QStringLiteral("/etc/passwd")));
+        QTest::newRow("slot twice") << manifest(slot(QStringLiteral("Patch07"), 7, QStringLiteral("a"))
+            + QLatin1Char(',') + slot(QStringLiteral("Loop_07"), 7, QStringLiteral("a")));
+        QTest::newRow("bad hash") << QByteArray(
+            manifest(slot(QStringLiteral("Patch07"), 7, QStringLiteral("a"))).replace("aaaa", "zzzz"));
+    }
+    void hostileManifests()
+    {
+        QFETCH(QByteArray, data);
+        stBackupManifest manifest;
+        QString error;
+        QVERIFY(!backupmanifest::fromJson(data, manifest, error));
+        QVERIFY(!error.isEmpty());
     }
 };
 
