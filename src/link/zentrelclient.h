@@ -1,0 +1,124 @@
+#pragma once
+
+#include "link/serialportstreams.h"
+#include "link/zentrelrequests.h"
+#include "link/zentrelresponses.h"
+#include "link/zentrelrxmessagequeue.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QMutex>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+class ILogger;
+class SerialPort;
+
+// Receives the pedal's asynchronous events (on the thread "ZentrelClientThread").
+class ZentrelClientListener {
+public:
+    virtual ~ZentrelClientListener() = default;
+    virtual void zentrelEvent(qint32 iEventId, qint64 iValue) = 0;
+    virtual void propertyChanged(const QList<quint16>& lstPath, quint16 sKey, qint32 iValue) = 0;
+};
+
+// Progress of a transfer: (percent, text). A plain function `void (*)(int, const char*)` fits.
+using ZentrelProgress = std::function<void(int, const char*)>;
+
+// Blocking operations on the pedal. One send lock serialises whole exchanges of all callers;
+// responses are paired with their request by serial number. Every operation returns 0 on
+// success and -1 on failure (ReadFileData: 1); the diagnostics go to TarvoLogger.
+class ZentrelClient : public QThread, private SerialPortInputListener {
+public:
+    struct sDeviceInfo {
+        quint16 familyId = 0;
+        quint16 deviceId = 0;
+        quint16 protocolVersion = 0;
+        quint16 firmwareVersion = 0;
+        QString guid;
+        QString name;
+    };
+    static constexpr int kDefaultTimeoutMs = 1000;
+    static constexpr int kUploadTimeoutMs = 5000;
+
+    ZentrelClient();
+    ~ZentrelClient() override;
+
+    // Connects to a port (not owned), replacing the streams of a previous one; nullptr
+    // disconnects.
+    void SetPort(SerialPort* pPort);
+
+    int SendMessage(const ZentrelClientOutputMessage& message);
+    // One exchange under the send lock; nullptr when it failed (already logged).
+    std::unique_ptr<ZentrelClientResponse> SendAndReceiveRequest(
+        const ZentrelClientRequest& request, int iTimeoutMs = kDefaultTimeoutMs);
+    std::unique_ptr<ZentrelClientResponse> GetResponse(const ZentrelClientRequest& request, int iTimeoutMs);
+    std::unique_ptr<ZentrelClientResponse> ParseMessage(std::unique_ptr<ZentrelRxMessageStream> pMessage);
+    void HandleAsyncMessage(std::unique_ptr<ZentrelRxMessageStream> pMessage);
+
+    int RequestDeviceInfo(sDeviceInfo* pInfo);
+    int GetProperty(const QList<quint16>& lstPath, quint16 sKey, qint32* pValue);
+    int GetProperty(const QList<quint16>& lstPath, quint16 sKey, QString* pValue);
+    int SetProperty(const QList<quint16>& lstPath, quint16 sKey, const QString& strValue);
+    int GetProperties(
+        const QList<quint16>& lstPath, QMap<quint16, qint32>* pInts, QMap<quint16, QString>* pTexts);
+    int IssueCommand(CommandIDs::CommandID eCommand, qint64 iArgument);
+    int GetFolderContents(const QString& strPath, QStringList* pFiles, QStringList* pFolders);
+    int GetInfo(const QString& strPath, bool bIsFolder, FileSystemEntryInfo* pInfo);
+    int ChangeReadOnlyStatus(const QString& strPath, bool bIsFolder);
+    int Copy(const QString& strSource, const QString& strDestination, bool bIsFolder, int iTimeoutMs);
+    int Rename(const QString& strSource, const QString& strDestination, bool bIsFolder);
+    int CreateFolder(const QString& strPath);
+    int DeleteRecursively(const QString& strPath);
+    int OpenRemoteFile(
+        const QString& strPath, FileOpenRequest::FileMode eMode, qint64* pHandle, qint64* pSize = nullptr);
+    int ReadRemoteFile(qint64 iHandle, char* pBuffer, int iCapacity, int* pCount);
+    int WriteRemoteFile(qint64 iHandle, const char* pData, int iCount);
+    int CloseRemoteFile(qint64 iHandle);
+    int LaunchProcess(const QString& strProgram, const QString& strArguments, qint64* pProcessId);
+    int Shutdown();
+
+    int SendLocalFile(
+        const QString& strLocalPath, const QString& strRemotePath, const ZentrelProgress& progress);
+    int SendLocalFolder(
+        const QString& strLocalPath, const QString& strRemotePath, const ZentrelProgress& progress);
+    int GetRemoteFile(
+        const QString& strRemotePath, const QString& strLocalPath, const ZentrelProgress& progress);
+    int GetRemoteFolder(const QString& strRemotePath, const QString& strLocalParent, QString& strLocalName);
+    int ReadFileData(const QString& strRemotePath, QByteArray& block);
+    int ReadWavFileLength(const QString& strRemotePath, float* pSeconds);
+    int ClientSideFileCopy(const QString& strSource, const QString& strDestination);
+    int RunSystemTest(ILogger* pLogger, const ZentrelProgress& progress);
+
+    void addListener(ZentrelClientListener* pListener);
+    void removeListener(ZentrelClientListener* pListener);
+
+    static void PrintToLog(const QString& strText);
+
+protected:
+    void run() override;
+
+private:
+    void changeListenerCallback(SerialPortInputStream& stream) override;
+    void dropStreams();
+    template <typename R>
+    std::unique_ptr<R> exchange(const ZentrelClientRequest& request, int iTimeoutMs = kDefaultTimeoutMs);
+    int exchangeForSuccess(const ZentrelClientRequest& request, int iTimeoutMs = kDefaultTimeoutMs);
+    int GetRemoteFolderAt(
+        const QString& strRemotePath, const QString& strLocalParent, QString& strLocalName, int iDepth);
+
+    QRecursiveMutex m_sendLock; // one whole exchange at a time; also guards the port and streams
+    SerialPort* m_pPort = nullptr;
+    std::unique_ptr<SerialPortInputStream> m_pInput;
+    std::unique_ptr<SerialPortOutputStream> m_pOutput;
+    std::unique_ptr<ZentrelRxMessageStream> m_pBuilding; // touched only by the receive thread
+    ZentrelRxMessageQueue m_asyncQueue;
+    ZentrelRxMessageQueue m_responseQueue;
+    QMutex m_listenerLock;
+    QList<ZentrelClientListener*> m_listeners;
+};

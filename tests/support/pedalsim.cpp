@@ -1,0 +1,78 @@
+#include "support/pedalsim.h"
+
+#include "support/testenv.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+
+PedalSim::PedalSim()
+    : m_root(QDir::tempPath() + QStringLiteral("/pedalsim-XXXXXX"))
+{
+}
+
+PedalSim::~PedalSim()
+{
+    stop();
+}
+
+bool PedalSim::start(const QStringList& lstArguments)
+{
+    stop();
+    m_pProcess = std::make_unique<QProcess>();
+    m_pProcess->setProcessChannelMode(QProcess::SeparateChannels);
+    QStringList args {QStringLiteral("--quit-on-eof"), QStringLiteral("--root"), m_root.path()};
+    args += lstArguments;
+    m_pProcess->start(testenv::binary(QStringLiteral("loopdesk-pedal-sim")), args);
+    if (!m_pProcess->waitForStarted(5000))
+        return false;
+    m_strDevicePath = readLine(5000);
+    return m_strDevicePath.startsWith(QLatin1Char('/'));
+}
+
+void PedalSim::stop()
+{
+    if (!m_pProcess)
+        return;
+    if (m_pProcess->state() != QProcess::NotRunning) {
+        m_pProcess->write("quit\n");
+        m_pProcess->closeWriteChannel();
+        if (!m_pProcess->waitForFinished(3000)) {
+            m_pProcess->kill();
+            m_pProcess->waitForFinished(3000);
+        }
+    }
+    m_pProcess.reset();
+}
+
+bool PedalSim::running() const
+{
+    return m_pProcess && m_pProcess->state() == QProcess::Running;
+}
+
+QString PedalSim::readLine(int iTimeoutMs)
+{
+    const QDeadlineTimer deadline(iTimeoutMs);
+    while (!m_pProcess->canReadLine()) {
+        if (deadline.hasExpired() || m_pProcess->state() == QProcess::NotRunning)
+            return {};
+        m_pProcess->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    }
+    return QString::fromUtf8(m_pProcess->readLine()).trimmed();
+}
+
+QString PedalSim::command(const QString& strLine, int iTimeoutMs)
+{
+    if (!running())
+        return {};
+    m_pProcess->write(strLine.toUtf8() + '\n');
+    m_pProcess->waitForBytesWritten(iTimeoutMs);
+    const QString answer = readLine(iTimeoutMs);
+    if (strLine.startsWith(QLatin1String("replug")) && answer.startsWith(QLatin1String("ok /")))
+        m_strDevicePath = answer.mid(3);
+    return answer;
+}
+
+QString PedalSim::errors()
+{
+    return m_pProcess ? QString::fromUtf8(m_pProcess->readAllStandardError()) : QString();
+}

@@ -1,0 +1,469 @@
+// loopdesk-pedal-sim: the pedal side of the protocol on a pseudo-terminal, for tests, benchmarks
+// and running Loopdesk without hardware. See the README for its options and commands.
+
+#include "simcodec.h"
+#include "simpedal.h"
+#include "simseed.h"
+#include "simstorage.h"
+#include "simsysfs.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Faults {
+    int iDelayMs = 0;
+    bool bNoWhoAmI = false;
+    int iDropAt = 0; // drop the k-th response counted from when this was set; 0 = none
+    int iSinceDrop = 0;
+    bool bTwice = false;
+    bool bTrickle = false;
+    bool bGarbage = false;
+    bool bAsync = false;
+};
+
+struct Chunk {
+    QByteArray bytes;
+    Clock::time_point due;
+};
+
+volatile std::sig_atomic_t g_stop = 0;
+
+class Simulator {
+public:
+    Simulator(sim::Storage& storage, sim::Pedal& pedal)
+        : m_storage(storage)
+        , m_pedal(pedal)
+    {
+    }
+    ~Simulator() { unplug(); }
+
+    Faults faults;
+    QString strSysfsRoot;
+    bool bDecoy = false;
+    QString strTtyName = QStringLiteral("ttyACM1");
+    int iAnswered = 0;
+    bool bQuitOnEof = false;
+
+    bool plug()
+    {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
+            return false;
+        m_strPath = QString::fromLocal8Bit(::ptsname(m_master));
+        // Holding the client side open ourselves keeps the master readable while no client is
+        // connected. Raw mode is set once, here, before any client opens the device.
+        m_slave = ::open(qPrintable(m_strPath), O_RDWR | O_NOCTTY);
+        if (m_slave < 0)
+            return false;
+        termios tio {};
+        if (::tcgetattr(m_slave, &tio) == 0) {
+            ::cfmakeraw(&tio);
+            ::tcsetattr(m_slave, TCSANOW, &tio);
+        }
+        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+        writeSysfs();
+        return true;
+    }
+
+    void unplug()
+    {
+        if (!strSysfsRoot.isEmpty()) {
+            sim::removeSysfsDevice(strSysfsRoot, pedalDevice());
+            sim::removeSysfsDevice(strSysfsRoot, decoyDevice());
+        }
+        if (m_master >= 0)
+            ::close(m_master);
+        if (m_slave >= 0)
+            ::close(m_slave);
+        m_master = m_slave = -1;
+        m_in.clear();
+        m_out.clear();
+    }
+
+    bool plugged() const { return m_master >= 0; }
+    const QString& path() const { return m_strPath; }
+
+    void writeSysfs()
+    {
+        if (strSysfsRoot.isEmpty() || !plugged())
+            return;
+        sim::writeSysfsDevice(strSysfsRoot, pedalDevice());
+        if (bDecoy)
+            sim::writeSysfsDevice(strSysfsRoot, decoyDevice());
+    }
+
+    int run();
+
+private:
+    sim::SysfsDevice pedalDevice() const { return {strTtyName, m_strPath.mid(5), 0x1a5e, 0x0101, 2}; }
+    static sim::SysfsDevice decoyDevice()
+    {
+        // Another maker's adapter, named so that it is listed before the pedal.
+        return {QStringLiteral("ttyACM0"), QStringLiteral("ttyACM0"), 0x0403, 0x6001, 1};
+    }
+
+    void onBytes(const char* p, qsizetype n);
+    void queue(const QByteArray& message);
+    void flushDue();
+    QString command(const QString& line);
+    int pollTimeoutMs() const;
+
+    sim::Storage& m_storage;
+    sim::Pedal& m_pedal;
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_strPath;
+    QByteArray m_in;
+    std::deque<Chunk> m_out;
+    quint32 m_iEvent = 0;
+};
+
+void Simulator::queue(const QByteArray& message)
+{
+    const Clock::time_point due = Clock::now() + std::chrono::milliseconds(faults.iDelayMs);
+    if (!faults.bTrickle) {
+        m_out.push_back({message, due});
+        return;
+    }
+    // One byte per write, a little apart, so that the reader sees every fragment on its own.
+    for (qsizetype i = 0; i < message.size(); ++i)
+        m_out.push_back({message.mid(i, 1), due + std::chrono::microseconds(300 * i)});
+}
+
+void Simulator::onBytes(const char* p, qsizetype n)
+{
+    m_in.append(p, n);
+    while (m_in.size() >= sim::kRequestHeader) {
+        sim::Reader header(m_in);
+        const quint16 id = header.u16();
+        const quint32 length = header.u32();
+        const quint32 serial = header.u32();
+        if (length < 4 || length > sim::kMaxRequestLength) {
+            std::fprintf(
+                stderr, "pedal-sim: invalid request header, dropping %lld bytes\n", qlonglong(m_in.size()));
+            m_in.clear();
+            return;
+        }
+        if (m_in.size() < 6 + qsizetype(length))
+            return;
+        const QByteArray payload = m_in.mid(sim::kRequestHeader, length - 4);
+        m_in.remove(0, 6 + length);
+        if (id == sim::WhoAmI && faults.bNoWhoAmI)
+            continue;
+        const sim::Pedal::Reply reply = m_pedal.handle(id, serial, payload);
+        ++iAnswered;
+        if (faults.iDropAt > 0 && ++faults.iSinceDrop == faults.iDropAt) {
+            faults.iDropAt = 0;
+            continue;
+        }
+        if (faults.bAsync) {
+            queue(sim::Writer(sim::Event).u32(1).u64(++m_iEvent).finish());
+            queue(
+                sim::Writer(sim::PropertyChanged).u8(0).u16(5).u32(m_storage.cardPresent() ? 1 : 0).finish());
+        }
+        if (faults.bGarbage)
+            queue(QByteArray::fromHex("0790 00000000")); // identifier above the valid range
+        queue(reply.response);
+        if (faults.bTwice)
+            queue(reply.response);
+        for (const QByteArray& after : reply.after)
+            queue(after);
+    }
+}
+
+void Simulator::flushDue()
+{
+    const Clock::time_point now = Clock::now();
+    while (plugged() && !m_out.empty() && m_out.front().due <= now) {
+        Chunk& c = m_out.front();
+        const ssize_t w = ::write(m_master, c.bytes.constData(), size_t(c.bytes.size()));
+        if (w < 0)
+            return; // full: poll for room
+        c.bytes.remove(0, w);
+        if (!c.bytes.isEmpty())
+            return;
+        m_out.pop_front();
+    }
+}
+
+int Simulator::pollTimeoutMs() const
+{
+    if (m_out.empty())
+        return 200;
+    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(m_out.front().due - Clock::now());
+    return wait.count() <= 0 ? 0 : int((wait.count() + 999) / 1000);
+}
+
+QString Simulator::command(const QString& line)
+{
+    const QStringList w = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (w.isEmpty())
+        return {};
+    const QString cmd = w.first().toLower();
+    const QString arg = w.size() > 1 ? w.at(1) : QString();
+    auto onOff = [&arg](bool& b) {
+        b = arg.isEmpty() || arg == QLatin1String("on") || arg == QLatin1String("1");
+        return QStringLiteral("ok");
+    };
+    if (cmd == QLatin1String("delay")) {
+        faults.iDelayMs = qMax(0, arg.toInt());
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("no-whoami"))
+        return onOff(faults.bNoWhoAmI);
+    if (cmd == QLatin1String("drop")) {
+        faults.iDropAt = qMax(0, arg.toInt());
+        faults.iSinceDrop = 0;
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("twice"))
+        return onOff(faults.bTwice);
+    if (cmd == QLatin1String("trickle"))
+        return onOff(faults.bTrickle);
+    if (cmd == QLatin1String("garbage"))
+        return onOff(faults.bGarbage);
+    if (cmd == QLatin1String("async"))
+        return onOff(faults.bAsync);
+    if (cmd == QLatin1String("hostile"))
+        return onOff(m_pedal.bHostileNames);
+    if (cmd == QLatin1String("inflate")) {
+        m_pedal.iInflateOpenSize = qMax(0LL, arg.toLongLong());
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("fail")) {
+        bool ok = false;
+        const int id = arg.toInt(&ok, 0);
+        m_pedal.iFailRequestId = ok ? id : -1;
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("clear")) {
+        faults = Faults();
+        m_pedal.bHostileNames = false;
+        m_pedal.iInflateOpenSize = 0;
+        m_pedal.iFailRequestId = -1;
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("card")) {
+        bool b = true;
+        onOff(b);
+        m_storage.setCardPresent(b);
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("name")) {
+        m_pedal.deviceName = line.section(QLatin1Char(' '), 1, -1, QString::SectionSkipEmpty);
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("seed") && w.size() >= 3) {
+        const bool bCard = arg == QLatin1String("card") || arg == QLatin1String("external");
+        const QString folder = bCard ? m_storage.cardFolder() : m_storage.internalFolder();
+        const int n = qBound(0, w.at(2).toInt(), m_pedal.model().slots);
+        const double seconds = w.size() > 3 ? w.at(3).toDouble() : 0.5;
+        const int done = sim::seedSlots(folder, n, m_pedal.model().name, m_pedal.model().channels, seconds);
+        return QStringLiteral("ok %1").arg(done);
+    }
+    if (cmd == QLatin1String("sysfs")) {
+        if (!strSysfsRoot.isEmpty())
+            sim::removeSysfsDevice(strSysfsRoot, pedalDevice());
+        strSysfsRoot = arg;
+        writeSysfs();
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("decoy")) {
+        bDecoy = true;
+        writeSysfs();
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("unplug")) {
+        unplug();
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("replug")) {
+        unplug();
+        return plug() ? QStringLiteral("ok ") + m_strPath
+                      : QStringLiteral("error cannot open a pseudo-terminal");
+    }
+    if (cmd == QLatin1String("status")) {
+        return QStringLiteral("ok answered=%1 open-files=%2 loop-update=%3 plugged=%4 path=%5")
+            .arg(iAnswered)
+            .arg(m_storage.openCount())
+            .arg(m_pedal.loopUpdateDepth)
+            .arg(plugged() ? 1 : 0)
+            .arg(m_strPath);
+    }
+    if (cmd == QLatin1String("quit")) {
+        g_stop = 1;
+        return QStringLiteral("ok");
+    }
+    return QStringLiteral("error unknown command: ") + cmd;
+}
+
+int Simulator::run()
+{
+    QByteArray stdinLine;
+    bool bStdinOpen = true;
+    char buf[65536];
+    while (!g_stop) {
+        pollfd fds[2]
+            = {{STDIN_FILENO, POLLIN, 0}, {m_master, short(POLLIN | (m_out.empty() ? 0 : POLLOUT)), 0}};
+        const int nfds = plugged() ? 2 : 1;
+        if (!bStdinOpen)
+            fds[0].fd = -1;
+        const int r = ::poll(fds, nfds_t(nfds), pollTimeoutMs());
+        if (r < 0 && errno != EINTR)
+            return 1;
+        if (r > 0 && (fds[0].revents & (POLLIN | POLLHUP))) {
+            const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (n <= 0) {
+                // With --quit-on-eof a fixture that dies takes the simulator with it.
+                bStdinOpen = false;
+                if (bQuitOnEof)
+                    break;
+                continue;
+            }
+            stdinLine.append(buf, n);
+            qsizetype nl;
+            while ((nl = stdinLine.indexOf('\n')) >= 0) {
+                const QString line = QString::fromUtf8(stdinLine.left(nl)).trimmed();
+                stdinLine.remove(0, nl + 1);
+                const QString answer = command(line);
+                if (!answer.isEmpty()) {
+                    std::printf("%s\n", qPrintable(answer));
+                    std::fflush(stdout);
+                }
+            }
+        }
+        if (plugged() && r > 0 && (fds[1].revents & POLLIN)) {
+            const ssize_t n = ::read(m_master, buf, sizeof buf);
+            if (n > 0)
+                onBytes(buf, n);
+        }
+        flushDue();
+    }
+    return 0;
+}
+
+void onSignal(int)
+{
+    g_stop = 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("loopdesk-pedal-sim"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A simulated Tarvo pedal on a pseudo-terminal."));
+    parser.addHelpOption();
+    const QCommandLineOption model(QStringLiteral("model"),
+        QStringLiteral("Model: ") + sim::modelNames().join(QStringLiteral(", ")), QStringLiteral("name"),
+        QStringLiteral("Tarvo Kiro ZR"));
+    const QCommandLineOption root(QStringLiteral("root"),
+        QStringLiteral("Folder for the memories (default: a temporary folder)."), QStringLiteral("dir"));
+    const QCommandLineOption internal(
+        QStringLiteral("internal"), QStringLiteral("Folder of the internal memory."), QStringLiteral("dir"));
+    const QCommandLineOption card(
+        QStringLiteral("card"), QStringLiteral("Folder of the memory card."), QStringLiteral("dir"));
+    const QCommandLineOption noCard(
+        QStringLiteral("no-card"), QStringLiteral("Start without a memory card."));
+    const QCommandLineOption internalKiB(
+        QStringLiteral("internal-kib"), QStringLiteral("Internal capacity in KiB."), QStringLiteral("n"));
+    const QCommandLineOption cardKiB(
+        QStringLiteral("card-kib"), QStringLiteral("Card capacity in KiB."), QStringLiteral("n"));
+    const QCommandLineOption seedInternal(
+        QStringLiteral("seed-internal"), QStringLiteral("Seed n internal slots."), QStringLiteral("n"));
+    const QCommandLineOption seedCard(
+        QStringLiteral("seed-card"), QStringLiteral("Seed n card slots."), QStringLiteral("n"));
+    const QCommandLineOption seconds(QStringLiteral("seed-seconds"),
+        QStringLiteral("Length of seeded audio."), QStringLiteral("s"), QStringLiteral("0.5"));
+    const QCommandLineOption sysfs(
+        QStringLiteral("sysfs"), QStringLiteral("Write a fake sysfs tree here."), QStringLiteral("dir"));
+    const QCommandLineOption decoy(
+        QStringLiteral("decoy"), QStringLiteral("Also list a serial device of another maker."));
+    const QCommandLineOption tty(QStringLiteral("tty-name"),
+        QStringLiteral("Terminal name in the sysfs tree."), QStringLiteral("name"),
+        QStringLiteral("ttyACM1"));
+    const QCommandLineOption delay(
+        QStringLiteral("delay"), QStringLiteral("Delay every response by ms."), QStringLiteral("ms"));
+    const QCommandLineOption noWho(QStringLiteral("no-whoami"), QStringLiteral("Never answer who-am-I."));
+    const QCommandLineOption drop(
+        QStringLiteral("drop"), QStringLiteral("Drop the k-th response."), QStringLiteral("k"));
+    const QCommandLineOption twice(QStringLiteral("twice"), QStringLiteral("Answer every request twice."));
+    const QCommandLineOption trickle(
+        QStringLiteral("trickle"), QStringLiteral("Write responses one byte at a time."));
+    const QCommandLineOption garbage(
+        QStringLiteral("garbage"), QStringLiteral("Send an invalid header before each response."));
+    const QCommandLineOption async(
+        QStringLiteral("async"), QStringLiteral("Send notifications before each response."));
+    const QCommandLineOption quitOnEof(
+        QStringLiteral("quit-on-eof"), QStringLiteral("Exit when standard input ends."));
+    parser.addOptions({quitOnEof, model, root, internal, card, noCard, internalKiB, cardKiB, seedInternal,
+        seedCard, seconds, sysfs, decoy, tty, delay, noWho, drop, twice, trickle, garbage, async});
+    parser.process(app);
+
+    const sim::Model* pModel = sim::findModel(parser.value(model));
+    if (!pModel) {
+        std::fprintf(stderr, "unknown model \"%s\"; known: %s\n", qPrintable(parser.value(model)),
+            qPrintable(sim::modelNames().join(QStringLiteral(", "))));
+        return 2;
+    }
+    QTemporaryDir tempRoot;
+    const QString base = parser.isSet(root) ? parser.value(root) : tempRoot.path();
+    sim::Storage storage(parser.isSet(internal) ? parser.value(internal) : base + QStringLiteral("/internal"),
+        parser.isSet(card) ? parser.value(card) : base + QStringLiteral("/card"),
+        base + QStringLiteral("/system"));
+    storage.setCardPresent(!parser.isSet(noCard));
+    sim::Pedal pedal(storage, *pModel);
+    if (parser.isSet(internalKiB))
+        pedal.internalCapacityKiB = parser.value(internalKiB).toLongLong();
+    if (parser.isSet(cardKiB))
+        pedal.cardCapacityKiB = parser.value(cardKiB).toLongLong();
+    const double fSeconds = parser.value(seconds).toDouble();
+    if (parser.isSet(seedInternal))
+        sim::seedSlots(storage.internalFolder(), qBound(0, parser.value(seedInternal).toInt(), pModel->slots),
+            pModel->name, pModel->channels, fSeconds);
+    if (parser.isSet(seedCard))
+        sim::seedSlots(storage.cardFolder(), qBound(0, parser.value(seedCard).toInt(), pModel->slots),
+            pModel->name, pModel->channels, fSeconds);
+
+    Simulator simulator(storage, pedal);
+    simulator.strSysfsRoot = parser.value(sysfs);
+    simulator.bDecoy = parser.isSet(decoy);
+    simulator.bQuitOnEof = parser.isSet(quitOnEof);
+    simulator.strTtyName = parser.value(tty);
+    simulator.faults.iDelayMs = parser.value(delay).toInt();
+    simulator.faults.bNoWhoAmI = parser.isSet(noWho);
+    simulator.faults.iDropAt = parser.value(drop).toInt();
+    simulator.faults.bTwice = parser.isSet(twice);
+    simulator.faults.bTrickle = parser.isSet(trickle);
+    simulator.faults.bGarbage = parser.isSet(garbage);
+    simulator.faults.bAsync = parser.isSet(async);
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!simulator.plug()) {
+        std::fprintf(stderr, "cannot open a pseudo-terminal\n");
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(simulator.path()));
+    std::fflush(stdout);
+    return simulator.run();
+}

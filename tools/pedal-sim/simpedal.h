@@ -1,0 +1,74 @@
+#pragma once
+
+#include "simstorage.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace sim {
+
+struct Model {
+    QString name;
+    quint16 deviceId = 0;
+    int channels = 2;
+    int slots = 99;
+};
+
+// The models the simulator can be; nullptr for an unknown name.
+const Model* findModel(const QString& strName);
+QStringList modelNames();
+
+// The pedal's answers: one response per request, plus any notifications that follow it.
+class Pedal {
+public:
+    Pedal(Storage& storage, const Model& model);
+
+    struct Reply {
+        QByteArray response;
+        QList<QByteArray> after;
+    };
+    Reply handle(quint16 sId, quint32 iSerial, const QByteArray& payload);
+
+    const Model& model() const { return m_model; }
+    QString deviceName;
+    QString guid;
+    quint16 familyId = 0x0100;
+    quint16 protocolVersion = 1;
+    quint16 firmwareVersion = 0x0120;
+    qint64 internalCapacityKiB = 2 * 1024 * 1024;
+    qint64 cardCapacityKiB = 8 * 1024 * 1024;
+    // How many begin-update commands are not yet ended.
+    int loopUpdateDepth = 0;
+    // Faults of the answers themselves (the transport's faults live in the main loop).
+    bool bHostileNames = false; // listings carry names that try to leave the folder
+    qint64 iInflateOpenSize = 0; // opened files announce this many bytes more than they hold
+    int iFailRequestId = -1; // requests with this identifier are answered with a failure
+
+private:
+    QByteArray fail(quint32 iSerial, const QString& strText) const;
+    QByteArray ok(quint32 iSerial) const;
+    QMap<quint16, qint32> intProperties() const;
+    QMap<quint16, QString> textProperties() const;
+
+    QByteArray entryInfo(quint32 iSerial, class Reader& r);
+    QByteArray setInfo(quint32 iSerial, Reader& r);
+    QByteArray create(quint32 iSerial, Reader& r);
+    QByteArray move(quint32 iSerial, Reader& r);
+    QByteArray remove(quint32 iSerial, Reader& r);
+    QByteArray open(quint32 iSerial, Reader& r);
+    QByteArray read(quint32 iSerial, Reader& r);
+    QByteArray write(quint32 iSerial, Reader& r);
+    QByteArray seek(quint32 iSerial, Reader& r);
+    QByteArray folder(quint32 iSerial, Reader& r);
+    QByteArray setProperty(quint32 iSerial, Reader& r);
+    QByteArray getProperty(quint32 iSerial, Reader& r);
+    QByteArray command(quint32 iSerial, Reader& r);
+    Reply launch(quint32 iSerial, Reader& r);
+
+    Storage& m_storage;
+    Model m_model;
+    qint64 m_iNextProcess = 100;
+};
+
+} // namespace sim
