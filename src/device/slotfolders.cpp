@@ -86,6 +86,13 @@ QString pathInside(const QString& strRoot, const QString& strRelative)
     return path;
 }
 
+QString joinRemote(const QString& strBase, const QString& strName)
+{
+    if (strBase.endsWith(QLatin1Char('/')))
+        return strBase + strName;
+    return strBase + QLatin1Char('/') + strName;
+}
+
 QString memoryFolderName(bool bInternal)
 {
     return bInternal ? QStringLiteral("Internal") : QStringLiteral("External");

@@ -27,6 +27,9 @@ bool isSafeName(const QString& strName);
 // strRoot + "/" + strRelative when the result, cleaned, stays below strRoot; otherwise empty.
 QString pathInside(const QString& strRoot, const QString& strRelative);
 
+// A pedal path joined with one name, without doubling the "/" the pedal's base texts end with.
+QString joinRemote(const QString& strBase, const QString& strName);
+
 // "Internal" or "External".
 QString memoryFolderName(bool bInternal);
 
