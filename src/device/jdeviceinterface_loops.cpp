@@ -45,6 +45,28 @@ QString slotRemoteFolder(const QString& strBase, int iSlot)
     return path;
 }
 
+// Playing time of a pedal WAV from the data size of its canonical 44-byte header, without
+// fetching the audio: the header is read in one block instead of a seek and a read.
+bool wavSeconds(ZentrelClient& client, const QString& strRemote, qint32 iChannels, float& fSeconds)
+{
+    fSeconds = 0.0F;
+    if (iChannels <= 0)
+        return false;
+    qint64 handle = 0;
+    if (client.OpenRemoteFile(strRemote, FileOpenRequest::eRead, &handle) != 0)
+        return false;
+    char header[44] = {};
+    int count = 0;
+    const bool read = client.ReadRemoteFile(handle, header, static_cast<int>(sizeof header), &count) == 0;
+    client.CloseRemoteFile(handle);
+    if (!read || count != static_cast<int>(sizeof header))
+        return false;
+    const auto byte = [&header](int i) { return static_cast<quint32>(static_cast<quint8>(header[i])); };
+    const auto dataSize = static_cast<qint32>(byte(40) | byte(41) << 8 | byte(42) << 16 | byte(43) << 24);
+    fSeconds = static_cast<float>(dataSize) / (static_cast<float>(iChannels) * 88200.0F);
+    return std::isfinite(fSeconds) && fSeconds >= 0.0F;
+}
+
 } // namespace
 
 QString JDeviceInterface::baseFolder(bool bInternal)
@@ -180,6 +202,10 @@ bool JDeviceInterface::updateLoopInfo(const QStringList& lstFolders, const QStri
     const QString work = workFolder();
     const QString localPatch = work + QStringLiteral("/temp.xml");
     const QString localPhrase = work + QStringLiteral("/phrase.xml");
+    // The channel count is the pedal's, not the file's: read it once for the whole scan.
+    qint32 channels = 0;
+    if (pClient->GetProperty({}, kPropChannels, &channels) != 0)
+        return false;
     QSet<int> seen;
     const qsizetype n = folders.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -218,8 +244,7 @@ bool JDeviceInterface::updateLoopInfo(const QStringList& lstFolders, const QStri
             return true;
         };
         float fSeconds = 0.0F;
-        if (pClient->ReadWavFileLength(audio, &fSeconds) != 0 || !std::isfinite(fSeconds)
-            || fSeconds < 0.0F) {
+        if (!wavSeconds(*pClient, audio, channels, fSeconds)) {
             if (!skip("phrase.wav is missing or empty"))
                 return false;
             continue;

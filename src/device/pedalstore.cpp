@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kMaxDepth = 8;
 constexpr qint64 kMaxManifestSize = 16 * 1024 * 1024;
+constexpr qint64 kManifestIntervalMs = 1000;
 
 // The client's per-file percentages as byte counts of the whole operation.
 ZentrelProgress fileProgress(const Progress& progress, qint64 iDoneBefore, qint64 iFileSize, qint64 iTotal)
@@ -310,6 +312,8 @@ bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& 
     qint64 done = 0;
     if (progress)
         progress(0, total);
+    QElapsedTimer sinceManifest;
+    sinceManifest.start();
     for (const Pending& item : std::as_const(pending)) {
         stBackupSlot slot;
         slot.bInternal = item.bInternal;
@@ -338,8 +342,13 @@ bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& 
                 progress(done, total);
         }
         manifest.slots.append(slot);
-        if (!writeManifest(strFolder, manifest))
-            return fail(QStringLiteral("cannot write the manifest into %1").arg(strFolder));
+        // The manifest says "incomplete" from the start; rewriting it now and then keeps its
+        // slot list close to what is on disk without rewriting it for every slot.
+        if (sinceManifest.hasExpired(kManifestIntervalMs)) {
+            if (!writeManifest(strFolder, manifest))
+                return fail(QStringLiteral("cannot write the manifest into %1").arg(strFolder));
+            sinceManifest.restart();
+        }
     }
 
     QString why;
