@@ -111,7 +111,7 @@ private:
     qint32 intProperty(quint16 sKey, bool* pOk = nullptr);
     bool writeXmlToDevice(const stDeviceData* pData, const stLoop& loop, const QString& strFolder,
         bool bPatch, ProgressCallback progress);
-    bool fetchDescription(const QString& strRemote, const QString& strLocal, ProgressCallback progress);
+    bool fetchDescription(const QString& strRemote, const QString& strLocal);
     bool uploadSlotFolder(const QString& strLocal, const QString& strRemote, ProgressCallback progress);
     bool pedalAnswers();
 

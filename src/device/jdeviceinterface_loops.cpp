@@ -158,8 +158,7 @@ bool JDeviceInterface::scanForLoops(stDeviceData* pData, ProgressCallback progre
 
 // Fetches a small description file into strLocal, refusing anything larger than a description
 // can be, so that a hostile pedal cannot fill the disk through a scan.
-bool JDeviceInterface::fetchDescription(
-    const QString& strRemote, const QString& strLocal, ProgressCallback progress)
+bool JDeviceInterface::fetchDescription(const QString& strRemote, const QString& strLocal)
 {
     if (!prepareLocalFile(strLocal))
         return false;
@@ -186,8 +185,6 @@ bool JDeviceInterface::fetchDescription(
     QFile file(strLocal);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
         return false;
-    if (progress != nullptr)
-        progress(100, "");
     return true;
 }
 
@@ -249,12 +246,13 @@ bool JDeviceInterface::updateLoopInfo(const QStringList& lstFolders, const QStri
                 return false;
             continue;
         }
-        if (!fetchDescription(patch, localPatch, nullptr)) {
+        if (!fetchDescription(patch, localPatch)) {
             if (!skip("patch.xml cannot be read"))
                 return false;
             continue;
         }
-        if (!fetchDescription(phrase, localPhrase, progress)) {
+        // Progress is told per slot: a per-file 0..100 inside it would make a bar jump back.
+        if (!fetchDescription(phrase, localPhrase)) {
             if (!skip("phrase.xml cannot be read"))
                 return false;
             continue;
@@ -318,7 +316,6 @@ bool JDeviceInterface::writeXmlToDevice(const stDeviceData* pData, const stLoop&
     const bool created = bPatch ? CreatePatchXml(pData, loop, folder) : CreatePhraseXml(pData, loop, folder);
     if (!created || loop.iLoopNumber < 1)
         return false;
-    updateLoopInfoForSynch(loop, pData->bInternal);
     const QString base = baseFolder(pData->bInternal);
     if (base.isEmpty())
         return false;
@@ -328,7 +325,11 @@ bool JDeviceInterface::writeXmlToDevice(const stDeviceData* pData, const stLoop&
     m_client.IssueCommand(CommandIDs::eBeginLoopUpdate, 0);
     const int sent = m_client.SendLocalFile(local, remote, progress);
     m_client.IssueCommand(CommandIDs::eEndLoopUpdate, 0);
-    return sent == 0;
+    // The listing mirrors the pedal, so it follows only a description that arrived there.
+    if (sent != 0)
+        return false;
+    updateLoopInfoForSynch(loop, pData->bInternal);
+    return true;
 }
 
 bool JDeviceInterface::CreatePhraseXmlAndWriteToDevice(

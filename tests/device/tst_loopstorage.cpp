@@ -119,7 +119,12 @@ private Q_SLOTS:
             loopxml::phraseDocument(namedLoop(5, QString())));
         put(memory + QStringLiteral("/Patch05/PhraseA/phrase.wav"), wav(100));
 
-        QVERIFY(facade()->loadInternalLoops(&m_data, nullptr));
+        static QList<int> percents;
+        percents.clear();
+        QVERIFY(
+            facade()->loadInternalLoops(&m_data, [](int percent, const char*) { percents.append(percent); }));
+        // One report per slot, never going back.
+        QCOMPARE(percents, (QList<int> {0, 25, 50, 75}));
         QStringList names;
         QList<int> slots;
         for (const stLoop& loop : std::as_const(m_data.listLoops)) {
