@@ -138,7 +138,22 @@ void SerialPortOutputStream::flush()
 {
     const QMutexLocker lock(&m_lock);
     m_iSinceFlush = 0;
-    m_wakeUp.wakeAll();
+    // Hand the bytes to the device right here when it takes them at once (the descriptor never
+    // blocks): this saves a thread wake-up per message. What is left goes by the send thread.
+    writePendingLocked();
+    if (!m_buffer.isEmpty())
+        m_wakeUp.wakeAll();
+}
+
+void SerialPortOutputStream::writePendingLocked()
+{
+    const int fd = m_pPort ? m_pPort->descriptor() : -1;
+    while (fd != -1 && !m_buffer.isEmpty()) {
+        const ssize_t n = ::write(fd, m_buffer.constData(), size_t(qMin<qsizetype>(m_buffer.size(), kBlock)));
+        if (n <= 0)
+            return;
+        m_buffer.remove(0, n);
+    }
 }
 
 qint64 SerialPortOutputStream::getBytesWrittenSinceLastFlush()
@@ -155,7 +170,6 @@ qint64 SerialPortOutputStream::pendingBytes()
 
 void SerialPortOutputStream::run()
 {
-    QByteArray chunk;
     while (!isInterruptionRequested() && m_pPort && m_pPort->exists()) {
         {
             QMutexLocker lock(&m_lock);
@@ -163,20 +177,16 @@ void SerialPortOutputStream::run()
                 m_wakeUp.wait(&m_lock, kWriteWakeMs);
             if (m_buffer.isEmpty())
                 continue;
-            chunk = m_buffer.left(kBlock);
         }
-        // The device write happens outside the lock so that callers can keep appending; only
-        // this thread removes bytes from the front, so the copy stays the buffer's head.
         pollfd p {m_pPort->descriptor(), POLLOUT, 0};
         if (::poll(&p, 1, kWriteWakeMs) <= 0 || !(p.revents & POLLOUT)) {
             if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
                 QThread::msleep(50);
             continue;
         }
-        const ssize_t n = ::write(p.fd, chunk.constData(), size_t(chunk.size()));
-        if (n > 0) {
-            const QMutexLocker lock(&m_lock);
-            m_buffer.remove(0, n);
-        }
+        // Writes happen under the lock (they never block), so that flush() and this thread
+        // cannot send the same bytes twice.
+        const QMutexLocker lock(&m_lock);
+        writePendingLocked();
     }
 }

@@ -58,7 +58,8 @@ public:
 
     // Appends to the send buffer; never touches the device.
     bool write(const void* pData, int iNumBytes);
-    // Wakes the send thread; does not wait until the data has left.
+    // Passes what the device takes at once and wakes the send thread for the rest; does not
+    // wait until the data has left.
     void flush();
     qint64 getBytesWrittenSinceLastFlush();
     qint64 getPosition() const { return -1; }
@@ -69,6 +70,8 @@ protected:
     void run() override;
 
 private:
+    void writePendingLocked();
+
     SerialPort* m_pPort;
     QMutex m_lock; // guards the buffer and both counts
     QWaitCondition m_wakeUp;

@@ -90,18 +90,20 @@ int ZentrelClient::SendLocalFolder(
         PrintToLog(QStringLiteral("Can't get info for remote folder."));
         return -1;
     }
-    if (!info.exists)
-        CreateFolder(strRemotePath);
+    // Every entry is tried; any that failed makes the whole send a failure, not a success.
+    int iResult = 0;
+    if (!info.exists && CreateFolder(strRemotePath) != 0)
+        iResult = -1;
     const QDir local(strLocalPath);
     const QFileInfoList entries = local.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QFileInfo& entry : entries) {
         const QString remote = strRemotePath + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir())
-            SendLocalFolder(entry.filePath(), remote, progress);
-        else
-            SendLocalFile(entry.filePath(), remote, progress);
+        const int iEntry = entry.isDir() ? SendLocalFolder(entry.filePath(), remote, progress)
+                                         : SendLocalFile(entry.filePath(), remote, progress);
+        if (iEntry != 0)
+            iResult = -1;
     }
-    return 0;
+    return iResult;
 }
 
 int ZentrelClient::GetRemoteFile(
@@ -193,7 +195,9 @@ int ZentrelClient::GetRemoteFolderAt(
             iResult = -1;
             continue;
         }
-        GetRemoteFile(strRemotePath + QLatin1Char('/') + file, strLocal + QDir::separator() + file, {});
+        if (GetRemoteFile(strRemotePath + QLatin1Char('/') + file, strLocal + QDir::separator() + file, {})
+            != 0)
+            iResult = -1;
     }
     for (const QString& folder : std::as_const(folders)) {
         if (!isSafeName(folder)) {
@@ -202,7 +206,8 @@ int ZentrelClient::GetRemoteFolderAt(
             continue;
         }
         QString strName = folder;
-        GetRemoteFolderAt(strRemotePath + QLatin1Char('/') + folder, strLocal, strName, iDepth + 1);
+        if (GetRemoteFolderAt(strRemotePath + QLatin1Char('/') + folder, strLocal, strName, iDepth + 1) != 0)
+            iResult = -1;
     }
     return iResult;
 }

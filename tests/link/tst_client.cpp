@@ -313,6 +313,8 @@ private Q_SLOTS:
                      local.filePath(QStringLiteral("missing.wav")), kInternal + QStringLiteral("m.wav"), {}),
             -1);
         QCOMPARE(statusField(c.sim, QStringLiteral("open-files")), QStringLiteral("0"));
+        // A folder whose files cannot all be sent is not reported as sent.
+        QCOMPARE(c.client.SendLocalFolder(local.path(), kInternal + QStringLiteral("Folder"), {}), -1);
 
         // The pedal announces more bytes than it delivers: the download ends as a failure.
         QCOMPARE(c.sim.command(QStringLiteral("fail -1")), QStringLiteral("ok"));
@@ -327,6 +329,8 @@ private Q_SLOTS:
         QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("short.bin"), block), 1);
         QVERIFY(timer.elapsed() < 2000);
         QCOMPARE(statusField(c.sim, QStringLiteral("open-files")), QStringLiteral("0"));
+        QString strName;
+        QCOMPARE(c.client.GetRemoteFolder(kInternal, local.path(), strName), -1);
     }
 
     void folderTransfers()
@@ -398,6 +402,43 @@ private Q_SLOTS:
         QCOMPARE(c.client.ReadWavFileLength(kInternal + QStringLiteral("tiny.wav"), &fSeconds), -1);
         QCOMPARE(fSeconds, 0.0F);
         QCOMPARE(statusField(c.sim, QStringLiteral("open-files")), QStringLiteral("0"));
+    }
+
+    // Seeded slots are what the device model reads: slot folders with both descriptions and a
+    // canonical WAV whose length the header gives.
+    void seededSlotsAreReadable()
+    {
+        SimConnection c;
+        QVERIFY(c.connect(
+            {QStringLiteral("--model"), QStringLiteral("Tarvo Kiro"), QStringLiteral("--seed-internal"),
+                QStringLiteral("3"), QStringLiteral("--seed-seconds"), QStringLiteral("0.25")}));
+        QStringList files;
+        QStringList folders;
+        QCOMPARE(c.client.GetFolderContents(kInternal, &files, &folders), 0);
+        QCOMPARE(folders,
+            QStringList({QStringLiteral("Patch01"), QStringLiteral("Patch02"), QStringLiteral("Patch03")}));
+        QCOMPARE(c.client.GetFolderContents(kInternal + QStringLiteral("Patch02"), &files, &folders), 0);
+        QCOMPARE(files, QStringList {QStringLiteral("patch.xml")});
+        QCOMPARE(folders, QStringList {QStringLiteral("PhraseA")});
+        QCOMPARE(
+            c.client.GetFolderContents(kInternal + QStringLiteral("Patch02/PhraseA"), &files, nullptr), 0);
+        QCOMPARE(files, QStringList({QStringLiteral("phrase.wav"), QStringLiteral("phrase.xml")}));
+        float fSeconds = 0;
+        QCOMPARE(
+            c.client.ReadWavFileLength(kInternal + QStringLiteral("Patch03/PhraseA/phrase.wav"), &fSeconds),
+            0);
+        QCOMPARE(fSeconds, 0.25F);
+        QByteArray wav;
+        QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("Patch03/PhraseA/phrase.wav"), wav), 0);
+        QCOMPARE(wav.size(), 44 + 11025 * 2);
+        QCOMPARE(wav.left(4), QByteArray("RIFF"));
+        QCOMPARE(wav.mid(22, 2), QByteArray::fromHex("0100")); // one channel on this model
+        QByteArray patch;
+        QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("Patch03/patch.xml"), patch), 0);
+        QVERIFY(patch.contains("<TarvoPatch device=\"TarvoKiro\""));
+        QCOMPARE(c.sim.command(QStringLiteral("seed card 2")), QStringLiteral("ok 2"));
+        QCOMPARE(c.client.GetFolderContents(QString::fromLatin1(PedalSim::kCardBase), nullptr, &folders), 0);
+        QCOMPARE(folders.size(), 2);
     }
 
     void fileSystemOperations()

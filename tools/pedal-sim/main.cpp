@@ -1,6 +1,7 @@
 // loopdesk-pedal-sim: the pedal side of the protocol on a pseudo-terminal, for tests, benchmarks
 // and running Loopdesk without hardware. See the README for its options and commands.
 
+#include "link/usbidentity.h"
 #include "simcodec.h"
 #include "simpedal.h"
 #include "simseed.h"
@@ -10,17 +11,24 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,7 +59,16 @@ public:
         , m_pedal(pedal)
     {
     }
-    ~Simulator() { unplug(); }
+    ~Simulator()
+    {
+        unplug();
+        for (const auto& client : m_controlClients)
+            ::close(client.first);
+        if (m_listen >= 0) {
+            ::close(m_listen);
+            ::unlink(QFile::encodeName(m_strControlPath).constData());
+        }
+    }
 
     Faults faults;
     QString strSysfsRoot;
@@ -59,6 +76,8 @@ public:
     QString strTtyName = QStringLiteral("ttyACM1");
     int iAnswered = 0;
     bool bQuitOnEof = false;
+    // Benchmark floor: bytes from the client are written straight back, nothing is decoded.
+    bool bEcho = false;
 
     bool plug()
     {
@@ -109,9 +128,15 @@ public:
     }
 
     int run();
+    // Accepts control commands on a Unix socket as well as on standard input.
+    bool listen(const QString& strPath);
 
 private:
-    sim::SysfsDevice pedalDevice() const { return {strTtyName, m_strPath.mid(5), 0x1a5e, 0x0101, 2}; }
+    void answerLines(QByteArray& pending, int iReplyFd);
+    sim::SysfsDevice pedalDevice() const
+    {
+        return {strTtyName, m_strPath.mid(5), tarvousb::kVendorId, tarvousb::kProductId, 2};
+    }
     static sim::SysfsDevice decoyDevice()
     {
         // Another maker's adapter, named so that it is listed before the pedal.
@@ -132,6 +157,9 @@ private:
     QByteArray m_in;
     std::deque<Chunk> m_out;
     quint32 m_iEvent = 0;
+    int m_listen = -1;
+    QString m_strControlPath;
+    std::vector<std::pair<int, QByteArray>> m_controlClients;
 };
 
 void Simulator::queue(const QByteArray& message)
@@ -240,6 +268,8 @@ QString Simulator::command(const QString& line)
         return onOff(faults.bGarbage);
     if (cmd == QLatin1String("async"))
         return onOff(faults.bAsync);
+    if (cmd == QLatin1String("echo"))
+        return onOff(bEcho);
     if (cmd == QLatin1String("hostile"))
         return onOff(m_pedal.bHostileNames);
     if (cmd == QLatin1String("inflate")) {
@@ -313,18 +343,56 @@ QString Simulator::command(const QString& line)
     return QStringLiteral("error unknown command: ") + cmd;
 }
 
+bool Simulator::listen(const QString& strPath)
+{
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(strPath);
+    if (path.size() >= qsizetype(sizeof addr.sun_path))
+        return false;
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    ::unlink(path.constData());
+    m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
+        || ::listen(m_listen, 4) != 0)
+        return false;
+    m_strControlPath = strPath;
+    return true;
+}
+
+void Simulator::answerLines(QByteArray& pending, int iReplyFd)
+{
+    qsizetype nl;
+    while ((nl = pending.indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(pending.left(nl)).trimmed();
+        pending.remove(0, nl + 1);
+        const QByteArray answer = command(line).toUtf8();
+        if (answer.isEmpty())
+            continue;
+        if (iReplyFd == STDOUT_FILENO) {
+            std::printf("%s\n", answer.constData());
+            std::fflush(stdout);
+        } else {
+            const QByteArray out = answer + '\n';
+            [[maybe_unused]] const ssize_t w = ::write(iReplyFd, out.constData(), size_t(out.size()));
+        }
+    }
+}
+
 int Simulator::run()
 {
     QByteArray stdinLine;
     bool bStdinOpen = true;
     char buf[65536];
     while (!g_stop) {
-        pollfd fds[2]
-            = {{STDIN_FILENO, POLLIN, 0}, {m_master, short(POLLIN | (m_out.empty() ? 0 : POLLOUT)), 0}};
-        const int nfds = plugged() ? 2 : 1;
-        if (!bStdinOpen)
-            fds[0].fd = -1;
-        const int r = ::poll(fds, nfds_t(nfds), pollTimeoutMs());
+        // Order: stdin, the device, the control socket, then its connections.
+        std::vector<pollfd> fds;
+        fds.push_back({bStdinOpen ? STDIN_FILENO : -1, POLLIN, 0});
+        fds.push_back({plugged() ? m_master : -1, short(POLLIN | (m_out.empty() ? 0 : POLLOUT)), 0});
+        fds.push_back({m_listen, POLLIN, 0});
+        for (const auto& client : m_controlClients)
+            fds.push_back({client.first, POLLIN, 0});
+        const int r = ::poll(fds.data(), nfds_t(fds.size()), pollTimeoutMs());
         if (r < 0 && errno != EINTR)
             return 1;
         if (r > 0 && (fds[0].revents & (POLLIN | POLLHUP))) {
@@ -334,24 +402,36 @@ int Simulator::run()
                 bStdinOpen = false;
                 if (bQuitOnEof)
                     break;
-                continue;
-            }
-            stdinLine.append(buf, n);
-            qsizetype nl;
-            while ((nl = stdinLine.indexOf('\n')) >= 0) {
-                const QString line = QString::fromUtf8(stdinLine.left(nl)).trimmed();
-                stdinLine.remove(0, nl + 1);
-                const QString answer = command(line);
-                if (!answer.isEmpty()) {
-                    std::printf("%s\n", qPrintable(answer));
-                    std::fflush(stdout);
-                }
+            } else {
+                stdinLine.append(buf, n);
+                answerLines(stdinLine, STDOUT_FILENO);
             }
         }
         if (plugged() && r > 0 && (fds[1].revents & POLLIN)) {
             const ssize_t n = ::read(m_master, buf, sizeof buf);
-            if (n > 0)
+            if (n > 0 && bEcho)
+                m_out.push_back({QByteArray(buf, n), Clock::now()});
+            else if (n > 0)
                 onBytes(buf, n);
+        }
+        if (r > 0 && m_listen >= 0 && (fds[2].revents & POLLIN)) {
+            const int c = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c >= 0)
+                m_controlClients.emplace_back(c, QByteArray());
+        }
+        for (size_t i = 3; r > 0 && i < fds.size(); ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP)))
+                continue;
+            auto it = std::find_if(m_controlClients.begin(), m_controlClients.end(),
+                [fd = fds[i].fd](const auto& c) { return c.first == fd; });
+            const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+            if (n <= 0) {
+                ::close(fds[i].fd);
+                m_controlClients.erase(it);
+                continue;
+            }
+            it->second.append(buf, n);
+            answerLines(it->second, it->first);
         }
         flushDue();
     }
@@ -412,10 +492,13 @@ int main(int argc, char** argv)
         QStringLiteral("garbage"), QStringLiteral("Send an invalid header before each response."));
     const QCommandLineOption async(
         QStringLiteral("async"), QStringLiteral("Send notifications before each response."));
+    const QCommandLineOption control(QStringLiteral("control"),
+        QStringLiteral("Also take commands on this Unix socket."), QStringLiteral("path"));
     const QCommandLineOption quitOnEof(
         QStringLiteral("quit-on-eof"), QStringLiteral("Exit when standard input ends."));
-    parser.addOptions({quitOnEof, model, root, internal, card, noCard, internalKiB, cardKiB, seedInternal,
-        seedCard, seconds, sysfs, decoy, tty, delay, noWho, drop, twice, trickle, garbage, async});
+    parser.addOptions(
+        {control, quitOnEof, model, root, internal, card, noCard, internalKiB, cardKiB, seedInternal,
+            seedCard, seconds, sysfs, decoy, tty, delay, noWho, drop, twice, trickle, garbage, async});
     parser.process(app);
 
     const sim::Model* pModel = sim::findModel(parser.value(model));
@@ -459,6 +542,12 @@ int main(int argc, char** argv)
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::signal(SIGPIPE, SIG_IGN);
+    // Started in the background of a terminal: reading stdin then fails instead of stopping us.
+    std::signal(SIGTTIN, SIG_IGN);
+    if (parser.isSet(control) && !simulator.listen(parser.value(control))) {
+        std::fprintf(stderr, "cannot listen on %s\n", qPrintable(parser.value(control)));
+        return 1;
+    }
     if (!simulator.plug()) {
         std::fprintf(stderr, "cannot open a pseudo-terminal\n");
         return 1;

@@ -55,10 +55,13 @@ QByteArray Pedal::ok(quint32 iSerial) const
     return Writer(Success).u32(iSerial).finish();
 }
 
-QMap<quint16, qint32> Pedal::intProperties() const
+QMap<quint16, qint32> Pedal::intProperties(int iOnly) const
 {
-    const qint64 usedInt = Storage::bytesUsed(m_storage.internalFolder()) / 1024;
-    const qint64 usedCard = m_storage.cardPresent() ? Storage::bytesUsed(m_storage.cardFolder()) / 1024 : 0;
+    // The memory figures walk the folders: only when they are asked for.
+    const bool bFigures = iOnly < 0 || (iOnly >= 10 && iOnly <= 13);
+    const qint64 usedInt = bFigures ? Storage::bytesUsed(m_storage.internalFolder()) / 1024 : 0;
+    const qint64 usedCard
+        = bFigures && m_storage.cardPresent() ? Storage::bytesUsed(m_storage.cardFolder()) / 1024 : 0;
     const qint64 cardTotal = m_storage.cardPresent() ? cardCapacityKiB : 0;
     return {
         {5, m_storage.cardPresent() ? 1 : 0},
@@ -393,7 +396,7 @@ QByteArray Pedal::getProperty(quint32 iSerial, Reader& r)
             return fail(iSerial, QStringLiteral("Unknown property %1").arg(key));
         w.text(texts.value(key));
     } else {
-        const auto ints = intProperties();
+        const auto ints = intProperties(key);
         if (!ints.contains(key))
             return fail(iSerial, QStringLiteral("Unknown property %1").arg(key));
         w.u32(quint32(ints.value(key)));

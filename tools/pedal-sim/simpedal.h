@@ -48,7 +48,8 @@ public:
 private:
     QByteArray fail(quint32 iSerial, const QString& strText) const;
     QByteArray ok(quint32 iSerial) const;
-    QMap<quint16, qint32> intProperties() const;
+    // All integer properties; iOnly names the one wanted (-1: all of them).
+    QMap<quint16, qint32> intProperties(int iOnly = -1) const;
     QMap<quint16, QString> textProperties() const;
 
     QByteArray entryInfo(quint32 iSerial, class Reader& r);
