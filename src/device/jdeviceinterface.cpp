@@ -174,6 +174,12 @@ SerialPort* JDeviceInterface::openAndIdentify(const QString& strPath, stDeviceDa
     return m_pPort.get();
 }
 
+QString JDeviceInterface::devicePath() const
+{
+    const QMutexLocker locker(&m_portMutex);
+    return m_strLastPath;
+}
+
 ZentrelClient::sDeviceInfo JDeviceInterface::deviceInfo() const
 {
     const QMutexLocker locker(&m_portMutex);

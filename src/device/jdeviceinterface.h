@@ -41,6 +41,8 @@ public:
     SerialPort* DetectDevice(bool bAlreadyDetected, stDeviceData* pData);
     // Opens the pedal on a named serial device (loopdesk-cli --port) instead of discovering it.
     SerialPort* ConnectToPort(const QString& strPath, stDeviceData* pData);
+    // The serial device the current port was opened on.
+    QString devicePath() const;
     // The who-am-I answer of the connected pedal, as read at the last detection.
     ZentrelClient::sDeviceInfo deviceInfo() const;
     void Connected(stDeviceData* pData);

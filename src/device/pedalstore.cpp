@@ -263,6 +263,7 @@ bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& 
     stBackupManifest manifest;
     manifest.created = QDateTime::currentDateTimeUtc();
     manifest.strDeviceName = info.name;
+    manifest.strDevicePath = facade.devicePath();
     manifest.strDeviceGuid = info.guid;
     manifest.iFamilyId = info.familyId;
     manifest.iDeviceId = info.deviceId;

@@ -219,6 +219,8 @@ private Q_SLOTS:
         QCOMPARE(manifest.value(QStringLiteral("status")).toString(), QStringLiteral("complete"));
         QCOMPARE(manifest.value(QStringLiteral("device")).toObject().value(QStringLiteral("name")).toString(),
             QStringLiteral("Tarvo Kiro ZR"));
+        QCOMPARE(manifest.value(QStringLiteral("device")).toObject().value(QStringLiteral("path")).toString(),
+            sim.devicePath());
         QCOMPARE(manifest.value(QStringLiteral("slots")).toArray().size(), 6);
         QCOMPARE(tree(backup + QStringLiteral("/Internal")), internalBefore);
         QCOMPARE(tree(backup + QStringLiteral("/External")), cardBefore);
@@ -285,6 +287,32 @@ private Q_SLOTS:
         manifest.close();
         expectFailure(cli({QStringLiteral("restore"), backup}), "incomplete");
         QVERIFY(QDir(sim.internalFolder()).isEmpty());
+    }
+
+    void hostileNamesNeverLeaveTheBackup()
+    {
+        PedalSim sim;
+        QVERIFY(startPedal(
+            sim, {QStringLiteral("--seed-internal"), QStringLiteral("2"), QStringLiteral("--no-card")}));
+        QCOMPARE(sim.command(QStringLiteral("hostile on")), QStringLiteral("ok"));
+        QTemporaryDir parent;
+        const QString backup = parent.path() + QStringLiteral("/inner/backup");
+        expectFailure(cli({QStringLiteral("backup"), backup}), "unusable name");
+        QCOMPARE(manifestOf(backup).value(QStringLiteral("status")).toString(), QStringLiteral("incomplete"));
+        const QStringList outside = QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QCOMPARE(outside, QStringList {"inner"});
+        QCOMPARE(
+            QDir(parent.path() + QStringLiteral("/inner")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList {"backup"});
+        // Listing still works: the made-up folders are not slots.
+        const Run run = cli({QStringLiteral("ls"), QStringLiteral("--json")});
+        QCOMPARE(run.iExit, 0);
+        QCOMPARE(QJsonDocument::fromJson(run.strOut.toUtf8())
+                     .object()
+                     .value(QStringLiteral("slots"))
+                     .toArray()
+                     .size(),
+            2);
     }
 
     void unpluggedDuringBackup()
