@@ -3,6 +3,7 @@
 #include "support/pedalsim.h"
 #include "support/testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -48,6 +49,15 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(memory.size(), 1, 1000);
         QCOMPARE(memory.at(0).at(0).toInt(), 2048); // the simulator's empty 2 GiB memory
         QCOMPARE(memory.at(0).at(1).toInt(), 0);
+
+        // Free memory that changes while connected is reported on the next poll.
+        QFile filler(sim.internalFolder() + QStringLiteral("/filler"));
+        QVERIFY(QDir().mkpath(sim.internalFolder()) && filler.open(QIODevice::WriteOnly));
+        filler.write(QByteArray(3 * 1024 * 1024, '\0'));
+        filler.close();
+        QTRY_COMPARE_WITH_TIMEOUT(memory.size(), 2, 1000);
+        QCOMPARE(memory.at(1).at(0).toInt(), 2045);
+        QCOMPARE(memory.at(1).at(1).toInt(), 3);
 
         // A card taken out is a removal followed by a new detection without a card.
         QCOMPARE(sim.command(QStringLiteral("card off")), QStringLiteral("ok"));
