@@ -196,12 +196,15 @@ void JDeviceInterface::Connected(stDeviceData* pData)
 {
     if (pData == nullptr)
         return;
-    intProperty(kPropConnected);
-    const qint32 freeInt = intProperty(kPropFreeInt);
-    const qint32 freeExt = intProperty(kPropFreeExt);
-    const qint32 totalInt = intProperty(kPropTotalInt);
-    const qint32 totalExt = intProperty(kPropTotalExt);
-    const stMemoryFigures figures = memoryfigures::fromKiB(freeInt, totalInt, freeExt, totalExt);
+    // Property 15 first (its value is not used), then free and total counts; as in
+    // readMemoryInfo, the reads stop at the first the pedal does not answer.
+    bool ok = true;
+    intProperty(kPropConnected, &ok);
+    qint32 kib[4] = {0, 0, 0, 0}; // free int, free ext, total int, total ext
+    const quint16 keys[4] = {kPropFreeInt, kPropFreeExt, kPropTotalInt, kPropTotalExt};
+    for (int i = 0; i < 4 && ok; ++i)
+        kib[i] = intProperty(keys[i], &ok);
+    const stMemoryFigures figures = memoryfigures::fromKiB(kib[0], kib[2], kib[1], kib[3]);
     pData->iMemoryFreeInt = figures.iFreeInt;
     pData->iMemoryUsedInt = figures.iUsedInt;
     pData->iMemoryFreeExt = figures.iFreeExt;
@@ -210,15 +213,24 @@ void JDeviceInterface::Connected(stDeviceData* pData)
 
 void JDeviceInterface::getMemoryInfo(int& iFreeInt, int& iUsedInt, int& iFreeExt, int& iUsedExt)
 {
-    const qint32 freeInt = intProperty(kPropFreeInt);
-    const qint32 totalInt = intProperty(kPropTotalInt);
-    const qint32 freeExt = intProperty(kPropFreeExt);
-    const qint32 totalExt = intProperty(kPropTotalExt);
-    const stMemoryFigures figures = memoryfigures::fromKiB(freeInt, totalInt, freeExt, totalExt);
+    readMemoryInfo(iFreeInt, iUsedInt, iFreeExt, iUsedExt);
+}
+
+bool JDeviceInterface::readMemoryInfo(int& iFreeInt, int& iUsedInt, int& iFreeExt, int& iUsedExt)
+{
+    // Read in order until one fails: on a pedal that stopped answering every further read
+    // would only wait out its own timeout. Counts not read stay 0.
+    qint32 kib[4] = {0, 0, 0, 0};
+    const quint16 keys[4] = {kPropFreeInt, kPropTotalInt, kPropFreeExt, kPropTotalExt};
+    bool ok = true;
+    for (int i = 0; i < 4 && ok; ++i)
+        kib[i] = intProperty(keys[i], &ok);
+    const stMemoryFigures figures = memoryfigures::fromKiB(kib[0], kib[1], kib[2], kib[3]);
     iFreeInt = figures.iFreeInt;
     iUsedInt = figures.iUsedInt;
     iFreeExt = figures.iFreeExt;
     iUsedExt = figures.iUsedExt;
+    return ok;
 }
 
 void JDeviceInterface::Disconnect()

@@ -47,6 +47,8 @@ public:
     ZentrelClient::sDeviceInfo deviceInfo() const;
     void Connected(stDeviceData* pData);
     void getMemoryInfo(int& iFreeInt, int& iUsedInt, int& iFreeExt, int& iUsedExt);
+    // The same figures; false when the pedal did not answer every read.
+    bool readMemoryInfo(int& iFreeInt, int& iUsedInt, int& iFreeExt, int& iUsedExt);
     void Disconnect();
     bool isConnected() const;
 

@@ -45,11 +45,14 @@ void JDeviceManagerThread::run()
             int usedInt = 0;
             int freeExt = 0;
             int usedExt = 0;
-            facade->getMemoryInfo(freeInt, usedInt, freeExt, usedExt);
-            if (freeInt != m_iMemFreeIntOld || freeExt != m_iMemFreeExtOld)
-                Q_EMIT memoryStatus(freeInt, usedInt, freeExt, usedExt);
-            m_iMemFreeIntOld = freeInt;
-            m_iMemFreeExtOld = freeExt;
+            // Figures from a poll in which the pedal did not answer are not figures: nothing is
+            // reported, and the next poll compares with the last real ones.
+            if (facade->readMemoryInfo(freeInt, usedInt, freeExt, usedExt)) {
+                if (freeInt != m_iMemFreeIntOld || freeExt != m_iMemFreeExtOld)
+                    Q_EMIT memoryStatus(freeInt, usedInt, freeExt, usedExt);
+                m_iMemFreeIntOld = freeInt;
+                m_iMemFreeExtOld = freeExt;
+            }
         }
         if (!bRunning) {
             J_LOG_DEBUG("Exiting loop");

@@ -51,10 +51,13 @@ private Q_SLOTS:
         QCOMPARE(memory.at(0).at(1).toInt(), 0);
 
         // Free memory that changes while connected is reported on the next poll.
-        QFile filler(sim.internalFolder() + QStringLiteral("/filler"));
-        QVERIFY(QDir().mkpath(sim.internalFolder()) && filler.open(QIODevice::WriteOnly));
+        // Written beside the memory and moved in whole, so that no poll sees half of it.
+        QFile filler(sim.rootFolder() + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
         filler.write(QByteArray(3 * 1024 * 1024, '\0'));
         filler.close();
+        QVERIFY(QDir().mkpath(sim.internalFolder()));
+        QVERIFY(filler.rename(sim.internalFolder() + QStringLiteral("/filler")));
         QTRY_COMPARE_WITH_TIMEOUT(memory.size(), 2, 1000);
         QCOMPARE(memory.at(1).at(0).toInt(), 2045);
         QCOMPARE(memory.at(1).at(1).toInt(), 3);
@@ -64,14 +67,19 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 1, 3000);
         QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 2, 3000);
         QVERIFY(!detected.at(1).at(0).value<const stDeviceData*>()->bHasExternalStorage);
+        QTRY_COMPARE_WITH_TIMEOUT(memory.size(), 3, 3000);
+        QCOMPARE(memory.at(2).at(2).toInt(), 0);
         QCOMPARE(sim.command(QStringLiteral("card on")), QStringLiteral("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 3, 3000);
         QCOMPARE(removed.size(), 2);
         QVERIFY(record->bHasExternalStorage);
+        // Card out and back in changed the free external figure twice.
+        QTRY_COMPARE_WITH_TIMEOUT(memory.size(), 4, 3000);
+        QCOMPARE(memory.at(3).at(2).toInt(), 8192);
 
         // Unplugging is exactly one removal.
         QCOMPARE(sim.command(QStringLiteral("unplug")), QStringLiteral("ok"));
-        QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 3, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 3, 5000);
         QTest::qWait(300);
         QCOMPARE(removed.size(), 3);
         QCOMPARE(detected.size(), 3);
