@@ -2,6 +2,7 @@
 #include "cli/clicommand.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <cstdio>
 
@@ -50,6 +51,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     app.setOrganizationName(QStringLiteral("Velmora"));
     app.setApplicationName(QStringLiteral("Loopdesk ZR"));
+    // Trace and debug lines are for developers (QT_LOGGING_RULES brings them back); a user sees
+    // the command's output and its one-line errors.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printUsage();

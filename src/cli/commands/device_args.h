@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Options shared by the pedal commands of loopdesk-cli.
+struct stDeviceArgs {
+    QString strPort; // --port PATH: use this serial device instead of discovering one
+    bool bInternal = true; // --memory internal|external
+    bool bMemoryGiven = false;
+    bool bJson = false; // --json
+    QString strSlots; // --slots LIST
+    QStringList positional;
+};
+
+namespace devicecli {
+
+// Options a command accepts besides --port.
+enum Option { E_OPT_MEMORY = 1, E_OPT_JSON = 2, E_OPT_SLOTS = 4 };
+
+// Parses `args`; false with `strError` for an unknown option, a missing value or the wrong
+// number of positional arguments.
+bool parseArgs(
+    const QStringList& args, int iOptions, int iPositional, stDeviceArgs& parsed, QString& strError);
+
+// "3", "1,4,7-9": sorted, without duplicates; false for anything else or numbers outside
+// 1..iMaxSlot.
+bool parseSlotList(const QString& strList, int iMaxSlot, QList<int>& slots, QString& strError);
+
+// A slot number argument.
+bool parseSlot(const QString& strText, int& iSlot, QString& strError);
+
+} // namespace devicecli

@@ -1,0 +1,34 @@
+#include "cli/clicommand.h"
+#include "cli/commands/device_session.h"
+#include "cli/commands/device_transfer.h"
+
+namespace {
+int run(const QStringList& args)
+{
+    stDeviceArgs parsed;
+    QString error;
+    int slot = 0;
+    if (!devicecli::parseArgs(args, devicecli::E_OPT_MEMORY, 2, parsed, error)
+        || !devicecli::parseSlot(parsed.positional.at(0), slot, error))
+        return cli::fail(error, 2);
+    DeviceSession session;
+    if (!session.open(parsed, error))
+        return cli::fail(error);
+    TransferProgress progress(QStringLiteral("Slot %1").arg(slot));
+    const bool ok = pedalstore::pullAudio(
+        session.facade(), parsed.bInternal, slot, parsed.positional.at(1), progress.callback(), error);
+    progress.finish();
+    return ok ? 0 : cli::fail(error);
+}
+
+const CliCommandRegistrar registrar({
+    QStringLiteral("pull"),
+    QStringLiteral("copy a slot's audio from the pedal into a WAV file"),
+    QStringLiteral("Usage: loopdesk-cli pull SLOT OUT.wav [--memory internal|external] [--port PATH]\n\n"
+                   "Copies the audio of slot SLOT into OUT.wav. OUT.wav is written only when the whole\n"
+                   "file has arrived.\n\n"
+                   "  --memory M    internal (default) or external (the memory card)\n"
+                   "  --port PATH   use this serial device instead of discovering the pedal"),
+    run,
+});
+} // namespace

@@ -1,0 +1,60 @@
+#include "cli/commands/device_session.h"
+
+#include "device/jdeviceinterface.h"
+#include "link/serialport.h"
+
+#include <QFileInfo>
+
+DeviceSession::~DeviceSession()
+{
+    if (m_pFacade != nullptr)
+        JDeviceInterface::DestroyInstance();
+}
+
+bool DeviceSession::open(const stDeviceArgs& args, QString& strError)
+{
+    m_pFacade = JDeviceInterface::GetInstance();
+    m_data.strDeviceName = QStringLiteral("");
+    m_data.bInternal = args.bInternal;
+    if (!args.strPort.isEmpty()) {
+        if (!QFileInfo::exists(args.strPort)) {
+            strError = QStringLiteral("%1 does not exist").arg(args.strPort);
+            return false;
+        }
+        if (m_pFacade->ConnectToPort(args.strPort, &m_data) == nullptr) {
+            strError = QStringLiteral("no pedal answers on %1").arg(args.strPort);
+            return false;
+        }
+        return true;
+    }
+    const QStringList paths = SerialPort::getSerialPortPaths(SerialPort::eTarvoDevices).values();
+    if (paths.isEmpty()) {
+        strError = QStringLiteral("no pedal found (is it plugged in and switched on?)");
+        return false;
+    }
+    if (m_pFacade->DetectDevice(false, &m_data) == nullptr) {
+        strError = QStringLiteral("the pedal on %1 does not answer").arg(paths.first());
+        return false;
+    }
+    return true;
+}
+
+namespace devicecli {
+
+bool probe(const QString& strPath, QString& strLine, QString& strError)
+{
+    DeviceSession session;
+    stDeviceArgs args;
+    args.strPort = strPath;
+    if (!session.open(args, strError))
+        return false;
+    const ZentrelClient::sDeviceInfo info = session.facade().deviceInfo();
+    const auto hex = [](int value) { return QStringLiteral("0x%1").arg(value, 4, 16, QLatin1Char('0')); };
+    const QChar tab = QLatin1Char('\t');
+    strLine = strPath + tab + info.name + tab + QStringLiteral("family ") + hex(info.familyId) + tab
+        + QStringLiteral("device ") + hex(info.deviceId) + tab + QStringLiteral("firmware ")
+        + hex(info.firmwareVersion);
+    return true;
+}
+
+} // namespace devicecli

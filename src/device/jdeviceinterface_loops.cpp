@@ -1,0 +1,567 @@
+// Loop side of the device facade: scanning a memory's slot folders, writing a loop into a
+// slot, rewriting its descriptions, deleting it, and the listings kept for synchronization.
+#include "device/jdeviceinterface.h"
+
+#include "core/logging.h"
+#include "core/paths.h"
+#include "device/loopxml.h"
+#include "device/slotfolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kMaxFolderDepth = 8;
+
+// The program's working folder; created on first use when start-up has not set it (the
+// command-line tool, tests).
+QString workFolder()
+{
+    static QMutex mutex;
+    const QMutexLocker locker(&mutex);
+    if (strTempDirPath.isEmpty())
+        strTempDirPath = paths::privateTempFolder();
+    return strTempDirPath;
+}
+
+// Deletes any old file and leaves an empty one, so that a failed download never leaves the
+// previous slot's content behind to be parsed as this one's.
+bool prepareLocalFile(const QString& strPath)
+{
+    QFile file(strPath);
+    if (file.exists() && !file.remove())
+        return false;
+    return file.open(QIODevice::WriteOnly);
+}
+
+QString slotRemoteFolder(const QString& strBase, int iSlot)
+{
+    QString path = strBase + slotfolder::remoteName(iSlot);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+// Playing time of a pedal WAV from the data size of its canonical 44-byte header, without
+// fetching the audio: the header is read in one block instead of a seek and a read.
+bool wavSeconds(ZentrelClient& client, const QString& strRemote, qint32 iChannels, float& fSeconds)
+{
+    fSeconds = 0.0F;
+    if (iChannels <= 0)
+        return false;
+    qint64 handle = 0;
+    if (client.OpenRemoteFile(strRemote, FileOpenRequest::eRead, &handle) != 0)
+        return false;
+    char header[44] = {};
+    int count = 0;
+    const bool read = client.ReadRemoteFile(handle, header, static_cast<int>(sizeof header), &count) == 0;
+    client.CloseRemoteFile(handle);
+    if (!read || count != static_cast<int>(sizeof header))
+        return false;
+    const auto byte = [&header](int i) { return static_cast<quint32>(static_cast<quint8>(header[i])); };
+    const auto dataSize = static_cast<qint32>(byte(40) | byte(41) << 8 | byte(42) << 16 | byte(43) << 24);
+    fSeconds = static_cast<float>(dataSize) / (static_cast<float>(iChannels) * 88200.0F);
+    return std::isfinite(fSeconds) && fSeconds >= 0.0F;
+}
+
+} // namespace
+
+QString JDeviceInterface::baseFolder(bool bInternal)
+{
+    QString base;
+    if (m_client.GetProperty({}, bInternal ? kPropInternalBase : kPropExternalBase, &base) != 0)
+        return QString();
+    return base;
+}
+
+bool JDeviceInterface::pedalAnswers()
+{
+    bool ok = false;
+    intProperty(kPropCard, &ok);
+    return ok;
+}
+
+bool JDeviceInterface::loadInternalLoops(stDeviceData* pData, ProgressCallback progress)
+{
+    J_TRACE();
+    if (pData == nullptr || !isConnected())
+        return false;
+    Connected(pData);
+    pData->listLoops.clear();
+    const bool result = scanForInternalLoops(pData, progress);
+    auto copy = std::make_unique<stDeviceData>(*pData);
+    copy->bInternal = true;
+    const QMutexLocker locker(&m_portMutex);
+    m_pInternalListing = std::move(copy);
+    return result;
+}
+
+bool JDeviceInterface::loadExternalLoops(stDeviceData* pData, ProgressCallback progress)
+{
+    J_TRACE();
+    if (pData == nullptr || !isConnected())
+        return false;
+    Connected(pData);
+    pData->listLoops.clear();
+    const bool result = scanForSdLoops(pData, progress);
+    auto copy = std::make_unique<stDeviceData>(*pData);
+    copy->bInternal = false;
+    const QMutexLocker locker(&m_portMutex);
+    m_pExternalListing = std::move(copy);
+    return result;
+}
+
+namespace {
+bool scanMemory(JDeviceInterface& facade, quint16 sBaseKey, stDeviceData* pData,
+    JDeviceInterface::ProgressCallback progress)
+{
+    if (pData == nullptr)
+        return false;
+    ZentrelClient* client = facade.client();
+    QMap<quint16, qint32> ints;
+    QMap<quint16, QString> texts;
+    if (client->GetProperties({}, &ints, &texts) != 0)
+        return false;
+    const QString base = texts.value(sBaseKey);
+    if (base.isEmpty())
+        return false;
+    QStringList files;
+    QStringList folders;
+    if (client->GetFolderContents(base, &files, &folders) != 0)
+        return false;
+    // An empty memory is a successful scan of nothing.
+    if (folders.isEmpty())
+        return true;
+    return facade.updateLoopInfo(folders, base, client, pData, progress);
+}
+} // namespace
+
+bool JDeviceInterface::scanForInternalLoops(stDeviceData* pData, ProgressCallback progress)
+{
+    return scanMemory(*this, kPropInternalBase, pData, progress);
+}
+
+bool JDeviceInterface::scanForSdLoops(stDeviceData* pData, ProgressCallback progress)
+{
+    return scanMemory(*this, kPropExternalBase, pData, progress);
+}
+
+bool JDeviceInterface::scanForLoops(stDeviceData* pData, ProgressCallback progress)
+{
+    const bool internal = scanForInternalLoops(pData, progress);
+    const bool external = scanForSdLoops(pData, progress);
+    return internal && external;
+}
+
+// Fetches a small description file into strLocal, refusing anything larger than a description
+// can be, so that a hostile pedal cannot fill the disk through a scan.
+bool JDeviceInterface::fetchDescription(const QString& strRemote, const QString& strLocal)
+{
+    if (!prepareLocalFile(strLocal))
+        return false;
+    qint64 handle = 0;
+    qint64 size = 0;
+    if (m_client.OpenRemoteFile(strRemote, FileOpenRequest::eRead, &handle, &size) != 0)
+        return false;
+    QByteArray data;
+    bool ok = size >= 0 && size <= loopxml::kMaxFileSize;
+    if (!ok)
+        J_LOG_WARNING("%s: %lld bytes is too large for a loop description", qUtf8Printable(strRemote), size);
+    QByteArray block(8192, Qt::Uninitialized);
+    while (ok && data.size() < size) {
+        int count = 0;
+        // A read that brings nothing before the announced size ends the transfer.
+        ok = m_client.ReadRemoteFile(handle, block.data(), static_cast<int>(block.size()), &count) == 0
+            && count > 0;
+        if (ok)
+            data.append(block.constData(), std::min<qsizetype>(count, size - data.size()));
+    }
+    ok = (m_client.CloseRemoteFile(handle) == 0) && ok;
+    if (!ok)
+        return false;
+    QFile file(strLocal);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        return false;
+    return true;
+}
+
+bool JDeviceInterface::updateLoopInfo(const QStringList& lstFolders, const QString& strBase,
+    ZentrelClient* pClient, stDeviceData* pData, ProgressCallback progress)
+{
+    J_TRACE();
+    if (lstFolders.isEmpty() || pData == nullptr || pClient == nullptr)
+        return false;
+    QStringList folders = lstFolders;
+    folders.sort(Qt::CaseSensitive);
+    const QString work = workFolder();
+    const QString localPatch = work + QStringLiteral("/temp.xml");
+    const QString localPhrase = work + QStringLiteral("/phrase.xml");
+    // The channel count is the pedal's, not the file's: read it once for the whole scan.
+    qint32 channels = 0;
+    if (pClient->GetProperty({}, kPropChannels, &channels) != 0)
+        return false;
+    QSet<int> seen;
+    const qsizetype n = folders.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString& folder = folders.at(i);
+        const auto report = [&]() {
+            if (progress != nullptr)
+                progress(static_cast<int>(i * 100 / n), "");
+        };
+        int slot = 0;
+        if (!slotfolder::isSlotName(folder, &slot)) {
+            J_LOG_WARNING(
+                "Skipping '%s' in %s: not a slot folder", qUtf8Printable(folder), qUtf8Printable(strBase));
+            report();
+            continue;
+        }
+        if (seen.contains(slot)) {
+            J_LOG_WARNING(
+                "Skipping '%s': slot %d was already read from another folder", qUtf8Printable(folder), slot);
+            report();
+            continue;
+        }
+        const QString slotPath = slotfolder::joinRemote(strBase, folder);
+        const QString audio = slotPath + QStringLiteral("/PhraseA/phrase.wav");
+        const QString phrase = slotPath + QStringLiteral("/PhraseA/phrase.xml");
+        const QString patch = slotPath + QStringLiteral("/patch.xml");
+
+        // A slot whose files cannot be read is left out and the scan goes on, unless the pedal
+        // itself stopped answering.
+        const auto skip = [&](const char* szWhy) {
+            if (!pedalAnswers()) {
+                J_LOG_WARNING("The pedal stopped answering while reading %s", qUtf8Printable(slotPath));
+                return false;
+            }
+            J_LOG_WARNING("Skipping slot folder %s: %s", qUtf8Printable(slotPath), szWhy);
+            report();
+            return true;
+        };
+        float fSeconds = 0.0F;
+        if (!wavSeconds(*pClient, audio, channels, fSeconds)) {
+            if (!skip("phrase.wav is missing or empty"))
+                return false;
+            continue;
+        }
+        if (!fetchDescription(patch, localPatch)) {
+            if (!skip("patch.xml cannot be read"))
+                return false;
+            continue;
+        }
+        // Progress is told per slot: a per-file 0..100 inside it would make a bar jump back.
+        if (!fetchDescription(phrase, localPhrase)) {
+            if (!skip("phrase.xml cannot be read"))
+                return false;
+            continue;
+        }
+        stLoop loop;
+        loop.iLoopNumber = slot;
+        loop.fLength = fSeconds;
+        loop.strFilePath = audio;
+        if (!ParsePatchXml(pData, localPatch, loop) || !ParsePhraseXml(localPhrase, loop)) {
+            J_LOG_WARNING(
+                "Skipping slot folder %s: its descriptions are not readable", qUtf8Printable(slotPath));
+            report();
+            continue;
+        }
+        seen.insert(slot);
+        pData->listLoops.append(loop);
+        report();
+    }
+    return true;
+}
+
+bool JDeviceInterface::ParsePhraseXml(const QString& strFile, stLoop& loop)
+{
+    QByteArray data;
+    return loopxml::readFile(strFile, data) && loopxml::parsePhrase(data, loop);
+}
+
+bool JDeviceInterface::ParsePatchXml(const stDeviceData* /*pData*/, const QString& strFile, stLoop& loop)
+{
+    QByteArray data;
+    return loopxml::readFile(strFile, data) && loopxml::parsePatch(data, loop);
+}
+
+bool JDeviceInterface::CreatePhraseXml(
+    const stDeviceData* /*pData*/, const stLoop& loop, const QString& strFolder)
+{
+    return loopxml::writeFile(
+        strFolder, QString::fromLatin1(loopxml::kPhraseFileName), loopxml::phraseDocument(loop));
+}
+
+bool JDeviceInterface::CreatePatchXml(const stDeviceData* pData, const stLoop& loop, const QString& strFolder)
+{
+    const QString device = pData != nullptr ? pData->strDeviceName : QString();
+    return loopxml::writeFile(
+        strFolder, QString::fromLatin1(loopxml::kPatchFileName), loopxml::patchDocument(device, loop));
+}
+
+bool JDeviceInterface::writeXmlToDevice(const stDeviceData* pData, const stLoop& loop,
+    const QString& strFolder, bool bPatch, ProgressCallback progress)
+{
+    J_TRACE();
+    if (pData == nullptr)
+        return false;
+    QString folder = strFolder;
+    if (folder.isEmpty()) {
+        folder = workFolder() + (bPatch ? QStringLiteral("/Patch") : QStringLiteral("/PhraseA"));
+        QDir(folder).removeRecursively();
+        if (!QDir().mkpath(folder))
+            return false;
+    }
+    const bool created = bPatch ? CreatePatchXml(pData, loop, folder) : CreatePhraseXml(pData, loop, folder);
+    if (!created || loop.iLoopNumber < 1)
+        return false;
+    const QString base = baseFolder(pData->bInternal);
+    if (base.isEmpty())
+        return false;
+    const QString local = folder + (bPatch ? QStringLiteral("/patch.xml") : QStringLiteral("/phrase.xml"));
+    const QString remote = slotRemoteFolder(base, loop.iLoopNumber)
+        + (bPatch ? QStringLiteral("/patch.xml") : QStringLiteral("/PhraseA/phrase.xml"));
+    m_client.IssueCommand(CommandIDs::eBeginLoopUpdate, 0);
+    const int sent = m_client.SendLocalFile(local, remote, progress);
+    m_client.IssueCommand(CommandIDs::eEndLoopUpdate, 0);
+    // The listing mirrors the pedal, so it follows only a description that arrived there.
+    if (sent != 0)
+        return false;
+    updateLoopInfoForSynch(loop, pData->bInternal);
+    return true;
+}
+
+bool JDeviceInterface::CreatePhraseXmlAndWriteToDevice(
+    const stDeviceData* pData, const stLoop& loop, const QString& strFolder, ProgressCallback progress)
+{
+    return writeXmlToDevice(pData, loop, strFolder, false, progress);
+}
+
+bool JDeviceInterface::CreatePatchXmlAndWriteToDevice(
+    const stDeviceData* pData, const stLoop& loop, const QString& strFolder, ProgressCallback progress)
+{
+    return writeXmlToDevice(pData, loop, strFolder, true, progress);
+}
+
+bool JDeviceInterface::SaveLoopToDevice(
+    const stDeviceData* pData, QString& strLocalAudio, QString& strRemotePath, ProgressCallback progress)
+{
+    J_TRACE();
+    if (pData == nullptr)
+        return false;
+    const QString base = baseFolder(pData->bInternal);
+    const QString memory = slotfolder::memoryFolderName(pData->bInternal);
+    if (pData->listLoops.isEmpty()) {
+        strRemotePath = base;
+        return false;
+    }
+    stLoop loop = pData->listLoops.first();
+    const QString memoryFolder = workFolder() + QLatin1Char('/') + memory;
+    QString name = QStringLiteral("Loop_") + slotfolder::twoDigits(loop.iLoopNumber);
+    QString slotFolder = memoryFolder + QLatin1Char('/') + name;
+    if (QFileInfo::exists(slotFolder) && !QDir(slotFolder).removeRecursively()) {
+        slotfolder::uniqueFolderName(name, memory, workFolder());
+        slotFolder = memoryFolder + QLatin1Char('/') + name;
+    }
+    const bool created = QDir().mkpath(slotFolder + QStringLiteral("/PhraseA"));
+    bool prepared = false;
+    if (created && QFileInfo(loop.strFilePath).isFile()) {
+        const QString audio = slotFolder + QStringLiteral("/PhraseA/phrase.wav");
+        if (QFile::copy(loop.strFilePath, audio)) {
+            strLocalAudio = audio;
+            prepared = CreatePatchXml(pData, loop, slotFolder)
+                && CreatePhraseXml(pData, loop, slotFolder + QStringLiteral("/PhraseA"));
+        } else {
+            J_LOG_DEBUG("Cannot copy Loop File to temp loaction!");
+        }
+    } else if (created) {
+        J_LOG_DEBUG("Loop File not found!");
+    }
+
+    // Only a completely prepared slot goes to the pedal: an upload without its audio would
+    // leave an empty slot there and report success.
+    bool uploaded = false;
+    QString remote = base;
+    if (prepared && loop.iLoopNumber >= 1 && !base.isEmpty()) {
+        const QString remoteSlot = slotRemoteFolder(base, loop.iLoopNumber);
+        m_client.IssueCommand(CommandIDs::eBeginLoopUpdate, 0);
+        uploaded = uploadSlotFolder(slotFolder, remoteSlot, progress);
+        m_client.IssueCommand(CommandIDs::eEndLoopUpdate, 0);
+        remote = remoteSlot + QStringLiteral("/PhraseA/phrase.wav");
+    }
+    loop.strFilePath = remote;
+    // The listing mirrors the pedal: a loop that did not get there stays out of it.
+    if (uploaded)
+        updateLoopInfoForSynch(loop, pData->bInternal);
+    strRemotePath = remote;
+    // A loop with slot number 0 is prepared locally only; that is what it asks for.
+    return created && prepared && (loop.iLoopNumber == 0 || uploaded);
+}
+
+// The three files of a slot, each checked: the client's folder upload ignores failures.
+bool JDeviceInterface::uploadSlotFolder(
+    const QString& strLocal, const QString& strRemote, ProgressCallback progress)
+{
+    FileSystemEntryInfo info;
+    for (const QString& folder : QStringList {strRemote, strRemote + QStringLiteral("/PhraseA")}) {
+        if (m_client.GetInfo(folder, true, &info) != 0)
+            return false;
+        if (!info.exists && m_client.CreateFolder(folder) != 0)
+            return false;
+    }
+    for (const char* file : {"PhraseA/phrase.wav", "PhraseA/phrase.xml", "patch.xml"}) {
+        const QString relative = QString::fromLatin1(file);
+        if (m_client.SendLocalFile(
+                strLocal + QLatin1Char('/') + relative, strRemote + QLatin1Char('/') + relative, progress)
+            != 0)
+            return false;
+    }
+    return true;
+}
+
+int JDeviceInterface::DeleteFolderRecursively(const QString& strPath, unsigned int iSlot, bool bInternal)
+{
+    const int result = m_client.DeleteRecursively(strPath);
+    if (result == 0)
+        deleteLoopInfoForSynch(iSlot, bInternal);
+    return result;
+}
+
+int JDeviceInterface::ReadRemoteFile(
+    const QString& strRemote, const QString& strLocal, ProgressCallback progress)
+{
+    if (!prepareLocalFile(strLocal))
+        return -1;
+    return m_client.GetRemoteFile(strRemote, strLocal, progress);
+}
+
+namespace {
+// Names on the pedal become local names only when they are plain names.
+int fetchFolder(ZentrelClient& client, const QString& strRemote, const QString& strLocal, int iDepth)
+{
+    if (iDepth > kMaxFolderDepth || !QDir().mkpath(strLocal))
+        return -1;
+    QStringList files;
+    QStringList folders;
+    if (client.GetFolderContents(strRemote, &files, &folders) != 0)
+        return -1;
+    int result = 0;
+    for (const QString& file : std::as_const(files)) {
+        if (!slotfolder::isSafeName(file)) {
+            J_LOG_WARNING("Not fetching '%s' from %s: not a plain file name", qUtf8Printable(file),
+                qUtf8Printable(strRemote));
+            result = -1;
+            continue;
+        }
+        const QString local = strLocal + QLatin1Char('/') + file;
+        if (!prepareLocalFile(local)
+            || client.GetRemoteFile(slotfolder::joinRemote(strRemote, file), local, nullptr) != 0)
+            result = -1;
+    }
+    for (const QString& folder : std::as_const(folders)) {
+        if (!slotfolder::isSafeName(folder)) {
+            J_LOG_WARNING("Not fetching '%s' from %s: not a plain folder name", qUtf8Printable(folder),
+                qUtf8Printable(strRemote));
+            result = -1;
+            continue;
+        }
+        if (fetchFolder(client, slotfolder::joinRemote(strRemote, folder),
+                strLocal + QLatin1Char('/') + folder, iDepth + 1)
+            != 0)
+            result = -1;
+    }
+    return result;
+}
+} // namespace
+
+int JDeviceInterface::ReadRemoteFolder(const QString& strRemote, const QString& strLocalParent)
+{
+    if (!QFileInfo(strLocalParent).isDir())
+        return -1;
+    QString name = strRemote.trimmed();
+    if (name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!slotfolder::isSafeName(name))
+        return -1;
+    return fetchFolder(m_client, strRemote, strLocalParent + QLatin1Char('/') + name, 0);
+}
+
+int JDeviceInterface::ReadFileData(const QString& strRemote, QByteArray& data)
+{
+    return m_client.ReadFileData(strRemote, data);
+}
+
+void JDeviceInterface::updateLoopInfoForSynch(const stLoop& loop, bool bInternal)
+{
+    const QMutexLocker locker(&m_portMutex);
+    stDeviceData* listing = bInternal ? m_pInternalListing.get() : m_pExternalListing.get();
+    if (listing == nullptr)
+        return;
+    for (stLoop& existing : listing->listLoops) {
+        if (existing.iLoopNumber == loop.iLoopNumber) {
+            existing = loop;
+            return;
+        }
+    }
+    listing->listLoops.append(loop);
+}
+
+void JDeviceInterface::deleteLoopInfoForSynch(unsigned int iSlot, bool bInternal)
+{
+    const QMutexLocker locker(&m_portMutex);
+    stDeviceData* listing = bInternal ? m_pInternalListing.get() : m_pExternalListing.get();
+    if (listing == nullptr)
+        return;
+    listing->listLoops.removeIf(
+        [iSlot](const stLoop& loop) { return loop.iLoopNumber == static_cast<qint64>(iSlot); });
+}
+
+bool JDeviceInterface::cachedListing(bool bInternal, stDeviceData& data) const
+{
+    const QMutexLocker locker(&m_portMutex);
+    const stDeviceData* listing = bInternal ? m_pInternalListing.get() : m_pExternalListing.get();
+    if (listing == nullptr)
+        return false;
+    data = *listing;
+    return true;
+}
+
+void JDeviceInterface::setSynchHandler(SynchHandler handler)
+{
+    const QMutexLocker locker(&m_portMutex);
+    m_synchHandler = std::move(handler);
+}
+
+void JDeviceInterface::showSynchDialog()
+{
+    SynchHandler handler;
+    std::unique_ptr<stDeviceData> internal;
+    std::unique_ptr<stDeviceData> external;
+    {
+        const QMutexLocker locker(&m_portMutex);
+        handler = m_synchHandler;
+        if (m_pInternalListing)
+            internal = std::make_unique<stDeviceData>(*m_pInternalListing);
+        if (m_pExternalListing)
+            external = std::make_unique<stDeviceData>(*m_pExternalListing);
+    }
+    if (handler)
+        handler(internal.get(), external.get());
+}
+
+void JDeviceInterface::getUniqueFolderName(QString& strName, const QString& strMemoryFolder)
+{
+    slotfolder::uniqueFolderName(strName, strMemoryFolder, workFolder());
+}
+
+quint16 JDeviceInterface::computeChecksum(const QString& strFolder, int iFormat)
+{
+    return checksum::computeChecksum(strFolder, iFormat);
+}
+
+quint16 JDeviceInterface::getChecksumForFiles(QStringList& lstFiles)
+{
+    return checksum::checksumForFiles(lstFiles);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/stdevicedata.h"
+
+#include <QThread>
+
+#include <atomic>
+
+// Polls the device facade and turns what it finds into three signals: a pedal appeared, it went
+// away, its free memory changed. The record passed with deviceDetected belongs to this thread
+// and stays valid while the pedal is connected.
+class JDeviceManagerThread : public QThread {
+    Q_OBJECT
+public:
+    explicit JDeviceManagerThread(QObject* parent = nullptr, int iPollIntervalMs = 2000);
+    ~JDeviceManagerThread() override;
+
+    // Cleared by the owner to stop the loop; it ends within one poll interval.
+    std::atomic<bool> bRunning {true};
+
+Q_SIGNALS:
+    void deviceDetected(const stDeviceData* pDeviceData);
+    void deviceRemoved();
+    void memoryStatus(int iMemoryFreeInt, int iMemoryUsedInt, int iMemoryFreeExt, int iMemoryUsedExt);
+
+protected:
+    void run() override;
+
+private:
+    const int m_iPollIntervalMs;
+    bool m_bDeviceDetected = false;
+    int m_iMemFreeIntOld = 0;
+    int m_iMemFreeExtOld = 0;
+};

@@ -1,0 +1,28 @@
+#include "device/memoryfigures.h"
+
+#include <algorithm>
+
+namespace memoryfigures {
+
+namespace {
+qint32 usedMiB(qint32 iFreeKiB, qint32 iTotalKiB)
+{
+    return std::max(0, iTotalKiB - iFreeKiB) / 1024;
+}
+} // namespace
+
+stMemoryFigures fromKiB(qint32 iFreeIntKiB, qint32 iTotalIntKiB, qint32 iFreeExtKiB, qint32 iTotalExtKiB)
+{
+    iFreeIntKiB = std::max(0, iFreeIntKiB);
+    iTotalIntKiB = std::max(0, iTotalIntKiB);
+    iFreeExtKiB = std::max(0, iFreeExtKiB);
+    iTotalExtKiB = std::max(0, iTotalExtKiB);
+    stMemoryFigures figures;
+    figures.iFreeInt = iFreeIntKiB / 1024;
+    figures.iUsedInt = usedMiB(iFreeIntKiB, iTotalIntKiB);
+    figures.iFreeExt = iFreeExtKiB / 1024;
+    figures.iUsedExt = usedMiB(iFreeExtKiB, iTotalExtKiB);
+    return figures;
+}
+
+} // namespace memoryfigures

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The pedal reports its memory in KiB (free internal, total internal, free external, total
+// external); the program works in whole MiB, truncated.
+struct stMemoryFigures {
+    qint32 iFreeInt = 0;
+    qint32 iUsedInt = 0;
+    qint32 iFreeExt = 0;
+    qint32 iUsedExt = 0;
+};
+
+namespace memoryfigures {
+// Negative counts and a free count above its total (which the pedal never reports honestly)
+// give 0 rather than negative megabytes.
+stMemoryFigures fromKiB(qint32 iFreeIntKiB, qint32 iTotalIntKiB, qint32 iFreeExtKiB, qint32 iTotalExtKiB);
+} // namespace memoryfigures

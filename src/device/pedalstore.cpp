@@ -1,0 +1,528 @@
+#include "device/pedalstore.h"
+
+#include "core/logging.h"
+#include "device/jdeviceinterface.h"
+#include "device/slotfolders.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+
+namespace pedalstore {
+
+namespace {
+
+constexpr int kMaxDepth = 8;
+constexpr qint64 kMaxManifestSize = 16 * 1024 * 1024;
+constexpr qint64 kManifestIntervalMs = 1000;
+
+// The client's per-file percentages as byte counts of the whole operation.
+ZentrelProgress fileProgress(const Progress& progress, qint64 iDoneBefore, qint64 iFileSize, qint64 iTotal)
+{
+    if (!progress)
+        return nullptr;
+    return [progress, iDoneBefore, iFileSize, iTotal](int iPercent, const char* /*szText*/) {
+        progress(iDoneBefore + iFileSize * std::clamp(iPercent, 0, 100) / 100, iTotal);
+    };
+}
+
+// Deletes any old file and creates an empty one, as every download expects.
+bool freshFile(const QString& strPath)
+{
+    QFile file(strPath);
+    if (file.exists() && !file.remove())
+        return false;
+    return file.open(QIODevice::WriteOnly);
+}
+
+QString memoryWord(bool bInternal)
+{
+    return bInternal ? QStringLiteral("internal memory") : QStringLiteral("memory card");
+}
+
+// The loop-update bracket around every change of slot files; the end command is sent on every
+// way out.
+class LoopUpdate {
+public:
+    explicit LoopUpdate(ZentrelClient& client)
+        : m_client(client)
+    {
+        m_client.IssueCommand(CommandIDs::eBeginLoopUpdate, 0);
+    }
+    ~LoopUpdate() { m_client.IssueCommand(CommandIDs::eEndLoopUpdate, 0); }
+    LoopUpdate(const LoopUpdate&) = delete;
+    LoopUpdate& operator=(const LoopUpdate&) = delete;
+
+private:
+    ZentrelClient& m_client;
+};
+
+struct RemoteFile {
+    QString strRelative; // inside the slot folder
+    qint64 iSize = 0;
+};
+
+// Every file below a remote slot folder, with its size. Names that could not be used as local
+// names make the listing fail: a backup that silently left them out would not be one.
+bool listRemoteFiles(ZentrelClient& client, const QString& strRemote, const QString& strPrefix, int iDepth,
+    QList<RemoteFile>& files, QString& strError)
+{
+    if (iDepth > kMaxDepth) {
+        strError = QStringLiteral("%1 is nested too deeply").arg(strRemote);
+        return false;
+    }
+    QStringList names;
+    QStringList folders;
+    if (client.GetFolderContents(strRemote, &names, &folders) != 0) {
+        strError = QStringLiteral("cannot list %1 on the pedal").arg(strRemote);
+        return false;
+    }
+    names.sort();
+    folders.sort();
+    for (const QString& name : std::as_const(names)) {
+        if (!slotfolder::isSafeName(name)) {
+            strError = QStringLiteral("%1 holds a file with an unusable name").arg(strRemote);
+            return false;
+        }
+        FileSystemEntryInfo info;
+        if (client.GetInfo(slotfolder::joinRemote(strRemote, name), false, &info) != 0 || !info.exists
+            || info.size < 0) {
+            strError = QStringLiteral("cannot read the size of %1 on the pedal")
+                           .arg(slotfolder::joinRemote(strRemote, name));
+            return false;
+        }
+        files.append({strPrefix + name, info.size});
+    }
+    for (const QString& folder : std::as_const(folders)) {
+        if (!slotfolder::isSafeName(folder)) {
+            strError = QStringLiteral("%1 holds a folder with an unusable name").arg(strRemote);
+            return false;
+        }
+        if (!listRemoteFiles(client, slotfolder::joinRemote(strRemote, folder),
+                strPrefix + folder + QLatin1Char('/'), iDepth + 1, files, strError))
+            return false;
+    }
+    return true;
+}
+
+bool writeManifest(const QString& strFolder, const stBackupManifest& manifest)
+{
+    QSaveFile file(strFolder + QLatin1Char('/') + QLatin1StringView(backupmanifest::kFileName));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray json = backupmanifest::toJson(manifest);
+    return file.write(json) == json.size() && file.commit();
+}
+
+bool readManifest(const QString& strFolder, stBackupManifest& manifest, QString& strError)
+{
+    QFile file(strFolder + QLatin1Char('/') + QLatin1StringView(backupmanifest::kFileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        strError = QStringLiteral("%1 is not a backup (no readable %2)")
+                       .arg(strFolder, QLatin1StringView(backupmanifest::kFileName));
+        return false;
+    }
+    if (file.size() > kMaxManifestSize) {
+        strError = QStringLiteral("the manifest of %1 is too large").arg(strFolder);
+        return false;
+    }
+    QString why;
+    if (!backupmanifest::fromJson(file.readAll(), manifest, why)) {
+        strError = QStringLiteral("%1: %2").arg(strFolder, why);
+        return false;
+    }
+    return true;
+}
+
+// Free bytes of a memory, from the pedal's KiB counts.
+bool freeBytes(JDeviceInterface& facade, bool bInternal, qint64& iBytes)
+{
+    qint32 value = 0;
+    if (facade.client()->GetProperty(
+            {}, bInternal ? JDeviceInterface::kPropFreeInt : JDeviceInterface::kPropFreeExt, &value)
+        != 0)
+        return false;
+    iBytes = std::max<qint64>(0, value) * 1024;
+    return true;
+}
+
+bool findSlot(JDeviceInterface& facade, bool bInternal, int iSlot, QString& strRemote, QString& strError)
+{
+    QList<stSlotFolder> slots;
+    if (!listSlots(facade, bInternal, slots, strError))
+        return false;
+    for (const stSlotFolder& slot : std::as_const(slots)) {
+        if (slot.iSlot == iSlot) {
+            strRemote = slotfolder::joinRemote(facade.baseFolder(bInternal), slot.strFolder);
+            return true;
+        }
+    }
+    strError = QStringLiteral("slot %1 of the %2 is empty").arg(iSlot).arg(memoryWord(bInternal));
+    return false;
+}
+
+} // namespace
+
+bool listSlots(JDeviceInterface& facade, bool bInternal, QList<stSlotFolder>& slots, QString& strError)
+{
+    const QString base = facade.baseFolder(bInternal);
+    if (base.isEmpty()) {
+        strError = QStringLiteral("the pedal does not answer");
+        return false;
+    }
+    QStringList files;
+    QStringList folders;
+    if (facade.client()->GetFolderContents(base, &files, &folders) != 0) {
+        strError = bInternal ? QStringLiteral("cannot list the internal memory")
+                             : QStringLiteral("cannot list the memory card (is a card in the pedal?)");
+        return false;
+    }
+    folders.sort(Qt::CaseSensitive);
+    QList<int> seen;
+    slots.clear();
+    for (const QString& folder : std::as_const(folders)) {
+        int slot = 0;
+        if (!slotfolder::isSlotName(folder, &slot) || seen.contains(slot)) {
+            J_LOG_WARNING("Not a slot folder: '%s' in %s", qUtf8Printable(folder), qUtf8Printable(base));
+            continue;
+        }
+        seen.append(slot);
+        slots.append({slot, folder});
+    }
+    return true;
+}
+
+bool pullAudio(JDeviceInterface& facade, bool bInternal, int iSlot, const QString& strOutFile,
+    const Progress& progress, QString& strError)
+{
+    QString remote;
+    if (!findSlot(facade, bInternal, iSlot, remote, strError))
+        return false;
+    remote += QStringLiteral("/PhraseA/phrase.wav");
+    FileSystemEntryInfo info;
+    if (facade.client()->GetInfo(remote, false, &info) != 0 || !info.exists) {
+        strError = QStringLiteral("slot %1 has no audio").arg(iSlot);
+        return false;
+    }
+    // Into a neighbour first, so that a failed transfer never leaves a truncated OUT behind.
+    const QString partial = strOutFile + QStringLiteral(".part");
+    QFile::remove(partial);
+    const int result = freshFile(partial)
+        ? facade.client()->GetRemoteFile(remote, partial, fileProgress(progress, 0, info.size, info.size))
+        : -1;
+    if (result != 0 || QFileInfo(partial).size() != info.size) {
+        QFile::remove(partial);
+        strError = QStringLiteral("reading slot %1 from the pedal failed (was it unplugged?)").arg(iSlot);
+        return false;
+    }
+    QFile::remove(strOutFile);
+    if (!QFile::rename(partial, strOutFile)) {
+        QFile::remove(partial);
+        strError = QStringLiteral("cannot write %1").arg(strOutFile);
+        return false;
+    }
+    return true;
+}
+
+bool eraseSlot(JDeviceInterface& facade, bool bInternal, int iSlot, QString& strError)
+{
+    QString remote;
+    if (!findSlot(facade, bInternal, iSlot, remote, strError))
+        return false;
+    int result = 0;
+    {
+        const LoopUpdate update(*facade.client());
+        result = facade.DeleteFolderRecursively(remote, static_cast<unsigned int>(iSlot), bInternal);
+    }
+    if (result != 0) {
+        strError = QStringLiteral("the pedal did not erase slot %1").arg(iSlot);
+        return false;
+    }
+    return true;
+}
+
+bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& progress, QString& strError)
+{
+    J_TRACE();
+    const QFileInfo target(strFolder);
+    if (target.exists()
+        && (!target.isDir()
+            || !QDir(strFolder).isEmpty(
+                QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))) {
+        strError = QStringLiteral("%1 already exists; a backup goes into a new folder").arg(strFolder);
+        return false;
+    }
+    if (!QDir().mkpath(strFolder)) {
+        strError = QStringLiteral("cannot create %1").arg(strFolder);
+        return false;
+    }
+    ZentrelClient& client = *facade.client();
+    const ZentrelClient::sDeviceInfo info = facade.deviceInfo();
+    stBackupManifest manifest;
+    manifest.created = QDateTime::currentDateTimeUtc();
+    manifest.strDeviceName = info.name;
+    manifest.strDevicePath = facade.devicePath();
+    manifest.strDeviceGuid = info.guid;
+    manifest.iFamilyId = info.familyId;
+    manifest.iDeviceId = info.deviceId;
+    manifest.iFirmwareVersion = info.firmwareVersion;
+    manifest.strError = QStringLiteral("the backup has not finished");
+    const auto fail = [&](const QString& why) {
+        strError = why;
+        manifest.bComplete = false;
+        manifest.strError = why;
+        writeManifest(strFolder, manifest);
+        return false;
+    };
+    if (!writeManifest(strFolder, manifest))
+        return fail(QStringLiteral("cannot write the manifest into %1").arg(strFolder));
+
+    qint32 card = 0;
+    if (client.GetProperty({}, JDeviceInterface::kPropCard, &card) != 0)
+        return fail(QStringLiteral("the pedal does not answer"));
+
+    // First the listing of everything, so that progress can be told in bytes.
+    struct Pending {
+        bool bInternal;
+        stSlotFolder slot;
+        QString strRemote;
+        QList<RemoteFile> files;
+    };
+    QList<Pending> pending;
+    qint64 total = 0;
+    for (const bool internal : {true, false}) {
+        if (!internal && card != 1)
+            continue;
+        QList<stSlotFolder> slots;
+        QString why;
+        if (!listSlots(facade, internal, slots, why))
+            return fail(why);
+        const QString base = facade.baseFolder(internal);
+        for (const stSlotFolder& slot : std::as_const(slots)) {
+            Pending item {internal, slot, slotfolder::joinRemote(base, slot.strFolder), {}};
+            if (!listRemoteFiles(client, item.strRemote, QString(), 0, item.files, why))
+                return fail(why);
+            for (const RemoteFile& file : std::as_const(item.files))
+                total += file.iSize;
+            pending.append(item);
+        }
+    }
+
+    qint64 done = 0;
+    if (progress)
+        progress(0, total);
+    QElapsedTimer sinceManifest;
+    sinceManifest.start();
+    for (const Pending& item : std::as_const(pending)) {
+        stBackupSlot slot;
+        slot.bInternal = item.bInternal;
+        slot.iSlot = item.slot.iSlot;
+        slot.strFolder = item.slot.strFolder;
+        const QString local = backupmanifest::slotFolder(strFolder, slot);
+        for (const RemoteFile& file : item.files) {
+            const QString localPath = local + QLatin1Char('/') + file.strRelative;
+            if (!QDir().mkpath(QFileInfo(localPath).path()))
+                return fail(QStringLiteral("cannot create a folder for %1").arg(localPath));
+            const int result = freshFile(localPath)
+                ? client.GetRemoteFile(slotfolder::joinRemote(item.strRemote, file.strRelative), localPath,
+                    fileProgress(progress, done, file.iSize, total))
+                : -1;
+            stBackupFile entry {file.strRelative, 0, QString()};
+            if (result != 0)
+                return fail(QStringLiteral("reading %1 from the pedal failed (was it unplugged?)")
+                                .arg(slotfolder::joinRemote(item.strRemote, file.strRelative)));
+            if (!backupmanifest::hashFile(localPath, entry.strSha256, entry.iSize)
+                || entry.iSize != file.iSize)
+                return fail(QStringLiteral("%1 arrived with %2 of %3 bytes")
+                                .arg(localPath, QString::number(entry.iSize), QString::number(file.iSize)));
+            slot.files.append(entry);
+            done += file.iSize;
+            if (progress)
+                progress(done, total);
+        }
+        manifest.slots.append(slot);
+        // The manifest says "incomplete" from the start; rewriting it now and then keeps its
+        // slot list close to what is on disk without rewriting it for every slot.
+        if (sinceManifest.hasExpired(kManifestIntervalMs)) {
+            if (!writeManifest(strFolder, manifest))
+                return fail(QStringLiteral("cannot write the manifest into %1").arg(strFolder));
+            sinceManifest.restart();
+        }
+    }
+
+    QString why;
+    if (!backupmanifest::verify(strFolder, manifest, why))
+        return fail(QStringLiteral("verification failed: %1").arg(why));
+    manifest.bComplete = true;
+    manifest.strError.clear();
+    if (!writeManifest(strFolder, manifest)) {
+        strError = QStringLiteral("cannot write the manifest into %1").arg(strFolder);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Total size of the remote slot folder that a restore would replace (0 when there is none).
+bool existingSize(ZentrelClient& client, const QString& strRemote, qint64& iBytes, QString& strError)
+{
+    iBytes = 0;
+    FileSystemEntryInfo info;
+    if (client.GetInfo(strRemote, true, &info) != 0) {
+        strError = QStringLiteral("the pedal does not answer");
+        return false;
+    }
+    if (!info.exists)
+        return true;
+    QList<RemoteFile> files;
+    if (!listRemoteFiles(client, strRemote, QString(), 0, files, strError))
+        return false;
+    for (const RemoteFile& file : std::as_const(files))
+        iBytes += file.iSize;
+    return true;
+}
+
+bool ensureRemoteFolder(ZentrelClient& client, const QString& strRemote)
+{
+    FileSystemEntryInfo info;
+    if (client.GetInfo(strRemote, true, &info) != 0)
+        return false;
+    return info.exists || client.CreateFolder(strRemote) == 0;
+}
+
+} // namespace
+
+bool restore(JDeviceInterface& facade, const QString& strFolder, const stRestoreOptions& options,
+    const Progress& progress, QString& strError)
+{
+    J_TRACE();
+    stBackupManifest manifest;
+    if (!readManifest(strFolder, manifest, strError))
+        return false;
+    if (!manifest.bComplete) {
+        strError
+            = QStringLiteral("%1 is an incomplete backup (%2)")
+                  .arg(strFolder,
+                      manifest.strError.isEmpty() ? QStringLiteral("it did not finish") : manifest.strError);
+        return false;
+    }
+    QString why;
+    if (!backupmanifest::verify(strFolder, manifest, why)) {
+        strError = QStringLiteral("the backup in %1 is damaged: %2").arg(strFolder, why);
+        return false;
+    }
+    QList<stBackupSlot> chosen;
+    for (const stBackupSlot& slot : std::as_const(manifest.slots)) {
+        if ((options.bInternalOnly && !slot.bInternal) || (options.bExternalOnly && slot.bInternal))
+            continue;
+        if (!options.slots.isEmpty() && !options.slots.contains(slot.iSlot))
+            continue;
+        chosen.append(slot);
+    }
+    if (chosen.isEmpty()) {
+        strError = QStringLiteral("the backup holds none of the chosen slots");
+        return false;
+    }
+
+    // Room first, for each memory, before anything is written.
+    ZentrelClient& client = *facade.client();
+    qint64 total = 0;
+    for (const bool internal : {true, false}) {
+        qint64 needed = 0;
+        qint64 replaced = 0;
+        bool any = false;
+        const QString base = facade.baseFolder(internal);
+        for (const stBackupSlot& slot : std::as_const(chosen)) {
+            if (slot.bInternal != internal)
+                continue;
+            any = true;
+            for (const stBackupFile& file : slot.files)
+                needed += file.iSize;
+            qint64 existing = 0;
+            if (base.isEmpty()
+                || !existingSize(client, slotfolder::joinRemote(base, slot.strFolder), existing, strError)) {
+                if (base.isEmpty())
+                    strError = QStringLiteral("the pedal does not answer");
+                return false;
+            }
+            replaced += existing;
+        }
+        if (!any)
+            continue;
+        if (!internal) {
+            qint32 card = 0;
+            if (client.GetProperty({}, JDeviceInterface::kPropCard, &card) != 0 || card != 1) {
+                strError = QStringLiteral("the backup holds memory card slots, but the pedal has no card");
+                return false;
+            }
+        }
+        qint64 free = 0;
+        if (!freeBytes(facade, internal, free)) {
+            strError = QStringLiteral("the pedal does not answer");
+            return false;
+        }
+        if (needed > free + replaced) {
+            strError = QStringLiteral("not enough room on the %1: the slots need %2 KiB, %3 KiB are free")
+                           .arg(memoryWord(internal))
+                           .arg((needed - replaced + 1023) / 1024)
+                           .arg(free / 1024);
+            return false;
+        }
+        total += needed;
+    }
+
+    qint64 done = 0;
+    if (progress)
+        progress(0, total);
+    const LoopUpdate update(client);
+    for (const stBackupSlot& slot : std::as_const(chosen)) {
+        const QString remote = slotfolder::joinRemote(facade.baseFolder(slot.bInternal), slot.strFolder);
+        const QString local = backupmanifest::slotFolder(strFolder, slot);
+        // The slot is replaced as a whole, so that no file of the old loop stays behind.
+        FileSystemEntryInfo info;
+        if (client.GetInfo(remote, true, &info) != 0
+            || (info.exists
+                && facade.DeleteFolderRecursively(
+                       remote, static_cast<unsigned int>(slot.iSlot), slot.bInternal)
+                    != 0)
+            || !ensureRemoteFolder(client, remote)) {
+            strError = QStringLiteral("cannot prepare %1 on the pedal").arg(remote);
+            return false;
+        }
+        for (const stBackupFile& file : slot.files) {
+            const QStringList parts = file.strPath.split(QLatin1Char('/'));
+            QString folder = remote;
+            for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+                folder = slotfolder::joinRemote(folder, parts.at(i));
+                if (!ensureRemoteFolder(client, folder)) {
+                    strError = QStringLiteral("cannot create %1 on the pedal").arg(folder);
+                    return false;
+                }
+            }
+            const int result = client.SendLocalFile(local + QLatin1Char('/') + file.strPath,
+                slotfolder::joinRemote(remote, file.strPath),
+                fileProgress(progress, done, file.iSize, total));
+            if (result != 0) {
+                strError = QStringLiteral("writing %1 to the pedal failed (was it unplugged?)")
+                               .arg(slotfolder::joinRemote(remote, file.strPath));
+                return false;
+            }
+            QByteArray back;
+            if (client.ReadFileData(slotfolder::joinRemote(remote, file.strPath), back) != 0
+                || backupmanifest::hashBytes(back) != file.strSha256 || back.size() != file.iSize) {
+                strError = QStringLiteral("%1 on the pedal does not match the backup")
+                               .arg(slotfolder::joinRemote(remote, file.strPath));
+                return false;
+            }
+            done += file.iSize;
+            if (progress)
+                progress(done, total);
+        }
+    }
+    return true;
+}
+
+} // namespace pedalstore

@@ -1,0 +1,342 @@
+#include "support/pedalsim.h"
+#include "support/testenv.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+struct Run {
+    int iExit = -1;
+    QString strOut;
+    QString strErr;
+};
+
+// Relative path -> SHA-256 of every file below a folder: two trees are the same when these are.
+QMap<QString, QByteArray> tree(const QString& root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(path.mid(root.size() + 1),
+                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return files;
+}
+
+QJsonObject manifestOf(const QString& folder)
+{
+    QFile file(folder + QStringLiteral("/manifest.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+} // namespace
+
+// loopdesk-cli run as a pedal owner runs it, against the simulated pedal.
+class TestCliDevice : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_sysfs;
+    QTemporaryDir m_work;
+
+    QProcess* startCli(const QStringList& args, const QString& sysfs)
+    {
+        auto* process = new QProcess(this);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LOOPDESK_SYSFS_ROOT"), sysfs);
+        process->setProcessEnvironment(env);
+        process->start(testenv::binary(QStringLiteral("loopdesk-cli")), args);
+        return process;
+    }
+
+    Run finish(QProcess* process, int iTimeoutMs = 30000)
+    {
+        Run run;
+        if (!process->waitForFinished(iTimeoutMs)) {
+            process->kill();
+            process->waitForFinished();
+            run.strErr = QStringLiteral("timed out");
+        } else {
+            run.iExit = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -2;
+            run.strErr = QString::fromUtf8(process->readAllStandardError());
+        }
+        run.strOut = QString::fromUtf8(process->readAllStandardOutput());
+        delete process;
+        return run;
+    }
+
+    Run cli(const QStringList& args, const QString& sysfs = QString())
+    {
+        return finish(startCli(args, sysfs.isEmpty() ? m_sysfs.path() : sysfs));
+    }
+
+    // A failure is one line on standard error and a non-zero status.
+    static void expectFailure(const Run& run, const char* szContains = nullptr)
+    {
+        QVERIFY2(run.iExit > 0, qPrintable(run.strErr));
+        const QStringList lines = run.strErr.trimmed().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(QLatin1StringView("loopdesk-cli: ")), qPrintable(lines.first()));
+        if (szContains != nullptr)
+            QVERIFY2(lines.first().contains(QLatin1StringView(szContains)), qPrintable(lines.first()));
+    }
+
+    bool startPedal(PedalSim& sim, QStringList args = {})
+    {
+        args << QStringLiteral("--sysfs") << m_sysfs.path();
+        return sim.start(args);
+    }
+
+private Q_SLOTS:
+    void badArguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("memory word") << QStringList {"ls", "--memory", "sideways"};
+        QTest::newRow("unknown option") << QStringList {"ls", "--bogus"};
+        QTest::newRow("missing value") << QStringList {"ls", "--port"};
+        QTest::newRow("pull without file") << QStringList {"pull", "3"};
+        QTest::newRow("slot not a number") << QStringList {"pull", "three", "out.wav"};
+        QTest::newRow("slot zero") << QStringList {"rm", "0"};
+        QTest::newRow("extra argument") << QStringList {"info", "now"};
+        QTest::newRow("restore without folder") << QStringList {"restore"};
+        QTest::newRow("bad slot list") << QStringList {"restore", "x", "--slots", "3-1"};
+    }
+    void badArguments()
+    {
+        QFETCH(QStringList, args);
+        const Run run = cli(args);
+        QCOMPARE(run.iExit, 2);
+        expectFailure(run);
+    }
+
+    void helpForEveryCommand()
+    {
+        for (const char* command : {"devices", "info", "ls", "pull", "rm", "backup", "restore"}) {
+            const Run run = cli({QString::fromLatin1(command), QStringLiteral("--help")});
+            QCOMPARE(run.iExit, 0);
+            QVERIFY(
+                run.strOut.startsWith(QStringLiteral("Usage: loopdesk-cli ") + QLatin1StringView(command)));
+        }
+    }
+
+    void noPedal()
+    {
+        QTemporaryDir emptySysfs;
+        for (const QStringList& args : {QStringList {"devices"}, QStringList {"info"}, QStringList {"ls"},
+                 QStringList {"backup", m_work.path() + QStringLiteral("/never")}}) {
+            const Run run = cli(args, emptySysfs.path());
+            expectFailure(run, "no pedal found");
+        }
+        QVERIFY(!QFile::exists(m_work.path() + QStringLiteral("/never")));
+        expectFailure(
+            cli({QStringLiteral("info"), QStringLiteral("--port"), QStringLiteral("/dev/no-such-tty")}),
+            "does not exist");
+    }
+
+    void silentPedal()
+    {
+        PedalSim sim;
+        QVERIFY(sim.start({QStringLiteral("--no-whoami")}));
+        QElapsedTimer timer;
+        timer.start();
+        expectFailure(
+            cli({QStringLiteral("ls"), QStringLiteral("--port"), sim.devicePath()}), "no pedal answers");
+        QVERIFY(timer.elapsed() < 10000);
+    }
+
+    void listPullAndErase()
+    {
+        PedalSim sim;
+        QVERIFY2(startPedal(sim,
+                     {QStringLiteral("--seed-internal"), QStringLiteral("3"), QStringLiteral("--seed-card"),
+                         QStringLiteral("2")}),
+            qPrintable(sim.errors()));
+        Run run = cli({QStringLiteral("devices")});
+        QCOMPARE(run.iExit, 0);
+        QVERIFY(run.strOut.startsWith(
+            sim.devicePath() + QStringLiteral("\tTarvo Kiro ZR\tfamily 0x0100\tdevice 0x0004")));
+
+        run = cli({QStringLiteral("info")});
+        QCOMPARE(run.iExit, 0);
+        QVERIFY(run.strOut.contains(QStringLiteral("Name:             Tarvo Kiro ZR")));
+        QVERIFY(run.strOut.contains(QStringLiteral("Memory card:      ")));
+
+        run = cli(
+            {QStringLiteral("ls"), QStringLiteral("--json"), QStringLiteral("--port"), sim.devicePath()});
+        QCOMPARE(run.iExit, 0);
+        const QJsonObject listing = QJsonDocument::fromJson(run.strOut.toUtf8()).object();
+        QCOMPARE(listing.value(QStringLiteral("memory")).toString(), QStringLiteral("internal"));
+        const QJsonArray slots = listing.value(QStringLiteral("slots")).toArray();
+        QCOMPARE(slots.size(), 3);
+        const QJsonObject first = slots.at(0).toObject();
+        QCOMPARE(first.value(QStringLiteral("slot")).toInt(), 1);
+        for (const char* key : {"name", "seconds", "tempo", "beatsPerMeasure", "loop", "reverse", "rhythm",
+                 "stopMode", "rating", "patchId", "originId"})
+            QVERIFY2(first.contains(QLatin1StringView(key)), key);
+        QVERIFY(qAbs(first.value(QStringLiteral("seconds")).toDouble() - 0.5) < 0.01);
+
+        run = cli({QStringLiteral("ls"), QStringLiteral("--memory"), QStringLiteral("external")});
+        QCOMPARE(run.iExit, 0);
+        QCOMPARE(run.strOut.trimmed().split(QLatin1Char('\n')).size(), 3); // heading and two slots
+
+        const QString out = m_work.path() + QStringLiteral("/two.wav");
+        run = cli({QStringLiteral("pull"), QStringLiteral("2"), out});
+        QCOMPARE(run.iExit, 0);
+        QFile pulled(out);
+        QFile original(sim.internalFolder() + QStringLiteral("/Patch02/PhraseA/phrase.wav"));
+        QVERIFY(pulled.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+        QCOMPARE(pulled.readAll(), original.readAll());
+        expectFailure(cli({QStringLiteral("pull"), QStringLiteral("9"), out}), "slot 9");
+
+        QCOMPARE(cli({QStringLiteral("rm"), QStringLiteral("2")}).iExit, 0);
+        QVERIFY(!QFile::exists(sim.internalFolder() + QStringLiteral("/Patch02")));
+        QVERIFY(sim.command(QStringLiteral("status")).contains(QLatin1StringView("loop-update=0")));
+        expectFailure(cli({QStringLiteral("rm"), QStringLiteral("2")}), "empty");
+    }
+
+    void backupEraseRestore()
+    {
+        PedalSim sim;
+        QVERIFY(startPedal(sim,
+            {QStringLiteral("--seed-internal"), QStringLiteral("4"), QStringLiteral("--seed-card"),
+                QStringLiteral("2")}));
+        const QMap<QString, QByteArray> internalBefore = tree(sim.internalFolder());
+        const QMap<QString, QByteArray> cardBefore = tree(sim.cardFolder());
+        const QString backup = m_work.path() + QStringLiteral("/backup");
+        Run run = cli({QStringLiteral("backup"), backup});
+        QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
+        const QJsonObject manifest = manifestOf(backup);
+        QCOMPARE(manifest.value(QStringLiteral("status")).toString(), QStringLiteral("complete"));
+        QCOMPARE(manifest.value(QStringLiteral("device")).toObject().value(QStringLiteral("name")).toString(),
+            QStringLiteral("Tarvo Kiro ZR"));
+        QCOMPARE(manifest.value(QStringLiteral("device")).toObject().value(QStringLiteral("path")).toString(),
+            sim.devicePath());
+        QCOMPARE(manifest.value(QStringLiteral("slots")).toArray().size(), 6);
+        QCOMPARE(tree(backup + QStringLiteral("/Internal")), internalBefore);
+        QCOMPARE(tree(backup + QStringLiteral("/External")), cardBefore);
+
+        // Never into an existing backup.
+        expectFailure(cli({QStringLiteral("backup"), backup}), "already exists");
+        QCOMPARE(manifestOf(backup).value(QStringLiteral("status")).toString(), QStringLiteral("complete"));
+
+        for (int slot = 1; slot <= 4; ++slot)
+            QCOMPARE(cli({QStringLiteral("rm"), QString::number(slot)}).iExit, 0);
+        QCOMPARE(cli({QStringLiteral("rm"), QStringLiteral("1"), QStringLiteral("--memory"),
+                         QStringLiteral("external")})
+                     .iExit,
+            0);
+        QVERIFY(tree(sim.internalFolder()).isEmpty());
+
+        // One slot only, then everything.
+        run = cli({QStringLiteral("restore"), backup, QStringLiteral("--memory"), QStringLiteral("internal"),
+            QStringLiteral("--slots"), QStringLiteral("3")});
+        QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
+        QCOMPARE(
+            QDir(sim.internalFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList {"Patch03"});
+        run = cli({QStringLiteral("restore"), backup});
+        QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
+        QCOMPARE(tree(sim.internalFolder()), internalBefore);
+        QCOMPARE(tree(sim.cardFolder()), cardBefore);
+        QVERIFY(sim.command(QStringLiteral("status")).contains(QLatin1StringView("loop-update=0")));
+    }
+
+    void restoreRefusals()
+    {
+        PedalSim sim;
+        QVERIFY(startPedal(sim,
+            {QStringLiteral("--seed-internal"), QStringLiteral("3"), QStringLiteral("--internal-kib"),
+                QStringLiteral("2000"), QStringLiteral("--no-card")}));
+        const QString backup = m_work.path() + QStringLiteral("/small");
+        QCOMPARE(cli({QStringLiteral("backup"), backup}).iExit, 0);
+        for (int slot = 1; slot <= 3; ++slot)
+            QCOMPARE(cli({QStringLiteral("rm"), QString::number(slot)}).iExit, 0);
+        QFile filler(sim.internalFolder() + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        filler.write(QByteArray(1900 * 1024, '\0'));
+        filler.close();
+        expectFailure(cli({QStringLiteral("restore"), backup}), "not enough room");
+        QCOMPARE(QDir(sim.internalFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList {"filler"});
+        QVERIFY(QFile::remove(filler.fileName()));
+
+        // Backups that cannot be trusted are refused before the pedal is touched.
+        expectFailure(cli({QStringLiteral("restore"), m_work.path() + QStringLiteral("/nothing-here")}),
+            "not a backup");
+        QFile wav(backup + QStringLiteral("/Internal/Patch02/PhraseA/phrase.wav"));
+        QVERIFY(wav.open(QIODevice::ReadWrite));
+        wav.seek(100);
+        wav.write("X");
+        wav.close();
+        expectFailure(cli({QStringLiteral("restore"), backup}), "damaged");
+        QFile manifest(backup + QStringLiteral("/manifest.json"));
+        QVERIFY(manifest.open(QIODevice::ReadOnly));
+        QByteArray json = manifest.readAll();
+        manifest.close();
+        QVERIFY(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        manifest.write(json.replace("\"complete\"", "\"incomplete\""));
+        manifest.close();
+        expectFailure(cli({QStringLiteral("restore"), backup}), "incomplete");
+        QVERIFY(QDir(sim.internalFolder()).isEmpty());
+    }
+
+    void hostileNamesNeverLeaveTheBackup()
+    {
+        PedalSim sim;
+        QVERIFY(startPedal(
+            sim, {QStringLiteral("--seed-internal"), QStringLiteral("2"), QStringLiteral("--no-card")}));
+        QCOMPARE(sim.command(QStringLiteral("hostile on")), QStringLiteral("ok"));
+        QTemporaryDir parent;
+        const QString backup = parent.path() + QStringLiteral("/inner/backup");
+        expectFailure(cli({QStringLiteral("backup"), backup}), "unusable name");
+        QCOMPARE(manifestOf(backup).value(QStringLiteral("status")).toString(), QStringLiteral("incomplete"));
+        const QStringList outside = QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QCOMPARE(outside, QStringList {"inner"});
+        QCOMPARE(
+            QDir(parent.path() + QStringLiteral("/inner")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList {"backup"});
+        // Listing still works: the made-up folders are not slots.
+        const Run run = cli({QStringLiteral("ls"), QStringLiteral("--json")});
+        QCOMPARE(run.iExit, 0);
+        QCOMPARE(QJsonDocument::fromJson(run.strOut.toUtf8())
+                     .object()
+                     .value(QStringLiteral("slots"))
+                     .toArray()
+                     .size(),
+            2);
+    }
+
+    void unpluggedDuringBackup()
+    {
+        PedalSim sim;
+        QVERIFY(startPedal(sim,
+            {QStringLiteral("--seed-internal"), QStringLiteral("12"), QStringLiteral("--seed-seconds"),
+                QStringLiteral("1"), QStringLiteral("--delay"), QStringLiteral("3")}));
+        const QString backup = m_work.path() + QStringLiteral("/interrupted");
+        QElapsedTimer timer;
+        timer.start();
+        QProcess* process = startCli({QStringLiteral("backup"), backup}, m_sysfs.path());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFile::exists(backup + QStringLiteral("/Internal/Patch02/patch.xml")), 20000);
+        QCOMPARE(sim.command(QStringLiteral("unplug")), QStringLiteral("ok"));
+        const Run run = finish(process, 20000);
+        expectFailure(run, "unplugged");
+        QVERIFY(timer.elapsed() < 20000);
+        const QJsonObject manifest = manifestOf(backup);
+        QCOMPARE(manifest.value(QStringLiteral("status")).toString(), QStringLiteral("incomplete"));
+        QVERIFY(!manifest.value(QStringLiteral("error")).toString().isEmpty());
+        QVERIFY(manifest.value(QStringLiteral("slots")).toArray().size() < 12);
+    }
+};
+
+LOOPDESK_TEST_MAIN(TestCliDevice)
+#include "tst_cli_device.moc"

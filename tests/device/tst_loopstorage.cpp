@@ -1,0 +1,346 @@
+#include "core/paths.h"
+#include "device/jdeviceinterface.h"
+#include "device/loopxml.h"
+#include "support/pedalsim.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString kGuid = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+
+// A canonical 44-byte-header WAV, 16-bit stereo at 44100 Hz.
+QByteArray wav(qint64 iFrames)
+{
+    const auto le = [](QByteArray& out, quint32 v, int n) {
+        for (int i = 0; i < n; ++i)
+            out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const auto data = static_cast<quint32>(iFrames * 4);
+    QByteArray out("RIFF");
+    le(out, 36 + data, 4);
+    out.append("WAVEfmt ");
+    le(out, 16, 4);
+    le(out, 1, 2);
+    le(out, 2, 2);
+    le(out, 44100, 4);
+    le(out, 44100 * 4, 4);
+    le(out, 4, 2);
+    le(out, 16, 2);
+    out.append("data");
+    le(out, data, 4);
+    for (qint64 i = 0; i < iFrames * 4; ++i)
+        out.append(static_cast<char>(i * 7));
+    return out;
+}
+
+void put(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(data), data.size());
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+stLoop namedLoop(int iSlot, const QString& name)
+{
+    stLoop loop;
+    loop.iLoopNumber = iSlot;
+    loop.strName = name;
+    loop.strPatchGuid = kGuid;
+    loop.strOriginalGuid = QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7");
+    loop.strRhythmType = QStringLiteral("7-Cowbell");
+    loop.strStopMode = QStringLiteral("Finish");
+    loop.iRating = 4;
+    loop.sBeatsPerMinute = 96;
+    loop.sBeatsPerMeasure = 3;
+    loop.bIsLoop = true;
+    return loop;
+}
+
+// A slot folder as the pedal keeps it.
+void slotFolder(const QString& memory, const QString& folder, const stLoop& loop, qint64 iFrames = 44100)
+{
+    const QString base = memory + QLatin1Char('/') + folder;
+    put(base + QStringLiteral("/patch.xml"), loopxml::patchDocument(QStringLiteral("Tarvo Kiro ZR"), loop));
+    put(base + QStringLiteral("/PhraseA/phrase.xml"), loopxml::phraseDocument(loop));
+    put(base + QStringLiteral("/PhraseA/phrase.wav"), wav(iFrames));
+}
+} // namespace
+
+// The loop side of the facade against the simulated pedal.
+class TestLoopStorage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PedalSim> m_sim;
+    stDeviceData m_data;
+
+    JDeviceInterface* facade() { return JDeviceInterface::GetInstance(); }
+
+private Q_SLOTS:
+    void initTestCase() { strTempDirPath = paths::privateTempFolder(); }
+
+    void init()
+    {
+        m_sim = std::make_unique<PedalSim>();
+        QVERIFY2(m_sim->start(), qPrintable(m_sim->errors()));
+        QDir().mkpath(m_sim->internalFolder());
+        QDir().mkpath(m_sim->cardFolder());
+        m_data = stDeviceData();
+        QVERIFY(facade()->ConnectToPort(m_sim->devicePath(), &m_data) != nullptr);
+    }
+
+    void cleanup()
+    {
+        JDeviceInterface::DestroyInstance();
+        m_sim.reset();
+    }
+
+    void scanOrderNumbersAndFallbacks()
+    {
+        const QString memory = m_sim->internalFolder();
+        slotFolder(memory, QStringLiteral("Patch07"), namedLoop(7, QStringLiteral("Seven")), 88200);
+        slotFolder(memory, QStringLiteral("Loop_03"), namedLoop(3, QStringLiteral("Three")));
+        slotFolder(memory, QStringLiteral("Patch12"), namedLoop(12, QStringLiteral("Twelve")));
+        // Slot 5: empty name and no OriginID.
+        put(memory + QStringLiteral("/Patch05/patch.xml"),
+            "<TarvoPatch><PatchName></PatchName><ID>abc</ID><StopMode>FadeOut</StopMode></TarvoPatch>");
+        put(memory + QStringLiteral("/Patch05/PhraseA/phrase.xml"),
+            loopxml::phraseDocument(namedLoop(5, QString())));
+        put(memory + QStringLiteral("/Patch05/PhraseA/phrase.wav"), wav(100));
+
+        static QList<int> percents;
+        percents.clear();
+        QVERIFY(
+            facade()->loadInternalLoops(&m_data, [](int percent, const char*) { percents.append(percent); }));
+        // One report per slot, never going back.
+        QCOMPARE(percents, (QList<int> {0, 25, 50, 75}));
+        QStringList names;
+        QList<int> slots;
+        for (const stLoop& loop : std::as_const(m_data.listLoops)) {
+            names << loop.strName;
+            slots << loop.iLoopNumber;
+        }
+        // Sorted by folder name: "Loop_03" < "Patch05" < "Patch07" < "Patch12".
+        QCOMPARE(slots, (QList<int> {3, 5, 7, 12}));
+        QCOMPARE(names, (QStringList {"Three", "Loop_05", "Seven", "Twelve"}));
+        const stLoop& five = m_data.listLoops.at(1);
+        QCOMPARE(five.strOriginalGuid, QStringLiteral("abc"));
+        QCOMPARE(five.strPatchGuid, QStringLiteral("abc"));
+        const stLoop& seven = m_data.listLoops.at(2);
+        QCOMPARE(seven.fLength, 2.0F);
+        QCOMPARE(seven.strFilePath, QStringLiteral("/mnt/nandfs/usr/audio/Patch07/PhraseA/phrase.wav"));
+        QCOMPARE(seven.strRhythmType, QStringLiteral("7-Cowbell"));
+        QCOMPARE(seven.strStopMode, QStringLiteral("StopAtEndOfLoop"));
+        QCOMPARE(seven.iRating, 4);
+        QCOMPARE(seven.sBeatsPerMinute, qint16(96));
+        QCOMPARE(seven.strPhraseGuid, kGuid);
+        QCOMPARE(m_data.iMemoryFreeInt, 2047); // figures refreshed with the scan
+
+        stDeviceData listing;
+        QVERIFY(facade()->cachedListing(true, listing));
+        QCOMPARE(listing.listLoops.size(), 4);
+        QVERIFY(!facade()->cachedListing(false, listing));
+    }
+
+    void hostileContentIsSkipped()
+    {
+        const QString memory = m_sim->internalFolder();
+        slotFolder(memory, QStringLiteral("Patch01"), namedLoop(1, QStringLiteral("Good one")));
+        slotFolder(memory, QStringLiteral("Patch02"), namedLoop(2, QStringLiteral("No audio")));
+        QFile::remove(memory + QStringLiteral("/Patch02/PhraseA/phrase.wav"));
+        slotFolder(memory, QStringLiteral("Patch03"), namedLoop(3, QStringLiteral("Empty audio")));
+        put(memory + QStringLiteral("/Patch03/PhraseA/phrase.wav"), QByteArray());
+        slotFolder(memory, QStringLiteral("Patch04"), namedLoop(4, QStringLiteral("Malformed")));
+        put(memory + QStringLiteral("/Patch04/patch.xml"), "<TarvoPatch><PatchName>x</Patch");
+        slotFolder(memory, QStringLiteral("Patch05"), namedLoop(5, QStringLiteral("Huge")));
+        put(memory + QStringLiteral("/Patch05/patch.xml"),
+            QByteArray(2 * 1024 * 1024, ' ') + "<TarvoPatch/>");
+        slotFolder(memory, QStringLiteral("Patch06"), namedLoop(6, QStringLiteral("No phrase")));
+        QFile::remove(memory + QStringLiteral("/Patch06/PhraseA/phrase.xml"));
+        put(memory + QStringLiteral("/Patch08/patch.xml"),
+            "<TarvoPatch><PatchName>Ctl\x01\x1b</PatchName></TarvoPatch>");
+        put(memory + QStringLiteral("/Patch08/PhraseA/phrase.xml"), "<TarvoPhrase/>");
+        put(memory + QStringLiteral("/Patch08/PhraseA/phrase.wav"), wav(10));
+        slotFolder(memory, QStringLiteral("Settings"), namedLoop(9, QStringLiteral("Not a slot")));
+        slotFolder(memory, QStringLiteral("patch10"), namedLoop(10, QStringLiteral("Wrong case")));
+        slotFolder(memory, QStringLiteral("Loop_01"), namedLoop(1, QStringLiteral("Second slot 1")));
+        QCOMPARE(m_sim->command(QStringLiteral("hostile on")), QStringLiteral("ok"));
+
+        QStringList before = QDir(strTempDirPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        before.removeAll(QStringLiteral("temp.xml"));
+        before.removeAll(QStringLiteral("phrase.xml"));
+        QVERIFY(facade()->loadInternalLoops(&m_data, nullptr));
+        QStringList names;
+        for (const stLoop& loop : std::as_const(m_data.listLoops))
+            names << loop.strName;
+        // "Loop_01" sorts before "Patch01" and takes slot 1; the second folder for it is skipped.
+        QCOMPARE(names, (QStringList {"Second slot 1", "Ctl"}));
+        // The scan's downloads stay in their two working files.
+        QStringList after = QDir(strTempDirPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        after.removeAll(QStringLiteral("temp.xml"));
+        after.removeAll(QStringLiteral("phrase.xml"));
+        QCOMPARE(after, before);
+        QVERIFY(!QFile::exists(QDir::tempPath() + QStringLiteral("/escaped.txt")));
+    }
+
+    void scanStopsWhenThePedalGoesAway()
+    {
+        for (int i = 1; i <= 20; ++i)
+            slotFolder(m_sim->internalFolder(), QStringLiteral("Patch%1").arg(i, 2, 10, QLatin1Char('0')),
+                namedLoop(i, QStringLiteral("L%1").arg(i)));
+        QCOMPARE(m_sim->command(QStringLiteral("delay 15")), QStringLiteral("ok"));
+        bool result = true;
+        QElapsedTimer timer;
+        timer.start();
+        std::unique_ptr<QThread> scan(
+            QThread::create([this, &result] { result = facade()->loadInternalLoops(&m_data, nullptr); }));
+        scan->start();
+        QTest::qWait(600);
+        QCOMPARE(m_sim->command(QStringLiteral("unplug")), QStringLiteral("ok"));
+        QVERIFY(scan->wait(8000));
+        QVERIFY(!result);
+        // What was read before stays.
+        QVERIFY(!m_data.listLoops.isEmpty());
+        QVERIFY(m_data.listLoops.size() < 20);
+        QVERIFY(timer.elapsed() < 6000);
+    }
+
+    void saveRewriteAndDelete()
+    {
+        QTemporaryDir source;
+        const QString audio = source.path() + QStringLiteral("/take.wav");
+        put(audio, wav(4410));
+        stLoop loop = namedLoop(7, QStringLiteral("Café Žluť 東京"));
+        loop.strFilePath = audio;
+        m_data.strDeviceName = QStringLiteral("Tarvo Kiro ZR");
+        m_data.bInternal = true;
+        m_data.listLoops = {loop};
+        QVERIFY(facade()->loadInternalLoops(&m_data, nullptr)); // empty memory, but a cached listing
+        m_data.listLoops = {loop};
+
+        QString localAudio;
+        QString remote;
+        QVERIFY(facade()->SaveLoopToDevice(&m_data, localAudio, remote, nullptr));
+        QCOMPARE(remote, QStringLiteral("/mnt/nandfs/usr/audio/Patch07/PhraseA/phrase.wav"));
+        QCOMPARE(localAudio, strTempDirPath + QStringLiteral("/Internal/Loop_07/PhraseA/phrase.wav"));
+        const QString slot = m_sim->internalFolder() + QStringLiteral("/Patch07");
+        QCOMPARE(bytesOf(slot + QStringLiteral("/PhraseA/phrase.wav")), bytesOf(audio));
+        QCOMPARE(bytesOf(slot + QStringLiteral("/patch.xml")),
+            loopxml::patchDocument(QStringLiteral("Tarvo Kiro ZR"), loop));
+        QCOMPARE(bytesOf(slot + QStringLiteral("/PhraseA/phrase.xml")), loopxml::phraseDocument(loop));
+        QCOMPARE(m_sim->command(QStringLiteral("status")).section(QLatin1Char(' '), 3, 3),
+            QStringLiteral("loop-update=0"));
+
+        // Read back: the non-ASCII name survives the pedal.
+        QVERIFY(facade()->loadInternalLoops(&m_data, nullptr));
+        QCOMPARE(m_data.listLoops.size(), 1);
+        QCOMPARE(m_data.listLoops.at(0).strName, loop.strName);
+
+        // Option change: only patch.xml is rewritten, the listing follows in place.
+        stLoop changed = m_data.listLoops.at(0);
+        changed.strStopMode = QStringLiteral("Fade");
+        changed.strPatchGuid = QStringLiteral("11111111-2222-3333-4444-555555555555");
+        QVERIFY(facade()->CreatePatchXmlAndWriteToDevice(&m_data, changed, QString(), nullptr));
+        QCOMPARE(bytesOf(slot + QStringLiteral("/patch.xml")),
+            loopxml::patchDocument(QStringLiteral("Tarvo Kiro ZR"), changed));
+        changed.bIsReversed = true;
+        QVERIFY(facade()->CreatePhraseXmlAndWriteToDevice(&m_data, changed, QString(), nullptr));
+        QCOMPARE(bytesOf(slot + QStringLiteral("/PhraseA/phrase.xml")), loopxml::phraseDocument(changed));
+        stDeviceData listing;
+        QVERIFY(facade()->cachedListing(true, listing));
+        QCOMPARE(listing.listLoops.size(), 1);
+        QVERIFY(listing.listLoops.at(0).bIsReversed);
+
+        // Slot 0 is prepared locally but never uploaded.
+        stLoop zero = loop;
+        zero.iLoopNumber = 0;
+        m_data.listLoops = {zero};
+        QVERIFY(facade()->SaveLoopToDevice(&m_data, localAudio, remote, nullptr));
+        QCOMPARE(remote, QStringLiteral("/mnt/nandfs/usr/audio/"));
+        QVERIFY(QFile::exists(strTempDirPath + QStringLiteral("/Internal/Loop_00/patch.xml")));
+        QVERIFY(!QFile::exists(m_sim->internalFolder() + QStringLiteral("/Patch00")));
+        QVERIFY(!facade()->CreatePatchXmlAndWriteToDevice(&m_data, zero, QString(), nullptr));
+
+        // A loop whose audio is gone is not uploaded and not reported as written.
+        stLoop missing = namedLoop(12, QStringLiteral("Missing"));
+        missing.strFilePath = source.path() + QStringLiteral("/gone.wav");
+        m_data.listLoops = {missing};
+        QVERIFY(!facade()->SaveLoopToDevice(&m_data, localAudio, remote, nullptr));
+        QVERIFY(!QFile::exists(m_sim->internalFolder() + QStringLiteral("/Patch12")));
+
+        // Delete: folder and listing entry go.
+        QCOMPARE(
+            facade()->DeleteFolderRecursively(QStringLiteral("/mnt/nandfs/usr/audio/Patch07"), 7, true), 0);
+        QVERIFY(!QFile::exists(slot));
+        QVERIFY(facade()->cachedListing(true, listing));
+        QVERIFY(listing.listLoops.isEmpty());
+    }
+
+    void synchListings()
+    {
+        QVERIFY(facade()->loadExternalLoops(&m_data, nullptr));
+        facade()->updateLoopInfoForSynch(namedLoop(4, QStringLiteral("A")), false);
+        facade()->updateLoopInfoForSynch(namedLoop(2, QStringLiteral("B")), false);
+        facade()->updateLoopInfoForSynch(namedLoop(4, QStringLiteral("C")), false);
+        facade()->updateLoopInfoForSynch(
+            namedLoop(4, QStringLiteral("ignored")), true); // no internal listing
+        stDeviceData listing;
+        QVERIFY(facade()->cachedListing(false, listing));
+        QCOMPARE(listing.listLoops.size(), 2);
+        QCOMPARE(listing.listLoops.at(0).strName, QStringLiteral("C")); // replaced in place
+        QCOMPARE(listing.listLoops.at(1).strName, QStringLiteral("B"));
+        facade()->deleteLoopInfoForSynch(4, false);
+        QVERIFY(facade()->cachedListing(false, listing));
+        QCOMPARE(listing.listLoops.size(), 1);
+
+        int calls = 0;
+        facade()->setSynchHandler([&calls](const stDeviceData* internal, const stDeviceData* external) {
+            ++calls;
+            QVERIFY(internal == nullptr);
+            QVERIFY(external != nullptr && external->listLoops.size() == 1);
+        });
+        facade()->showSynchDialog();
+        QCOMPARE(calls, 1);
+    }
+
+    void remoteFilesAndFolders()
+    {
+        slotFolder(m_sim->internalFolder(), QStringLiteral("Patch03"), namedLoop(3, QStringLiteral("x")));
+        QTemporaryDir local;
+        const QString target = local.path() + QStringLiteral("/copy.wav");
+        put(target, "stale content that is longer than nothing");
+        QCOMPARE(facade()->ReadRemoteFile(
+                     QStringLiteral("/mnt/nandfs/usr/audio/Patch03/PhraseA/phrase.wav"), target, nullptr),
+            0);
+        QCOMPARE(bytesOf(target), wav(44100));
+        QByteArray data;
+        QCOMPARE(facade()->ReadFileData(QStringLiteral("/mnt/nandfs/usr/audio/Patch03/patch.xml"), data), 0);
+        QCOMPARE(data, bytesOf(m_sim->internalFolder() + QStringLiteral("/Patch03/patch.xml")));
+
+        QCOMPARE(
+            facade()->ReadRemoteFolder(QStringLiteral("/mnt/nandfs/usr/audio/Patch03/"), local.path()), 0);
+        QCOMPARE(bytesOf(local.path() + QStringLiteral("/Patch03/PhraseA/phrase.xml")),
+            bytesOf(m_sim->internalFolder() + QStringLiteral("/Patch03/PhraseA/phrase.xml")));
+        // Names the pedal makes up never become local paths.
+        QCOMPARE(m_sim->command(QStringLiteral("hostile on")), QStringLiteral("ok"));
+        QVERIFY(
+            facade()->ReadRemoteFolder(QStringLiteral("/mnt/nandfs/usr/audio/Patch03"), local.path()) != 0);
+        QVERIFY(!QFile::exists(local.path() + QStringLiteral("/escaped.txt")));
+        QVERIFY(!QFile::exists(QFileInfo(local.path()).path() + QStringLiteral("/escaped.txt")));
+        QVERIFY(facade()->ReadRemoteFolder(QStringLiteral("/mnt/nandfs/usr/audio/.."), local.path()) != 0);
+    }
+};
+
+LOOPDESK_TEST_MAIN(TestLoopStorage)
+#include "tst_loopstorage.moc"
