@@ -2,6 +2,8 @@
 #include "core/logging.h"
 #include "core/paths.h"
 #include "library/jdatabasemanager.h"
+#include "device/jdevicemanagerthread.h"
+#include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 #include "ui/shell/japplication.h"
@@ -12,6 +14,8 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QTest>
 #include <QUndoStack>
@@ -160,6 +164,38 @@ private Q_SLOTS:
         QVERIFY(dbm->openDatabase());
         QCOMPARE(countRows(QStringLiteral("deviceid IS NOT NULL")), 0);
         dbm->closeDatabase();
+    }
+
+    void pollingStartsOnlyOnceTheWindowIsVisible()
+    {
+        qRegisterMetaType<const stDeviceData*>();
+        QTemporaryDir sysfs;
+        qputenv("LOOPDESK_SYSFS_ROOT", sysfs.path().toLocal8Bit());
+        PedalSim pedal; // plugged in before the program starts
+        QVERIFY2(pedal.start({QStringLiteral("--sysfs"), sysfs.path()}), qPrintable(pedal.errors()));
+
+        ScopedScriptedPrompter prompter;
+        {
+            JMainWindow window;
+            QSignalSpy detected(&window, &JMainWindow::deviceDetected);
+            window.initialize();
+            QVERIFY(window.deviceManagerThread() != nullptr);
+            QVERIFY(!window.deviceManagerThread()->isRunning());
+            QTest::qWait(300);
+            QCOMPARE(detected.size(), 0);
+
+            window.finishSplashTimer();
+            QVERIFY(window.deviceManagerThread()->isRunning());
+            QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 1, 10000);
+            QVERIFY(window.deviceDetectedSinceStart());
+            const auto* record = detected.at(0).at(0).value<const stDeviceData*>();
+            QCOMPARE(record->strDeviceId, pedal.devicePath());
+
+            window.close();
+            QVERIFY(window.deviceManagerThread() == nullptr); // stopped and deleted
+        }
+        jlog::uninstallMessageHandler();
+        qunsetenv("LOOPDESK_SYSFS_ROOT");
     }
 
     void damagedLibraryIsReportedAndKept()

@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "core/paths.h"
+#include "device/jdevicemanagerthread.h"
 #include "library/jdatabasemanager.h"
 #include "ui/content/jcontentview.h"
 #include "ui/prompt/jprompter.h"
@@ -35,6 +36,7 @@ JMainWindow::~JMainWindow()
 {
     J_TRACE();
     qDebug("MainWindow Destroyed");
+    stopDevicePolling();
     if (pMainWindow == this)
         pMainWindow = nullptr;
 }
@@ -183,6 +185,15 @@ void JMainWindow::initialize()
     buildToolbar();
     buildPanes();
 
+    // Created now, started only once the main window is visible.
+    m_pDeviceManagerThread = std::make_unique<JDeviceManagerThread>();
+    connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::deviceDetected, this,
+            &JMainWindow::onDeviceDetected, Qt::UniqueConnection);
+    connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::deviceRemoved, this,
+            &JMainWindow::deviceRemoved, Qt::UniqueConnection);
+    connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::memoryStatus, this,
+            &JMainWindow::memoryStatus, Qt::UniqueConnection);
+
     // A failed clean-up is logged; the window still appears, or the program would sit invisible.
     if (!dbm->deleteRow(JDatabaseManager::E_TABLE_QUERY, 0, deleteDeviceRowsStatement()))
         J_LOG_WARNING("SqlError: %s", qUtf8Printable(dbm->lastError().text()));
@@ -198,6 +209,9 @@ void JMainWindow::finishSplashTimer()
         m_pSplash = nullptr;
     }
     show();
+    // Detection begins only after the window is visible.
+    if (m_pDeviceManagerThread && !m_pDeviceManagerThread->isRunning() && !m_bShutDown)
+        m_pDeviceManagerThread->start(QThread::InheritPriority);
 }
 
 void JMainWindow::onToolBarActionTriggered(QObject* pObject)
@@ -258,6 +272,15 @@ void JMainWindow::showEvent(QShowEvent* pEvent)
     setFocus(Qt::OtherFocusReason);
 }
 
+void JMainWindow::stopDevicePolling()
+{
+    if (!m_pDeviceManagerThread)
+        return;
+    m_pDeviceManagerThread->bRunning = false;
+    m_pDeviceManagerThread->wait();
+    m_pDeviceManagerThread.reset();
+}
+
 void JMainWindow::closeEvent(QCloseEvent* pEvent)
 {
     J_TRACE();
@@ -273,6 +296,7 @@ void JMainWindow::closeEvent(QCloseEvent* pEvent)
         dbm->closeDatabase();
     }
     // Even when the clean-up failed, nothing may outlive an orderly end: the rest always runs.
+    stopDevicePolling();
     if (!strTempDirPath.isEmpty())
         QDir(strTempDirPath).removeRecursively();
     if (!m_strResourceBundle.isEmpty()) {

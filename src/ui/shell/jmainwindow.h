@@ -6,9 +6,12 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 #include "ui/shell/jsplashscreen.h"
 class JToolbar;
 class QDockWidget;
+class JDeviceManagerThread;
 class QUndoStack;
 
 // The main window: builds the panes behind the splash, opens the library, and shuts down in
@@ -32,6 +35,7 @@ public:
     QDockWidget* waveformDock() const { return m_pDockWaveform; }
     QDockWidget* resourceDock() const { return m_pDockResourceView; }
     QDockWidget* optionDock() const { return m_pDockOptionView; }
+    JDeviceManagerThread* deviceManagerThread() const { return m_pDeviceManagerThread.get(); }
 
     // Milliseconds the start-up splash still has to stay after initialisation took `iElapsedMs`.
     static int splashRemainingMs(qint64 iElapsedMs);
@@ -53,6 +57,7 @@ protected:
 
 private:
     void centreOnScreen();
+    void stopDevicePolling();
     void prepareTempFolder();
     void buildToolbar();
     void buildPanes();
@@ -61,6 +66,8 @@ private:
     QDockWidget* makePlaceholderDock(const QString& strTitle, const QString& strObjectName);
 
     QUndoStack* m_pUndoStack = nullptr;
+    // Polls for the pedal from the moment the window is visible until the window closes.
+    std::unique_ptr<JDeviceManagerThread> m_pDeviceManagerThread;
     JToolbar* m_pToolbar = nullptr;
     bool m_bDeviceDetected = false;
     QPointer<JSplashScreen> m_pSplash;
