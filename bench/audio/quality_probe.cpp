@@ -17,19 +17,19 @@ int main(int argc, char** argv)
         };
         const double edge = toneanalysis::bandEdge(in, out);
         double worstPass = 0, worstThd = -999, worstAlias = -999;
-        for (double f : {20.0, 1000.0, edge * 0.5, edge * 0.9, edge}) {
+        for (double f = 20; f <= edge * 1.0001; f = (f < edge*0.7 ? f * 1.5 : f + edge*0.01)) {
             auto r = toneanalysis::measure(conv, in, out, f, edge);
             worstPass = std::max(worstPass, std::abs(r.gainDb));
             if (f >= 1000.0) worstThd = std::max(worstThd, r.thdnDb);
-            std::printf("  %6.0f->%6.0f f=%8.1f gain %+8.4f thdn %7.1f\n", in, out, f, r.gainDb, r.thdnDb);
+            if (std::abs(r.gainDb) > 0.2 || r.thdnDb > -116) std::printf("  %6.0f->%6.0f f=%8.1f gain %+8.4f thdn %7.1f\n", in, out, f, r.gainDb, r.thdnDb);
         }
         if (in > out) {
-            for (double frac : {1.005, 1.02, 1.1, 1.3, 1.6, 2.0, 3.0, 4.0}) {
+            for (double frac = 1.002; frac < 5; frac *= 1.013) {
                 double f = out / 2 * frac;
                 if (f >= in / 2 * 0.995) continue;
                 auto r = toneanalysis::measure(conv, in, out, f, edge);
                 worstAlias = std::max(worstAlias, r.residueDbFs);
-                std::printf("  alias f=%8.1f residue %7.1f\n", f, r.residueDbFs);
+                if (r.residueDbFs > -122) std::printf("  alias f=%8.1f residue %7.1f\n", f, r.residueDbFs);
             }
         }
         std::printf("%6.0f->%6.0f pass %.3f thdn %.1f alias %.1f\n", in, out, worstPass, worstThd, worstAlias);

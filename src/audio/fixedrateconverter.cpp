@@ -1,14 +1,51 @@
 #include "audio/fixedrateconverter.h"
 
-#include "audio/halfbanddecimators.h"
 #include "audio/halfbandinterpolators.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-FixedRateConverter120dB::FixedRateConverter120dB(float ratio)
+namespace {
+// The sharp half-band filter is 120 dB down from this fraction of pi at its higher rate.
+constexpr float kHalfBandStopBand = 0.585f;
+} // namespace
+
+void FixedRateConverter120dB::Prefilter::tune(float stopBandRadians)
 {
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        coefs[i] = cDSPBlocks::_antiAliasFilterPrototype[i];
+        cDSPBlocks::ResampleIIRCornerFreq(&coefs[i], cDSPBlocks::_aafPrototypeStopBandFreqRadians, stopBandRadians);
+        sections[i].pCoefs = &coefs[i];
+    }
+}
+
+void FixedRateConverter120dB::Prefilter::reset()
+{
+    for (sBiquadSection& section : sections)
+        section.reset();
+}
+
+void FixedRateConverter120dB::Prefilter::run(const float* input, unsigned long count, float* output)
+{
+    for (unsigned long i = 0; i < count; ++i) {
+        float x = input[i];
+        for (sBiquadSection& section : sections)
+            x = section.run(x);
+        output[i] = x;
+    }
+}
+
+bool FixedRateConverter120dB::IsValidRatio(float ratio)
+{
+    return std::isfinite(ratio) && ratio > 0.0f;
+}
+
+FixedRateConverter120dB::FixedRateConverter120dB(float ratio)
+    : m_bValid(IsValidRatio(ratio))
+{
+    if (!m_bValid)
+        return;
     if (ratio >= 1.0f)
         DetermineUpsamplingStrategy(ratio);
     else
@@ -38,50 +75,42 @@ void FixedRateConverter120dB::DetermineUpsamplingStrategy(float ratio)
 
 void FixedRateConverter120dB::DetermineDownsamplingStrategy(float ratio)
 {
-    if (ratio == 0.5f) {
-        m_pFirstStage = std::make_unique<Downsampler2x120dB>();
+    // Down to half the rate and below, halve the rate with the sharp half-band decimator until the
+    // remaining ratio exceeds one half. A halving folds everything from (1 - ratio) pi upward into
+    // the output band; where that lies below the half-band's stop band, the anti-alias low-pass
+    // tuned to (1 - ratio) pi runs first. The low-pass is never tuned far below pi/2, where
+    // frequency warping would pull its pass band under 20 kHz, and neither the residual
+    // interpolators nor the fractional stage see a signal above the output band.
+    while (ratio <= 0.5f) {
+        auto stage = std::make_unique<DecimationStage>();
+        if (ratio > 1.0f - kHalfBandStopBand) {
+            stage->bPrefilter = true;
+            stage->prefilter.tune(static_cast<float>((1.0 - static_cast<double>(ratio)) * std::numbers::pi));
+        }
+        m_decimation.push_back(std::move(stage));
+        ratio *= 2.0f;
+    }
+    if (ratio == 1.0f)
         return;
-    }
-    if (ratio == 0.25f) {
-        m_pFirstStage = std::make_unique<Downsampler4x120dB>();
-        return;
-    }
-    if (ratio == 0.125f) {
-        m_pFirstStage = std::make_unique<Downsampler8x120dB>();
-        return;
-    }
-    const int k = static_cast<int>(std::ceil(8.0f * ratio));
-    if (k >= 5) {
-        m_pFirstStage = std::make_unique<Upsampler8x120dB>();
-        m_pFractionalStage = std::make_unique<FractionalResampler120dB>(ratio * 0.125f);
-        m_uInputBlockLimit = 1024;
-    } else if (k >= 3) {
-        m_pFirstStage = std::make_unique<UpsamplerResidual2xto8x120dB>();
-        m_pFractionalStage = std::make_unique<FractionalResampler120dB>(ratio * 0.25f);
-        m_uInputBlockLimit = 2048;
-    } else if (k == 2) {
-        m_pFirstStage = std::make_unique<UpsamplerResidual4xto8x120dB>();
-        m_pFractionalStage = std::make_unique<FractionalResampler120dB>(ratio * 0.5f);
-        m_uInputBlockLimit = 4096;
-    }
+    m_pFirstStage = std::make_unique<Upsampler8x120dB>();
+    m_pFractionalStage = std::make_unique<FractionalResampler120dB>(ratio * 0.125f);
+    m_uInputBlockLimit = 1024;
     TunePrefilter(ratio);
 }
 
 void FixedRateConverter120dB::TunePrefilter(float ratio)
 {
     m_bPrefilter = true;
-    const float to = static_cast<float>(static_cast<double>(ratio) * std::numbers::pi);
-    for (std::size_t i = 0; i < m_prefilter.size(); ++i) {
-        m_prefilterCoefs[i] = cDSPBlocks::_antiAliasFilterPrototype[i];
-        cDSPBlocks::ResampleIIRCornerFreq(&m_prefilterCoefs[i], cDSPBlocks::_aafPrototypeStopBandFreqRadians, to);
-        m_prefilter[i].pCoefs = &m_prefilterCoefs[i];
-    }
+    m_prefilter.tune(static_cast<float>(static_cast<double>(ratio) * std::numbers::pi));
 }
 
 void FixedRateConverter120dB::Reset()
 {
-    for (sBiquadSection& section : m_prefilter)
-        section.reset();
+    m_prefilter.reset();
+    for (const std::unique_ptr<DecimationStage>& stage : m_decimation) {
+        stage->prefilter.reset();
+        stage->down.Reset();
+    }
     if (m_pFirstStage)
         m_pFirstStage->Reset();
     if (m_pFractionalStage)
@@ -90,17 +119,42 @@ void FixedRateConverter120dB::Reset()
 
 unsigned long FixedRateConverter120dB::Process(const float* input, unsigned long count, float* output)
 {
+    if (!m_bValid)
+        return 0;
+    if (m_decimation.empty())
+        return ProcessMain(input, count, output);
+    unsigned long total = 0;
+    while (count > 0) {
+        const unsigned long n = std::min(count, kBufferSize);
+        const float* source = input;
+        unsigned long m = n;
+        float* target = m_decimationPing.data();
+        for (const std::unique_ptr<DecimationStage>& stage : m_decimation) {
+            if (stage->bPrefilter) {
+                stage->prefilter.run(source, m, m_decimationInput.data());
+                source = m_decimationInput.data();
+            }
+            m = stage->down.Process(source, m, target);
+            source = target;
+            target = target == m_decimationPing.data() ? m_decimationPong.data() : m_decimationPing.data();
+        }
+        const unsigned long produced = ProcessMain(source, m, output);
+        output += produced;
+        total += produced;
+        input += n;
+        count -= n;
+    }
+    return total;
+}
+
+unsigned long FixedRateConverter120dB::ProcessMain(const float* input, unsigned long count, float* output)
+{
     unsigned long total = 0;
     while (count > 0) {
         const unsigned long n = static_cast<unsigned long>(std::min<std::uint64_t>(count, m_uInputBlockLimit));
         const float* source = input;
         if (m_bPrefilter) {
-            for (unsigned long i = 0; i < n; ++i) {
-                float x = input[i];
-                for (sBiquadSection& section : m_prefilter)
-                    x = section.run(x);
-                m_prefiltered[i] = x;
-            }
+            m_prefilter.run(input, n, m_prefiltered.data());
             source = m_prefiltered.data();
         }
         unsigned long produced = 0;
@@ -113,8 +167,10 @@ unsigned long FixedRateConverter120dB::Process(const float* input, unsigned long
             }
         } else if (m_pFirstStage) {
             produced = m_pFirstStage->Process(source, n, output);
-        } else {
+        } else if (output != source) {
             std::copy(source, source + n, output);
+            produced = n;
+        } else {
             produced = n;
         }
         output += produced;
