@@ -40,6 +40,8 @@ public:
     // 0 when unknown.
     int bitsPerSample() const;
     bool isFloat() const;
+    // The libsndfile format (major | subformat) the content was recognised as.
+    int sfFormat() const { return m_info.format; }
     // Reads up to `frames` interleaved frames as floats in [-1, 1); returns the count read.
     long long read(float* interleaved, long long frames);
     bool rewind();

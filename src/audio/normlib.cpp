@@ -10,6 +10,8 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdarg>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -20,6 +22,19 @@ constexpr long long kBlock = 32768;
 const char* const kUnit = "NormLib";
 
 enum class Op { Convert, Append, Level };
+
+std::atomic<bool> bDiagnostics{true};
+
+// A line on standard error, unless diagnostics are off.
+[[gnu::format(printf, 1, 2)]] void diag(const char* format, ...)
+{
+    if (!bDiagnostics.load(std::memory_order_relaxed))
+        return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+}
 
 const char* opName(Op op)
 {
@@ -86,18 +101,18 @@ int openInput(Op op, const char* inputPath, std::unique_ptr<AudioReader>& reader
         return NormLibResult::InputMissing;
     const QByteArray extension = audioformats::extensionOf(path).toUtf8();
     if (op == Op::Convert)
-        std::fprintf(stderr, "%s inputExtension %s\n", opName(op), extension.constData());
+        diag("%s inputExtension %s\n", opName(op), extension.constData());
     else
-        std::fprintf(stderr, "inputExtension %s\n", extension.constData());
+        diag("inputExtension %s\n", extension.constData());
     if (!audioformats::findByExtension(QString::fromUtf8(extension))) {
-        std::fprintf(stderr, "inputFormat is not supported\n");
+        diag("inputFormat is not supported\n");
         return NormLibResult::FormatProblem;
     }
     reader = AudioReader::open(path);
     if (!reader)
         return NormLibResult::NoReader;
     if (reader->bitsPerSample() == 0) {
-        std::fprintf(stderr, op == Op::Convert ? "reader->bitsPerSample \n" : "reader->bitsPerSample == 0 \n");
+        diag(op == Op::Convert ? "reader->bitsPerSample \n" : "reader->bitsPerSample == 0 \n");
         return NormLibResult::FormatProblem;
     }
     return NormLibResult::Success;
@@ -109,7 +124,7 @@ int openOutput(Op op, PendingOutput& output, const char* outputPath, AudioWriter
 {
     spec.pFormat = audioformats::findByExtension(audioformats::extensionOf(QFile::decodeName(outputPath)));
     if (!spec.pFormat) {
-        std::fprintf(stderr, op == Op::Convert ? "outputformat is not supported\n" : "outputFormat is not supported\n");
+        diag(op == Op::Convert ? "outputformat is not supported\n" : "outputFormat is not supported\n");
         return NormLibResult::FormatProblem;
     }
     if (!output.open())
@@ -119,7 +134,7 @@ int openOutput(Op op, PendingOutput& output, const char* outputPath, AudioWriter
         static const char* const messages[] = {"AudioFormatWriter *writer==NULL \n",
                                                "AudioFormatWriter* writer == 0 \n",
                                                "AudioFormatWriter is not created\n"};
-        std::fprintf(stderr, "%s", messages[static_cast<int>(op)]);
+        diag("%s", messages[static_cast<int>(op)]);
         return NormLibResult::FormatProblem;
     }
     return NormLibResult::Success;
@@ -135,7 +150,7 @@ void logOpening(Op op, const char* inputPath, const char* outputPath)
 
 int writeFailed()
 {
-    std::fprintf(stderr, "writing the output failed\n");
+    diag("writing the output failed\n");
     return NormLibResult::OutputNotWritable;
 }
 
@@ -155,6 +170,11 @@ bool askToGoOn(const NormLibProgress& progress, long long done, long long total)
 }
 } // namespace
 
+void NormLibSetDiagnostics(bool bEnabled)
+{
+    bDiagnostics.store(bEnabled, std::memory_order_relaxed);
+}
+
 unsigned int getSampleCountForTime(int sampleRate, int milliseconds)
 {
     return static_cast<unsigned int>(sampleRate * milliseconds / 1000);
@@ -173,14 +193,16 @@ int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels
         channels = reader->channels();
         bitsPerSample = reader->bitsPerSample();
         floatSamples = reader->isFloat();
+        if (floatSamples)
+            bitsPerSample = 32; // doubles are kept as 32-bit floats
     }
     if (sampleRate == 0)
         sampleRate = static_cast<unsigned int>(reader->sampleRate());
-    std::fprintf(stderr, "%s outputExtention %s\n", opName(Op::Convert),
+    diag("%s outputExtention %s\n", opName(Op::Convert),
                  audioformats::extensionOf(QFile::decodeName(outputPath)).toUtf8().constData());
     const float ratio = static_cast<float>(sampleRate) / static_cast<float>(reader->sampleRate());
     if (channels < 0 || !FixedRateConverter120dB::IsValidRatio(ratio) || sampleRate > 0x7FFFFFFFu) {
-        std::fprintf(stderr, "unsupported channel count or sample rate\n");
+        diag("unsupported channel count or sample rate\n");
         return NormLibResult::FormatProblem;
     }
 
@@ -264,7 +286,7 @@ int CopyAndAppendAudioFile(const char* inputPath, const char* outputPath, int co
     long long written = 0;
     for (int copy = 0; copy <= std::max(copies, 0); ++copy) {
         if (copy > 0 && !reader->rewind()) {
-            std::fprintf(stderr, "the input cannot be read again\n");
+            diag("the input cannot be read again\n");
             return NormLibResult::NoReader;
         }
         for (long long position = 0; position < length;) {
@@ -323,7 +345,7 @@ int LevelAudioFile(NormLibLevelFunction::Enum mode, const char* inputPath, const
     std::vector<float> block(static_cast<std::size_t>(kBlock * ch));
     float gain = std::pow(10.0f, levelDb / 20.0f);
     if (mode != NormLibLevelFunction::Normalize && mode != NormLibLevelFunction::Attenuate)
-        std::fprintf(stderr, "assertion failed: unknown level mode %d, attenuating\n", static_cast<int>(mode));
+        diag("assertion failed: unknown level mode %d, attenuating\n", static_cast<int>(mode));
     if (mode == NormLibLevelFunction::Normalize) {
         // The peak is the largest magnitude of either sign, so a negative excursion cannot clip.
         float peak = 0.0f;
@@ -336,7 +358,7 @@ int LevelAudioFile(NormLibLevelFunction::Enum mode, const char* inputPath, const
         else
             gain = 1.0f;
         if (!reader->rewind()) {
-            std::fprintf(stderr, "the input cannot be read again\n");
+            diag("the input cannot be read again\n");
             return NormLibResult::NoReader;
         }
     }

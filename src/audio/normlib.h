@@ -38,5 +38,9 @@ int CopyAndAppendAudioFile(const char* inputPath, const char* outputPath, int co
 int LevelAudioFile(NormLibLevelFunction::Enum mode, const char* inputPath, const char* outputPath,
                    const NormLibProgress& progress, float levelDb);
 
+// The operations write short diagnostic lines on standard error; a program with messages of its
+// own (the command-line tool) turns them off.
+void NormLibSetDiagnostics(bool bEnabled);
+
 // sampleRate * milliseconds / 1000 in integer arithmetic.
 unsigned int getSampleCountForTime(int sampleRate, int milliseconds);
