@@ -28,11 +28,51 @@ void FixedRateConverter120dB::Prefilter::reset()
 
 void FixedRateConverter120dB::Prefilter::run(const float* input, unsigned long count, float* output)
 {
-    for (unsigned long i = 0; i < count; ++i) {
-        float x = input[i];
-        for (sBiquadSection& section : sections)
-            x = section.run(x);
-        output[i] = x;
+    // Coefficients and states live in locals, so that they stay in registers across the output
+    // stores. The sections run skewed: step t feeds sample t - k through section k, so the seven
+    // sections of one step are independent and overlap instead of waiting for each other. Every
+    // section still sees its samples in order, so the result is that of running them one by one.
+    constexpr int K = 7;
+    const std::array<sBiquadCoefs, K> c = coefs;
+    std::array<float, K> w1{};
+    std::array<float, K> w2{};
+    for (int k = 0; k < K; ++k) {
+        w1[k] = sections[k].w1;
+        w2[k] = sections[k].w2;
+    }
+    std::array<float, K> y{}; // y[k]: section k's latest output
+    auto step = [&](int k, float x) {
+        const float w = x + 1e-12f + c[k].a1 * w1[k] + c[k].a2 * w2[k];
+        y[k] = c[k].b0 * w + c[k].b1 * w1[k] + c[k].b2 * w2[k];
+        w2[k] = w1[k];
+        w1[k] = w;
+    };
+    const long n = static_cast<long>(count);
+    // Filling and draining the skew: only the sections with a sample in range run.
+    auto partialStep = [&](long t) {
+        for (int k = K - 1; k >= 0; --k) {
+            const long i = t - k;
+            if (i < 0 || i >= n)
+                continue;
+            step(k, k == 0 ? input[i] : y[k - 1]);
+            if (k == K - 1)
+                output[i] = y[K - 1];
+        }
+    };
+    long t = 0;
+    for (; t < std::min<long>(K - 1, n); ++t)
+        partialStep(t);
+    for (; t < n; ++t) {
+        for (int k = K - 1; k > 0; --k)
+            step(k, y[k - 1]);
+        step(0, input[t]);
+        output[t - (K - 1)] = y[K - 1];
+    }
+    for (; t < n + K - 1; ++t)
+        partialStep(t);
+    for (int k = 0; k < K; ++k) {
+        sections[k].w1 = w1[k];
+        sections[k].w2 = w2[k];
     }
 }
 

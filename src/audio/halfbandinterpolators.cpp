@@ -1,13 +1,39 @@
 #include "audio/halfbandinterpolators.h"
 
+#include <algorithm>
+
 using namespace halfband;
 
-void Upsampler2x120dB::up2(float x, float* out)
+// The filter states are copied into locals for the length of a call: the compiler keeps them in
+// registers instead of reloading them after every store to the output, which might alias them.
+namespace {
+using Chain5 = AllpassChain<5>;
+using Chain2 = AllpassChain<2>;
+using Chain1 = AllpassChain<1>;
+
+inline void up2(Chain5& u3, Chain5& l3, float x, float* out)
 {
     const float xe = x + kEpsilon;
-    out[0] = m_kc3Upper.run(xe, Kc3::_kc3Upper);
-    out[1] = m_kc3Lower.run(xe, Kc3::_kc3Lower);
+    out[0] = u3.run(xe, Kc3::_kc3Upper);
+    out[1] = l3.run(xe, Kc3::_kc3Lower);
 }
+
+inline void up4(Chain5& u3, Chain5& l3, Chain2& u2, Chain2& l2, float x, float* out)
+{
+    float ul[2];
+    up2(u3, l3, x, ul);
+    out[0] = u2.run(ul[0], Kc2::_kc2Upper);
+    out[1] = l2.run(ul[0], Kc2::_kc2Lower);
+    out[2] = u2.run(ul[1], Kc2::_kc2Upper);
+    out[3] = l2.run(ul[1], Kc2::_kc2Lower);
+}
+
+inline void up2Outer(Chain2& u1, Chain1& l1, float x, float* out)
+{
+    out[0] = u1.run(x, Kc1::_kc1Upper);
+    out[1] = l1.run(x, Kc1::_kc1Lower);
+}
+} // namespace
 
 void Upsampler2x120dB::Reset()
 {
@@ -17,19 +43,13 @@ void Upsampler2x120dB::Reset()
 
 unsigned long Upsampler2x120dB::Process(const float* input, unsigned long count, float* output)
 {
+    Chain5 u3 = m_kc3Upper;
+    Chain5 l3 = m_kc3Lower;
     for (unsigned long i = 0; i < count; ++i)
-        up2(input[i], output + 2 * i);
+        ::up2(u3, l3, input[i], output + 2 * i);
+    m_kc3Upper = u3;
+    m_kc3Lower = l3;
     return 2 * count;
-}
-
-void Upsampler4x120dB::UpFilter(float x, float* out)
-{
-    float ul[2];
-    up2(x, ul);
-    out[0] = m_kc2Upper.run(ul[0], Kc2::_kc2Upper);
-    out[1] = m_kc2Lower.run(ul[0], Kc2::_kc2Lower);
-    out[2] = m_kc2Upper.run(ul[1], Kc2::_kc2Upper);
-    out[3] = m_kc2Lower.run(ul[1], Kc2::_kc2Lower);
 }
 
 void Upsampler4x120dB::Reset()
@@ -41,8 +61,16 @@ void Upsampler4x120dB::Reset()
 
 unsigned long Upsampler4x120dB::Process(const float* input, unsigned long count, float* output)
 {
+    Chain5 u3 = m_kc3Upper;
+    Chain5 l3 = m_kc3Lower;
+    Chain2 u2 = m_kc2Upper;
+    Chain2 l2 = m_kc2Lower;
     for (unsigned long i = 0; i < count; ++i)
-        UpFilter(input[i], output + 4 * i);
+        up4(u3, l3, u2, l2, input[i], output + 4 * i);
+    m_kc3Upper = u3;
+    m_kc3Lower = l3;
+    m_kc2Upper = u2;
+    m_kc2Lower = l2;
     return 4 * count;
 }
 
@@ -55,22 +83,35 @@ void Upsampler8x120dB::Reset()
 
 unsigned long Upsampler8x120dB::Process(const float* input, unsigned long count, float* output)
 {
-    for (unsigned long i = 0; i < count; ++i) {
-        float q[4];
-        UpFilter(input[i], q);
-        float* out = output + 8 * i;
-        for (int j = 0; j < 4; ++j) {
-            out[2 * j] = m_kc1Upper.run(q[j], Kc1::_kc1Upper);
-            out[2 * j + 1] = m_kc1Lower.run(q[j], Kc1::_kc1Lower);
+    Chain5 u3 = m_kc3Upper;
+    Chain5 l3 = m_kc3Lower;
+    Chain2 u2 = m_kc2Upper;
+    Chain2 l2 = m_kc2Lower;
+    Chain2 u1 = m_kc1Upper;
+    Chain1 l1 = m_kc1Lower;
+    for (unsigned long done = 0; done < count;) {
+        const unsigned long n = std::min(kSlice, count - done);
+        const float* in = input + done;
+        float* s2 = m_stage2x.data();
+        float* s4 = m_stage4x.data();
+        for (unsigned long i = 0; i < n; ++i)
+            ::up2(u3, l3, in[i], s2 + 2 * i);
+        for (unsigned long i = 0; i < 2 * n; ++i) {
+            s4[2 * i] = u2.run(s2[i], Kc2::_kc2Upper);
+            s4[2 * i + 1] = l2.run(s2[i], Kc2::_kc2Lower);
         }
+        float* out = output + 8 * done;
+        for (unsigned long i = 0; i < 4 * n; ++i)
+            ::up2Outer(u1, l1, s4[i], out + 2 * i);
+        done += n;
     }
+    m_kc3Upper = u3;
+    m_kc3Lower = l3;
+    m_kc2Upper = u2;
+    m_kc2Lower = l2;
+    m_kc1Upper = u1;
+    m_kc1Lower = l1;
     return 8 * count;
-}
-
-void UpsamplerResidual4xto8x120dB::up2Outer(float x, float* out)
-{
-    out[0] = m_kc1Upper.run(x, Kc1::_kc1Upper);
-    out[1] = m_kc1Lower.run(x, Kc1::_kc1Lower);
 }
 
 void UpsamplerResidual4xto8x120dB::Reset()
@@ -81,8 +122,12 @@ void UpsamplerResidual4xto8x120dB::Reset()
 
 unsigned long UpsamplerResidual4xto8x120dB::Process(const float* input, unsigned long count, float* output)
 {
+    Chain2 u1 = m_kc1Upper;
+    Chain1 l1 = m_kc1Lower;
     for (unsigned long i = 0; i < count; ++i)
-        up2Outer(input[i] + kEpsilon, output + 2 * i);
+        ::up2Outer(u1, l1, input[i] + kEpsilon, output + 2 * i);
+    m_kc1Upper = u1;
+    m_kc1Lower = l1;
     return 2 * count;
 }
 
@@ -95,13 +140,21 @@ void UpsamplerResidual2xto8x120dB::Reset()
 
 unsigned long UpsamplerResidual2xto8x120dB::Process(const float* input, unsigned long count, float* output)
 {
+    Chain2 u2 = m_kc2Upper;
+    Chain2 l2 = m_kc2Lower;
+    Chain2 u1 = m_kc1Upper;
+    Chain1 l1 = m_kc1Lower;
     for (unsigned long i = 0; i < count; ++i) {
         const float xe = input[i] + kEpsilon;
-        const float u = m_kc2Upper.run(xe, Kc2::_kc2Upper);
-        const float l = m_kc2Lower.run(xe, Kc2::_kc2Lower);
+        const float u = u2.run(xe, Kc2::_kc2Upper);
+        const float l = l2.run(xe, Kc2::_kc2Lower);
         float* out = output + 4 * i;
-        up2Outer(u, out);
-        up2Outer(l, out + 2);
+        ::up2Outer(u1, l1, u, out);
+        ::up2Outer(u1, l1, l, out + 2);
     }
+    m_kc2Upper = u2;
+    m_kc2Lower = l2;
+    m_kc1Upper = u1;
+    m_kc1Lower = l1;
     return 4 * count;
 }

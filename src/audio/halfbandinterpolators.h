@@ -3,6 +3,8 @@
 #include "audio/halfband.h"
 #include "audio/iresampler.h"
 
+#include <array>
+
 // Interpolation by 2, 4 and 8 with polyphase IIR half-band stages, and the outer stages of the
 // 8x interpolator on their own for signals that are already oversampled.
 class Upsampler2x120dB : public IResampler {
@@ -11,10 +13,6 @@ public:
     unsigned long Process(const float* input, unsigned long count, float* output) override;
 
 protected:
-    // Writes the two outputs of one input sample.
-    void up2(float x, float* out);
-
-private:
     halfband::AllpassChain<5> m_kc3Lower;
     halfband::AllpassChain<5> m_kc3Upper;
 };
@@ -25,9 +23,6 @@ public:
     unsigned long Process(const float* input, unsigned long count, float* output) override;
 
 protected:
-    void UpFilter(float x, float* out);
-
-private:
     halfband::AllpassChain<2> m_kc2Lower;
     halfband::AllpassChain<2> m_kc2Upper;
 };
@@ -38,6 +33,12 @@ public:
     unsigned long Process(const float* input, unsigned long count, float* output) override;
 
 private:
+    // Each stage runs over a whole slice before the next one, which keeps many independent
+    // samples in flight; the samples each chain sees, and their order, are those of the per-sample
+    // formulation.
+    static constexpr unsigned long kSlice = 512;
+    std::array<float, 2 * kSlice> m_stage2x{};
+    std::array<float, 4 * kSlice> m_stage4x{};
     halfband::AllpassChain<1> m_kc1Lower;
     halfband::AllpassChain<2> m_kc1Upper;
 };
@@ -48,9 +49,6 @@ public:
     unsigned long Process(const float* input, unsigned long count, float* output) override;
 
 protected:
-    void up2Outer(float x, float* out);
-
-private:
     halfband::AllpassChain<1> m_kc1Lower;
     halfband::AllpassChain<2> m_kc1Upper;
 };

@@ -141,6 +141,32 @@ private Q_SLOTS:
         }
     }
 
+    void fastPathsEqualSampleBySample()
+    {
+        // The stages process whole slices (the prefilter skewed across its sections); fed one
+        // sample per call they take the plain path. Both must give the same bits.
+        const std::vector<float> x = noise(3000);
+        auto oneByOne = [&](auto&& process, std::size_t factor) {
+            std::vector<float> y(x.size() * factor);
+            for (std::size_t i = 0; i < x.size(); ++i)
+                process(&x[i], 1ul, &y[i * factor]);
+            return y;
+        };
+        Upsampler8x120dB whole8;
+        Upsampler8x120dB single8;
+        std::vector<float> y8(x.size() * 8);
+        whole8.Process(x.data(), x.size(), y8.data());
+        QVERIFY(y8 == oneByOne([&](const float* in, unsigned long n, float* out) { single8.Process(in, n, out); }, 8));
+
+        FixedRateConverter120dB::Prefilter whole;
+        FixedRateConverter120dB::Prefilter single;
+        whole.tune(0.9f);
+        single.tune(0.9f);
+        std::vector<float> y(x.size());
+        whole.run(x.data(), x.size(), y.data());
+        QVERIFY(y == oneByOne([&](const float* in, unsigned long n, float* out) { single.run(in, n, out); }, 1));
+    }
+
     void resetEqualsFreshConverter()
     {
         const std::vector<float> x = noise(5001);
