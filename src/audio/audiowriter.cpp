@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,10 +14,12 @@
 namespace pcm {
 int toLeftAlignedInt(float x, int bits)
 {
-    const double full = std::ldexp(1.0, bits - 1);
-    const double q = std::nearbyint(static_cast<double>(x) * full);
-    const double clipped = std::fmin(std::fmax(q, -full), full - 1.0);
-    return static_cast<int>(static_cast<long long>(clipped) * (1LL << (32 - bits)));
+    // Scaling by a power of two is exact in float; lrint rounds to the nearest step.
+    const float full = static_cast<float>(1LL << (bits - 1));
+    const long long q = std::llrint(static_cast<double>(x) * static_cast<double>(full));
+    const long long top = (1LL << (bits - 1)) - 1;
+    const long long clipped = std::clamp(q, -top - 1, top);
+    return static_cast<int>(static_cast<unsigned int>(clipped) << (32 - bits));
 }
 } // namespace pcm
 
@@ -61,8 +64,9 @@ public:
         while (done < samples) {
             const long long n = std::min<long long>(samples - done, sizeof buffer / 2);
             for (long long i = 0; i < n; ++i) {
-                const auto v = static_cast<std::uint32_t>(pcm::toLeftAlignedInt(interleaved[done + i], 16)) >> 16;
-                putLe(buffer + 2 * i, v, 2);
+                const float scaled = interleaved[done + i] * 32768.0f;
+                const long v = std::clamp(std::lrint(scaled), -32768L, 32767L);
+                putLe(buffer + 2 * i, static_cast<std::uint32_t>(v), 2);
             }
             if (std::fwrite(buffer, 2, static_cast<std::size_t>(n), m_pFile) != static_cast<std::size_t>(n)) {
                 m_bOk = false;

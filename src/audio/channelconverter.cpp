@@ -20,38 +20,54 @@ ChannelConverter::ChannelConverter(float ratio, int channels)
     }
     m_iInputBlock = std::max(m_iInputBlock, 1LL);
     m_iOutputBlock = std::max(m_iOutputBlock, static_cast<long long>(ratio) + 10);
-    m_lanes.resize(static_cast<std::size_t>(std::max(channels, 1)));
-    for (Lane& lane : m_lanes) {
-        lane.converter = std::make_unique<FixedRateConverter120dB>(ratio);
-        lane.input.resize(static_cast<std::size_t>(m_iInputBlock));
-        lane.output.resize(static_cast<std::size_t>(m_iOutputBlock));
+    const std::size_t count = static_cast<std::size_t>(std::max(channels, 1));
+    m_inputs.assign(count, std::vector<float>(static_cast<std::size_t>(m_iInputBlock)));
+    m_outputs.assign(count, std::vector<float>(static_cast<std::size_t>(m_iOutputBlock)));
+    if (ChannelBundle::Supports(ratio)) {
+        for (std::size_t first = 0; first < count; first += ChannelBundle::kLanes)
+            m_bundles.emplace_back(ratio, static_cast<int>(std::min<std::size_t>(ChannelBundle::kLanes, count - first)));
+    } else {
+        for (std::size_t c = 0; c < count; ++c)
+            m_singles.push_back(std::make_unique<FixedRateConverter120dB>(ratio));
     }
-    m_bParallel = m_lanes.size() > 1 && std::thread::hardware_concurrency() > 1;
+    m_produced.assign(m_bundles.size() + m_singles.size(), 0);
 }
 
-void ChannelConverter::Lane::run(long long count)
+void ChannelConverter::runJob(std::size_t job, unsigned long count)
 {
-    produced = static_cast<long long>(
-        converter->Process(input.data(), static_cast<unsigned long>(count), output.data()));
+    if (job < m_bundles.size()) {
+        const std::size_t first = job * ChannelBundle::kLanes;
+        const float* inputs[ChannelBundle::kLanes]{};
+        float* outputs[ChannelBundle::kLanes]{};
+        for (std::size_t c = 0; c < ChannelBundle::kLanes && first + c < m_inputs.size(); ++c) {
+            inputs[c] = m_inputs[first + c].data();
+            outputs[c] = m_outputs[first + c].data();
+        }
+        m_produced[job] = static_cast<long long>(m_bundles[job].Process(inputs, count, outputs));
+    } else {
+        const std::size_t c = job - m_bundles.size();
+        m_produced[job] = static_cast<long long>(m_singles[c]->Process(m_inputs[c].data(), count, m_outputs[c].data()));
+    }
 }
 
 long long ChannelConverter::process(long long count)
 {
-    count = std::clamp(count, 0LL, m_iInputBlock);
+    const auto n = static_cast<unsigned long>(std::clamp(count, 0LL, m_iInputBlock));
+    const std::size_t jobs = m_produced.size();
     std::vector<std::thread> workers;
-    std::size_t first = 1;
-    if (m_bParallel) {
+    std::size_t next = 1;
+    if (jobs > 1 && std::thread::hardware_concurrency() > 1) {
         try {
-            for (; first < m_lanes.size(); ++first)
-                workers.emplace_back([this, first, count] { m_lanes[first].run(count); });
+            for (; next < jobs; ++next)
+                workers.emplace_back([this, next, n] { runJob(next, n); });
         } catch (const std::system_error&) {
-            // No thread to be had: the remaining channels run here.
+            // No thread to be had: the remaining jobs run here.
         }
     }
-    m_lanes[0].run(count);
-    for (std::size_t c = first; c < m_lanes.size(); ++c)
-        m_lanes[c].run(count);
+    runJob(0, n);
+    for (std::size_t job = next; job < jobs; ++job)
+        runJob(job, n);
     for (std::thread& worker : workers)
         worker.join();
-    return m_lanes[0].produced;
+    return m_produced[0];
 }

@@ -1,38 +1,38 @@
 #pragma once
 
+#include "audio/channelbundle.h"
 #include "audio/fixedrateconverter.h"
 
 #include <memory>
 #include <vector>
 
-// One FixedRateConverter120dB per channel with its input and output blocks. The channels are
-// independent, so they are converted side by side on separate threads; each channel's samples
-// are exactly those of a converter run on its own.
+// The converters of a file's channels with their input and output blocks. Channels are independent:
+// up to four at a time share the lanes of one ChannelBundle, and several bundles (or, for ratios a
+// bundle does not serve, several single-channel converters) run on separate threads. Every
+// channel's samples are exactly those of a FixedRateConverter120dB run on it alone.
 class ChannelConverter {
 public:
     ChannelConverter(float ratio, int channels);
 
-    int channels() const { return static_cast<int>(m_lanes.size()); }
+    int channels() const { return static_cast<int>(m_inputs.size()); }
     long long inputBlock() const { return m_iInputBlock; }
     long long outputBlock() const { return m_iOutputBlock; }
-    float* input(int channel) { return m_lanes[static_cast<std::size_t>(channel)].input.data(); }
-    const float* output(int channel) const { return m_lanes[static_cast<std::size_t>(channel)].output.data(); }
+    float* input(int channel) { return m_inputs[static_cast<std::size_t>(channel)].data(); }
+    const float* output(int channel) const { return m_outputs[static_cast<std::size_t>(channel)].data(); }
 
     // Converts the first `count` (at most inputBlock()) samples of every input; returns the number
     // of samples now in each output.
     long long process(long long count);
 
 private:
-    struct Lane {
-        std::unique_ptr<FixedRateConverter120dB> converter;
-        std::vector<float> input;
-        std::vector<float> output;
-        long long produced = 0;
-        void run(long long count);
-    };
+    // One unit of work for a thread: a bundle of channels or one single-channel converter.
+    void runJob(std::size_t job, unsigned long count);
 
-    std::vector<Lane> m_lanes;
+    std::vector<std::vector<float>> m_inputs;
+    std::vector<std::vector<float>> m_outputs;
+    std::vector<ChannelBundle> m_bundles;
+    std::vector<std::unique_ptr<FixedRateConverter120dB>> m_singles;
+    std::vector<long long> m_produced;
     long long m_iInputBlock = 0;
     long long m_iOutputBlock = 0;
-    bool m_bParallel = false;
 };

@@ -1,6 +1,7 @@
 #include "audio/fixedrateconverter.h"
 
 #include "audio/halfbandinterpolators.h"
+#include "audio/stagekernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,49 +29,14 @@ void FixedRateConverter120dB::Prefilter::reset()
 
 void FixedRateConverter120dB::Prefilter::run(const float* input, unsigned long count, float* output)
 {
-    // Coefficients and states live in locals, so that they stay in registers across the output
-    // stores. The sections run skewed: step t feeds sample t - k through section k, so the seven
-    // sections of one step are independent and overlap instead of waiting for each other. Every
-    // section still sees its samples in order, so the result is that of running them one by one.
-    constexpr int K = 7;
-    const std::array<sBiquadCoefs, K> c = coefs;
-    std::array<float, K> w1{};
-    std::array<float, K> w2{};
-    for (int k = 0; k < K; ++k) {
+    std::array<float, 7> w1{};
+    std::array<float, 7> w2{};
+    for (std::size_t k = 0; k < 7; ++k) {
         w1[k] = sections[k].w1;
         w2[k] = sections[k].w2;
     }
-    std::array<float, K> y{}; // y[k]: section k's latest output
-    auto step = [&](int k, float x) {
-        const float w = x + 1e-12f + c[k].a1 * w1[k] + c[k].a2 * w2[k];
-        y[k] = c[k].b0 * w + c[k].b1 * w1[k] + c[k].b2 * w2[k];
-        w2[k] = w1[k];
-        w1[k] = w;
-    };
-    const long n = static_cast<long>(count);
-    // Filling and draining the skew: only the sections with a sample in range run.
-    auto partialStep = [&](long t) {
-        for (int k = K - 1; k >= 0; --k) {
-            const long i = t - k;
-            if (i < 0 || i >= n)
-                continue;
-            step(k, k == 0 ? input[i] : y[k - 1]);
-            if (k == K - 1)
-                output[i] = y[K - 1];
-        }
-    };
-    long t = 0;
-    for (; t < std::min<long>(K - 1, n); ++t)
-        partialStep(t);
-    for (; t < n; ++t) {
-        for (int k = K - 1; k > 0; --k)
-            step(k, y[k - 1]);
-        step(0, input[t]);
-        output[t - (K - 1)] = y[K - 1];
-    }
-    for (; t < n + K - 1; ++t)
-        partialStep(t);
-    for (int k = 0; k < K; ++k) {
+    stagekernels::prefilter(coefs, w1, w2, input, count, output);
+    for (std::size_t k = 0; k < 7; ++k) {
         sections[k].w1 = w1[k];
         sections[k].w2 = w2[k];
     }
@@ -95,22 +61,29 @@ FixedRateConverter120dB::FixedRateConverter120dB(float ratio)
 
 void FixedRateConverter120dB::DetermineUpsamplingStrategy(float ratio)
 {
+    using Stage = Plan::Stage;
     if (ratio == 1.0f) {
         m_uInputBlockLimit = 8192;
     } else if (ratio == 2.0f) {
         m_pFirstStage = std::make_unique<Upsampler2x120dB>();
+        m_plan.eFirstStage = Stage::Up2;
         m_uInputBlockLimit = 4096;
     } else if (ratio == 4.0f) {
         m_pFirstStage = std::make_unique<Upsampler4x120dB>();
+        m_plan.eFirstStage = Stage::Up4;
         m_uInputBlockLimit = 2048;
     } else if (ratio == 8.0f) {
         m_pFirstStage = std::make_unique<Upsampler8x120dB>();
+        m_plan.eFirstStage = Stage::Up8;
         m_uInputBlockLimit = 1024;
     } else {
         m_pFirstStage = std::make_unique<Upsampler8x120dB>();
+        m_plan.eFirstStage = Stage::Up8;
         m_pFractionalStage = std::make_unique<FractionalResampler120dB>(ratio * 0.125f);
+        m_plan.fFractionalRatio = ratio * 0.125f;
         m_uInputBlockLimit = 1024;
     }
+    m_plan.uInputBlockLimit = m_uInputBlockLimit;
 }
 
 void FixedRateConverter120dB::DetermineDownsamplingStrategy(float ratio)
@@ -123,25 +96,33 @@ void FixedRateConverter120dB::DetermineDownsamplingStrategy(float ratio)
     // interpolators nor the fractional stage see a signal above the output band.
     while (ratio <= 0.5f) {
         auto stage = std::make_unique<DecimationStage>();
+        Plan::Halving halving;
         if (ratio > 1.0f - kHalfBandStopBand) {
+            halving = {true, static_cast<float>((1.0 - static_cast<double>(ratio)) * std::numbers::pi)};
             stage->bPrefilter = true;
-            stage->prefilter.tune(static_cast<float>((1.0 - static_cast<double>(ratio)) * std::numbers::pi));
+            stage->prefilter.tune(halving.fStopRadians);
         }
+        m_plan.lstHalvings.push_back(halving);
         m_decimation.push_back(std::move(stage));
         ratio *= 2.0f;
     }
     if (ratio == 1.0f)
         return;
     m_pFirstStage = std::make_unique<Upsampler8x120dB>();
+    m_plan.eFirstStage = Plan::Stage::Up8;
     m_pFractionalStage = std::make_unique<FractionalResampler120dB>(ratio * 0.125f);
+    m_plan.fFractionalRatio = ratio * 0.125f;
     m_uInputBlockLimit = 1024;
+    m_plan.uInputBlockLimit = m_uInputBlockLimit;
     TunePrefilter(ratio);
 }
 
 void FixedRateConverter120dB::TunePrefilter(float ratio)
 {
     m_bPrefilter = true;
-    m_prefilter.tune(static_cast<float>(static_cast<double>(ratio) * std::numbers::pi));
+    m_plan.bPrefilter = true;
+    m_plan.fPrefilterStopRadians = static_cast<float>(static_cast<double>(ratio) * std::numbers::pi);
+    m_prefilter.tune(m_plan.fPrefilterStopRadians);
 }
 
 void FixedRateConverter120dB::Reset()

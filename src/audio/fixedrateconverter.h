@@ -28,6 +28,22 @@ public:
 
     static constexpr unsigned long kBufferSize = 8192;
 
+    // The stages chosen for the ratio, for engines that run the same chain on several channels.
+    struct Plan {
+        enum class Stage { None, Up2, Up4, Up8 };
+        struct Halving {
+            bool bPrefilter = false;
+            float fStopRadians = 0.0f;
+        };
+        std::vector<Halving> lstHalvings; // rate halvings in front of the main path
+        bool bPrefilter = false;          // the anti-alias low-pass of the main path
+        float fPrefilterStopRadians = 0.0f;
+        Stage eFirstStage = Stage::None;
+        float fFractionalRatio = 0.0f; // 0: no fractional stage
+        std::uint64_t uInputBlockLimit = kBufferSize;
+    };
+    const Plan& plan() const { return m_plan; }
+
     // The seven sections of the anti-alias low-pass, moved so that its stop-band edge lies at
     // `stopBandRadians` of the rate it runs at.
     struct Prefilter {
@@ -62,6 +78,7 @@ private:
     bool m_bPrefilter = false;
     bool m_bValid = true;
     std::vector<std::unique_ptr<DecimationStage>> m_decimation;
+    Plan m_plan;
     std::array<float, kBufferSize> m_decimationInput{};
     std::array<float, kBufferSize / 2> m_decimationPing{};
     std::array<float, kBufferSize / 2> m_decimationPong{};

@@ -2,6 +2,8 @@
 
 #include "audio/iresampler.h"
 
+#include <array>
+
 // Any ratio by 4-point, 4th-order polynomial interpolation. Only accurate for signals whose
 // content lies in the lowest eighth of the band, so it always runs behind an 8x oversampled
 // stream. The output runs two input samples behind the read position.
@@ -15,5 +17,5 @@ private:
     double m_dPosition = 0.0;
     float m_fStep;
     float m_fRatio;
-    float m_fHistory[3]{}; // the last three samples of the stream, oldest first
+    std::array<float, 3> m_fHistory{}; // the last three samples of the stream, oldest first
 };

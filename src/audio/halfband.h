@@ -10,20 +10,21 @@ namespace halfband {
 // Added to filter inputs so that decaying states never reach the (slow) denormal range.
 inline constexpr float kEpsilon = 1e-12f;
 
-template <std::size_t N>
+// T is float, or a vector of floats holding one channel per lane (the same arithmetic per lane).
+template <std::size_t N, typename T = float>
 struct AllpassChain {
-    std::array<float, N> s{};
+    std::array<T, N> s{};
 
-    float run(float x, const std::array<float, N>& a)
+    T run(T x, const std::array<float, N>& a)
     {
         for (std::size_t i = 0; i < N; ++i) {
-            const float t = x - a[i] * s[i];
+            const T t = x - a[i] * s[i];
             x = a[i] * t + s[i];
             s[i] = t;
         }
         return x;
     }
-    void reset() { s.fill(0.0f); }
+    void reset() { s.fill(T{}); }
 };
 
 // The sharp set (at least 120 dB down from 0.585 pi of its higher rate), for the stage next to

@@ -1,5 +1,7 @@
 #include "audio/halfbanddecimators.h"
 
+#include "audio/stagekernels.h"
+
 using namespace halfband;
 
 namespace {
@@ -42,8 +44,7 @@ void Downsampler2x120dB::Reset()
 
 unsigned long Downsampler2x120dB::Process(const float* input, unsigned long count, float* output)
 {
-    return decimate<2>(input, count, output, m_iPending, m_fPending,
-                       [this](const float* x) { return filter2(x[0], x[1]); });
+    return stagekernels::down2(m_kc3Upper, m_kc3Lower, m_iPending, m_fPending[0], input, count, output);
 }
 
 float Downsampler4x120dB::DownFilter(const float* x)

@@ -1,5 +1,6 @@
 // The converter's arithmetic: sample counts, identity, stream-split invariance, reset, the
 // anti-alias low-pass and its retuning.
+#include "audio/channelbundle.h"
 #include "audio/dspblocks.h"
 #include "audio/fixedrateconverter.h"
 #include "audio/fractionalresampler.h"
@@ -165,6 +166,50 @@ private Q_SLOTS:
         std::vector<float> y(x.size());
         whole.run(x.data(), x.size(), y.data());
         QVERIFY(y == oneByOne([&](const float* in, unsigned long n, float* out) { single.run(in, n, out); }, 1));
+    }
+
+    void channelBundleMatchesScalarConverters_data()
+    {
+        QTest::addColumn<float>("ratio");
+        for (const auto& [name, ratio] : std::initializer_list<std::pair<const char*, float>>{
+                 {"1", 1.0f}, {"x2", 2.0f}, {"x4", 4.0f}, {"x8", 8.0f}, {"44.1k->48k", float(48000.0 / 44100.0)},
+                 {"8k->44.1k", 5.5125f}, {"48k->44.1k", 0.91875f}, {"/2", 0.5f}, {"96k->44.1k", 0.459375f},
+                 {"192k->44.1k", 0.2296875f}, {"below 1/8", 0.1f}})
+            QTest::newRow(name) << ratio;
+    }
+    void channelBundleMatchesScalarConverters()
+    {
+        // Three channels in the lanes of one bundle, each compared with its own scalar converter
+        // fed the same calls: the samples must be the same bits.
+        QFETCH(float, ratio);
+        QVERIFY(ChannelBundle::Supports(ratio));
+        constexpr int channels = 3;
+        std::vector<std::vector<float>> x;
+        for (int c = 0; c < channels; ++c)
+            x.push_back(noise(40000, quint32(c + 1)));
+        ChannelBundle bundle(ratio, channels);
+        std::vector<std::unique_ptr<FixedRateConverter120dB>> scalar;
+        for (int c = 0; c < channels; ++c)
+            scalar.push_back(std::make_unique<FixedRateConverter120dB>(ratio));
+        const std::size_t capacity = std::size_t(20000 * ratio) + 64;
+        std::vector<std::vector<float>> got(channels, std::vector<float>(capacity));
+        std::vector<float> expected(capacity);
+        QRandomGenerator rng(5);
+        for (std::size_t in = 0; in < x[0].size();) {
+            const std::size_t n = std::min<std::size_t>(x[0].size() - in, rng.bounded(1, 20000));
+            const float* inputs[channels];
+            float* outputs[channels];
+            for (int c = 0; c < channels; ++c) {
+                inputs[c] = x[std::size_t(c)].data() + in;
+                outputs[c] = got[std::size_t(c)].data();
+            }
+            const unsigned long produced = bundle.Process(inputs, n, outputs);
+            for (int c = 0; c < channels; ++c) {
+                QCOMPARE(scalar[std::size_t(c)]->Process(inputs[c], n, expected.data()), produced);
+                QVERIFY(std::equal(expected.begin(), expected.begin() + long(produced), got[std::size_t(c)].begin()));
+            }
+            in += n;
+        }
     }
 
     void resetEqualsFreshConverter()
