@@ -34,7 +34,7 @@ constexpr long long kBlock = 32768;
 // Something like music: a few tones, their movement, and noise, in both channels.
 bool writeSource(const std::string& path, int rate, double seconds)
 {
-    SF_INFO info{};
+    SF_INFO info {};
     info.samplerate = rate;
     info.channels = kChannels;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
@@ -62,16 +62,17 @@ bool writeSource(const std::string& path, int rate, double seconds)
 }
 
 // A block converter for the file job: interleaved stereo in, interleaved out; `last` flushes.
-using BlockConverter = std::function<long long(const float* in, long long frames, float* out, long long outCapacity,
-                                               bool last)>;
+using BlockConverter = std::function<long long(
+    const float* in, long long frames, float* out, long long outCapacity, bool last)>;
 
 // Reads `source`, converts to 44100 Hz and writes a 16-bit WAV, as ConvertAudioFile does.
-double fileJob(const std::string& source, const std::string& target, double ratio, const BlockConverter& convert)
+double fileJob(
+    const std::string& source, const std::string& target, double ratio, const BlockConverter& convert)
 {
     const auto start = std::chrono::steady_clock::now();
-    SF_INFO info{};
+    SF_INFO info {};
     SNDFILE* in = sf_open(source.c_str(), SFM_READ, &info);
-    SF_INFO outInfo{};
+    SF_INFO outInfo {};
     outInfo.samplerate = 44100;
     outInfo.channels = kChannels;
     outInfo.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
@@ -98,17 +99,19 @@ BlockConverter soxrConverter(double inRate, double outRate, int threads)
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
     const soxr_runtime_spec_t runtime = soxr_runtime_spec(static_cast<unsigned>(threads));
-    std::shared_ptr<soxr> s(soxr_create(inRate, outRate, kChannels, nullptr, &io, &quality, &runtime), soxr_delete);
+    std::shared_ptr<soxr> s(
+        soxr_create(inRate, outRate, kChannels, nullptr, &io, &quality, &runtime), soxr_delete);
     return [s](const float* in, long long frames, float* out, long long capacity, bool last) {
         long long total = 0;
         std::size_t used = 0;
         std::size_t done = 0;
-        soxr_process(s.get(), in, static_cast<std::size_t>(frames), &used, out, static_cast<std::size_t>(capacity), &done);
+        soxr_process(s.get(), in, static_cast<std::size_t>(frames), &used, out,
+            static_cast<std::size_t>(capacity), &done);
         total += static_cast<long long>(done);
         if (last) {
             do {
                 soxr_process(s.get(), nullptr, 0, nullptr, out + total * kChannels,
-                             static_cast<std::size_t>(capacity - total), &done);
+                    static_cast<std::size_t>(capacity - total), &done);
                 total += static_cast<long long>(done);
             } while (done > 0 && total < capacity);
         }
@@ -122,7 +125,7 @@ BlockConverter srcConverter(double ratio)
     std::shared_ptr<SRC_STATE> s(src_new(SRC_SINC_BEST_QUALITY, kChannels, &error), src_delete);
     return [s, ratio](const float* in, long long frames, float* out, long long capacity, bool last) {
         long long total = 0;
-        SRC_DATA d{};
+        SRC_DATA d {};
         d.data_in = in;
         d.input_frames = static_cast<long>(frames);
         d.src_ratio = ratio;
@@ -152,9 +155,8 @@ BlockConverter ownConverter(float ratio)
         for (int c = 0; c < kChannels; ++c) {
             for (long long i = 0; i < frames; ++i)
                 (*planarIn)[static_cast<std::size_t>(i)] = in[i * kChannels + c];
-            produced = static_cast<long long>(
-                (*lanes)[static_cast<std::size_t>(c)]->Process(planarIn->data(), static_cast<unsigned long>(frames),
-                                                               planarOut->data()));
+            produced = static_cast<long long>((*lanes)[static_cast<std::size_t>(c)]->Process(
+                planarIn->data(), static_cast<unsigned long>(frames), planarOut->data()));
             for (long long i = 0; i < produced; ++i)
                 out[i * kChannels + c] = (*planarOut)[static_cast<std::size_t>(i)];
         }
@@ -166,11 +168,13 @@ BlockConverter ownConverter(float ratio)
 toneanalysis::Converter monoSoxr(double inRate, double outRate)
 {
     return [=](const std::vector<float>& x) {
-        std::vector<float> y(static_cast<std::size_t>(static_cast<double>(x.size()) * outRate / inRate) + 4096);
+        std::vector<float> y(
+            static_cast<std::size_t>(static_cast<double>(x.size()) * outRate / inRate) + 4096);
         const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
         const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
         std::size_t done = 0;
-        soxr_oneshot(inRate, outRate, 1, x.data(), x.size(), nullptr, y.data(), y.size(), &done, &io, &quality, nullptr);
+        soxr_oneshot(inRate, outRate, 1, x.data(), x.size(), nullptr, y.data(), y.size(), &done, &io,
+            &quality, nullptr);
         y.resize(done);
         return y;
     };
@@ -179,8 +183,9 @@ toneanalysis::Converter monoSoxr(double inRate, double outRate)
 toneanalysis::Converter monoSrc(double inRate, double outRate)
 {
     return [=](const std::vector<float>& x) {
-        std::vector<float> y(static_cast<std::size_t>(static_cast<double>(x.size()) * outRate / inRate) + 4096);
-        SRC_DATA d{};
+        std::vector<float> y(
+            static_cast<std::size_t>(static_cast<double>(x.size()) * outRate / inRate) + 4096);
+        SRC_DATA d {};
         d.data_in = x.data();
         d.input_frames = static_cast<long>(x.size());
         d.data_out = y.data();
@@ -223,11 +228,12 @@ Quality quality(const toneanalysis::Converter& convert, double inRate, double ou
         for (double frac : {1.003, 1.04, 1.3}) {
             const double f = frac * outRate / 2.0;
             if (f < inRate / 2.0)
-                q.aliasDbFs = std::max(q.aliasDbFs, toneanalysis::measure(convert, inRate, outRate, f, edge).residueDbFs);
+                q.aliasDbFs = std::max(
+                    q.aliasDbFs, toneanalysis::measure(convert, inRate, outRate, f, edge).residueDbFs);
         }
         if (0.98 * inRate / 2.0 > outRate / 2.0)
-            q.aliasDbFs = std::max(
-                q.aliasDbFs, toneanalysis::measure(convert, inRate, outRate, 0.98 * inRate / 2.0, edge).residueDbFs);
+            q.aliasDbFs = std::max(q.aliasDbFs,
+                toneanalysis::measure(convert, inRate, outRate, 0.98 * inRate / 2.0, edge).residueDbFs);
     }
     return q;
 }
@@ -253,31 +259,32 @@ int main(int argc, char** argv)
     NormLibSetDiagnostics(false);
     const double rates[] = {48000.0, 96000.0, 22050.0};
 
-    std::printf("Quality on -1 dBFS tones (worst over the tones; passband to 20 kHz or 0.907 x the lower Nyquist)\n");
+    std::printf(
+        "Quality on -1 dBFS tones (worst over the tones; passband to 20 kHz or 0.907 x the lower Nyquist)\n");
     std::printf("%-16s %-22s %12s %12s %12s\n", "pair", "converter", "passband dB", "alias dBFS", "THD+N dB");
     for (double in : rates) {
         const struct {
             const char* name;
             toneanalysis::Converter convert;
-        } converters[] = {{"ConvertAudioFile", monoOwn(in, 44100.0)},
-                          {"libsoxr VHQ", monoSoxr(in, 44100.0)},
-                          {"libsamplerate best", monoSrc(in, 44100.0)}};
+        } converters[] = {{"ConvertAudioFile", monoOwn(in, 44100.0)}, {"libsoxr VHQ", monoSoxr(in, 44100.0)},
+            {"libsamplerate best", monoSrc(in, 44100.0)}};
         for (const auto& c : converters) {
             const Quality q = quality(c.convert, in, 44100.0);
             char alias[32] = "-";
             if (in > 44100.0)
                 std::snprintf(alias, sizeof alias, "%.1f", q.aliasDbFs);
-            std::printf("%-16s %-22s %12.3f %12s %12.1f\n", (std::to_string(int(in)) + "->44100").c_str(), c.name,
-                        q.passbandErrorDb, alias, q.thdnDb);
+            std::printf("%-16s %-22s %12.3f %12s %12.1f\n", (std::to_string(int(in)) + "->44100").c_str(),
+                c.name, q.passbandErrorDb, alias, q.thdnDb);
         }
     }
     if (qualityOnly)
         return 0;
 
     QTemporaryDir dir;
-    std::printf("\nSeconds to convert %.0f s of stereo 16-bit WAV to 44100 Hz 16-bit WAV (file to file)\n", seconds);
+    std::printf(
+        "\nSeconds to convert %.0f s of stereo 16-bit WAV to 44100 Hz 16-bit WAV (file to file)\n", seconds);
     std::printf("%-10s %14s %14s %14s %14s %14s\n", "source", "ConvertAudio", "own 1 thread", "soxr VHQ 1t",
-                "soxr VHQ auto", "src best");
+        "soxr VHQ auto", "src best");
     for (double in : rates) {
         const std::string source = dir.filePath(QStringLiteral("source.wav")).toStdString();
         const std::string target = dir.filePath(QStringLiteral("target.wav")).toStdString();
@@ -286,12 +293,14 @@ int main(int argc, char** argv)
             return 1;
         }
         const double ratio = 44100.0 / in;
-        const double ours = timed([&] { ConvertAudioFile(source.c_str(), target.c_str(), 2, false, 16, 44100); });
+        const double ours
+            = timed([&] { ConvertAudioFile(source.c_str(), target.c_str(), 2, false, 16, 44100); });
         const double ownSingle = fileJob(source, target, ratio, ownConverter(static_cast<float>(ratio)));
         const double soxr1 = fileJob(source, target, ratio, soxrConverter(in, 44100.0, 1));
         const double soxrAuto = fileJob(source, target, ratio, soxrConverter(in, 44100.0, 0));
         const double src = fileJob(source, target, ratio, srcConverter(ratio));
-        std::printf("%-10.0f %14.2f %14.2f %14.2f %14.2f %14.2f\n", in, ours, ownSingle, soxr1, soxrAuto, src);
+        std::printf(
+            "%-10.0f %14.2f %14.2f %14.2f %14.2f %14.2f\n", in, ours, ownSingle, soxr1, soxrAuto, src);
         QFile::remove(QString::fromStdString(source));
         QFile::remove(QString::fromStdString(target));
     }

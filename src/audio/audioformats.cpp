@@ -6,7 +6,7 @@ namespace audioformats {
 
 const std::array<AudioFileFormat, 4>& registry()
 {
-    static const std::array<AudioFileFormat, 4> formats{{
+    static const std::array<AudioFileFormat, 4> formats {{
         {QStringLiteral("AIFF"), {QStringLiteral("aiff"), QStringLiteral("aif")}, SF_FORMAT_AIFF},
         {QStringLiteral("WAV"), {QStringLiteral("wav"), QStringLiteral("bwf")}, SF_FORMAT_WAV},
         {QStringLiteral("FLAC"), {QStringLiteral("flac")}, SF_FORMAT_FLAC},

@@ -13,7 +13,7 @@
 struct AudioFileFormat {
     QString strName;
     QStringList lstExtensions; // lower case, without the dot
-    int iMajor;                // libsndfile major format
+    int iMajor; // libsndfile major format
 };
 
 namespace audioformats {
@@ -51,5 +51,5 @@ public:
 private:
     AudioReader() = default;
     SNDFILE* m_pFile = nullptr;
-    SF_INFO m_info{};
+    SF_INFO m_info {};
 };

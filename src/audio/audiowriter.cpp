@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace pcm {
@@ -39,7 +39,7 @@ public:
         , m_iChannels(channels)
     {
         std::setvbuf(m_pFile, nullptr, _IOFBF, kWriteBuffer);
-        unsigned char header[pedalwav::kHeaderSize]{};
+        unsigned char header[pedalwav::kHeaderSize] {};
         fillHeader(header, 0);
         m_bOk = std::fwrite(header, 1, sizeof header, m_pFile) == sizeof header;
     }
@@ -82,7 +82,7 @@ public:
     {
         if (!m_pFile)
             return false;
-        unsigned char header[pedalwav::kHeaderSize]{};
+        unsigned char header[pedalwav::kHeaderSize] {};
         fillHeader(header, static_cast<std::uint32_t>(m_uDataBytes));
         bool ok = m_bOk && std::fseek(m_pFile, 0, SEEK_SET) == 0
             && std::fwrite(header, 1, sizeof header, m_pFile) == sizeof header;
@@ -195,8 +195,8 @@ std::unique_ptr<AudioWriter> AudioWriter::create(const QString& strPath, const A
     if (!spec.pFormat || spec.iChannels <= 0 || spec.iSampleRate <= 0)
         return nullptr;
     const QByteArray path = QFile::encodeName(strPath);
-    if (spec.pFormat->iMajor == SF_FORMAT_WAV && spec.iBitsPerSample == pedalwav::kBitsPerSample && !spec.bFloat
-        && spec.iSampleRate == pedalwav::kSampleRate && spec.iChannels <= 2) {
+    if (spec.pFormat->iMajor == SF_FORMAT_WAV && spec.iBitsPerSample == pedalwav::kBitsPerSample
+        && !spec.bFloat && spec.iSampleRate == pedalwav::kSampleRate && spec.iChannels <= 2) {
         std::FILE* file = std::fopen(path.constData(), "wb");
         if (!file)
             return nullptr;
@@ -205,7 +205,7 @@ std::unique_ptr<AudioWriter> AudioWriter::create(const QString& strPath, const A
     const int sub = subformatFor(spec);
     if (sub == 0)
         return nullptr;
-    SF_INFO info{};
+    SF_INFO info {};
     info.samplerate = spec.iSampleRate;
     info.channels = spec.iChannels;
     info.format = spec.pFormat->iMajor | sub;
@@ -216,6 +216,6 @@ std::unique_ptr<AudioWriter> AudioWriter::create(const QString& strPath, const A
         return nullptr;
     for (const auto& [type, text] : spec.lstMetadata)
         sf_set_string(file, type, text.constData());
-    return std::make_unique<SndfileWriter>(file, spec.iChannels, spec.iBitsPerSample,
-                                           sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_VORBIS);
+    return std::make_unique<SndfileWriter>(
+        file, spec.iChannels, spec.iBitsPerSample, sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_VORBIS);
 }

@@ -16,8 +16,8 @@ struct AudioWriterSpec {
     int iSampleRate = 44100;
     int iChannels = 2;
     int iBitsPerSample = 16;
-    bool bFloat = false;                        // 32-bit float samples where the format has them
-    QList<QPair<int, QByteArray>> lstMetadata;  // libsndfile string type and text
+    bool bFloat = false; // 32-bit float samples where the format has them
+    QList<QPair<int, QByteArray>> lstMetadata; // libsndfile string type and text
 };
 
 // Writes interleaved float frames; values at or beyond +-1.0 are clipped to full scale, integer

@@ -60,7 +60,7 @@ unsigned long ChannelBundle::Process(const float* const* inputs, unsigned long c
         for (unsigned long start = 0; start < n; start += kChunk) {
             const unsigned long m = std::min(n - start, kChunk);
             for (unsigned long i = 0; i < m; ++i) {
-                v4 v{};
+                v4 v {};
                 for (int c = 0; c < m_iChannels; ++c)
                     v[c] = inputs[c][done + start + i];
                 m_input[i] = v;
@@ -88,13 +88,14 @@ unsigned long ChannelBundle::Process(const float* const* inputs, unsigned long c
     return total;
 }
 
-unsigned long ChannelBundle::ProcessMain(const v4* input, unsigned long count, float* const* outputs,
-                                         unsigned long offset)
+unsigned long ChannelBundle::ProcessMain(
+    const v4* input, unsigned long count, float* const* outputs, unsigned long offset)
 {
     using Stage = FixedRateConverter120dB::Plan::Stage;
     unsigned long total = 0;
     while (count > 0) {
-        const unsigned long n = static_cast<unsigned long>(std::min<std::uint64_t>(count, m_plan.uInputBlockLimit));
+        const unsigned long n
+            = static_cast<unsigned long>(std::min<std::uint64_t>(count, m_plan.uInputBlockLimit));
         const v4* source = input;
         if (m_plan.bPrefilter) {
             stagekernels::prefilter(m_coefs, m_w1, m_w2, input, n, m_prefiltered.data());
@@ -103,7 +104,8 @@ unsigned long ChannelBundle::ProcessMain(const v4* input, unsigned long count, f
         const v4* staged = source;
         unsigned long stagedCount = n;
         if (m_plan.eFirstStage != Stage::None) {
-            const unsigned long factor = m_plan.eFirstStage == Stage::Up2 ? 2 : (m_plan.eFirstStage == Stage::Up4 ? 4 : 8);
+            const unsigned long factor
+                = m_plan.eFirstStage == Stage::Up2 ? 2 : (m_plan.eFirstStage == Stage::Up4 ? 4 : 8);
             for (unsigned long done = 0; done < n;) {
                 const unsigned long s = std::min(kSlice, n - done);
                 v4* out = m_stageOut.data() + factor * done;
@@ -125,7 +127,8 @@ unsigned long ChannelBundle::ProcessMain(const v4* input, unsigned long count, f
         const v4* result = staged;
         unsigned long produced = stagedCount;
         if (m_plan.fFractionalRatio > 0.0f) {
-            produced = stagekernels::fractional(m_dPosition, m_fStep, m_history, staged, stagedCount, m_output.data());
+            produced = stagekernels::fractional(
+                m_dPosition, m_fStep, m_history, staged, stagedCount, m_output.data());
             result = m_output.data();
         }
         for (int c = 0; c < m_iChannels; ++c) {

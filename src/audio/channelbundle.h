@@ -27,23 +27,24 @@ public:
 private:
     struct Halving {
         bool bPrefilter = false;
-        std::array<sBiquadCoefs, 7> coefs{};
-        std::array<v4, 7> w1{};
-        std::array<v4, 7> w2{};
+        std::array<sBiquadCoefs, 7> coefs {};
+        std::array<v4, 7> w1 {};
+        std::array<v4, 7> w2 {};
         stagekernels::Chain5<v4> u3;
         stagekernels::Chain5<v4> l3;
         int iPending = 0;
-        v4 pending{};
+        v4 pending {};
     };
 
-    unsigned long ProcessMain(const v4* input, unsigned long count, float* const* outputs, unsigned long offset);
+    unsigned long ProcessMain(
+        const v4* input, unsigned long count, float* const* outputs, unsigned long offset);
 
     int m_iChannels;
     FixedRateConverter120dB::Plan m_plan;
     std::vector<Halving> m_halvings;
-    std::array<sBiquadCoefs, 7> m_coefs{};
-    std::array<v4, 7> m_w1{};
-    std::array<v4, 7> m_w2{};
+    std::array<sBiquadCoefs, 7> m_coefs {};
+    std::array<v4, 7> m_w1 {};
+    std::array<v4, 7> m_w2 {};
     stagekernels::Chain5<v4> m_u3;
     stagekernels::Chain5<v4> m_l3;
     stagekernels::Chain2<v4> m_u2;
@@ -52,7 +53,7 @@ private:
     stagekernels::Chain1<v4> m_l1;
     double m_dPosition = 0.0;
     float m_fStep = 0.0f;
-    std::array<v4, 3> m_history{};
+    std::array<v4, 3> m_history {};
     std::vector<v4> m_input;
     std::vector<v4> m_ping;
     std::vector<v4> m_pong;

@@ -25,7 +25,8 @@ ChannelConverter::ChannelConverter(float ratio, int channels)
     m_outputs.assign(count, std::vector<float>(static_cast<std::size_t>(m_iOutputBlock)));
     if (ChannelBundle::Supports(ratio)) {
         for (std::size_t first = 0; first < count; first += ChannelBundle::kLanes)
-            m_bundles.emplace_back(ratio, static_cast<int>(std::min<std::size_t>(ChannelBundle::kLanes, count - first)));
+            m_bundles.emplace_back(
+                ratio, static_cast<int>(std::min<std::size_t>(ChannelBundle::kLanes, count - first)));
     } else {
         for (std::size_t c = 0; c < count; ++c)
             m_singles.push_back(std::make_unique<FixedRateConverter120dB>(ratio));
@@ -37,8 +38,8 @@ void ChannelConverter::runJob(std::size_t job, unsigned long count)
 {
     if (job < m_bundles.size()) {
         const std::size_t first = job * ChannelBundle::kLanes;
-        const float* inputs[ChannelBundle::kLanes]{};
-        float* outputs[ChannelBundle::kLanes]{};
+        const float* inputs[ChannelBundle::kLanes] {};
+        float* outputs[ChannelBundle::kLanes] {};
         for (std::size_t c = 0; c < ChannelBundle::kLanes && first + c < m_inputs.size(); ++c) {
             inputs[c] = m_inputs[first + c].data();
             outputs[c] = m_outputs[first + c].data();
@@ -46,7 +47,8 @@ void ChannelConverter::runJob(std::size_t job, unsigned long count)
         m_produced[job] = static_cast<long long>(m_bundles[job].Process(inputs, count, outputs));
     } else {
         const std::size_t c = job - m_bundles.size();
-        m_produced[job] = static_cast<long long>(m_singles[c]->Process(m_inputs[c].data(), count, m_outputs[c].data()));
+        m_produced[job]
+            = static_cast<long long>(m_singles[c]->Process(m_inputs[c].data(), count, m_outputs[c].data()));
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-const std::array<sBiquadCoefs, 7> cDSPBlocks::_antiAliasFilterPrototype{{
+const std::array<sBiquadCoefs, 7> cDSPBlocks::_antiAliasFilterPrototype {{
     {0.0010589897f, 0.0020462256f, 0.0010589897f, 1.0880072f, -0.33465633f},
     {1.0f, 1.5096714f, 1.0f, 0.8522583f, -0.46277827f},
     {1.0f, 1.0271904f, 1.0f, 0.5459411f, -0.63017523f},
@@ -18,8 +18,8 @@ void cDSPBlocks::ResampleIIRCornerFreq(sBiquadCoefs* pCoefs, float from, float t
         return;
     const float halfDifference = (to - from) / 2.0f;
     const float halfSum = (to + from) / 2.0f;
-    const float r = static_cast<float>(std::sin(static_cast<double>(halfDifference))
-                                       / std::sin(static_cast<double>(halfSum)));
+    const float r = static_cast<float>(
+        std::sin(static_cast<double>(halfDifference)) / std::sin(static_cast<double>(halfSum)));
     sBiquadCoefs& c = *pCoefs;
     const float r2 = r * r;
     const float u = 1.0f - c.a1 * r - c.a2 * r2;

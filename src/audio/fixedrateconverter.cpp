@@ -16,7 +16,8 @@ void FixedRateConverter120dB::Prefilter::tune(float stopBandRadians)
 {
     for (std::size_t i = 0; i < sections.size(); ++i) {
         coefs[i] = cDSPBlocks::_antiAliasFilterPrototype[i];
-        cDSPBlocks::ResampleIIRCornerFreq(&coefs[i], cDSPBlocks::_aafPrototypeStopBandFreqRadians, stopBandRadians);
+        cDSPBlocks::ResampleIIRCornerFreq(
+            &coefs[i], cDSPBlocks::_aafPrototypeStopBandFreqRadians, stopBandRadians);
         sections[i].pCoefs = &coefs[i];
     }
 }
@@ -29,8 +30,8 @@ void FixedRateConverter120dB::Prefilter::reset()
 
 void FixedRateConverter120dB::Prefilter::run(const float* input, unsigned long count, float* output)
 {
-    std::array<float, 7> w1{};
-    std::array<float, 7> w2{};
+    std::array<float, 7> w1 {};
+    std::array<float, 7> w2 {};
     for (std::size_t k = 0; k < 7; ++k) {
         w1[k] = sections[k].w1;
         w2[k] = sections[k].w2;
@@ -172,7 +173,8 @@ unsigned long FixedRateConverter120dB::ProcessMain(const float* input, unsigned 
 {
     unsigned long total = 0;
     while (count > 0) {
-        const unsigned long n = static_cast<unsigned long>(std::min<std::uint64_t>(count, m_uInputBlockLimit));
+        const unsigned long n
+            = static_cast<unsigned long>(std::min<std::uint64_t>(count, m_uInputBlockLimit));
         const float* source = input;
         if (m_bPrefilter) {
             m_prefilter.run(input, n, m_prefiltered.data());

@@ -36,7 +36,7 @@ public:
             float fStopRadians = 0.0f;
         };
         std::vector<Halving> lstHalvings; // rate halvings in front of the main path
-        bool bPrefilter = false;          // the anti-alias low-pass of the main path
+        bool bPrefilter = false; // the anti-alias low-pass of the main path
         float fPrefilterStopRadians = 0.0f;
         Stage eFirstStage = Stage::None;
         float fFractionalRatio = 0.0f; // 0: no fractional stage
@@ -47,8 +47,8 @@ public:
     // The seven sections of the anti-alias low-pass, moved so that its stop-band edge lies at
     // `stopBandRadians` of the rate it runs at.
     struct Prefilter {
-        std::array<sBiquadCoefs, 7> coefs{};
-        std::array<sBiquadSection, 7> sections{};
+        std::array<sBiquadCoefs, 7> coefs {};
+        std::array<sBiquadSection, 7> sections {};
 
         void tune(float stopBandRadians);
         void reset();
@@ -71,15 +71,15 @@ private:
 
     std::unique_ptr<IResampler> m_pFirstStage;
     std::unique_ptr<FractionalResampler120dB> m_pFractionalStage;
-    std::array<float, kBufferSize> m_intermediate{};
-    std::array<float, kBufferSize> m_prefiltered{};
+    std::array<float, kBufferSize> m_intermediate {};
+    std::array<float, kBufferSize> m_prefiltered {};
     std::uint64_t m_uInputBlockLimit = kBufferSize;
     Prefilter m_prefilter;
     bool m_bPrefilter = false;
     bool m_bValid = true;
     std::vector<std::unique_ptr<DecimationStage>> m_decimation;
     Plan m_plan;
-    std::array<float, kBufferSize> m_decimationInput{};
-    std::array<float, kBufferSize / 2> m_decimationPing{};
-    std::array<float, kBufferSize / 2> m_decimationPong{};
+    std::array<float, kBufferSize> m_decimationInput {};
+    std::array<float, kBufferSize / 2> m_decimationPing {};
+    std::array<float, kBufferSize / 2> m_decimationPong {};
 };

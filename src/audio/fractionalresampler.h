@@ -17,5 +17,5 @@ private:
     double m_dPosition = 0.0;
     float m_fStep;
     float m_fRatio;
-    std::array<float, 3> m_fHistory{}; // the last three samples of the stream, oldest first
+    std::array<float, 3> m_fHistory {}; // the last three samples of the stream, oldest first
 };

@@ -7,8 +7,8 @@ using namespace halfband;
 namespace {
 // Groups of `factor` samples through `group`; leftovers wait in `pending` for the next call.
 template <int factor, typename Group>
-unsigned long decimate(const float* input, unsigned long count, float* output, int& iPending, float* pending,
-                       Group group)
+unsigned long decimate(
+    const float* input, unsigned long count, float* output, int& iPending, float* pending, Group group)
 {
     const unsigned long total = static_cast<unsigned long>(iPending) + count;
     unsigned long used = 0;
@@ -31,7 +31,8 @@ unsigned long decimate(const float* input, unsigned long count, float* output, i
 
 float Downsampler2x120dB::filter2(float x0, float x1)
 {
-    return 0.5f * (m_kc3Upper.run(x1 + kEpsilon, Kc3::_kc3Upper) + m_kc3Lower.run(x0 + kEpsilon, Kc3::_kc3Lower));
+    return 0.5f
+        * (m_kc3Upper.run(x1 + kEpsilon, Kc3::_kc3Upper) + m_kc3Lower.run(x0 + kEpsilon, Kc3::_kc3Lower));
 }
 
 void Downsampler2x120dB::Reset()
@@ -49,8 +50,10 @@ unsigned long Downsampler2x120dB::Process(const float* input, unsigned long coun
 
 float Downsampler4x120dB::DownFilter(const float* x)
 {
-    const float h0 = m_kc2Upper.run(x[1] + kEpsilon, Kc2::_kc2Upper) + m_kc2Lower.run(x[0] + kEpsilon, Kc2::_kc2Lower);
-    const float h1 = m_kc2Upper.run(x[3] + kEpsilon, Kc2::_kc2Upper) + m_kc2Lower.run(x[2] + kEpsilon, Kc2::_kc2Lower);
+    const float h0
+        = m_kc2Upper.run(x[1] + kEpsilon, Kc2::_kc2Upper) + m_kc2Lower.run(x[0] + kEpsilon, Kc2::_kc2Lower);
+    const float h1
+        = m_kc2Upper.run(x[3] + kEpsilon, Kc2::_kc2Upper) + m_kc2Lower.run(x[2] + kEpsilon, Kc2::_kc2Lower);
     return 0.5f * filter2(h0, h1);
 }
 
@@ -66,8 +69,8 @@ void Downsampler4x120dB::Reset()
 
 unsigned long Downsampler4x120dB::Process(const float* input, unsigned long count, float* output)
 {
-    return decimate<4>(input, count, output, m_iPending4, m_fPending4,
-                       [this](const float* x) { return DownFilter(x); });
+    return decimate<4>(
+        input, count, output, m_iPending4, m_fPending4, [this](const float* x) { return DownFilter(x); });
 }
 
 float Downsampler8x120dB::filter8(const float* x)
@@ -91,6 +94,6 @@ void Downsampler8x120dB::Reset()
 
 unsigned long Downsampler8x120dB::Process(const float* input, unsigned long count, float* output)
 {
-    return decimate<8>(input, count, output, m_iPending8, m_fPending8,
-                       [this](const float* x) { return filter8(x); });
+    return decimate<8>(
+        input, count, output, m_iPending8, m_fPending8, [this](const float* x) { return filter8(x); });
 }

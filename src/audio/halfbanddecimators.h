@@ -15,7 +15,7 @@ protected:
 
 private:
     int m_iPending = 0;
-    float m_fPending[2]{};
+    float m_fPending[2] {};
     halfband::AllpassChain<5> m_kc3Lower;
     halfband::AllpassChain<5> m_kc3Upper;
 };
@@ -30,7 +30,7 @@ protected:
 
 private:
     int m_iPending4 = 0;
-    float m_fPending4[4]{};
+    float m_fPending4[4] {};
     halfband::AllpassChain<2> m_kc2Lower;
     halfband::AllpassChain<2> m_kc2Upper;
 };
@@ -44,7 +44,7 @@ private:
     float filter8(const float* x);
 
     int m_iPending8 = 0;
-    float m_fPending8[8]{};
+    float m_fPending8[8] {};
     halfband::AllpassChain<1> m_kc1Lower;
     halfband::AllpassChain<2> m_kc1Upper;
 };

@@ -26,7 +26,7 @@ protected:
     // Each stage runs over a whole slice before the next one, which keeps many independent
     // samples in flight; every chain still sees its samples in the same order.
     static constexpr unsigned long kSlice = 512;
-    std::array<float, 2 * kSlice> m_stage2x{};
+    std::array<float, 2 * kSlice> m_stage2x {};
     halfband::AllpassChain<2> m_kc2Lower;
     halfband::AllpassChain<2> m_kc2Upper;
 };
@@ -37,7 +37,7 @@ public:
     unsigned long Process(const float* input, unsigned long count, float* output) override;
 
 private:
-    std::array<float, 4 * kSlice> m_stage4x{};
+    std::array<float, 4 * kSlice> m_stage4x {};
     halfband::AllpassChain<1> m_kc1Lower;
     halfband::AllpassChain<2> m_kc1Upper;
 };

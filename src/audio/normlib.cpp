@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdarg>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -23,7 +23,7 @@ const char* const kUnit = "NormLib";
 
 enum class Op { Convert, Append, Level };
 
-std::atomic<bool> bDiagnostics{true};
+std::atomic<bool> bDiagnostics {true};
 
 // A line on standard error, unless diagnostics are off.
 [[gnu::format(printf, 1, 2)]] void diag(const char* format, ...)
@@ -71,8 +71,8 @@ public:
         if (QFileInfo::exists(m_strPath) && !QFile::remove(m_strPath))
             return false;
         const QFileInfo info(m_strPath);
-        QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                            + QStringLiteral(".XXXXXX.part"));
+        QTemporaryFile temp(
+            info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX.part"));
         temp.setAutoRemove(false);
         if (!temp.open())
             return false;
@@ -82,7 +82,8 @@ public:
     const QString& tempPath() const { return m_strTemp; }
     bool commit()
     {
-        if (std::rename(QFile::encodeName(m_strTemp).constData(), QFile::encodeName(m_strPath).constData()) != 0)
+        if (std::rename(QFile::encodeName(m_strTemp).constData(), QFile::encodeName(m_strPath).constData())
+            != 0)
             return false;
         m_strTemp.clear();
         return true;
@@ -120,7 +121,7 @@ int openInput(Op op, const char* inputPath, std::unique_ptr<AudioReader>& reader
 
 // Steps 6 to 8: a known output format, the output opened, the writer created.
 int openOutput(Op op, PendingOutput& output, const char* outputPath, AudioWriterSpec spec,
-               std::unique_ptr<AudioWriter>& writer)
+    std::unique_ptr<AudioWriter>& writer)
 {
     spec.pFormat = audioformats::findByExtension(audioformats::extensionOf(QFile::decodeName(outputPath)));
     if (!spec.pFormat) {
@@ -132,8 +133,7 @@ int openOutput(Op op, PendingOutput& output, const char* outputPath, AudioWriter
     writer = AudioWriter::create(output.tempPath(), spec);
     if (!writer) {
         static const char* const messages[] = {"AudioFormatWriter *writer==NULL \n",
-                                               "AudioFormatWriter* writer == 0 \n",
-                                               "AudioFormatWriter is not created\n"};
+            "AudioFormatWriter* writer == 0 \n", "AudioFormatWriter is not created\n"};
         diag("%s", messages[static_cast<int>(op)]);
         return NormLibResult::FormatProblem;
     }
@@ -181,7 +181,7 @@ unsigned int getSampleCountForTime(int sampleRate, int milliseconds)
 }
 
 int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels, bool mixToMono,
-                     int bitsPerSample, unsigned int sampleRate, const NormLibProgress& progress)
+    int bitsPerSample, unsigned int sampleRate, const NormLibProgress& progress)
 {
     J_TRACE();
     logOpening(Op::Convert, inputPath, outputPath);
@@ -199,7 +199,7 @@ int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels
     if (sampleRate == 0)
         sampleRate = static_cast<unsigned int>(reader->sampleRate());
     diag("%s outputExtention %s\n", opName(Op::Convert),
-                 audioformats::extensionOf(QFile::decodeName(outputPath)).toUtf8().constData());
+        audioformats::extensionOf(QFile::decodeName(outputPath)).toUtf8().constData());
     const float ratio = static_cast<float>(sampleRate) / static_cast<float>(reader->sampleRate());
     if (channels < 0 || !FixedRateConverter120dB::IsValidRatio(ratio) || sampleRate > 0x7FFFFFFFu) {
         diag("unsupported channel count or sample rate\n");
@@ -260,7 +260,8 @@ int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels
     return complete(*writer, output);
 }
 
-int CopyAndAppendAudioFile(const char* inputPath, const char* outputPath, int copies, const NormLibProgress& progress)
+int CopyAndAppendAudioFile(
+    const char* inputPath, const char* outputPath, int copies, const NormLibProgress& progress)
 {
     J_TRACE();
     logOpening(Op::Append, inputPath, outputPath);
@@ -323,7 +324,7 @@ int CopyAndAppendAudioFile(const char* inputPath, const char* outputPath, int co
 }
 
 int LevelAudioFile(NormLibLevelFunction::Enum mode, const char* inputPath, const char* outputPath,
-                   const NormLibProgress& progress, float levelDb)
+    const NormLibProgress& progress, float levelDb)
 {
     J_TRACE();
     logOpening(Op::Level, inputPath, outputPath);

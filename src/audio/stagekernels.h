@@ -10,16 +10,12 @@
 // they stay in registers while the output is stored, and writes them back at the end.
 namespace stagekernels {
 
-template <typename T>
-using Chain5 = halfband::AllpassChain<5, T>;
-template <typename T>
-using Chain2 = halfband::AllpassChain<2, T>;
-template <typename T>
-using Chain1 = halfband::AllpassChain<1, T>;
+template <typename T> using Chain5 = halfband::AllpassChain<5, T>;
+template <typename T> using Chain2 = halfband::AllpassChain<2, T>;
+template <typename T> using Chain1 = halfband::AllpassChain<1, T>;
 
 // kc3: every input gives U3(x + e), L3(x + e).
-template <typename T>
-void up2(Chain5<T>& upper, Chain5<T>& lower, const T* in, unsigned long n, T* out)
+template <typename T> void up2(Chain5<T>& upper, Chain5<T>& lower, const T* in, unsigned long n, T* out)
 {
     using namespace halfband;
     Chain5<T> u3 = upper;
@@ -36,7 +32,7 @@ void up2(Chain5<T>& upper, Chain5<T>& lower, const T* in, unsigned long n, T* ou
 // kc2 or kc1 doubling an already oversampled stream: every input gives U(x), L(x).
 template <typename T, std::size_t NU, std::size_t NL>
 void upOuter(halfband::AllpassChain<NU, T>& upper, halfband::AllpassChain<NL, T>& lower,
-             const std::array<float, NU>& a, const std::array<float, NL>& b, const T* in, unsigned long n, T* out)
+    const std::array<float, NU>& a, const std::array<float, NL>& b, const T* in, unsigned long n, T* out)
 {
     halfband::AllpassChain<NU, T> u = upper;
     halfband::AllpassChain<NL, T> l = lower;
@@ -48,14 +44,12 @@ void upOuter(halfband::AllpassChain<NU, T>& upper, halfband::AllpassChain<NL, T>
     lower = l;
 }
 
-template <typename T>
-void up2Middle(Chain2<T>& upper, Chain2<T>& lower, const T* in, unsigned long n, T* out)
+template <typename T> void up2Middle(Chain2<T>& upper, Chain2<T>& lower, const T* in, unsigned long n, T* out)
 {
     upOuter(upper, lower, halfband::Kc2::_kc2Upper, halfband::Kc2::_kc2Lower, in, n, out);
 }
 
-template <typename T>
-void up2Outer(Chain2<T>& upper, Chain1<T>& lower, const T* in, unsigned long n, T* out)
+template <typename T> void up2Outer(Chain2<T>& upper, Chain1<T>& lower, const T* in, unsigned long n, T* out)
 {
     upOuter(upper, lower, halfband::Kc1::_kc1Upper, halfband::Kc1::_kc1Lower, in, n, out);
 }
@@ -63,8 +57,8 @@ void up2Outer(Chain2<T>& upper, Chain1<T>& lower, const T* in, unsigned long n, 
 // One output from each pair x0, x1: (U3(x1 + e) + L3(x0 + e)) / 2; an odd sample waits in
 // `pending` for the next call.
 template <typename T>
-unsigned long down2(Chain5<T>& upper, Chain5<T>& lower, int& iPending, T& pending, const T* in, unsigned long n,
-                    T* out)
+unsigned long down2(
+    Chain5<T>& upper, Chain5<T>& lower, int& iPending, T& pending, const T* in, unsigned long n, T* out)
 {
     using namespace halfband;
     Chain5<T> u3 = upper;
@@ -72,13 +66,14 @@ unsigned long down2(Chain5<T>& upper, Chain5<T>& lower, int& iPending, T& pendin
     unsigned long used = 0;
     unsigned long produced = 0;
     if (iPending == 1 && n > 0) {
-        out[produced++] = 0.5f * (u3.run(in[0] + kEpsilon, Kc3::_kc3Upper) + l3.run(pending + kEpsilon, Kc3::_kc3Lower));
+        out[produced++]
+            = 0.5f * (u3.run(in[0] + kEpsilon, Kc3::_kc3Upper) + l3.run(pending + kEpsilon, Kc3::_kc3Lower));
         iPending = 0;
         used = 1;
     }
     for (; n - used >= 2; used += 2)
-        out[produced++]
-            = 0.5f * (u3.run(in[used + 1] + kEpsilon, Kc3::_kc3Upper) + l3.run(in[used] + kEpsilon, Kc3::_kc3Lower));
+        out[produced++] = 0.5f
+            * (u3.run(in[used + 1] + kEpsilon, Kc3::_kc3Upper) + l3.run(in[used] + kEpsilon, Kc3::_kc3Lower));
     if (used < n) {
         pending = in[used];
         iPending = 1;
@@ -93,13 +88,13 @@ unsigned long down2(Chain5<T>& upper, Chain5<T>& lower, int& iPending, T& pendin
 // section still sees its samples in order, so the result is that of running them one by one.
 template <typename T>
 void prefilter(const std::array<sBiquadCoefs, 7>& coefs, std::array<T, 7>& state1, std::array<T, 7>& state2,
-               const T* input, unsigned long count, T* output)
+    const T* input, unsigned long count, T* output)
 {
     constexpr int K = 7;
     const std::array<sBiquadCoefs, K> c = coefs;
     std::array<T, K> w1 = state1;
     std::array<T, K> w2 = state2;
-    std::array<T, K> y{}; // y[k]: section k's latest output
+    std::array<T, K> y {}; // y[k]: section k's latest output
     auto step = [&](int k, T x) {
         const T w = x + 1e-12f + c[k].a1 * w1[k] + c[k].a2 * w2[k];
         y[k] = c[k].b0 * w + c[k].b1 * w1[k] + c[k].b2 * w2[k];
@@ -136,10 +131,12 @@ void prefilter(const std::array<sBiquadCoefs, 7>& coefs, std::array<T, 7>& state
 // 4-point, 4th-order polynomial interpolation at positions position, position + step, ... below n;
 // `history` holds the stream's three samples before `input`, oldest first.
 template <typename T>
-unsigned long fractional(double& position, float step, std::array<T, 3>& history, const T* input, unsigned long count,
-                         T* output)
+unsigned long fractional(
+    double& position, float step, std::array<T, 3>& history, const T* input, unsigned long count, T* output)
 {
-    auto sample = [&](long index) { return index >= 0 ? input[index] : history[static_cast<std::size_t>(3 + index)]; };
+    auto sample = [&](long index) {
+        return index >= 0 ? input[index] : history[static_cast<std::size_t>(3 + index)];
+    };
     const double n = static_cast<double>(count);
     const double dstep = static_cast<double>(step);
     double pos = position;

@@ -10,7 +10,7 @@ namespace audiofixture {
 
 bool write(const QString& path, const Audio& audio, int format)
 {
-    SF_INFO info{};
+    SF_INFO info {};
     info.samplerate = audio.rate;
     info.channels = audio.channels;
     info.format = format;
@@ -24,7 +24,7 @@ bool write(const QString& path, const Audio& audio, int format)
 
 Audio read(const QString& path, int* format)
 {
-    SF_INFO info{};
+    SF_INFO info {};
     Audio audio;
     SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!f)
@@ -32,7 +32,8 @@ Audio read(const QString& path, int* format)
     audio.rate = info.samplerate;
     audio.channels = info.channels;
     audio.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
-    audio.samples.resize(static_cast<std::size_t>(sf_readf_float(f, audio.samples.data(), info.frames) * info.channels));
+    audio.samples.resize(
+        static_cast<std::size_t>(sf_readf_float(f, audio.samples.data(), info.frames) * info.channels));
     if (format)
         *format = info.format;
     sf_close(f);
@@ -41,7 +42,7 @@ Audio read(const QString& path, int* format)
 
 std::vector<short> readShorts(const QString& path)
 {
-    SF_INFO info{};
+    SF_INFO info {};
     std::vector<short> samples;
     SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!f)

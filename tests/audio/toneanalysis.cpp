@@ -92,7 +92,8 @@ ToneResult measure(const Converter& convert, double inRate, double outRate, doub
     // Let every filter settle for 0.1 s of output before the analysed stretch.
     const std::size_t skip = static_cast<std::size_t>(0.1 * outRate);
     const std::size_t needed = skip + kFftSize;
-    const std::size_t inCount = static_cast<std::size_t>(static_cast<double>(needed) * inRate / outRate) + 4096;
+    const std::size_t inCount
+        = static_cast<std::size_t>(static_cast<double>(needed) * inRate / outRate) + 4096;
     const std::vector<float> out = convert(sine(frequency, inRate, inCount, amplitude));
     ToneResult result;
     if (out.size() < needed) {

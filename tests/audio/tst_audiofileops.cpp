@@ -86,9 +86,11 @@ private Q_SLOTS:
         QFETCH(int, inChannels);
         QFETCH(int, outChannels);
         QFETCH(bool, mix);
-        const Audio in = make(44100, inChannels, 3000, [](long long i, int c) { return sine(i, c, 44100.0); });
+        const Audio in
+            = make(44100, inChannels, 3000, [](long long i, int c) { return sine(i, c, 44100.0); });
         QVERIFY(write(path("in.wav"), in, kWav16));
-        QCOMPARE(ConvertAudioFile(utf8(path("in.wav")), utf8(path("out.wav")), outChannels, mix, 16, 44100), 0);
+        QCOMPARE(
+            ConvertAudioFile(utf8(path("in.wav")), utf8(path("out.wav")), outChannels, mix, 16, 44100), 0);
         const Audio stored = read(path("in.wav"));
         const Audio out = read(path("out.wav"));
         QCOMPARE(out.channels, outChannels);
@@ -97,7 +99,8 @@ private Q_SLOTS:
             for (int c = 0; c < outChannels; ++c) {
                 float expected = stored.samples[std::size_t(i * inChannels + (inChannels == 1 ? 0 : c))];
                 if (mix && inChannels == 2)
-                    expected = (stored.samples[std::size_t(i * 2)] + stored.samples[std::size_t(i * 2 + 1)]) / 2;
+                    expected
+                        = (stored.samples[std::size_t(i * 2)] + stored.samples[std::size_t(i * 2 + 1)]) / 2;
                 QVERIFY(std::abs(out.samples[std::size_t(i * outChannels + c)] - expected) <= kStep);
             }
         }
@@ -117,9 +120,12 @@ private Q_SLOTS:
         QFETCH(int, inRate);
         QFETCH(int, outRate);
         const long long frames = inRate / 2; // half a second
-        const Audio in = make(inRate, 2, frames, [&](long long i, int c) { return sine(i, c, inRate, 1000.0); });
+        const Audio in
+            = make(inRate, 2, frames, [&](long long i, int c) { return sine(i, c, inRate, 1000.0); });
         QVERIFY(write(path("in.flac"), in, SF_FORMAT_FLAC | SF_FORMAT_PCM_24));
-        QCOMPARE(ConvertAudioFile(utf8(path("in.flac")), utf8(path("out.wav")), 2, false, 24, unsigned(outRate)), 0);
+        QCOMPARE(
+            ConvertAudioFile(utf8(path("in.flac")), utf8(path("out.wav")), 2, false, 24, unsigned(outRate)),
+            0);
         int format = 0;
         const Audio out = read(path("out.wav"), &format);
         QCOMPARE(out.rate, outRate);
@@ -134,10 +140,10 @@ private Q_SLOTS:
 
     void everyFormatPairConverts()
     {
-        const QStringList extensions{QStringLiteral("wav"), QStringLiteral("aiff"), QStringLiteral("flac"),
-                                     QStringLiteral("ogg")};
+        const QStringList extensions {
+            QStringLiteral("wav"), QStringLiteral("aiff"), QStringLiteral("flac"), QStringLiteral("ogg")};
         const int formats[] = {kWav16, SF_FORMAT_AIFF | SF_FORMAT_PCM_16, SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
-                               SF_FORMAT_OGG | SF_FORMAT_VORBIS};
+            SF_FORMAT_OGG | SF_FORMAT_VORBIS};
         const Audio in = make(32000, 2, 8000, [](long long i, int c) { return sine(i, c, 32000.0); });
         for (int a = 0; a < 4; ++a) {
             const QString source = path("in." + extensions[a]);
@@ -147,7 +153,8 @@ private Q_SLOTS:
                 QCOMPARE(ConvertAudioFile(utf8(source), utf8(target), 2, false, 16, 44100), 0);
                 const Audio out = read(target);
                 QCOMPARE(out.rate, 44100);
-                QVERIFY2(std::abs(out.frames() - 11025) <= 2, qPrintable(extensions[a] + "->" + extensions[b]));
+                QVERIFY2(
+                    std::abs(out.frames() - 11025) <= 2, qPrintable(extensions[a] + "->" + extensions[b]));
             }
         }
     }
@@ -178,17 +185,20 @@ private Q_SLOTS:
         QVERIFY(write(path("in.aiff"), in, SF_FORMAT_AIFF | SF_FORMAT_PCM_16));
         QList<int> percents;
         QCOMPARE(CopyAndAppendAudioFile(utf8(path("in.aiff")), utf8(path("out.aiff")), 2,
-                                        [&](int p) { percents << p; return true; }),
-                 0);
-        QCOMPARE(percents, (QList<int>{33, 66, 100}));
+                     [&](int p) {
+                         percents << p;
+                         return true;
+                     }),
+            0);
+        QCOMPARE(percents, (QList<int> {33, 66, 100}));
         const Audio out = read(path("out.aiff"));
         QCOMPARE(out.frames(), 6000);
         auto left = [&](long long i) { return out.samples[std::size_t(2 * i)]; };
-        QCOMPARE(left(0), 0.25f);            // the very start keeps its level
-        QCOMPARE(left(2000), 0.0f);          // the middle copy fades in...
-        QVERIFY(left(3999) < 0.25f / 500);   // ...and out
+        QCOMPARE(left(0), 0.25f); // the very start keeps its level
+        QCOMPARE(left(2000), 0.0f); // the middle copy fades in...
+        QVERIFY(left(3999) < 0.25f / 500); // ...and out
         QCOMPARE(left(3000), 0.25f);
-        QCOMPARE(left(5999), 0.25f);         // the very end keeps its level
+        QCOMPARE(left(5999), 0.25f); // the very end keeps its level
         QCOMPARE(out.samples[std::size_t(2 * 3000 + 1)], -0.25f);
     }
 
@@ -217,13 +227,14 @@ private Q_SLOTS:
             return i % 3 == 0 ? positivePeak : (i % 3 == 1 ? negativePeak : 0.1f * positivePeak);
         });
         QVERIFY(write(path("in.wav"), in, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
-        QCOMPARE(LevelAudioFile(NormLibLevelFunction::Enum(mode), utf8(path("in.wav")), utf8(path("out.wav")), {}, level),
-                 0);
+        QCOMPARE(LevelAudioFile(NormLibLevelFunction::Enum(mode), utf8(path("in.wav")), utf8(path("out.wav")),
+                     {}, level),
+            0);
         const Audio out = read(path("out.wav"));
         QCOMPARE(out.frames(), in.frames());
         for (std::size_t i = 0; i < out.samples.size(); ++i)
             QVERIFY2(std::abs(out.samples[i] - in.samples[i] * gain) < 0.001,
-                     qPrintable(QStringLiteral("%1 -> %2").arg(in.samples[i]).arg(out.samples[i])));
+                qPrintable(QStringLiteral("%1 -> %2").arg(in.samples[i]).arg(out.samples[i])));
     }
 
     void cancelOnFirstBlockLeavesNoOutput()
@@ -261,13 +272,16 @@ private Q_SLOTS:
         });
         QCOMPARE(result, 4);
         QVERIFY(err.contains("ConvertAudioFile inputExtension mp3\ninputFormat is not supported\n"));
-        err = captureStderr([&] { result = LevelAudioFile(NormLibLevelFunction::Normalize, utf8(path("song.mp3")),
-                                                          utf8(path("x.wav")), {}, -0.3f); });
+        err = captureStderr([&] {
+            result = LevelAudioFile(
+                NormLibLevelFunction::Normalize, utf8(path("song.mp3")), utf8(path("x.wav")), {}, -0.3f);
+        });
         QCOMPARE(result, 4);
         QCOMPARE(err, QByteArray("inputExtension mp3\ninputFormat is not supported\n"));
 
         // A missing input leaves an existing output alone.
-        QCOMPARE(ConvertAudioFile(utf8(path("missing.wav")), utf8(path("existing.wav")), 2, false, 16, 44100), 1);
+        QCOMPARE(
+            ConvertAudioFile(utf8(path("missing.wav")), utf8(path("existing.wav")), 2, false, 16, 44100), 1);
         QCOMPARE(CopyAndAppendAudioFile(utf8(path("missing.wav")), utf8(path("existing.wav")), 1), 1);
         QVERIFY(existing.open(QIODevice::ReadOnly));
         QCOMPARE(existing.readAll(), QByteArray("keep me"));
@@ -295,7 +309,7 @@ private Q_SLOTS:
         // What libsndfile writes with a title carries a LIST chunk: not canonical, and a
         // conversion to the pedal's format makes it so.
         QVERIFY(write(path("plain.wav"), in, kWav16));
-        SF_INFO info{};
+        SF_INFO info {};
         info.samplerate = 44100;
         info.channels = 2;
         info.format = kWav16;
@@ -304,9 +318,9 @@ private Q_SLOTS:
         sf_writef_float(f, in.samples.data(), in.frames());
         sf_close(f);
         QVERIFY(!pedalwav::isCanonicalPedalWav(path("titled.wav")));
-        QCOMPARE(LevelAudioFile(NormLibLevelFunction::Attenuate, utf8(path("titled.wav")), utf8(path("level.wav")),
-                                {}, -3.0f),
-                 0);
+        QCOMPARE(LevelAudioFile(NormLibLevelFunction::Attenuate, utf8(path("titled.wav")),
+                     utf8(path("level.wav")), {}, -3.0f),
+            0);
         QVERIFY(pedalwav::isCanonicalPedalWav(path("level.wav")));
         QVERIFY(pedalwav::isCanonicalPedalWav(path("level.wav"), 2));
         QVERIFY(!pedalwav::isCanonicalPedalWav(path("level.wav"), 1));

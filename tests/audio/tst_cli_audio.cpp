@@ -52,15 +52,16 @@ private Q_SLOTS:
     void initTestCase()
     {
         const Audio in = make(48000, 2, 24000, [](long long i, int c) {
-            return static_cast<float>((c ? -0.5 : 0.25) * std::sin(2.0 * std::numbers::pi * 440.0 * double(i) / 48000.0));
+            return static_cast<float>(
+                (c ? -0.5 : 0.25) * std::sin(2.0 * std::numbers::pi * 440.0 * double(i) / 48000.0));
         });
         QVERIFY(write(path("in.wav"), in, SF_FORMAT_WAV | SF_FORMAT_PCM_24));
     }
 
     void convertThenProbe()
     {
-        Run r = cli({"convert", path("in.wav"), path("out.flac"), "--rate", "44100", "--channels", "1", "--mix",
-                     "--bits", "16"});
+        Run r = cli({"convert", path("in.wav"), path("out.flac"), "--rate", "44100", "--channels", "1",
+            "--mix", "--bits", "16"});
         QCOMPARE(r.status, 0);
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err)); // no library chatter, no bar off a terminal
         r = cli({"probe", path("out.flac")});
@@ -83,7 +84,8 @@ private Q_SLOTS:
 
     void levelAndMultiply()
     {
-        QCOMPARE(cli({"convert", path("in.wav"), path("pedal.wav"), "--rate", "44100", "--bits", "16"}).status, 0);
+        QCOMPARE(
+            cli({"convert", path("in.wav"), path("pedal.wav"), "--rate", "44100", "--bits", "16"}).status, 0);
         Run r = cli({"probe", path("pedal.wav")});
         QCOMPARE(probeValue(r, "pedal-ready"), QStringLiteral("yes"));
         QCOMPARE(cli({"normalize", path("pedal.wav"), path("norm.wav")}).status, 0);
@@ -99,16 +101,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing input") << QStringList{"convert", "@missing.wav", "@x.wav"} << 11 << "does not exist";
-        QTest::newRow("unreadable") << QStringList{"probe", "@junk.wav"} << 12 << "cannot be read as audio";
-        QTest::newRow("mp3 out") << QStringList{"convert", "@in.wav", "@x.mp3"} << 14 << "unsupported format";
-        QTest::newRow("mp3 probe") << QStringList{"probe", "@song.mp3"} << 14 << "unsupported format";
-        QTest::newRow("no folder") << QStringList{"normalize", "@in.wav", "/nonexistent-folder/x.wav"} << 13
+        QTest::newRow("missing input")
+            << QStringList {"convert", "@missing.wav", "@x.wav"} << 11 << "does not exist";
+        QTest::newRow("unreadable") << QStringList {"probe", "@junk.wav"} << 12 << "cannot be read as audio";
+        QTest::newRow("mp3 out") << QStringList {"convert", "@in.wav", "@x.mp3"} << 14
+                                 << "unsupported format";
+        QTest::newRow("mp3 probe") << QStringList {"probe", "@song.mp3"} << 14 << "unsupported format";
+        QTest::newRow("no folder") << QStringList {"normalize", "@in.wav", "/nonexistent-folder/x.wav"} << 13
                                    << "cannot be written";
-        QTest::newRow("bits") << QStringList{"convert", "@in.wav", "@x.wav", "--bits", "20"} << 2 << "--bits";
-        QTest::newRow("rate") << QStringList{"convert", "@in.wav", "@x.wav", "--rate", "fast"} << 2 << "--rate";
-        QTest::newRow("copies") << QStringList{"multiply", "@in.wav", "@x.wav"} << 2 << "--copies";
-        QTest::newRow("one file") << QStringList{"attenuate", "@in.wav", "--db", "3"} << 2 << "expected";
+        QTest::newRow("bits") << QStringList {"convert", "@in.wav", "@x.wav", "--bits", "20"} << 2
+                              << "--bits";
+        QTest::newRow("rate") << QStringList {"convert", "@in.wav", "@x.wav", "--rate", "fast"} << 2
+                              << "--rate";
+        QTest::newRow("copies") << QStringList {"multiply", "@in.wav", "@x.wav"} << 2 << "--copies";
+        QTest::newRow("one file") << QStringList {"attenuate", "@in.wav", "--db", "3"} << 2 << "expected";
     }
     void errors()
     {

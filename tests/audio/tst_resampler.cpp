@@ -110,10 +110,10 @@ private Q_SLOTS:
     void streamSplitDoesNotChangeOutput_data()
     {
         QTest::addColumn<float>("ratio");
-        for (const auto& [name, ratio] : std::initializer_list<std::pair<const char*, float>>{
-                 {"48k->44.1k", 0.91875f}, {"96k->44.1k", 0.459375f}, {"192k->44.1k", 0.2296875f},
-                 {"/2", 0.5f}, {"/4", 0.25f}, {"/8", 0.125f}, {"x2", 2.0f}, {"x8", 8.0f},
-                 {"32k->44.1k", 1.378125f}, {"below 1/8", 0.1f}})
+        for (const auto& [name, ratio] :
+            std::initializer_list<std::pair<const char*, float>> {{"48k->44.1k", 0.91875f},
+                {"96k->44.1k", 0.459375f}, {"192k->44.1k", 0.2296875f}, {"/2", 0.5f}, {"/4", 0.25f},
+                {"/8", 0.125f}, {"x2", 2.0f}, {"x8", 8.0f}, {"32k->44.1k", 1.378125f}, {"below 1/8", 0.1f}})
             QTest::newRow(name) << ratio;
     }
     void streamSplitDoesNotChangeOutput()
@@ -157,7 +157,9 @@ private Q_SLOTS:
         Upsampler8x120dB single8;
         std::vector<float> y8(x.size() * 8);
         whole8.Process(x.data(), x.size(), y8.data());
-        QVERIFY(y8 == oneByOne([&](const float* in, unsigned long n, float* out) { single8.Process(in, n, out); }, 8));
+        QVERIFY(y8
+            == oneByOne(
+                [&](const float* in, unsigned long n, float* out) { single8.Process(in, n, out); }, 8));
 
         FixedRateConverter120dB::Prefilter whole;
         FixedRateConverter120dB::Prefilter single;
@@ -165,14 +167,15 @@ private Q_SLOTS:
         single.tune(0.9f);
         std::vector<float> y(x.size());
         whole.run(x.data(), x.size(), y.data());
-        QVERIFY(y == oneByOne([&](const float* in, unsigned long n, float* out) { single.run(in, n, out); }, 1));
+        QVERIFY(
+            y == oneByOne([&](const float* in, unsigned long n, float* out) { single.run(in, n, out); }, 1));
     }
 
     void channelBundleMatchesScalarConverters_data()
     {
         QTest::addColumn<float>("ratio");
-        for (const auto& [name, ratio] : std::initializer_list<std::pair<const char*, float>>{
-                 {"1", 1.0f}, {"x2", 2.0f}, {"x4", 4.0f}, {"x8", 8.0f}, {"44.1k->48k", float(48000.0 / 44100.0)},
+        for (const auto& [name, ratio] : std::initializer_list<std::pair<const char*, float>> {{"1", 1.0f},
+                 {"x2", 2.0f}, {"x4", 4.0f}, {"x8", 8.0f}, {"44.1k->48k", float(48000.0 / 44100.0)},
                  {"8k->44.1k", 5.5125f}, {"48k->44.1k", 0.91875f}, {"/2", 0.5f}, {"96k->44.1k", 0.459375f},
                  {"192k->44.1k", 0.2296875f}, {"below 1/8", 0.1f}})
             QTest::newRow(name) << ratio;
@@ -206,7 +209,8 @@ private Q_SLOTS:
             const unsigned long produced = bundle.Process(inputs, n, outputs);
             for (int c = 0; c < channels; ++c) {
                 QCOMPARE(scalar[std::size_t(c)]->Process(inputs[c], n, expected.data()), produced);
-                QVERIFY(std::equal(expected.begin(), expected.begin() + long(produced), got[std::size_t(c)].begin()));
+                QVERIFY(std::equal(
+                    expected.begin(), expected.begin() + long(produced), got[std::size_t(c)].begin()));
             }
             in += n;
         }
@@ -230,7 +234,7 @@ private Q_SLOTS:
         const std::vector<float> x = noise(100);
         std::vector<float> y(1000);
         for (float ratio : {0.0f, -1.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(),
-                            std::numeric_limits<float>::infinity()}) {
+                 std::numeric_limits<float>::infinity()}) {
             FixedRateConverter120dB c(ratio);
             QVERIFY(!c.isValid());
             QCOMPARE(c.Process(x.data(), 100, y.data()), 0ul);
@@ -253,7 +257,8 @@ private Q_SLOTS:
         for (double to : {0.5 * std::numbers::pi, 0.91875 * std::numbers::pi, 0.2 * std::numbers::pi}) {
             std::array<sBiquadCoefs, 7> tuned = proto;
             for (sBiquadCoefs& c : tuned)
-                cDSPBlocks::ResampleIIRCornerFreq(&c, cDSPBlocks::_aafPrototypeStopBandFreqRadians, float(to));
+                cDSPBlocks::ResampleIIRCornerFreq(
+                    &c, cDSPBlocks::_aafPrototypeStopBandFreqRadians, float(to));
             QVERIFY(std::abs(cascadeDb(tuned.data(), 7, 0.0)) < 0.07);
             for (double w = to; w < std::numbers::pi; w += 0.002)
                 QVERIFY2(cascadeDb(tuned.data(), 7, w) <= -119.0, qPrintable(QString::number(w / to)));

@@ -31,7 +31,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("inRate");
         QTest::addColumn<double>("outRate");
         for (double in : {8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 48000.0, 88200.0, 96000.0, 176400.0,
-                          192000.0, 384000.0})
+                 192000.0, 384000.0})
             QTest::addRow("%g->44100", in) << in << 44100.0;
         QTest::newRow("44100->48000") << 44100.0 << 48000.0;
     }
@@ -44,7 +44,8 @@ private Q_SLOTS:
 
         for (double f : {20.0, 1000.0, 0.5 * edge, 0.9 * edge, 0.97 * edge, edge}) {
             const toneanalysis::ToneResult r = toneanalysis::measure(convert, inRate, outRate, f, edge);
-            const QString where = QStringLiteral("%1 Hz: gain %2 dB, THD+N %3 dB").arg(f).arg(r.gainDb).arg(r.thdnDb);
+            const QString where
+                = QStringLiteral("%1 Hz: gain %2 dB, THD+N %3 dB").arg(f).arg(r.gainDb).arg(r.thdnDb);
             QVERIFY2(std::abs(r.gainDb) <= kMaxPassbandErrorDb, qPrintable(where));
             if (f >= 1000.0)
                 QVERIFY2(r.thdnDb <= kMaxThdnDb, qPrintable(where));
@@ -54,12 +55,12 @@ private Q_SLOTS:
         // From just above the output's Nyquist frequency up to near the input's.
         const double nyquistOut = outRate / 2.0;
         for (double f : {1.003 * nyquistOut, 1.04 * nyquistOut, 1.3 * nyquistOut, 2.0 * nyquistOut - 1000.0,
-                         0.98 * inRate / 2.0}) {
+                 0.98 * inRate / 2.0}) {
             if (f >= inRate / 2.0)
                 continue;
             const toneanalysis::ToneResult r = toneanalysis::measure(convert, inRate, outRate, f, edge);
             QVERIFY2(r.residueDbFs <= kMaxAliasDbFs,
-                     qPrintable(QStringLiteral("%1 Hz aliases at %2 dBFS").arg(f).arg(r.residueDbFs)));
+                qPrintable(QStringLiteral("%1 Hz aliases at %2 dBFS").arg(f).arg(r.residueDbFs)));
         }
     }
 };

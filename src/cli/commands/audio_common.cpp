@@ -19,7 +19,8 @@ using Handler = void (*)(int);
 Handler previousHandler = SIG_DFL;
 } // namespace
 
-Arguments parse(const QStringList& args, const QStringList& valueOptions, const QStringList& flags, int iPositional)
+Arguments parse(
+    const QStringList& args, const QStringList& valueOptions, const QStringList& flags, int iPositional)
 {
     Arguments result;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -52,7 +53,8 @@ Arguments parse(const QStringList& args, const QStringList& valueOptions, const 
     return result;
 }
 
-bool intOption(const Arguments& arguments, const QString& strName, int min, int max, int& value, QString& strError)
+bool intOption(
+    const Arguments& arguments, const QString& strName, int min, int max, int& value, QString& strError)
 {
     if (!arguments.options.contains(strName))
         return true;
@@ -67,7 +69,7 @@ bool intOption(const Arguments& arguments, const QString& strName, int min, int 
 }
 
 bool doubleOption(const Arguments& arguments, const QString& strName, double min, double max, double& value,
-                  QString& strError)
+    QString& strError)
 {
     if (!arguments.options.contains(strName))
         return true;

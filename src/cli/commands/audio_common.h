@@ -17,17 +17,18 @@ constexpr int kUsageError = 2;
 struct Arguments {
     QStringList lstPositional;
     QMap<QString, QString> options; // "--rate" -> "48000"; flags map to an empty text
-    QString strError;               // set when the command line is not understood
+    QString strError; // set when the command line is not understood
 };
 
 // `valueOptions` take a value ("--rate 48000" or "--rate=48000"); `flags` take none.
-Arguments parse(const QStringList& args, const QStringList& valueOptions, const QStringList& flags,
-                int iPositional);
+Arguments parse(
+    const QStringList& args, const QStringList& valueOptions, const QStringList& flags, int iPositional);
 
 // Reads an option as a number in [min, max]; fails with a clear message otherwise.
-bool intOption(const Arguments& arguments, const QString& strName, int min, int max, int& value, QString& strError);
+bool intOption(
+    const Arguments& arguments, const QString& strName, int min, int max, int& value, QString& strError);
 bool doubleOption(const Arguments& arguments, const QString& strName, double min, double max, double& value,
-                  QString& strError);
+    QString& strError);
 
 // The library's trace lines and diagnostics are for the desktop program's log; a command prints
 // its own messages instead.

@@ -7,11 +7,12 @@
 namespace {
 int convert(const QStringList& args)
 {
-    const audiocli::Arguments a = audiocli::parse(args, {QStringLiteral("--rate"), QStringLiteral("--channels"),
-                                                         QStringLiteral("--bits")},
-                                                  {QStringLiteral("--mix")}, 2);
+    const audiocli::Arguments a = audiocli::parse(args,
+        {QStringLiteral("--rate"), QStringLiteral("--channels"), QStringLiteral("--bits")},
+        {QStringLiteral("--mix")}, 2);
     if (!a.strError.isEmpty())
-        return cli::fail(a.strError + QStringLiteral(" (see loopdesk-cli convert --help)"), audiocli::kUsageError);
+        return cli::fail(
+            a.strError + QStringLiteral(" (see loopdesk-cli convert --help)"), audiocli::kUsageError);
     int rate = 0;
     int channels = 0;
     int bits = 0;
@@ -48,8 +49,8 @@ int convert(const QStringList& args)
     CliProgressBar bar(QStringLiteral("Converting"));
     const audiocli::InterruptGuard guard;
     const int result = ConvertAudioFile(in.toUtf8().constData(), out.toUtf8().constData(), channels,
-                                        a.options.contains(QStringLiteral("--mix")), bits,
-                                        static_cast<unsigned int>(rate), audiocli::progress(bar));
+        a.options.contains(QStringLiteral("--mix")), bits, static_cast<unsigned int>(rate),
+        audiocli::progress(bar));
     bar.finish();
     if (result != NormLibResult::Success)
         return audiocli::failure(result, in, out);

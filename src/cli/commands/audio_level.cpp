@@ -11,8 +11,8 @@ int level(NormLibLevelFunction::Enum mode, const QStringList& args)
     const QString command = normalize ? QStringLiteral("normalize") : QStringLiteral("attenuate");
     const audiocli::Arguments a = audiocli::parse(args, {option}, {}, 2);
     if (!a.strError.isEmpty())
-        return cli::fail(a.strError + QStringLiteral(" (see loopdesk-cli %1 --help)").arg(command),
-                         audiocli::kUsageError);
+        return cli::fail(
+            a.strError + QStringLiteral(" (see loopdesk-cli %1 --help)").arg(command), audiocli::kUsageError);
     if (!normalize && !a.options.contains(option))
         return cli::fail(QStringLiteral("attenuate needs --db"), audiocli::kUsageError);
     double db = -0.3;
@@ -27,7 +27,7 @@ int level(NormLibLevelFunction::Enum mode, const QStringList& args)
     CliProgressBar bar(normalize ? QStringLiteral("Normalizing") : QStringLiteral("Attenuating"));
     const audiocli::InterruptGuard guard;
     const int result = LevelAudioFile(mode, in.toUtf8().constData(), out.toUtf8().constData(),
-                                      audiocli::progress(bar), static_cast<float>(db));
+        audiocli::progress(bar), static_cast<float>(db));
     bar.finish();
     return result == NormLibResult::Success ? 0 : audiocli::failure(result, in, out);
 }

@@ -6,7 +6,8 @@ int multiply(const QStringList& args)
 {
     const audiocli::Arguments a = audiocli::parse(args, {QStringLiteral("--copies")}, {}, 2);
     if (!a.strError.isEmpty())
-        return cli::fail(a.strError + QStringLiteral(" (see loopdesk-cli multiply --help)"), audiocli::kUsageError);
+        return cli::fail(
+            a.strError + QStringLiteral(" (see loopdesk-cli multiply --help)"), audiocli::kUsageError);
     if (!a.options.contains(QStringLiteral("--copies")))
         return cli::fail(QStringLiteral("multiply needs --copies"), audiocli::kUsageError);
     int copies = 0;
@@ -18,8 +19,8 @@ int multiply(const QStringList& args)
     audiocli::quietLibraryOutput();
     CliProgressBar bar(QStringLiteral("Multiplying"));
     const audiocli::InterruptGuard guard;
-    const int result = CopyAndAppendAudioFile(in.toUtf8().constData(), out.toUtf8().constData(), copies - 1,
-                                              audiocli::progress(bar));
+    const int result = CopyAndAppendAudioFile(
+        in.toUtf8().constData(), out.toUtf8().constData(), copies - 1, audiocli::progress(bar));
     bar.finish();
     return result == NormLibResult::Success ? 0 : audiocli::failure(result, in, out);
 }

@@ -11,9 +11,9 @@
 namespace {
 QString formatText(int sfFormat)
 {
-    SF_FORMAT_INFO major{};
+    SF_FORMAT_INFO major {};
     major.format = sfFormat & SF_FORMAT_TYPEMASK;
-    SF_FORMAT_INFO sub{};
+    SF_FORMAT_INFO sub {};
     sub.format = sfFormat & SF_FORMAT_SUBMASK;
     const bool haveMajor = sf_command(nullptr, SFC_GET_FORMAT_INFO, &major, sizeof major) == 0;
     const bool haveSub = sf_command(nullptr, SFC_GET_FORMAT_INFO, &sub, sizeof sub) == 0;
@@ -27,16 +27,18 @@ int probe(const QStringList& args)
 {
     const audiocli::Arguments a = audiocli::parse(args, {}, {}, 1);
     if (!a.strError.isEmpty())
-        return cli::fail(a.strError + QStringLiteral(" (see loopdesk-cli probe --help)"), audiocli::kUsageError);
+        return cli::fail(
+            a.strError + QStringLiteral(" (see loopdesk-cli probe --help)"), audiocli::kUsageError);
     const QString path = a.lstPositional[0];
     audiocli::quietLibraryOutput();
     if (!QFileInfo::exists(path))
         return audiocli::failure(NormLibResult::InputMissing, path, QString());
     if (!audioformats::findByExtension(audioformats::extensionOf(path)))
-        return cli::fail(QStringLiteral("unsupported format: '%1' (files are AIFF, WAV, FLAC or Ogg Vorbis, named "
-                                        "by their extension)")
-                             .arg(path),
-                         10 + NormLibResult::FormatProblem);
+        return cli::fail(
+            QStringLiteral("unsupported format: '%1' (files are AIFF, WAV, FLAC or Ogg Vorbis, named "
+                           "by their extension)")
+                .arg(path),
+            10 + NormLibResult::FormatProblem);
     const std::unique_ptr<AudioReader> reader = AudioReader::open(path);
     if (!reader)
         return audiocli::failure(NormLibResult::NoReader, path, QString());
