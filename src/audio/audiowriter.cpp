@@ -168,14 +168,14 @@ private:
     std::vector<int> m_ints;
 };
 
-int subformatFor(const AudioWriterSpec& spec)
+int subformatFor(const AudioWriterSettings& settings)
 {
-    const int major = spec.pFormat->iMajor;
+    const int major = settings.pFormat->iMajor;
     if (major == SF_FORMAT_OGG)
         return SF_FORMAT_VORBIS;
-    if (spec.bFloat && spec.iBitsPerSample == 32 && major != SF_FORMAT_FLAC)
+    if (settings.bFloat && settings.iBitsPerSample == 32 && major != SF_FORMAT_FLAC)
         return SF_FORMAT_FLOAT;
-    switch (spec.iBitsPerSample) {
+    switch (settings.iBitsPerSample) {
     case 8:
         return major == SF_FORMAT_WAV ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_S8;
     case 16:
@@ -190,32 +190,32 @@ int subformatFor(const AudioWriterSpec& spec)
 }
 } // namespace
 
-std::unique_ptr<AudioWriter> AudioWriter::create(const QString& strPath, const AudioWriterSpec& spec)
+std::unique_ptr<AudioWriter> AudioWriter::create(const QString& strPath, const AudioWriterSettings& settings)
 {
-    if (!spec.pFormat || spec.iChannels <= 0 || spec.iSampleRate <= 0)
+    if (!settings.pFormat || settings.iChannels <= 0 || settings.iSampleRate <= 0)
         return nullptr;
     const QByteArray path = QFile::encodeName(strPath);
-    if (spec.pFormat->iMajor == SF_FORMAT_WAV && spec.iBitsPerSample == pedalwav::kBitsPerSample
-        && !spec.bFloat && spec.iSampleRate == pedalwav::kSampleRate && spec.iChannels <= 2) {
+    if (settings.pFormat->iMajor == SF_FORMAT_WAV && settings.iBitsPerSample == pedalwav::kBitsPerSample
+        && !settings.bFloat && settings.iSampleRate == pedalwav::kSampleRate && settings.iChannels <= 2) {
         std::FILE* file = std::fopen(path.constData(), "wb");
         if (!file)
             return nullptr;
-        return std::make_unique<CanonicalWavWriter>(file, spec.iChannels);
+        return std::make_unique<CanonicalWavWriter>(file, settings.iChannels);
     }
-    const int sub = subformatFor(spec);
+    const int sub = subformatFor(settings);
     if (sub == 0)
         return nullptr;
     SF_INFO info {};
-    info.samplerate = spec.iSampleRate;
-    info.channels = spec.iChannels;
-    info.format = spec.pFormat->iMajor | sub;
+    info.samplerate = settings.iSampleRate;
+    info.channels = settings.iChannels;
+    info.format = settings.pFormat->iMajor | sub;
     if (!sf_format_check(&info))
         return nullptr;
     SNDFILE* file = sf_open(path.constData(), SFM_WRITE, &info);
     if (!file)
         return nullptr;
-    for (const auto& [type, text] : spec.lstMetadata)
+    for (const auto& [type, text] : settings.lstMetadata)
         sf_set_string(file, type, text.constData());
     return std::make_unique<SndfileWriter>(
-        file, spec.iChannels, spec.iBitsPerSample, sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_VORBIS);
+        file, settings.iChannels, settings.iBitsPerSample, sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_VORBIS);
 }

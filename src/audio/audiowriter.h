@@ -11,7 +11,7 @@
 #include <vector>
 
 // What a writer is asked to produce.
-struct AudioWriterSpec {
+struct AudioWriterSettings {
     const AudioFileFormat* pFormat = nullptr;
     int iSampleRate = 44100;
     int iChannels = 2;
@@ -32,7 +32,7 @@ public:
     // Null when the format cannot hold these samples or the file cannot be written. A 16-bit
     // 44100 Hz WAV of one or two channels is always written with the canonical 44-byte header,
     // without metadata, because that is what the pedal reads.
-    static std::unique_ptr<AudioWriter> create(const QString& strPath, const AudioWriterSpec& spec);
+    static std::unique_ptr<AudioWriter> create(const QString& strPath, const AudioWriterSettings& settings);
 
 protected:
     AudioWriter() = default;

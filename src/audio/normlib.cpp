@@ -120,17 +120,18 @@ int openInput(Op op, const char* inputPath, std::unique_ptr<AudioReader>& reader
 }
 
 // Steps 6 to 8: a known output format, the output opened, the writer created.
-int openOutput(Op op, PendingOutput& output, const char* outputPath, AudioWriterSpec spec,
+int openOutput(Op op, PendingOutput& output, const char* outputPath, AudioWriterSettings settings,
     std::unique_ptr<AudioWriter>& writer)
 {
-    spec.pFormat = audioformats::findByExtension(audioformats::extensionOf(QFile::decodeName(outputPath)));
-    if (!spec.pFormat) {
+    settings.pFormat
+        = audioformats::findByExtension(audioformats::extensionOf(QFile::decodeName(outputPath)));
+    if (!settings.pFormat) {
         diag(op == Op::Convert ? "outputformat is not supported\n" : "outputFormat is not supported\n");
         return NormLibResult::FormatProblem;
     }
     if (!output.open())
         return NormLibResult::OutputNotWritable;
-    writer = AudioWriter::create(output.tempPath(), spec);
+    writer = AudioWriter::create(output.tempPath(), settings);
     if (!writer) {
         static const char* const messages[] = {"AudioFormatWriter *writer==NULL \n",
             "AudioFormatWriter* writer == 0 \n", "AudioFormatWriter is not created\n"};
@@ -208,12 +209,12 @@ int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels
 
     PendingOutput output(QFile::decodeName(outputPath));
     std::unique_ptr<AudioWriter> writer;
-    AudioWriterSpec spec;
-    spec.iSampleRate = static_cast<int>(sampleRate);
-    spec.iChannels = channels;
-    spec.iBitsPerSample = bitsPerSample;
-    spec.bFloat = floatSamples;
-    if (const int result = openOutput(Op::Convert, output, outputPath, spec, writer))
+    AudioWriterSettings settings;
+    settings.iSampleRate = static_cast<int>(sampleRate);
+    settings.iChannels = channels;
+    settings.iBitsPerSample = bitsPerSample;
+    settings.bFloat = floatSamples;
+    if (const int result = openOutput(Op::Convert, output, outputPath, settings, writer))
         return result;
 
     const int inChannels = reader->channels();
@@ -270,13 +271,13 @@ int CopyAndAppendAudioFile(
         return result;
     PendingOutput output(QFile::decodeName(outputPath));
     std::unique_ptr<AudioWriter> writer;
-    AudioWriterSpec spec;
-    spec.iSampleRate = reader->sampleRate();
-    spec.iChannels = reader->channels();
-    spec.iBitsPerSample = reader->bitsPerSample();
-    spec.bFloat = reader->isFloat();
-    spec.lstMetadata = reader->metadata();
-    if (const int result = openOutput(Op::Append, output, outputPath, spec, writer))
+    AudioWriterSettings settings;
+    settings.iSampleRate = reader->sampleRate();
+    settings.iChannels = reader->channels();
+    settings.iBitsPerSample = reader->bitsPerSample();
+    settings.bFloat = reader->isFloat();
+    settings.lstMetadata = reader->metadata();
+    if (const int result = openOutput(Op::Append, output, outputPath, settings, writer))
         return result;
 
     const int ch = reader->channels();
@@ -333,13 +334,13 @@ int LevelAudioFile(NormLibLevelFunction::Enum mode, const char* inputPath, const
         return result;
     PendingOutput output(QFile::decodeName(outputPath));
     std::unique_ptr<AudioWriter> writer;
-    AudioWriterSpec spec;
-    spec.iSampleRate = reader->sampleRate();
-    spec.iChannels = reader->channels();
-    spec.iBitsPerSample = reader->bitsPerSample();
-    spec.bFloat = reader->isFloat();
-    spec.lstMetadata = reader->metadata();
-    if (const int result = openOutput(Op::Level, output, outputPath, spec, writer))
+    AudioWriterSettings settings;
+    settings.iSampleRate = reader->sampleRate();
+    settings.iChannels = reader->channels();
+    settings.iBitsPerSample = reader->bitsPerSample();
+    settings.bFloat = reader->isFloat();
+    settings.lstMetadata = reader->metadata();
+    if (const int result = openOutput(Op::Level, output, outputPath, settings, writer))
         return result;
 
     const int ch = reader->channels();
