@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <samplerate.h>
@@ -257,6 +258,7 @@ int main(int argc, char** argv)
             qualityOnly = true;
     }
     NormLibSetDiagnostics(false);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false")); // no trace lines
     const double rates[] = {48000.0, 96000.0, 22050.0};
 
     std::printf(
