@@ -1,0 +1,310 @@
+// Sample-rate conversion: seconds to convert long stereo files to 44.1 kHz 16-bit through
+// ConvertAudioFile, next to libsoxr (very high quality) and libsamplerate (best sinc) doing the
+// same file-to-file job in the same run, and each converter's quality on sine tones.
+//
+//   bench_resampler [--seconds S] [--quality-only]
+#include "../../tests/audio/toneanalysis.h"
+#include "audio/fixedrateconverter.h"
+#include "audio/normlib.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <samplerate.h>
+#include <sndfile.h>
+#include <soxr.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int kChannels = 2;
+constexpr long long kBlock = 32768;
+
+// Something like music: a few tones, their movement, and noise, in both channels.
+bool writeSource(const std::string& path, int rate, double seconds)
+{
+    SF_INFO info {};
+    info.samplerate = rate;
+    info.channels = kChannels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f)
+        return false;
+    std::mt19937 rng(1);
+    std::normal_distribution<double> noise(0.0, 0.02);
+    const long long frames = static_cast<long long>(seconds * rate);
+    std::vector<float> block(static_cast<std::size_t>(kBlock * kChannels));
+    for (long long pos = 0; pos < frames;) {
+        const long long n = std::min(kBlock, frames - pos);
+        for (long long i = 0; i < n; ++i) {
+            const double t = static_cast<double>(pos + i) / rate;
+            const double music = 0.2 * std::sin(2 * std::numbers::pi * 220.0 * t)
+                + 0.1 * std::sin(2 * std::numbers::pi * (3000.0 + 500.0 * std::sin(t)) * t)
+                + 0.05 * std::sin(2 * std::numbers::pi * 9000.0 * t);
+            block[static_cast<std::size_t>(2 * i)] = static_cast<float>(music + noise(rng));
+            block[static_cast<std::size_t>(2 * i + 1)] = static_cast<float>(0.8 * music + noise(rng));
+        }
+        sf_writef_float(f, block.data(), n);
+        pos += n;
+    }
+    return sf_close(f) == 0;
+}
+
+// A block converter for the file job: interleaved stereo in, interleaved out; `last` flushes.
+using BlockConverter = std::function<long long(
+    const float* in, long long frames, float* out, long long outCapacity, bool last)>;
+
+// Reads `source`, converts to 44100 Hz and writes a 16-bit WAV, as ConvertAudioFile does.
+double fileJob(
+    const std::string& source, const std::string& target, double ratio, const BlockConverter& convert)
+{
+    const auto start = std::chrono::steady_clock::now();
+    SF_INFO info {};
+    SNDFILE* in = sf_open(source.c_str(), SFM_READ, &info);
+    SF_INFO outInfo {};
+    outInfo.samplerate = 44100;
+    outInfo.channels = kChannels;
+    outInfo.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* out = sf_open(target.c_str(), SFM_WRITE, &outInfo);
+    sf_command(out, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    const long long capacity = static_cast<long long>(kBlock * ratio) + 4096;
+    std::vector<float> inBuf(static_cast<std::size_t>(kBlock * kChannels));
+    std::vector<float> outBuf(static_cast<std::size_t>(capacity * kChannels));
+    for (;;) {
+        const long long n = sf_readf_float(in, inBuf.data(), kBlock);
+        const bool last = n < kBlock;
+        const long long produced = convert(inBuf.data(), std::max(n, 0LL), outBuf.data(), capacity, last);
+        sf_writef_float(out, outBuf.data(), produced);
+        if (last)
+            break;
+    }
+    sf_close(in);
+    sf_close(out);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+BlockConverter soxrConverter(double inRate, double outRate, int threads)
+{
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
+    const soxr_runtime_spec_t runtime = soxr_runtime_spec(static_cast<unsigned>(threads));
+    std::shared_ptr<soxr> s(
+        soxr_create(inRate, outRate, kChannels, nullptr, &io, &quality, &runtime), soxr_delete);
+    return [s](const float* in, long long frames, float* out, long long capacity, bool last) {
+        long long total = 0;
+        std::size_t used = 0;
+        std::size_t done = 0;
+        soxr_process(s.get(), in, static_cast<std::size_t>(frames), &used, out,
+            static_cast<std::size_t>(capacity), &done);
+        total += static_cast<long long>(done);
+        if (last) {
+            do {
+                soxr_process(s.get(), nullptr, 0, nullptr, out + total * kChannels,
+                    static_cast<std::size_t>(capacity - total), &done);
+                total += static_cast<long long>(done);
+            } while (done > 0 && total < capacity);
+        }
+        return total;
+    };
+}
+
+BlockConverter srcConverter(double ratio)
+{
+    int error = 0;
+    std::shared_ptr<SRC_STATE> s(src_new(SRC_SINC_BEST_QUALITY, kChannels, &error), src_delete);
+    return [s, ratio](const float* in, long long frames, float* out, long long capacity, bool last) {
+        long long total = 0;
+        SRC_DATA d {};
+        d.data_in = in;
+        d.input_frames = static_cast<long>(frames);
+        d.src_ratio = ratio;
+        d.end_of_input = last ? 1 : 0;
+        do {
+            d.data_out = out + total * kChannels;
+            d.output_frames = static_cast<long>(capacity - total);
+            src_process(s.get(), &d);
+            total += d.output_frames_gen;
+            d.data_in += d.input_frames_used * kChannels;
+            d.input_frames -= d.input_frames_used;
+        } while ((d.input_frames > 0 || (last && d.output_frames_gen > 0)) && total < capacity);
+        return total;
+    };
+}
+
+// Our converter on one thread, channel after channel: the straightforward implementation.
+BlockConverter ownConverter(float ratio)
+{
+    auto lanes = std::make_shared<std::vector<std::unique_ptr<FixedRateConverter120dB>>>();
+    for (int c = 0; c < kChannels; ++c)
+        lanes->push_back(std::make_unique<FixedRateConverter120dB>(ratio));
+    auto planarIn = std::make_shared<std::vector<float>>(kBlock);
+    auto planarOut = std::make_shared<std::vector<float>>(kBlock * 9 + 64);
+    return [=](const float* in, long long frames, float* out, long long, bool) {
+        long long produced = 0;
+        for (int c = 0; c < kChannels; ++c) {
+            for (long long i = 0; i < frames; ++i)
+                (*planarIn)[static_cast<std::size_t>(i)] = in[i * kChannels + c];
+            produced = static_cast<long long>((*lanes)[static_cast<std::size_t>(c)]->Process(
+                planarIn->data(), static_cast<unsigned long>(frames), planarOut->data()));
+            for (long long i = 0; i < produced; ++i)
+                out[i * kChannels + c] = (*planarOut)[static_cast<std::size_t>(i)];
+        }
+        return produced;
+    };
+}
+
+// Mono tone converters for the quality figures.
+toneanalysis::Converter monoSoxr(double inRate, double outRate)
+{
+    return [=](const std::vector<float>& x) {
+        std::vector<float> y(
+            static_cast<std::size_t>(static_cast<double>(x.size()) * outRate / inRate) + 4096);
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
+        std::size_t done = 0;
+        soxr_oneshot(inRate, outRate, 1, x.data(), x.size(), nullptr, y.data(), y.size(), &done, &io,
+            &quality, nullptr);
+        y.resize(done);
+        return y;
+    };
+}
+
+toneanalysis::Converter monoSrc(double inRate, double outRate)
+{
+    return [=](const std::vector<float>& x) {
+        std::vector<float> y(
+            static_cast<std::size_t>(static_cast<double>(x.size()) * outRate / inRate) + 4096);
+        SRC_DATA d {};
+        d.data_in = x.data();
+        d.input_frames = static_cast<long>(x.size());
+        d.data_out = y.data();
+        d.output_frames = static_cast<long>(y.size());
+        d.src_ratio = outRate / inRate;
+        src_simple(&d, SRC_SINC_BEST_QUALITY, 1);
+        y.resize(static_cast<std::size_t>(d.output_frames_gen));
+        return y;
+    };
+}
+
+toneanalysis::Converter monoOwn(double inRate, double outRate)
+{
+    const float ratio = static_cast<float>(outRate / inRate);
+    return [ratio](const std::vector<float>& x) {
+        FixedRateConverter120dB c(ratio);
+        std::vector<float> y(static_cast<std::size_t>(static_cast<double>(x.size()) * ratio) + 64);
+        y.resize(c.Process(x.data(), static_cast<unsigned long>(x.size()), y.data()));
+        return y;
+    };
+}
+
+struct Quality {
+    double passbandErrorDb = 0.0;
+    double aliasDbFs = -999.0;
+    double thdnDb = -999.0;
+};
+
+Quality quality(const toneanalysis::Converter& convert, double inRate, double outRate)
+{
+    Quality q;
+    const double edge = toneanalysis::bandEdge(inRate, outRate);
+    for (double f : {20.0, 1000.0, 0.5 * edge, 0.9 * edge, 0.97 * edge, edge}) {
+        const toneanalysis::ToneResult r = toneanalysis::measure(convert, inRate, outRate, f, edge);
+        q.passbandErrorDb = std::max(q.passbandErrorDb, std::abs(r.gainDb));
+        if (f >= 1000.0)
+            q.thdnDb = std::max(q.thdnDb, r.thdnDb);
+    }
+    if (inRate > outRate) {
+        for (double frac : {1.003, 1.04, 1.3}) {
+            const double f = frac * outRate / 2.0;
+            if (f < inRate / 2.0)
+                q.aliasDbFs = std::max(
+                    q.aliasDbFs, toneanalysis::measure(convert, inRate, outRate, f, edge).residueDbFs);
+        }
+        if (0.98 * inRate / 2.0 > outRate / 2.0)
+            q.aliasDbFs = std::max(q.aliasDbFs,
+                toneanalysis::measure(convert, inRate, outRate, 0.98 * inRate / 2.0, edge).residueDbFs);
+    }
+    return q;
+}
+
+double timed(const std::function<void()>& job)
+{
+    const auto start = std::chrono::steady_clock::now();
+    job();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    double seconds = 600.0;
+    bool qualityOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--quality-only") == 0)
+            qualityOnly = true;
+    }
+    NormLibSetDiagnostics(false);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false")); // no trace lines
+    const double rates[] = {48000.0, 96000.0, 22050.0};
+
+    std::printf(
+        "Quality on -1 dBFS tones (worst over the tones; passband to 20 kHz or 0.907 x the lower Nyquist)\n");
+    std::printf("%-16s %-22s %12s %12s %12s\n", "pair", "converter", "passband dB", "alias dBFS", "THD+N dB");
+    for (double in : rates) {
+        const struct {
+            const char* name;
+            toneanalysis::Converter convert;
+        } converters[] = {{"ConvertAudioFile", monoOwn(in, 44100.0)}, {"libsoxr VHQ", monoSoxr(in, 44100.0)},
+            {"libsamplerate best", monoSrc(in, 44100.0)}};
+        for (const auto& c : converters) {
+            const Quality q = quality(c.convert, in, 44100.0);
+            char alias[32] = "-";
+            if (in > 44100.0)
+                std::snprintf(alias, sizeof alias, "%.1f", q.aliasDbFs);
+            std::printf("%-16s %-22s %12.3f %12s %12.1f\n", (std::to_string(int(in)) + "->44100").c_str(),
+                c.name, q.passbandErrorDb, alias, q.thdnDb);
+        }
+    }
+    if (qualityOnly)
+        return 0;
+
+    QTemporaryDir dir;
+    std::printf(
+        "\nSeconds to convert %.0f s of stereo 16-bit WAV to 44100 Hz 16-bit WAV (file to file)\n", seconds);
+    std::printf("%-10s %14s %14s %14s %14s %14s\n", "source", "ConvertAudio", "own 1 thread", "soxr VHQ 1t",
+        "soxr VHQ auto", "src best");
+    for (double in : rates) {
+        const std::string source = dir.filePath(QStringLiteral("source.wav")).toStdString();
+        const std::string target = dir.filePath(QStringLiteral("target.wav")).toStdString();
+        if (!writeSource(source, static_cast<int>(in), seconds)) {
+            std::fprintf(stderr, "cannot write %s\n", source.c_str());
+            return 1;
+        }
+        const double ratio = 44100.0 / in;
+        const double ours
+            = timed([&] { ConvertAudioFile(source.c_str(), target.c_str(), 2, false, 16, 44100); });
+        const double ownSingle = fileJob(source, target, ratio, ownConverter(static_cast<float>(ratio)));
+        const double soxr1 = fileJob(source, target, ratio, soxrConverter(in, 44100.0, 1));
+        const double soxrAuto = fileJob(source, target, ratio, soxrConverter(in, 44100.0, 0));
+        const double src = fileJob(source, target, ratio, srcConverter(ratio));
+        std::printf(
+            "%-10.0f %14.2f %14.2f %14.2f %14.2f %14.2f\n", in, ours, ownSingle, soxr1, soxrAuto, src);
+        QFile::remove(QString::fromStdString(source));
+        QFile::remove(QString::fromStdString(target));
+    }
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+
+// One biquad section's coefficients. The feedback terms are stored with the sign with which they
+// are added: the denominator is 1 - a1 z^-1 - a2 z^-2.
+struct sBiquadCoefs {
+    float b0;
+    float b1;
+    float b2;
+    float a1;
+    float a2;
+};
+
+// A direct-form-II biquad section bound to its coefficients.
+struct sBiquadSection {
+    const sBiquadCoefs* pCoefs = nullptr;
+    float w1 = 0.0f;
+    float w2 = 0.0f;
+
+    float run(float x)
+    {
+        const sBiquadCoefs& c = *pCoefs;
+        const float w = x + 1e-12f + c.a1 * w1 + c.a2 * w2;
+        const float y = c.b0 * w + c.b1 * w1 + c.b2 * w2;
+        w2 = w1;
+        w1 = w;
+        return y;
+    }
+    void reset() { w1 = w2 = 0.0f; }
+};
+
+class cDSPBlocks {
+public:
+    // Moves a low-pass section's corner from `from` to `to` (radians at the filter's rate) with the
+    // low-pass to low-pass all-pass substitution z^-1 -> (z^-1 + r) / (1 + r z^-1).
+    static void ResampleIIRCornerFreq(sBiquadCoefs* pCoefs, float from, float to);
+
+    // The 14th-order elliptic anti-alias low-pass: 0.0625 dB ripple up to pi/2, at least
+    // 119.9 dB down from 1.7190795 rad to pi.
+    static const std::array<sBiquadCoefs, 7> _antiAliasFilterPrototype;
+    static constexpr float _aafPrototypePassBandFreqRadians = 1.5707964f;
+    static constexpr float _aafPrototypeStopBandFreqRadians = 1.7190795f;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+
+// File-to-file audio operations: format, rate, channel and bit-depth conversion; appending copies
+// of a loop with fades at the joins; normalizing or applying a gain. Each returns one of the
+// result codes below and, on any failure, leaves no output file behind.
+namespace NormLibResult {
+enum Enum {
+    Success = 0,
+    InputMissing = 1, // the input path names nothing that exists
+    NoReader = 2, // the input cannot be read as audio
+    OutputNotWritable = 3, // the output cannot be opened or written
+    FormatProblem = 4, // unknown extension, 0 bits per sample, unsupported rate or no writer
+    Cancelled = 5, // the progress callback asked to stop
+};
+}
+
+namespace NormLibLevelFunction {
+enum Enum {
+    Normalize = 0, // scale so that the peak reaches the level
+    Attenuate = 1, // apply the level as a fixed gain
+};
+}
+
+// Receives the percentage done; returns false to stop.
+using NormLibProgress = std::function<bool(int iPercent)>;
+
+// Paths are UTF-8. `channels` 0 keeps the input's channels and bit depth; `sampleRate` 0 keeps the
+// input's rate. `mixToMono` averages all input channels into a one-channel output.
+int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels, bool mixToMono,
+    int bitsPerSample, unsigned int sampleRate, const NormLibProgress& progress = {});
+
+// The input followed by `copies` further copies of itself, with 12 ms fades at the joins.
+int CopyAndAppendAudioFile(
+    const char* inputPath, const char* outputPath, int copies, const NormLibProgress& progress = {});
+
+int LevelAudioFile(NormLibLevelFunction::Enum mode, const char* inputPath, const char* outputPath,
+    const NormLibProgress& progress, float levelDb);
+
+// The operations write short diagnostic lines on standard error; a program with messages of its
+// own (the command-line tool) turns them off.
+void NormLibSetDiagnostics(bool bEnabled);
+
+// sampleRate * milliseconds / 1000 in integer arithmetic.
+unsigned int getSampleCountForTime(int sampleRate, int milliseconds);

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "audio/dspblocks.h"
+#include "audio/halfband.h"
+
+#include <array>
+
+// The inner loops of the converter stages, written once for T = float (one channel) and for
+// vectors of floats (one channel per lane). Each loop copies the filter states into locals so that
+// they stay in registers while the output is stored, and writes them back at the end.
+namespace stagekernels {
+
+template <typename T> using Chain5 = halfband::AllpassChain<5, T>;
+template <typename T> using Chain2 = halfband::AllpassChain<2, T>;
+template <typename T> using Chain1 = halfband::AllpassChain<1, T>;
+
+// kc3: every input gives U3(x + e), L3(x + e).
+template <typename T> void up2(Chain5<T>& upper, Chain5<T>& lower, const T* in, unsigned long n, T* out)
+{
+    using namespace halfband;
+    Chain5<T> u3 = upper;
+    Chain5<T> l3 = lower;
+    for (unsigned long i = 0; i < n; ++i) {
+        const T xe = in[i] + kEpsilon;
+        out[2 * i] = u3.run(xe, Kc3::_kc3Upper);
+        out[2 * i + 1] = l3.run(xe, Kc3::_kc3Lower);
+    }
+    upper = u3;
+    lower = l3;
+}
+
+// kc2 or kc1 doubling an already oversampled stream: every input gives U(x), L(x).
+template <typename T, std::size_t NU, std::size_t NL>
+void upOuter(halfband::AllpassChain<NU, T>& upper, halfband::AllpassChain<NL, T>& lower,
+    const std::array<float, NU>& a, const std::array<float, NL>& b, const T* in, unsigned long n, T* out)
+{
+    halfband::AllpassChain<NU, T> u = upper;
+    halfband::AllpassChain<NL, T> l = lower;
+    for (unsigned long i = 0; i < n; ++i) {
+        out[2 * i] = u.run(in[i], a);
+        out[2 * i + 1] = l.run(in[i], b);
+    }
+    upper = u;
+    lower = l;
+}
+
+template <typename T> void up2Middle(Chain2<T>& upper, Chain2<T>& lower, const T* in, unsigned long n, T* out)
+{
+    upOuter(upper, lower, halfband::Kc2::_kc2Upper, halfband::Kc2::_kc2Lower, in, n, out);
+}
+
+template <typename T> void up2Outer(Chain2<T>& upper, Chain1<T>& lower, const T* in, unsigned long n, T* out)
+{
+    upOuter(upper, lower, halfband::Kc1::_kc1Upper, halfband::Kc1::_kc1Lower, in, n, out);
+}
+
+// One output from each pair x0, x1: (U3(x1 + e) + L3(x0 + e)) / 2; an odd sample waits in
+// `pending` for the next call.
+template <typename T>
+unsigned long down2(
+    Chain5<T>& upper, Chain5<T>& lower, int& iPending, T& pending, const T* in, unsigned long n, T* out)
+{
+    using namespace halfband;
+    Chain5<T> u3 = upper;
+    Chain5<T> l3 = lower;
+    unsigned long used = 0;
+    unsigned long produced = 0;
+    if (iPending == 1 && n > 0) {
+        out[produced++]
+            = 0.5f * (u3.run(in[0] + kEpsilon, Kc3::_kc3Upper) + l3.run(pending + kEpsilon, Kc3::_kc3Lower));
+        iPending = 0;
+        used = 1;
+    }
+    for (; n - used >= 2; used += 2)
+        out[produced++] = 0.5f
+            * (u3.run(in[used + 1] + kEpsilon, Kc3::_kc3Upper) + l3.run(in[used] + kEpsilon, Kc3::_kc3Lower));
+    if (used < n) {
+        pending = in[used];
+        iPending = 1;
+    }
+    upper = u3;
+    lower = l3;
+    return produced;
+}
+
+// The seven anti-alias sections, run skewed: step t feeds sample t - k through section k, so the
+// sections of one step are independent and overlap instead of waiting for each other. Every
+// section still sees its samples in order, so the result is that of running them one by one.
+template <typename T>
+void prefilter(const std::array<sBiquadCoefs, 7>& coefs, std::array<T, 7>& state1, std::array<T, 7>& state2,
+    const T* input, unsigned long count, T* output)
+{
+    constexpr int K = 7;
+    const std::array<sBiquadCoefs, K> c = coefs;
+    std::array<T, K> w1 = state1;
+    std::array<T, K> w2 = state2;
+    std::array<T, K> y {}; // y[k]: section k's latest output
+    auto step = [&](int k, T x) {
+        const T w = x + 1e-12f + c[k].a1 * w1[k] + c[k].a2 * w2[k];
+        y[k] = c[k].b0 * w + c[k].b1 * w1[k] + c[k].b2 * w2[k];
+        w2[k] = w1[k];
+        w1[k] = w;
+    };
+    const long n = static_cast<long>(count);
+    // Filling and draining the skew: only the sections with a sample in range run.
+    auto partialStep = [&](long t) {
+        for (int k = K - 1; k >= 0; --k) {
+            const long i = t - k;
+            if (i < 0 || i >= n)
+                continue;
+            step(k, k == 0 ? input[i] : y[k - 1]);
+            if (k == K - 1)
+                output[i] = y[K - 1];
+        }
+    };
+    long t = 0;
+    for (; t < K - 1 && t < n; ++t)
+        partialStep(t);
+    for (; t < n; ++t) {
+        for (int k = K - 1; k > 0; --k)
+            step(k, y[k - 1]);
+        step(0, input[t]);
+        output[t - (K - 1)] = y[K - 1];
+    }
+    for (; t < n + K - 1; ++t)
+        partialStep(t);
+    state1 = w1;
+    state2 = w2;
+}
+
+// 4-point, 4th-order polynomial interpolation at positions position, position + step, ... below n;
+// `history` holds the stream's three samples before `input`, oldest first.
+template <typename T>
+unsigned long fractional(
+    double& position, float step, std::array<T, 3>& history, const T* input, unsigned long count, T* output)
+{
+    auto sample = [&](long index) {
+        return index >= 0 ? input[index] : history[static_cast<std::size_t>(3 + index)];
+    };
+    const double n = static_cast<double>(count);
+    const double dstep = static_cast<double>(step);
+    double pos = position;
+    unsigned long produced = 0;
+    while (pos < n) {
+        const long k = static_cast<long>(pos);
+        const float z = static_cast<float>(pos - static_cast<double>(k)) - 0.5f;
+        const T ym1 = sample(k - 3);
+        const T y0 = sample(k - 2);
+        const T y1 = sample(k - 1);
+        const T y2 = input[k];
+        const T even1 = y1 + y0;
+        const T odd1 = y1 - y0;
+        const T even2 = y2 + ym1;
+        const T odd2 = y2 - ym1;
+        const T c0 = 0.46771532f * even1 + 0.03228467f * even2;
+        const T c1 = 0.5544866f * odd1 + 0.14851181f * odd2;
+        const T c2 = -0.25058728f * even1 + 0.25058764f * even2;
+        const T c3 = -0.4920902f * odd1 + 0.16399415f * odd2;
+        const T c4 = 0.0025507454f * even1 - 0.002552269f * even2;
+        output[produced++] = (((c4 * z + c3) * z + c2) * z + c1) * z + c0;
+        pos += dstep;
+    }
+    if (count >= 3) {
+        for (std::size_t i = 0; i < 3; ++i)
+            history[i] = input[count - 3 + i];
+    } else {
+        // A short call shifts its samples into the history.
+        for (unsigned long i = 0; i < count; ++i) {
+            history[0] = history[1];
+            history[1] = history[2];
+            history[2] = input[i];
+        }
+    }
+    position = pos - n;
+    return produced;
+}
+
+} // namespace stagekernels

@@ -1,0 +1,139 @@
+#include "audio_common.h"
+
+#include "cli/clicommand.h"
+
+#include <QLoggingCategory>
+
+#include <atomic>
+#include <csignal>
+#include <limits>
+
+namespace audiocli {
+namespace {
+volatile std::sig_atomic_t interrupted = 0;
+void onInterrupt(int)
+{
+    interrupted = 1;
+}
+using Handler = void (*)(int);
+Handler previousHandler = SIG_DFL;
+} // namespace
+
+Arguments parse(
+    const QStringList& args, const QStringList& valueOptions, const QStringList& flags, int iPositional)
+{
+    Arguments result;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (!arg.startsWith(QLatin1String("--")) || arg == QLatin1String("--")) {
+            result.lstPositional << arg;
+            continue;
+        }
+        const qsizetype eq = arg.indexOf(QLatin1Char('='));
+        const QString name = eq < 0 ? arg : arg.left(eq);
+        if (flags.contains(name) && eq < 0) {
+            result.options.insert(name, QString());
+        } else if (valueOptions.contains(name)) {
+            if (eq >= 0) {
+                result.options.insert(name, arg.mid(eq + 1));
+            } else if (i + 1 < args.size()) {
+                result.options.insert(name, args[++i]);
+            } else {
+                result.strError = QStringLiteral("option %1 needs a value").arg(name);
+                return result;
+            }
+        } else {
+            result.strError = QStringLiteral("unknown option '%1'").arg(arg);
+            return result;
+        }
+    }
+    if (result.lstPositional.size() != iPositional)
+        result.strError = iPositional == 1 ? QStringLiteral("expected one file")
+                                           : QStringLiteral("expected an input and an output file");
+    return result;
+}
+
+bool intOption(
+    const Arguments& arguments, const QString& strName, int min, int max, int& value, QString& strError)
+{
+    if (!arguments.options.contains(strName))
+        return true;
+    bool ok = false;
+    const int v = arguments.options.value(strName).toInt(&ok);
+    if (!ok || v < min || v > max) {
+        strError = QStringLiteral("%1 must be a whole number from %2 to %3").arg(strName).arg(min).arg(max);
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+bool doubleOption(const Arguments& arguments, const QString& strName, double min, double max, double& value,
+    QString& strError)
+{
+    if (!arguments.options.contains(strName))
+        return true;
+    bool ok = false;
+    const double v = arguments.options.value(strName).toDouble(&ok);
+    if (!ok || !(v >= min && v <= max)) {
+        strError = QStringLiteral("%1 must be a number from %2 to %3").arg(strName).arg(min).arg(max);
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+void quietLibraryOutput()
+{
+    NormLibSetDiagnostics(false);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.warning=false"));
+}
+
+NormLibProgress progress(CliProgressBar& bar)
+{
+    return [&bar](int iPercent) {
+        bar.update(iPercent / 100.0);
+        return interrupted == 0;
+    };
+}
+
+InterruptGuard::InterruptGuard()
+{
+    interrupted = 0;
+    previousHandler = std::signal(SIGINT, onInterrupt);
+}
+
+InterruptGuard::~InterruptGuard()
+{
+    std::signal(SIGINT, previousHandler);
+}
+
+int failure(int result, const QString& strInput, const QString& strOutput)
+{
+    QString message;
+    switch (result) {
+    case NormLibResult::InputMissing:
+        message = QStringLiteral("'%1' does not exist").arg(strInput);
+        break;
+    case NormLibResult::NoReader:
+        message = QStringLiteral("'%1' cannot be read as audio").arg(strInput);
+        break;
+    case NormLibResult::OutputNotWritable:
+        message = QStringLiteral("'%1' cannot be written").arg(strOutput);
+        break;
+    case NormLibResult::FormatProblem:
+        message = QStringLiteral("unsupported format: '%1' to '%2' (files are AIFF, WAV, FLAC or Ogg Vorbis, "
+                                 "named by their extension; FLAC holds at most 24 bits)")
+                      .arg(strInput, strOutput);
+        break;
+    case NormLibResult::Cancelled:
+        message = QStringLiteral("stopped; '%1' was not written").arg(strOutput);
+        break;
+    default:
+        message = QStringLiteral("failed with code %1").arg(result);
+        break;
+    }
+    return cli::fail(message, 10 + result);
+}
+
+} // namespace audiocli

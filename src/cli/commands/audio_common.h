@@ -1,0 +1,51 @@
+#pragma once
+
+#include "audio/normlib.h"
+#include "cli/progressbar.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// What the audio commands share: option parsing, progress with Ctrl+C as cancel, and turning
+// result codes into messages and exit statuses.
+namespace audiocli {
+
+// Exit statuses: 2 for a usage error, 10 + the operation's result code for a failed operation.
+constexpr int kUsageError = 2;
+
+struct Arguments {
+    QStringList lstPositional;
+    QMap<QString, QString> options; // "--rate" -> "48000"; flags map to an empty text
+    QString strError; // set when the command line is not understood
+};
+
+// `valueOptions` take a value ("--rate 48000" or "--rate=48000"); `flags` take none.
+Arguments parse(
+    const QStringList& args, const QStringList& valueOptions, const QStringList& flags, int iPositional);
+
+// Reads an option as a number in [min, max]; fails with a clear message otherwise.
+bool intOption(
+    const Arguments& arguments, const QString& strName, int min, int max, int& value, QString& strError);
+bool doubleOption(const Arguments& arguments, const QString& strName, double min, double max, double& value,
+    QString& strError);
+
+// The library's trace lines and diagnostics are for the desktop program's log; a command prints
+// its own messages instead.
+void quietLibraryOutput();
+
+// Draws `bar` and answers false once the user pressed Ctrl+C.
+NormLibProgress progress(CliProgressBar& bar);
+// Catches Ctrl+C for the lifetime of the object so that an operation can stop cleanly.
+class InterruptGuard {
+public:
+    InterruptGuard();
+    ~InterruptGuard();
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+};
+
+// Prints what went wrong for `result` (not 0) and returns the exit status.
+int failure(int result, const QString& strInput, const QString& strOutput);
+
+} // namespace audiocli

@@ -1,0 +1,141 @@
+// loopdesk-cli's audio commands as a user runs them: outputs, probe lines, exit statuses.
+#include "audiofixture.h"
+
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <numbers>
+
+using namespace audiofixture;
+
+namespace {
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run cli(const QStringList& args)
+{
+    QProcess p;
+    p.start(testenv::binary(QStringLiteral("loopdesk-cli")), args);
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString probeValue(const Run& r, const QString& key)
+{
+    for (const QString& line : r.out.split(QLatin1Char('\n'))) {
+        if (line.startsWith(key + QLatin1Char(':')))
+            return line.mid(key.size() + 1).trimmed();
+    }
+    return {};
+}
+} // namespace
+
+class TestCliAudio : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const Audio in = make(48000, 2, 24000, [](long long i, int c) {
+            return static_cast<float>(
+                (c ? -0.5 : 0.25) * std::sin(2.0 * std::numbers::pi * 440.0 * double(i) / 48000.0));
+        });
+        QVERIFY(write(path("in.wav"), in, SF_FORMAT_WAV | SF_FORMAT_PCM_24));
+    }
+
+    void convertThenProbe()
+    {
+        Run r = cli({"convert", path("in.wav"), path("out.flac"), "--rate", "44100", "--channels", "1",
+            "--mix", "--bits", "16"});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err)); // no library chatter, no bar off a terminal
+        r = cli({"probe", path("out.flac")});
+        QCOMPARE(r.status, 0);
+        QVERIFY(probeValue(r, "format").startsWith("FLAC"));
+        QCOMPARE(probeValue(r, "rate"), QStringLiteral("44100"));
+        QCOMPARE(probeValue(r, "channels"), QStringLiteral("1"));
+        QCOMPARE(probeValue(r, "bits"), QStringLiteral("16"));
+        QCOMPARE(probeValue(r, "seconds"), QStringLiteral("0.500"));
+        // (0.25 - 0.5) / 2: the mix of two opposite channels.
+        QVERIFY2(probeValue(r, "peak").startsWith("0.12"), qPrintable(probeValue(r, "peak")));
+
+        // Without options everything of the input is kept.
+        QCOMPARE(cli({"convert", path("in.wav"), path("same.aiff")}).status, 0);
+        r = cli({"probe", path("same.aiff")});
+        QCOMPARE(probeValue(r, "rate"), QStringLiteral("48000"));
+        QCOMPARE(probeValue(r, "channels"), QStringLiteral("2"));
+        QCOMPARE(probeValue(r, "bits"), QStringLiteral("24"));
+    }
+
+    void levelAndMultiply()
+    {
+        QCOMPARE(
+            cli({"convert", path("in.wav"), path("pedal.wav"), "--rate", "44100", "--bits", "16"}).status, 0);
+        Run r = cli({"probe", path("pedal.wav")});
+        QCOMPARE(probeValue(r, "pedal-ready"), QStringLiteral("yes"));
+        QCOMPARE(cli({"normalize", path("pedal.wav"), path("norm.wav")}).status, 0);
+        QVERIFY(probeValue(cli({"probe", path("norm.wav")}), "peak").endsWith("(-0.30 dBFS)"));
+        QCOMPARE(cli({"attenuate", path("norm.wav"), path("att.wav"), "--db", "6"}).status, 0);
+        QVERIFY(probeValue(cli({"probe", path("att.wav")}), "peak").endsWith("(-6.30 dBFS)"));
+        QCOMPARE(cli({"multiply", path("att.wav"), path("x3.ogg"), "--copies", "3"}).status, 0);
+        QCOMPARE(probeValue(cli({"probe", path("x3.ogg")}), "seconds"), QStringLiteral("1.500"));
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing input")
+            << QStringList {"convert", "@missing.wav", "@x.wav"} << 11 << "does not exist";
+        QTest::newRow("unreadable") << QStringList {"probe", "@junk.wav"} << 12 << "cannot be read as audio";
+        QTest::newRow("mp3 out") << QStringList {"convert", "@in.wav", "@x.mp3"} << 14
+                                 << "unsupported format";
+        QTest::newRow("mp3 probe") << QStringList {"probe", "@song.mp3"} << 14 << "unsupported format";
+        QTest::newRow("no folder") << QStringList {"normalize", "@in.wav", "/nonexistent-folder/x.wav"} << 13
+                                   << "cannot be written";
+        QTest::newRow("bits") << QStringList {"convert", "@in.wav", "@x.wav", "--bits", "20"} << 2
+                              << "--bits";
+        QTest::newRow("rate") << QStringList {"convert", "@in.wav", "@x.wav", "--rate", "fast"} << 2
+                              << "--rate";
+        QTest::newRow("copies") << QStringList {"multiply", "@in.wav", "@x.wav"} << 2 << "--copies";
+        QTest::newRow("one file") << QStringList {"attenuate", "@in.wav", "--db", "3"} << 2 << "expected";
+    }
+    void errors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        for (QString& a : args) {
+            if (a.startsWith('@'))
+                a = path(a.mid(1));
+        }
+        QFile junk(path("junk.wav"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(100, 'j'));
+        junk.close();
+        QVERIFY(QFile::copy(path("junk.wav"), path("song.mp3")) || QFileInfo::exists(path("song.mp3")));
+        const Run r = cli(args);
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.err.startsWith("loopdesk-cli: ") && r.err.contains(message), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(path("x.wav")) && !QFileInfo::exists(path("x.mp3")));
+    }
+};
+
+LOOPDESK_TEST_MAIN(TestCliAudio)
+#include "tst_cli_audio.moc"

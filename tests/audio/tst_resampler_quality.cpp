@@ -1,0 +1,69 @@
+// The converter's quality, measured on sine tones at -1 dBFS: passband error, in-band THD+N and
+// the residue of tones above the output's Nyquist frequency, for each supported rate pair.
+#include "audio/fixedrateconverter.h"
+#include "toneanalysis.h"
+
+#include "support/testenv.h"
+
+namespace {
+constexpr double kMaxPassbandErrorDb = 0.3;
+constexpr double kMaxThdnDb = -110.0;
+constexpr double kMaxAliasDbFs = -120.0;
+
+toneanalysis::Converter converter(double inRate, double outRate)
+{
+    const float ratio = static_cast<float>(outRate / inRate);
+    return [ratio](const std::vector<float>& x) {
+        FixedRateConverter120dB c(ratio);
+        std::vector<float> y(static_cast<std::size_t>(static_cast<double>(x.size()) * ratio) + 64);
+        y.resize(c.Process(x.data(), static_cast<unsigned long>(x.size()), y.data()));
+        return y;
+    };
+}
+} // namespace
+
+class TestResamplerQuality : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tones_data()
+    {
+        QTest::addColumn<double>("inRate");
+        QTest::addColumn<double>("outRate");
+        for (double in : {8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 48000.0, 88200.0, 96000.0, 176400.0,
+                 192000.0, 384000.0})
+            QTest::addRow("%g->44100", in) << in << 44100.0;
+        QTest::newRow("44100->48000") << 44100.0 << 48000.0;
+    }
+    void tones()
+    {
+        QFETCH(double, inRate);
+        QFETCH(double, outRate);
+        const toneanalysis::Converter convert = converter(inRate, outRate);
+        const double edge = toneanalysis::bandEdge(inRate, outRate);
+
+        for (double f : {20.0, 1000.0, 0.5 * edge, 0.9 * edge, 0.97 * edge, edge}) {
+            const toneanalysis::ToneResult r = toneanalysis::measure(convert, inRate, outRate, f, edge);
+            const QString where
+                = QStringLiteral("%1 Hz: gain %2 dB, THD+N %3 dB").arg(f).arg(r.gainDb).arg(r.thdnDb);
+            QVERIFY2(std::abs(r.gainDb) <= kMaxPassbandErrorDb, qPrintable(where));
+            if (f >= 1000.0)
+                QVERIFY2(r.thdnDb <= kMaxThdnDb, qPrintable(where));
+        }
+        if (inRate <= outRate)
+            return;
+        // From just above the output's Nyquist frequency up to near the input's.
+        const double nyquistOut = outRate / 2.0;
+        for (double f : {1.003 * nyquistOut, 1.04 * nyquistOut, 1.3 * nyquistOut, 2.0 * nyquistOut - 1000.0,
+                 0.98 * inRate / 2.0}) {
+            if (f >= inRate / 2.0)
+                continue;
+            const toneanalysis::ToneResult r = toneanalysis::measure(convert, inRate, outRate, f, edge);
+            QVERIFY2(r.residueDbFs <= kMaxAliasDbFs,
+                qPrintable(QStringLiteral("%1 Hz aliases at %2 dBFS").arg(f).arg(r.residueDbFs)));
+        }
+    }
+};
+
+LOOPDESK_TEST_MAIN(TestResamplerQuality)
+#include "tst_resampler_quality.moc"
