@@ -1,6 +1,7 @@
 // Scan of a full 200-slot memory and throughput of a full backup, both against the simulated
 // pedal, each next to a baseline measured in the same run: the bare exchanges a scan needs, and
 // one large file fetched in a single transfer.
+#include "core/logging.h"
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "device/pedalstore.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
 {
     testenv::isolate();
     QCoreApplication app(argc, argv);
+    jlog::silenceDebugOutput(); // trace lines would be timed too
     if (qEnvironmentVariableIsEmpty("LOOPDESK_BIN_DIR"))
         qputenv("LOOPDESK_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
     const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 1.0;

@@ -1,5 +1,6 @@
 // loopdesk-cli: the headless companion for pedal owners. Commands live in commands/.
 #include "cli/clicommand.h"
+#include "core/logging.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     // Trace and debug lines are for developers (QT_LOGGING_RULES brings them back); a user sees
     // the command's output and its one-line errors.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        jlog::silenceDebugOutput();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printUsage();

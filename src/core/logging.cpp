@@ -114,6 +114,11 @@ void installMessageHandler(const QString& path)
     qInstallMessageHandler(messageHandler);
 }
 
+void silenceDebugOutput()
+{
+    g_verbose.store(false);
+}
+
 void uninstallMessageHandler()
 {
     qInstallMessageHandler(nullptr);

@@ -36,6 +36,8 @@ void writeCritical(const QByteArray& line);
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text);
 // Deletes an existing log file at `path` and installs messageHandler writing to it.
 void installMessageHandler(const QString& path);
+// Stops formatting debug and warning lines at all (headless tools that show none of them).
+void silenceDebugOutput();
 // Restores Qt's default output (tests use it to undo installMessageHandler).
 void uninstallMessageHandler();
 QString logFilePath();
