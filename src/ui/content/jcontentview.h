@@ -134,6 +134,8 @@ private:
     };
 
     bool populate(const stContent& content, JSqlTableModel* pModel, JTableView* pView, bool bForceActive);
+    bool populateDeviceMemory(
+        JDeviceNodeInterface* pNode, JSqlTableModel* pModel, JTableView* pView, bool bInternal);
     bool isShowing(const JTableView* pView, const stContent& content) const;
     void restoreSelection(JTableView* pView, JSqlTableModel* pModel);
     void applyFirstWidths(JSqlTableModel* pModel, JTableView* pView);

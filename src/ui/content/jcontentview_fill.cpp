@@ -107,43 +107,37 @@ bool JContentView::populateDeviceInternal(
     JDeviceNodeInterface* pNode, JSqlTableModel* pModel, JTableView* pView)
 {
     J_TRACE();
-    if (pNode == nullptr || pModel == nullptr) {
-        J_LOG_WARNING("Found null pointer");
-        return false;
-    }
-    stContent content;
-    content.eType = E_CONTENT_INTERNAL;
-    content.filter
-        = JSqlStatement(QStringLiteral("deviceid=? AND storagepath='internal'"), {pNode->getDeviceId()});
-    content.iTarvoId = -2;
-    content.strDeviceName = pNode->getDeviceNodeName();
-    content.pObject = pNode;
-    content.strCurrentText = content.strDeviceName + QStringLiteral(" Internal");
-    pNode->getSortingInfoInt(content.iSortColumn, content.eSortOrder);
-    if (content.iSortColumn < 0) {
-        content.iSortColumn = pModel->fieldIndex(QStringLiteral("Loop #"));
-        content.eSortOrder = Qt::AscendingOrder;
-    }
-    return populate(content, pModel, pView, false);
+    return populateDeviceMemory(pNode, pModel, pView, true);
 }
 
 bool JContentView::populateDeviceExternal(
     JDeviceNodeInterface* pNode, JSqlTableModel* pModel, JTableView* pView)
 {
     J_TRACE();
+    return populateDeviceMemory(pNode, pModel, pView, false);
+}
+
+bool JContentView::populateDeviceMemory(
+    JDeviceNodeInterface* pNode, JSqlTableModel* pModel, JTableView* pView, bool bInternal)
+{
     if (pNode == nullptr || pModel == nullptr) {
         J_LOG_WARNING("Found null pointer");
         return false;
     }
     stContent content;
-    content.eType = E_CONTENT_EXTERNAL;
-    content.filter
-        = JSqlStatement(QStringLiteral("deviceid=? AND storagepath='external'"), {pNode->getDeviceId()});
+    content.eType = bInternal ? E_CONTENT_INTERNAL : E_CONTENT_EXTERNAL;
+    content.filter = bInternal
+        ? JSqlStatement(QStringLiteral("deviceid=? AND storagepath='internal'"), {pNode->getDeviceId()})
+        : JSqlStatement(QStringLiteral("deviceid=? AND storagepath='external'"), {pNode->getDeviceId()});
     content.iTarvoId = -2;
     content.strDeviceName = pNode->getDeviceNodeName();
     content.pObject = pNode;
-    content.strCurrentText = content.strDeviceName + QStringLiteral(" External");
-    pNode->getSortingInfoExt(content.iSortColumn, content.eSortOrder);
+    content.strCurrentText
+        = content.strDeviceName + (bInternal ? QStringLiteral(" Internal") : QStringLiteral(" External"));
+    if (bInternal)
+        pNode->getSortingInfoInt(content.iSortColumn, content.eSortOrder);
+    else
+        pNode->getSortingInfoExt(content.iSortColumn, content.eSortOrder);
     if (content.iSortColumn < 0) {
         content.iSortColumn = pModel->fieldIndex(QStringLiteral("Loop #"));
         content.eSortOrder = Qt::AscendingOrder;
