@@ -1,9 +1,11 @@
 #pragma once
 
 #include "audio/fixedrateconverter.h"
+#include "audio/pairbundle.h"
 #include "audio/stagekernels.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 // Up to four channels through the same conversion at once, one channel per lane of a 4-float
@@ -41,6 +43,8 @@ private:
 
     int m_iChannels;
     FixedRateConverter120dB::Plan m_plan;
+    // One or two channels fill the lanes better as pairs.
+    std::unique_ptr<PairBundle> m_pPairs;
     std::vector<Halving> m_halvings;
     std::array<sBiquadCoefs, 7> m_coefs {};
     std::array<v4, 7> m_w1 {};

@@ -1,0 +1,219 @@
+#pragma once
+
+#include "audio/dspblocks.h"
+#include "audio/halfband.h"
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+// The converter stages for one or two channels, laid out so that all four lanes of a vector
+// work: a stream sample is a pair (channel 0, channel 1), and the two halves of a vector hold
+// two filters that need not wait for each other (the upper and lower chain of a half-band set,
+// or two neighbouring sections of the skewed anti-alias cascade). Every lane performs the
+// operations of the single-channel kernels in stagekernels.h in the same order, so the samples
+// are the same bits.
+namespace pairkernels {
+
+using v2 = float __attribute__((vector_size(8)));
+using v4 = float __attribute__((vector_size(16)));
+
+inline v4 join(v2 lo, v2 hi)
+{
+    return __builtin_shufflevector(lo, hi, 0, 1, 2, 3);
+}
+inline v2 low(v4 v)
+{
+    return __builtin_shufflevector(v, v, 0, 1);
+}
+inline v2 high(v4 v)
+{
+    return __builtin_shufflevector(v, v, 2, 3);
+}
+// Two consecutive stream samples; memcpy keeps the access free of aliasing questions.
+inline v4 load2(const v2* p)
+{
+    v4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store2(v2* p, v4 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// An all-pass chain whose lanes 0-1 run the upper and lanes 2-3 the lower chain of one set.
+// With fewer lower than upper sections, the lower lanes skip the extra sections.
+template <std::size_t NU, std::size_t NL> struct PairedChain {
+    std::array<v4, NU> s {};
+
+    static constexpr std::array<v4, NU> coefficients(
+        const std::array<float, NU>& upper, const std::array<float, NL>& lower)
+    {
+        std::array<v4, NU> a {};
+        for (std::size_t i = 0; i < NU; ++i) {
+            const float l = i < NL ? lower[i] : 0.0f;
+            a[i] = v4 {upper[i], upper[i], l, l};
+        }
+        return a;
+    }
+
+    v4 run(v4 x, const std::array<v4, NU>& a)
+    {
+        for (std::size_t i = 0; i < NU; ++i) {
+            const v4 t = x - a[i] * s[i];
+            const v4 y = a[i] * t + s[i];
+            s[i] = t;
+            x = i < NL ? y : __builtin_shufflevector(y, x, 0, 1, 6, 7);
+        }
+        return x;
+    }
+    void reset() { s.fill(v4 {}); }
+};
+
+using Kc3Chain = PairedChain<5, 5>;
+using Kc2Chain = PairedChain<2, 2>;
+using Kc1Chain = PairedChain<2, 1>;
+
+inline const std::array<v4, 5> kKc3
+    = Kc3Chain::coefficients(halfband::Kc3::_kc3Upper, halfband::Kc3::_kc3Lower);
+inline const std::array<v4, 2> kKc2
+    = Kc2Chain::coefficients(halfband::Kc2::_kc2Upper, halfband::Kc2::_kc2Lower);
+inline const std::array<v4, 2> kKc1
+    = Kc1Chain::coefficients(halfband::Kc1::_kc1Upper, halfband::Kc1::_kc1Lower);
+
+// kc3: every input x gives U3(x + e), L3(x + e), two samples of the doubled stream.
+inline void up2(Kc3Chain& chain, const v2* in, unsigned long n, v2* out)
+{
+    Kc3Chain c = chain;
+    for (unsigned long i = 0; i < n; ++i) {
+        const v2 xe = in[i] + halfband::kEpsilon;
+        store2(out + 2 * i, c.run(join(xe, xe), kKc3));
+    }
+    chain = c;
+}
+
+// kc2 or kc1 doubling an already oversampled stream: every input x gives U(x), L(x).
+template <std::size_t NU, std::size_t NL>
+void upOuter(PairedChain<NU, NL>& chain, const std::array<v4, NU>& a, const v2* in, unsigned long n, v2* out)
+{
+    PairedChain<NU, NL> c = chain;
+    for (unsigned long i = 0; i < n; ++i)
+        store2(out + 2 * i, c.run(join(in[i], in[i]), a));
+    chain = c;
+}
+
+// One output from each pair x0, x1: (U3(x1 + e) + L3(x0 + e)) / 2; an odd sample waits in
+// `pending` for the next call.
+inline unsigned long down2(
+    Kc3Chain& chain, int& iPending, v2& pending, const v2* in, unsigned long n, v2* out)
+{
+    Kc3Chain c = chain;
+    auto one = [&](v2 x0, v2 x1) {
+        const v4 r = c.run(join(x1 + halfband::kEpsilon, x0 + halfband::kEpsilon), kKc3);
+        return 0.5f * (low(r) + high(r));
+    };
+    unsigned long used = 0;
+    unsigned long produced = 0;
+    if (iPending == 1 && n > 0) {
+        out[produced++] = one(pending, in[0]);
+        iPending = 0;
+        used = 1;
+    }
+    for (; n - used >= 2; used += 2)
+        out[produced++] = one(in[used], in[used + 1]);
+    if (used < n) {
+        pending = in[used];
+        iPending = 1;
+    }
+    chain = c;
+    return produced;
+}
+
+// The seven anti-alias sections, skewed as in stagekernels::prefilter (step t feeds sample t - k
+// through section k), with sections 2j and 2j + 1 in vector j; an eighth section with zero
+// coefficients fills the last vector.
+struct PairedPrefilter {
+    static constexpr int kSections = 7;
+    static constexpr int kVectors = 4;
+    std::array<v4, kVectors> b0 {}, b1 {}, b2 {}, a1 {}, a2 {};
+    std::array<v4, kVectors> w1 {}, w2 {};
+
+    void tune(const std::array<sBiquadCoefs, kSections>& c)
+    {
+        for (int j = 0; j < kVectors; ++j) {
+            const sBiquadCoefs lo = c[static_cast<std::size_t>(2 * j)];
+            const sBiquadCoefs hi
+                = 2 * j + 1 < kSections ? c[static_cast<std::size_t>(2 * j + 1)] : sBiquadCoefs {};
+            const auto k = static_cast<std::size_t>(j);
+            b0[k] = v4 {lo.b0, lo.b0, hi.b0, hi.b0};
+            b1[k] = v4 {lo.b1, lo.b1, hi.b1, hi.b1};
+            b2[k] = v4 {lo.b2, lo.b2, hi.b2, hi.b2};
+            a1[k] = v4 {lo.a1, lo.a1, hi.a1, hi.a1};
+            a2[k] = v4 {lo.a2, lo.a2, hi.a2, hi.a2};
+        }
+    }
+    void reset()
+    {
+        w1.fill(v4 {});
+        w2.fill(v4 {});
+    }
+
+    void run(const v2* input, unsigned long count, v2* output)
+    {
+        constexpr int J = kVectors;
+        const std::array<v4, J> B0 = b0, B1 = b1, B2 = b2, A1 = a1, A2 = a2;
+        std::array<v4, J> W1 = w1;
+        std::array<v4, J> W2 = w2;
+        std::array<v4, J> Y {}; // the latest outputs of the sections of each vector
+        // One step: every section takes its predecessor's latest output (section 0 the new sample).
+        auto step = [&](v2 x) {
+            std::array<v4, J> in;
+            in[0] = join(x, low(Y[0]));
+            for (int j = 1; j < J; ++j)
+                in[static_cast<std::size_t>(j)] = __builtin_shufflevector(
+                    Y[static_cast<std::size_t>(j - 1)], Y[static_cast<std::size_t>(j)], 2, 3, 4, 5);
+            for (std::size_t j = 0; j < J; ++j) {
+                const v4 w = in[j] + (1e-12f + A1[j] * W1[j] + A2[j] * W2[j]);
+                Y[j] = B0[j] * w + (B1[j] * W1[j] + B2[j] * W2[j]);
+                W2[j] = W1[j];
+                W1[j] = w;
+            }
+        };
+        const long n = static_cast<long>(count);
+        const long last = n + kSections - 1;
+        // Filling and draining the skew: the lanes of sections without a sample in range keep
+        // their states.
+        auto partialStep = [&](long t) {
+            const std::array<v4, J> keepW1 = W1, keepW2 = W2, keepY = Y;
+            step(t < n ? input[t] : v2 {});
+            for (int k = 0; k < 2 * J; ++k) {
+                const long i = t - k;
+                if (k < kSections && i >= 0 && i < n)
+                    continue;
+                const auto j = static_cast<std::size_t>(k / 2);
+                const int lane = 2 * (k % 2);
+                for (int l = lane; l < lane + 2; ++l) {
+                    W1[j][l] = keepW1[j][l];
+                    W2[j][l] = keepW2[j][l];
+                    Y[j][l] = keepY[j][l];
+                }
+            }
+            if (t >= kSections - 1 && t - (kSections - 1) < n)
+                output[t - (kSections - 1)] = low(Y[J - 1]);
+        };
+        long t = 0;
+        for (; t < kSections - 1 && t < n; ++t)
+            partialStep(t);
+        for (; t < n; ++t) {
+            step(input[t]);
+            output[t - (kSections - 1)] = low(Y[J - 1]);
+        }
+        for (; t < last; ++t)
+            partialStep(t);
+        w1 = W1;
+        w2 = W2;
+    }
+};
+
+} // namespace pairkernels
