@@ -130,21 +130,23 @@ inline unsigned long down2(
     return produced;
 }
 
-// The seven anti-alias sections, skewed as in stagekernels::prefilter (step t feeds sample t - k
-// through section k), with sections 2j and 2j + 1 in vector j; an eighth section with zero
-// coefficients fills the last vector.
-struct PairedPrefilter {
-    static constexpr int kSections = 7;
-    static constexpr int kVectors = 4;
+// S consecutive anti-alias sections (all seven, or a part when the cascade is split between two
+// threads), skewed as in stagekernels::prefilter (step t feeds sample t - k through section k),
+// with sections 2j and 2j + 1 in vector j; for odd S a section with zero coefficients fills the
+// last vector.
+template <int S> struct PairedPrefilter {
+    static constexpr int kSections = S;
+    static constexpr int kVectors = (S + 1) / 2;
     std::array<v4, kVectors> b0 {}, b1 {}, b2 {}, a1 {}, a2 {};
     std::array<v4, kVectors> w1 {}, w2 {};
 
-    void tune(const std::array<sBiquadCoefs, kSections>& c)
+    // Takes sections first .. first + S - 1 of `c`.
+    void tune(const std::array<sBiquadCoefs, 7>& c, int first)
     {
         for (int j = 0; j < kVectors; ++j) {
-            const sBiquadCoefs lo = c[static_cast<std::size_t>(2 * j)];
+            const sBiquadCoefs lo = c[static_cast<std::size_t>(first + 2 * j)];
             const sBiquadCoefs hi
-                = 2 * j + 1 < kSections ? c[static_cast<std::size_t>(2 * j + 1)] : sBiquadCoefs {};
+                = 2 * j + 1 < kSections ? c[static_cast<std::size_t>(first + 2 * j + 1)] : sBiquadCoefs {};
             const auto k = static_cast<std::size_t>(j);
             b0[k] = v4 {lo.b0, lo.b0, hi.b0, hi.b0};
             b1[k] = v4 {lo.b1, lo.b1, hi.b1, hi.b1};
@@ -167,6 +169,8 @@ struct PairedPrefilter {
         std::array<v4, J> W2 = w2;
         std::array<v4, J> Y {}; // the latest outputs of the sections of each vector
         // One step: every section takes its predecessor's latest output (section 0 the new sample).
+        // The output of section S - 1.
+        auto lastOutput = [&] { return kSections % 2 == 1 ? low(Y[J - 1]) : high(Y[J - 1]); };
         auto step = [&](v2 x) {
             std::array<v4, J> in;
             in[0] = join(x, low(Y[0]));
@@ -200,14 +204,14 @@ struct PairedPrefilter {
                 }
             }
             if (t >= kSections - 1 && t - (kSections - 1) < n)
-                output[t - (kSections - 1)] = low(Y[J - 1]);
+                output[t - (kSections - 1)] = lastOutput();
         };
         long t = 0;
         for (; t < kSections - 1 && t < n; ++t)
             partialStep(t);
         for (; t < n; ++t) {
             step(input[t]);
-            output[t - (kSections - 1)] = low(Y[J - 1]);
+            output[t - (kSections - 1)] = lastOutput();
         }
         for (; t < last; ++t)
             partialStep(t);
