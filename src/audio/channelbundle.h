@@ -11,7 +11,8 @@
 // Up to four channels through the same conversion at once, one channel per lane of a 4-float
 // vector. Each lane sees exactly the arithmetic of a FixedRateConverter120dB of the same ratio,
 // so every channel's samples are those of its own scalar converter; the filters' recurrences of
-// all channels then advance together instead of one after the other.
+// all channels then advance together instead of one after the other. One or two channels would
+// leave lanes idle; a PairBundle serves them.
 class ChannelBundle {
 public:
     using v4 = float __attribute__((vector_size(16)));

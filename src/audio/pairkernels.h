@@ -163,60 +163,80 @@ template <int S> struct PairedPrefilter {
 
     void run(const v2* input, unsigned long count, v2* output)
     {
-        constexpr int J = kVectors;
-        const std::array<v4, J> B0 = b0, B1 = b1, B2 = b2, A1 = a1, A2 = a2;
-        std::array<v4, J> W1 = w1;
-        std::array<v4, J> W2 = w2;
-        std::array<v4, J> Y {}; // the latest outputs of the sections of each vector
-        // One step: every section takes its predecessor's latest output (section 0 the new sample).
-        // The output of section S - 1.
-        auto lastOutput = [&] { return kSections % 2 == 1 ? low(Y[J - 1]) : high(Y[J - 1]); };
-        auto step = [&](v2 x) {
-            std::array<v4, J> in;
-            in[0] = join(x, low(Y[0]));
-            for (int j = 1; j < J; ++j)
-                in[static_cast<std::size_t>(j)] = __builtin_shufflevector(
-                    Y[static_cast<std::size_t>(j - 1)], Y[static_cast<std::size_t>(j)], 2, 3, 4, 5);
-            for (std::size_t j = 0; j < J; ++j) {
-                const v4 w = in[j] + (1e-12f + A1[j] * W1[j] + A2[j] * W2[j]);
-                Y[j] = B0[j] * w + (B1[j] * W1[j] + B2[j] * W2[j]);
-                W2[j] = W1[j];
-                W1[j] = w;
-            }
-        };
+        const Coefs c {b0, b1, b2, a1, a2};
+        State state {w1, w2, {}};
         const long n = static_cast<long>(count);
-        const long last = n + kSections - 1;
-        // Filling and draining the skew: the lanes of sections without a sample in range keep
-        // their states.
-        auto partialStep = [&](long t) {
-            const std::array<v4, J> keepW1 = W1, keepW2 = W2, keepY = Y;
-            step(t < n ? input[t] : v2 {});
-            for (int k = 0; k < 2 * J; ++k) {
-                const long i = t - k;
-                if (k < kSections && i >= 0 && i < n)
-                    continue;
-                const auto j = static_cast<std::size_t>(k / 2);
-                const int lane = 2 * (k % 2);
-                for (int l = lane; l < lane + 2; ++l) {
-                    W1[j][l] = keepW1[j][l];
-                    W2[j][l] = keepW2[j][l];
-                    Y[j][l] = keepY[j][l];
-                }
-            }
-            if (t >= kSections - 1 && t - (kSections - 1) < n)
-                output[t - (kSections - 1)] = lastOutput();
-        };
         long t = 0;
         for (; t < kSections - 1 && t < n; ++t)
-            partialStep(t);
-        for (; t < n; ++t) {
-            step(input[t]);
-            output[t - (kSections - 1)] = lastOutput();
+            partialStep(c, state, input, n, t, output);
+        if (t < n) {
+            // A copy whose address never escapes, so that the compiler keeps it in registers.
+            State s = state;
+            for (; t < n; ++t) {
+                step(c, s, input[t]);
+                output[t - (kSections - 1)] = lastOutput(s);
+            }
+            state = s;
         }
-        for (; t < last; ++t)
-            partialStep(t);
-        w1 = W1;
-        w2 = W2;
+        for (; t < n + kSections - 1; ++t)
+            partialStep(c, state, input, n, t, output);
+        w1 = state.w1;
+        w2 = state.w2;
+    }
+
+private:
+    using Vectors = std::array<v4, kVectors>;
+    struct Coefs {
+        Vectors b0, b1, b2, a1, a2;
+    };
+    struct State {
+        Vectors w1, w2;
+        Vectors y; // the latest outputs of the sections of each vector
+    };
+
+    // The output of section S - 1.
+    static v2 lastOutput(const State& s)
+    {
+        return kSections % 2 == 1 ? low(s.y[kVectors - 1]) : high(s.y[kVectors - 1]);
+    }
+
+    // One step: every section takes its predecessor's latest output (section 0 the new sample).
+    static void step(const Coefs& c, State& s, v2 x)
+    {
+        Vectors in;
+        in[0] = join(x, low(s.y[0]));
+#pragma GCC unroll 8
+        for (std::size_t j = 1; j < kVectors; ++j)
+            in[j] = __builtin_shufflevector(s.y[j - 1], s.y[j], 2, 3, 4, 5);
+#pragma GCC unroll 8
+        for (std::size_t j = 0; j < kVectors; ++j) {
+            const v4 w = in[j] + (1e-12f + c.a1[j] * s.w1[j] + c.a2[j] * s.w2[j]);
+            s.y[j] = c.b0[j] * w + (c.b1[j] * s.w1[j] + c.b2[j] * s.w2[j]);
+            s.w2[j] = s.w1[j];
+            s.w1[j] = w;
+        }
+    }
+
+    // Filling and draining the skew: the lanes of sections without a sample in range keep their
+    // states.
+    static void partialStep(const Coefs& c, State& s, const v2* input, long n, long t, v2* output)
+    {
+        const State keep = s;
+        step(c, s, t < n ? input[t] : v2 {});
+        for (int k = 0; k < 2 * kVectors; ++k) {
+            const long i = t - k;
+            if (k < kSections && i >= 0 && i < n)
+                continue;
+            const auto j = static_cast<std::size_t>(k / 2);
+            const int lane = 2 * (k % 2);
+            for (int l = lane; l < lane + 2; ++l) {
+                s.w1[j][l] = keep.w1[j][l];
+                s.w2[j][l] = keep.w2[j][l];
+                s.y[j][l] = keep.y[j][l];
+            }
+        }
+        if (t >= kSections - 1 && t - (kSections - 1) < n)
+            output[t - (kSections - 1)] = lastOutput(s);
     }
 };
 
