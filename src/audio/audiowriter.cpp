@@ -11,6 +11,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pcm {
 int toLeftAlignedInt(float x, int bits)
 {
@@ -63,7 +67,23 @@ public:
         long long done = 0;
         while (done < samples) {
             const long long n = std::min<long long>(samples - done, sizeof buffer / 2);
-            for (long long i = 0; i < n; ++i) {
+            long long i = 0;
+#if defined(__SSE2__)
+            // Eight samples at a time: clamping in float first and then converting (which rounds
+            // to nearest even, as lrint does) gives the values of the loop below, NaN included
+            // (max returns the bound); x86 stores the 16-bit values little-endian.
+            const __m128 scale = _mm_set1_ps(32768.0f);
+            const __m128 lowest = _mm_set1_ps(-32768.0f);
+            const __m128 highest = _mm_set1_ps(32767.0f);
+            for (; i + 8 <= n; i += 8) {
+                const __m128 a = _mm_mul_ps(_mm_loadu_ps(interleaved + done + i), scale);
+                const __m128 b = _mm_mul_ps(_mm_loadu_ps(interleaved + done + i + 4), scale);
+                const __m128i qa = _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(a, lowest), highest));
+                const __m128i qb = _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(b, lowest), highest));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer + 2 * i), _mm_packs_epi32(qa, qb));
+            }
+#endif
+            for (; i < n; ++i) {
                 const float scaled = interleaved[done + i] * 32768.0f;
                 const long v = std::clamp(std::lrint(scaled), -32768L, 32767L);
                 putLe(buffer + 2 * i, static_cast<std::uint32_t>(v), 2);

@@ -19,6 +19,10 @@ ChannelBundle::ChannelBundle(float ratio, int channels)
     // The scalar converter decides the stages; the bundle builds the same chain.
     const FixedRateConverter120dB reference(ratio);
     m_plan = reference.plan();
+    if (m_iChannels <= 2) {
+        m_pPairs = std::make_unique<PairBundle>(m_plan, m_iChannels);
+        return;
+    }
     for (const FixedRateConverter120dB::Plan::Halving& h : m_plan.lstHalvings) {
         Halving halving;
         halving.bPrefilter = h.bPrefilter;
@@ -51,6 +55,8 @@ ChannelBundle::ChannelBundle(float ratio, int channels)
 
 unsigned long ChannelBundle::Process(const float* const* inputs, unsigned long count, float* const* outputs)
 {
+    if (m_pPairs)
+        return m_pPairs->Process(inputs, count, outputs);
     unsigned long total = 0;
     unsigned long done = 0;
     // The scalar converter splits a call the same way, so the interpolator's positions match.

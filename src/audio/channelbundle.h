@@ -1,15 +1,18 @@
 #pragma once
 
 #include "audio/fixedrateconverter.h"
+#include "audio/pairbundle.h"
 #include "audio/stagekernels.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 // Up to four channels through the same conversion at once, one channel per lane of a 4-float
 // vector. Each lane sees exactly the arithmetic of a FixedRateConverter120dB of the same ratio,
 // so every channel's samples are those of its own scalar converter; the filters' recurrences of
-// all channels then advance together instead of one after the other.
+// all channels then advance together instead of one after the other. One or two channels would
+// leave lanes idle; a PairBundle serves them.
 class ChannelBundle {
 public:
     using v4 = float __attribute__((vector_size(16)));
@@ -41,6 +44,8 @@ private:
 
     int m_iChannels;
     FixedRateConverter120dB::Plan m_plan;
+    // One or two channels fill the lanes better as pairs.
+    std::unique_ptr<PairBundle> m_pPairs;
     std::vector<Halving> m_halvings;
     std::array<sBiquadCoefs, 7> m_coefs {};
     std::array<v4, 7> m_w1 {};

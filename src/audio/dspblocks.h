@@ -21,8 +21,10 @@ struct sBiquadSection {
     float run(float x)
     {
         const sBiquadCoefs& c = *pCoefs;
-        const float w = x + 1e-12f + c.a1 * w1 + c.a2 * w2;
-        const float y = c.b0 * w + c.b1 * w1 + c.b2 * w2;
+        // The terms of the states are summed first, so that the input waits for one addition
+        // and one multiplication only (see stagekernels::prefilter).
+        const float w = x + (1e-12f + c.a1 * w1 + c.a2 * w2);
+        const float y = c.b0 * w + (c.b1 * w1 + c.b2 * w2);
         w2 = w1;
         w1 = w;
         return y;

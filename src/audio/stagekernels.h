@@ -86,6 +86,10 @@ unsigned long down2(
 // The seven anti-alias sections, run skewed: step t feeds sample t - k through section k, so the
 // sections of one step are independent and overlap instead of waiting for each other. Every
 // section still sees its samples in order, so the result is that of running them one by one.
+// A sample still travels through all sections, one per step, so the time from a section's input
+// to its output bounds the speed: the state terms are therefore summed before the input arrives
+// (one addition, one multiplication and one addition from input to output instead of three
+// additions, a multiplication and two additions).
 template <typename T>
 void prefilter(const std::array<sBiquadCoefs, 7>& coefs, std::array<T, 7>& state1, std::array<T, 7>& state2,
     const T* input, unsigned long count, T* output)
@@ -96,8 +100,8 @@ void prefilter(const std::array<sBiquadCoefs, 7>& coefs, std::array<T, 7>& state
     std::array<T, K> w2 = state2;
     std::array<T, K> y {}; // y[k]: section k's latest output
     auto step = [&](int k, T x) {
-        const T w = x + 1e-12f + c[k].a1 * w1[k] + c[k].a2 * w2[k];
-        y[k] = c[k].b0 * w + c[k].b1 * w1[k] + c[k].b2 * w2[k];
+        const T w = x + (1e-12f + c[k].a1 * w1[k] + c[k].a2 * w2[k]);
+        y[k] = c[k].b0 * w + (c[k].b1 * w1[k] + c[k].b2 * w2[k]);
         w2[k] = w1[k];
         w1[k] = w;
     };

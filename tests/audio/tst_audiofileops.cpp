@@ -1,5 +1,7 @@
 // The file operations on real files: conversions of format, rate, channels and bits; appending
 // copies with fades; normalizing and attenuating; result codes, messages and cleanup on failure.
+#include "audio/audioformats.h"
+#include "audio/audiowriter.h"
 #include "audio/normlib.h"
 #include "audio/pedalwav.h"
 #include "audiofixture.h"
@@ -10,7 +12,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 using namespace audiofixture;
@@ -301,6 +306,43 @@ private Q_SLOTS:
         QVERIFY(err.endsWith("AudioFormatWriter *writer==NULL \n"));
         QCOMPARE(ConvertAudioFile(utf8(path("in.wav")), "/nonexistent-folder/x.wav", 2, false, 16, 44100), 3);
         QCOMPARE(leftovers({"in.wav", "song.mp3", "garbage.wav", "existing.wav"}), QStringList());
+    }
+
+    void pedalWavQuantisesToNearestEvenAndClips()
+    {
+        // Values around the steps, ties, full scale and beyond, and NaN, at every position of
+        // the writer's eight-sample groups and in the tail after them.
+        const float edge[] = {0.0f, 0.5f, 1.5f, 2.5f, -0.5f, -1.5f, 0.49999997f, 32766.5f, 32767.0f, 32767.5f,
+            32768.0f, -32767.5f, -32768.0f, -32768.5f, -40000.0f, 1e30f, -1e30f,
+            std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+            -std::numeric_limits<float>::infinity(), 123.25f, -123.75f};
+        std::vector<float> samples;
+        for (int rotation = 0; rotation < 8; ++rotation)
+            for (std::size_t i = 0; i < std::size(edge); ++i)
+                samples.push_back(edge[(i + std::size_t(rotation)) % std::size(edge)] / 32768.0f);
+        samples.resize(samples.size() + 3, 7.5f / 32768.0f); // an odd tail, stereo frames
+        samples.push_back(0.0f);
+        AudioWriterSettings settings;
+        settings.pFormat = audioformats::findByExtension(QStringLiteral("wav"));
+        std::unique_ptr<AudioWriter> writer = AudioWriter::create(path("q.wav"), settings);
+        QVERIFY(writer);
+        QVERIFY(writer->write(samples.data(), static_cast<long long>(samples.size() / 2)));
+        QVERIFY(writer->finish());
+        QFile f(path("q.wav"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray data = f.readAll().mid(pedalwav::kHeaderSize);
+        QCOMPARE(data.size(), qsizetype(2 * samples.size()));
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const auto lo = static_cast<unsigned char>(data[qsizetype(2 * i)]);
+            const auto hi = static_cast<unsigned char>(data[qsizetype(2 * i + 1)]);
+            const int got = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+            const float x = samples[i] * 32768.0f;
+            const long want = std::isnan(x)
+                ? -32768
+                : std::clamp(std::lrint(std::clamp(x, -1e9f, 1e9f)), -32768L, 32767L);
+            QVERIFY2(got == want,
+                qPrintable(QStringLiteral("sample %1 (%2): %3, not %4").arg(i).arg(x).arg(got).arg(want)));
+        }
     }
 
     void canonicalPedalWavCheck()

@@ -174,19 +174,24 @@ private Q_SLOTS:
     void channelBundleMatchesScalarConverters_data()
     {
         QTest::addColumn<float>("ratio");
-        for (const auto& [name, ratio] : std::initializer_list<std::pair<const char*, float>> {{"1", 1.0f},
-                 {"x2", 2.0f}, {"x4", 4.0f}, {"x8", 8.0f}, {"44.1k->48k", float(48000.0 / 44100.0)},
-                 {"8k->44.1k", 5.5125f}, {"48k->44.1k", 0.91875f}, {"/2", 0.5f}, {"96k->44.1k", 0.459375f},
-                 {"192k->44.1k", 0.2296875f}, {"below 1/8", 0.1f}})
-            QTest::newRow(name) << ratio;
+        QTest::addColumn<int>("channels");
+        // Three channels share the lanes of 4-float vectors; one or two run as pairs.
+        for (int channels : {3, 2, 1}) {
+            for (const auto& [name, ratio] :
+                std::initializer_list<std::pair<const char*, float>> {{"1", 1.0f}, {"x2", 2.0f}, {"x4", 4.0f},
+                    {"x8", 8.0f}, {"44.1k->48k", float(48000.0 / 44100.0)}, {"8k->44.1k", 5.5125f},
+                    {"48k->44.1k", 0.91875f}, {"/2", 0.5f}, {"96k->44.1k", 0.459375f},
+                    {"192k->44.1k", 0.2296875f}, {"below 1/8", 0.1f}})
+                QTest::addRow("%s, %d channels", name, channels) << ratio << channels;
+        }
     }
     void channelBundleMatchesScalarConverters()
     {
-        // Three channels in the lanes of one bundle, each compared with its own scalar converter
-        // fed the same calls: the samples must be the same bits.
+        // The channels of one bundle, each compared with its own scalar converter fed the same
+        // calls: the samples must be the same bits.
         QFETCH(float, ratio);
+        QFETCH(int, channels);
         QVERIFY(ChannelBundle::Supports(ratio));
-        constexpr int channels = 3;
         std::vector<std::vector<float>> x;
         for (int c = 0; c < channels; ++c)
             x.push_back(noise(40000, quint32(c + 1)));
@@ -200,8 +205,8 @@ private Q_SLOTS:
         QRandomGenerator rng(5);
         for (std::size_t in = 0; in < x[0].size();) {
             const std::size_t n = std::min<std::size_t>(x[0].size() - in, rng.bounded(1, 20000));
-            const float* inputs[channels];
-            float* outputs[channels];
+            const float* inputs[3] {};
+            float* outputs[3] {};
             for (int c = 0; c < channels; ++c) {
                 inputs[c] = x[std::size_t(c)].data() + in;
                 outputs[c] = got[std::size_t(c)].data();

@@ -1,0 +1,243 @@
+#pragma once
+
+#include "audio/dspblocks.h"
+#include "audio/halfband.h"
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+// The converter stages for one or two channels, laid out so that all four lanes of a vector
+// work: a stream sample is a pair (channel 0, channel 1), and the two halves of a vector hold
+// two filters that need not wait for each other (the upper and lower chain of a half-band set,
+// or two neighbouring sections of the skewed anti-alias cascade). Every lane performs the
+// operations of the single-channel kernels in stagekernels.h in the same order, so the samples
+// are the same bits.
+namespace pairkernels {
+
+using v2 = float __attribute__((vector_size(8)));
+using v4 = float __attribute__((vector_size(16)));
+
+inline v4 join(v2 lo, v2 hi)
+{
+    return __builtin_shufflevector(lo, hi, 0, 1, 2, 3);
+}
+inline v2 low(v4 v)
+{
+    return __builtin_shufflevector(v, v, 0, 1);
+}
+inline v2 high(v4 v)
+{
+    return __builtin_shufflevector(v, v, 2, 3);
+}
+// Two consecutive stream samples; memcpy keeps the access free of aliasing questions.
+inline v4 load2(const v2* p)
+{
+    v4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store2(v2* p, v4 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// An all-pass chain whose lanes 0-1 run the upper and lanes 2-3 the lower chain of one set.
+// With fewer lower than upper sections, the lower lanes skip the extra sections.
+template <std::size_t NU, std::size_t NL> struct PairedChain {
+    std::array<v4, NU> s {};
+
+    static constexpr std::array<v4, NU> coefficients(
+        const std::array<float, NU>& upper, const std::array<float, NL>& lower)
+    {
+        std::array<v4, NU> a {};
+        for (std::size_t i = 0; i < NU; ++i) {
+            const float l = i < NL ? lower[i] : 0.0f;
+            a[i] = v4 {upper[i], upper[i], l, l};
+        }
+        return a;
+    }
+
+    v4 run(v4 x, const std::array<v4, NU>& a)
+    {
+        for (std::size_t i = 0; i < NU; ++i) {
+            const v4 t = x - a[i] * s[i];
+            const v4 y = a[i] * t + s[i];
+            s[i] = t;
+            x = i < NL ? y : __builtin_shufflevector(y, x, 0, 1, 6, 7);
+        }
+        return x;
+    }
+    void reset() { s.fill(v4 {}); }
+};
+
+using Kc3Chain = PairedChain<5, 5>;
+using Kc2Chain = PairedChain<2, 2>;
+using Kc1Chain = PairedChain<2, 1>;
+
+inline const std::array<v4, 5> kKc3
+    = Kc3Chain::coefficients(halfband::Kc3::_kc3Upper, halfband::Kc3::_kc3Lower);
+inline const std::array<v4, 2> kKc2
+    = Kc2Chain::coefficients(halfband::Kc2::_kc2Upper, halfband::Kc2::_kc2Lower);
+inline const std::array<v4, 2> kKc1
+    = Kc1Chain::coefficients(halfband::Kc1::_kc1Upper, halfband::Kc1::_kc1Lower);
+
+// kc3: every input x gives U3(x + e), L3(x + e), two samples of the doubled stream.
+inline void up2(Kc3Chain& chain, const v2* in, unsigned long n, v2* out)
+{
+    Kc3Chain c = chain;
+    for (unsigned long i = 0; i < n; ++i) {
+        const v2 xe = in[i] + halfband::kEpsilon;
+        store2(out + 2 * i, c.run(join(xe, xe), kKc3));
+    }
+    chain = c;
+}
+
+// kc2 or kc1 doubling an already oversampled stream: every input x gives U(x), L(x).
+template <std::size_t NU, std::size_t NL>
+void upOuter(PairedChain<NU, NL>& chain, const std::array<v4, NU>& a, const v2* in, unsigned long n, v2* out)
+{
+    PairedChain<NU, NL> c = chain;
+    for (unsigned long i = 0; i < n; ++i)
+        store2(out + 2 * i, c.run(join(in[i], in[i]), a));
+    chain = c;
+}
+
+// One output from each pair x0, x1: (U3(x1 + e) + L3(x0 + e)) / 2; an odd sample waits in
+// `pending` for the next call.
+inline unsigned long down2(
+    Kc3Chain& chain, int& iPending, v2& pending, const v2* in, unsigned long n, v2* out)
+{
+    Kc3Chain c = chain;
+    auto one = [&](v2 x0, v2 x1) {
+        const v4 r = c.run(join(x1 + halfband::kEpsilon, x0 + halfband::kEpsilon), kKc3);
+        return 0.5f * (low(r) + high(r));
+    };
+    unsigned long used = 0;
+    unsigned long produced = 0;
+    if (iPending == 1 && n > 0) {
+        out[produced++] = one(pending, in[0]);
+        iPending = 0;
+        used = 1;
+    }
+    for (; n - used >= 2; used += 2)
+        out[produced++] = one(in[used], in[used + 1]);
+    if (used < n) {
+        pending = in[used];
+        iPending = 1;
+    }
+    chain = c;
+    return produced;
+}
+
+// S consecutive anti-alias sections (all seven, or a part when the cascade is split between two
+// threads), skewed as in stagekernels::prefilter (step t feeds sample t - k through section k),
+// with sections 2j and 2j + 1 in vector j; for odd S a section with zero coefficients fills the
+// last vector.
+template <int S> struct PairedPrefilter {
+    static constexpr int kSections = S;
+    static constexpr int kVectors = (S + 1) / 2;
+    std::array<v4, kVectors> b0 {}, b1 {}, b2 {}, a1 {}, a2 {};
+    std::array<v4, kVectors> w1 {}, w2 {};
+
+    // Takes sections first .. first + S - 1 of `c`.
+    void tune(const std::array<sBiquadCoefs, 7>& c, int first)
+    {
+        for (int j = 0; j < kVectors; ++j) {
+            const sBiquadCoefs lo = c[static_cast<std::size_t>(first + 2 * j)];
+            const sBiquadCoefs hi
+                = 2 * j + 1 < kSections ? c[static_cast<std::size_t>(first + 2 * j + 1)] : sBiquadCoefs {};
+            const auto k = static_cast<std::size_t>(j);
+            b0[k] = v4 {lo.b0, lo.b0, hi.b0, hi.b0};
+            b1[k] = v4 {lo.b1, lo.b1, hi.b1, hi.b1};
+            b2[k] = v4 {lo.b2, lo.b2, hi.b2, hi.b2};
+            a1[k] = v4 {lo.a1, lo.a1, hi.a1, hi.a1};
+            a2[k] = v4 {lo.a2, lo.a2, hi.a2, hi.a2};
+        }
+    }
+    void reset()
+    {
+        w1.fill(v4 {});
+        w2.fill(v4 {});
+    }
+
+    void run(const v2* input, unsigned long count, v2* output)
+    {
+        const Coefs c {b0, b1, b2, a1, a2};
+        State state {w1, w2, {}};
+        const long n = static_cast<long>(count);
+        long t = 0;
+        for (; t < kSections - 1 && t < n; ++t)
+            partialStep(c, state, input, n, t, output);
+        if (t < n) {
+            // A copy whose address never escapes, so that the compiler keeps it in registers.
+            State s = state;
+            for (; t < n; ++t) {
+                step(c, s, input[t]);
+                output[t - (kSections - 1)] = lastOutput(s);
+            }
+            state = s;
+        }
+        for (; t < n + kSections - 1; ++t)
+            partialStep(c, state, input, n, t, output);
+        w1 = state.w1;
+        w2 = state.w2;
+    }
+
+private:
+    using Vectors = std::array<v4, kVectors>;
+    struct Coefs {
+        Vectors b0, b1, b2, a1, a2;
+    };
+    struct State {
+        Vectors w1, w2;
+        Vectors y; // the latest outputs of the sections of each vector
+    };
+
+    // The output of section S - 1.
+    static v2 lastOutput(const State& s)
+    {
+        return kSections % 2 == 1 ? low(s.y[kVectors - 1]) : high(s.y[kVectors - 1]);
+    }
+
+    // One step: every section takes its predecessor's latest output (section 0 the new sample).
+    static void step(const Coefs& c, State& s, v2 x)
+    {
+        Vectors in;
+        in[0] = join(x, low(s.y[0]));
+#pragma GCC unroll 8
+        for (std::size_t j = 1; j < kVectors; ++j)
+            in[j] = __builtin_shufflevector(s.y[j - 1], s.y[j], 2, 3, 4, 5);
+#pragma GCC unroll 8
+        for (std::size_t j = 0; j < kVectors; ++j) {
+            const v4 w = in[j] + (1e-12f + c.a1[j] * s.w1[j] + c.a2[j] * s.w2[j]);
+            s.y[j] = c.b0[j] * w + (c.b1[j] * s.w1[j] + c.b2[j] * s.w2[j]);
+            s.w2[j] = s.w1[j];
+            s.w1[j] = w;
+        }
+    }
+
+    // Filling and draining the skew: the lanes of sections without a sample in range keep their
+    // states.
+    static void partialStep(const Coefs& c, State& s, const v2* input, long n, long t, v2* output)
+    {
+        const State keep = s;
+        step(c, s, t < n ? input[t] : v2 {});
+        for (int k = 0; k < 2 * kVectors; ++k) {
+            const long i = t - k;
+            if (k < kSections && i >= 0 && i < n)
+                continue;
+            const auto j = static_cast<std::size_t>(k / 2);
+            const int lane = 2 * (k % 2);
+            for (int l = lane; l < lane + 2; ++l) {
+                s.w1[j][l] = keep.w1[j][l];
+                s.w2[j][l] = keep.w2[j][l];
+                s.y[j][l] = keep.y[j][l];
+            }
+        }
+        if (t >= kSections - 1 && t - (kSections - 1) < n)
+            output[t - (kSections - 1)] = lastOutput(s);
+    }
+};
+
+} // namespace pairkernels
