@@ -261,6 +261,18 @@ int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels
     return complete(*writer, output);
 }
 
+// An output in the input's own format (appending and levelling keep it).
+static AudioWriterSettings settingsOf(const AudioReader& reader)
+{
+    AudioWriterSettings settings;
+    settings.iSampleRate = reader.sampleRate();
+    settings.iChannels = reader.channels();
+    settings.iBitsPerSample = reader.bitsPerSample();
+    settings.bFloat = reader.isFloat();
+    settings.lstMetadata = reader.metadata();
+    return settings;
+}
+
 int CopyAndAppendAudioFile(
     const char* inputPath, const char* outputPath, int copies, const NormLibProgress& progress)
 {
@@ -271,12 +283,7 @@ int CopyAndAppendAudioFile(
         return result;
     PendingOutput output(QFile::decodeName(outputPath));
     std::unique_ptr<AudioWriter> writer;
-    AudioWriterSettings settings;
-    settings.iSampleRate = reader->sampleRate();
-    settings.iChannels = reader->channels();
-    settings.iBitsPerSample = reader->bitsPerSample();
-    settings.bFloat = reader->isFloat();
-    settings.lstMetadata = reader->metadata();
+    const AudioWriterSettings settings = settingsOf(*reader);
     if (const int result = openOutput(Op::Append, output, outputPath, settings, writer))
         return result;
 
@@ -334,12 +341,7 @@ int LevelAudioFile(NormLibLevelFunction::Enum mode, const char* inputPath, const
         return result;
     PendingOutput output(QFile::decodeName(outputPath));
     std::unique_ptr<AudioWriter> writer;
-    AudioWriterSettings settings;
-    settings.iSampleRate = reader->sampleRate();
-    settings.iChannels = reader->channels();
-    settings.iBitsPerSample = reader->bitsPerSample();
-    settings.bFloat = reader->isFloat();
-    settings.lstMetadata = reader->metadata();
+    const AudioWriterSettings settings = settingsOf(*reader);
     if (const int result = openOutput(Op::Level, output, outputPath, settings, writer))
         return result;
 
