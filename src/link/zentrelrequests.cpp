@@ -197,7 +197,7 @@ DataWriteRequest::DataWriteRequest(qint64 iHandle, const char* pData, qint32 iCo
     , _handle(iHandle)
     , _data(pData, std::clamp(iCount, 0, zentrelwire::kMaxDataPerBlock))
 {
-    Q_ASSERT(iCount <= zentrelwire::kMaxDataPerBlock);
+    // ZentrelClient::WriteRemoteFile refuses larger blocks before one is built.
 }
 
 void DataWriteRequest::serializeRequestPayload(ZentrelWireWriter& out) const

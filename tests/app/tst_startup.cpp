@@ -1,8 +1,8 @@
 #include "core/jinterprocesslock.h"
 #include "core/logging.h"
 #include "core/paths.h"
-#include "library/jdatabasemanager.h"
 #include "device/jdevicemanagerthread.h"
+#include "library/jdatabasemanager.h"
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
@@ -15,8 +15,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
@@ -36,7 +36,8 @@ QStringList filesUnder(const QString& root)
 int countRows(const QString& where)
 {
     QSqlQuery q;
-    if (!dbm->exec(JSqlStatement(QStringLiteral("SELECT COUNT(*) FROM loops WHERE ") + where), q) || !q.next())
+    if (!dbm->exec(JSqlStatement(QStringLiteral("SELECT COUNT(*) FROM loops WHERE ") + where), q)
+        || !q.next())
         return -1;
     return q.value(0).toInt();
 }
@@ -44,8 +45,11 @@ int countRows(const QString& where)
 void insertRow(const QVariant& deviceId)
 {
     QVariantList v;
-    v << QVariant() << "false" << deviceId << QVariant() << (deviceId.isNull() ? QVariant() : QVariant("internal"))
-      << (deviceId.isNull() ? "true" : "false") << 1 << "n" << "00:01.000" << "0";
+    v << QVariant() << "false" << deviceId << QVariant()
+      << (deviceId.isNull() ? QVariant() : QVariant("internal")) << (deviceId.isNull() ? "true" : "false")
+      << 1 << "n"
+      << "00:01.000"
+      << "0";
     while (v.size() < 29)
         v << QVariant();
     int id = 0;
@@ -68,7 +72,7 @@ private Q_SLOTS:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QVERIFY2(second.readAllStandardError().contains("Another instance of the application is running"),
-                 "warning missing on standard error");
+            "warning missing on standard error");
         QCOMPARE(filesUnder(testenv::home()), before);
         QVERIFY(before.contains(paths::lockFolder() + QStringLiteral("/Velmora_Loopdesk_Application")));
     }
@@ -139,7 +143,7 @@ private Q_SLOTS:
             QVERIFY(prompter->asked.isEmpty());
 
             // The private working folder: ours, mode 0700, not the shared fixed path.
-            struct stat st {};
+            struct stat st { };
             QVERIFY(::lstat(QFile::encodeName(strTempDirPath).constData(), &st) == 0);
             QCOMPARE(int(st.st_mode & 0777), 0700);
             QVERIFY(strTempDirPath.contains(QStringLiteral("/Velmora-")));
@@ -168,7 +172,6 @@ private Q_SLOTS:
 
     void pollingStartsOnlyOnceTheWindowIsVisible()
     {
-        qRegisterMetaType<const stDeviceData*>();
         QTemporaryDir sysfs;
         qputenv("LOOPDESK_SYSFS_ROOT", sysfs.path().toLocal8Bit());
         PedalSim pedal; // plugged in before the program starts
@@ -188,8 +191,7 @@ private Q_SLOTS:
             QVERIFY(window.deviceManagerThread()->isRunning());
             QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 1, 10000);
             QVERIFY(window.deviceDetectedSinceStart());
-            const auto* record = detected.at(0).at(0).value<const stDeviceData*>();
-            QCOMPARE(record->strDeviceId, pedal.devicePath());
+            QCOMPARE(detected.at(0).at(0).value<stDeviceData>().strDeviceId, pedal.devicePath());
 
             window.close();
             QVERIFY(window.deviceManagerThread() == nullptr); // stopped and deleted

@@ -22,12 +22,9 @@ class TestDetection : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qRegisterMetaType<const stDeviceData*>();
-        qputenv("LOOPDESK_SYSFS_ROOT", m_sysfs.path().toLocal8Bit());
-    }
+    void initTestCase() { qputenv("LOOPDESK_SYSFS_ROOT", m_sysfs.path().toLocal8Bit()); }
 
+    void init() { JDeviceInterface::CreateInstance(); }
     void cleanup() { JDeviceInterface::DestroyInstance(); }
 
     void plugUnplugAndCardChange()
@@ -41,10 +38,10 @@ private Q_SLOTS:
         thread.start();
 
         QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 1, 3000);
-        const auto* record = detected.at(0).at(0).value<const stDeviceData*>();
-        QCOMPARE(record->strDeviceName, QStringLiteral("Tarvo Kiro ZR"));
-        QCOMPARE(record->strDeviceId, sim.devicePath());
-        QVERIFY(record->bHasExternalStorage);
+        const auto record = [&detected](qsizetype i) { return detected.at(i).at(0).value<stDeviceData>(); };
+        QCOMPARE(record(0).strDeviceName, QStringLiteral("Tarvo Kiro ZR"));
+        QCOMPARE(record(0).strDeviceId, sim.devicePath());
+        QVERIFY(record(0).bHasExternalStorage);
         // The memory figures follow in the same poll.
         QTRY_COMPARE_WITH_TIMEOUT(memory.size(), 1, 1000);
         QCOMPARE(memory.at(0).at(0).toInt(), 2048); // the simulator's empty 2 GiB memory
@@ -66,13 +63,15 @@ private Q_SLOTS:
         QCOMPARE(sim.command(QStringLiteral("card off")), QStringLiteral("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 1, 3000);
         QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 2, 3000);
-        QVERIFY(!detected.at(1).at(0).value<const stDeviceData*>()->bHasExternalStorage);
+        QVERIFY(!record(1).bHasExternalStorage);
         QTRY_COMPARE_WITH_TIMEOUT(memory.size(), 3, 3000);
         QCOMPARE(memory.at(2).at(2).toInt(), 0);
         QCOMPARE(sim.command(QStringLiteral("card on")), QStringLiteral("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 3, 3000);
         QCOMPARE(removed.size(), 2);
-        QVERIFY(record->bHasExternalStorage);
+        QVERIFY(record(2).bHasExternalStorage);
+        // Each detection carried its own value: the first still says what it said then.
+        QVERIFY(!record(1).bHasExternalStorage);
         // Card out and back in changed the free external figure twice.
         QTRY_COMPARE_WITH_TIMEOUT(memory.size(), 4, 3000);
         QCOMPARE(memory.at(3).at(2).toInt(), 8192);
@@ -155,11 +154,12 @@ private Q_SLOTS:
 
     void namedPortAndConcurrentInstance()
     {
-        // GetInstance from several threads at once yields one facade.
+        // CreateInstance from several threads at once yields one facade.
+        JDeviceInterface::DestroyInstance();
         QList<JDeviceInterface*> seen(8, nullptr);
         QList<QThread*> threads;
         for (int i = 0; i < 8; ++i)
-            threads.append(QThread::create([&seen, i] { seen[i] = JDeviceInterface::GetInstance(); }));
+            threads.append(QThread::create([&seen, i] { seen[i] = JDeviceInterface::CreateInstance(); }));
         for (QThread* t : threads)
             t->start();
         for (QThread* t : threads) {

@@ -277,7 +277,9 @@ private Q_SLOTS:
             QCOMPARE(received.last(), 100);
 
         QByteArray block("prefix");
-        QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("f.wav"), block), 0);
+        QCOMPARE(
+            c.client.ReadFileData(kInternal + QStringLiteral("f.wav"), block, zentrelwire::kMaxFetchBytes),
+            0);
         QCOMPARE(block, QByteArray("prefix") + data);
         QCOMPARE(statusField(c.sim, QStringLiteral("open-files")), QStringLiteral("0"));
     }
@@ -326,7 +328,9 @@ private Q_SLOTS:
                      kInternal + QStringLiteral("short.bin"), local.filePath(QStringLiteral("s.bin")), {}),
             -1);
         QByteArray block;
-        QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("short.bin"), block), 1);
+        QCOMPARE(c.client.ReadFileData(
+                     kInternal + QStringLiteral("short.bin"), block, zentrelwire::kMaxFetchBytes),
+            1);
         QVERIFY(timer.elapsed() < 2000);
         QCOMPARE(statusField(c.sim, QStringLiteral("open-files")), QStringLiteral("0"));
         QString strName;
@@ -429,12 +433,16 @@ private Q_SLOTS:
             0);
         QCOMPARE(fSeconds, 0.25F);
         QByteArray wav;
-        QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("Patch03/PhraseA/phrase.wav"), wav), 0);
+        QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("Patch03/PhraseA/phrase.wav"), wav,
+                     zentrelwire::kMaxFetchBytes),
+            0);
         QCOMPARE(wav.size(), 44 + 11025 * 2);
         QCOMPARE(wav.left(4), QByteArray("RIFF"));
         QCOMPARE(wav.mid(22, 2), QByteArray::fromHex("0100")); // one channel on this model
         QByteArray patch;
-        QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("Patch03/patch.xml"), patch), 0);
+        QCOMPARE(c.client.ReadFileData(
+                     kInternal + QStringLiteral("Patch03/patch.xml"), patch, zentrelwire::kMaxFetchBytes),
+            0);
         QVERIFY(patch.contains("<TarvoPatch device=\"TarvoKiro\""));
         QCOMPARE(c.sim.command(QStringLiteral("seed card 2")), QStringLiteral("ok 2"));
         QCOMPARE(c.client.GetFolderContents(QString::fromLatin1(PedalSim::kCardBase), nullptr, &folders), 0);

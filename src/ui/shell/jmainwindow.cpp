@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "core/paths.h"
+#include "device/jdeviceinterface.h"
 #include "device/jdevicemanagerthread.h"
 #include "library/jdatabasemanager.h"
 #include "ui/content/jcontentview.h"
@@ -186,13 +187,15 @@ void JMainWindow::initialize()
     buildPanes();
 
     // Created now, started only once the main window is visible.
+    JDeviceInterface::CreateInstance();
+    m_bOwnsDeviceFacade = true;
     m_pDeviceManagerThread = std::make_unique<JDeviceManagerThread>();
     connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::deviceDetected, this,
-            &JMainWindow::onDeviceDetected, Qt::UniqueConnection);
+        &JMainWindow::onDeviceDetected, Qt::UniqueConnection);
     connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::deviceRemoved, this,
-            &JMainWindow::deviceRemoved, Qt::UniqueConnection);
+        &JMainWindow::deviceRemoved, Qt::UniqueConnection);
     connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::memoryStatus, this,
-            &JMainWindow::memoryStatus, Qt::UniqueConnection);
+        &JMainWindow::memoryStatus, Qt::UniqueConnection);
 
     // A failed clean-up is logged; the window still appears, or the program would sit invisible.
     if (!dbm->deleteRow(JDatabaseManager::E_TABLE_QUERY, 0, deleteDeviceRowsStatement()))
@@ -258,10 +261,13 @@ void JMainWindow::appExit()
     close();
 }
 
-void JMainWindow::onDeviceDetected(const stDeviceData* pDeviceData)
+void JMainWindow::onDeviceDetected(const stDeviceData& deviceData)
 {
     J_TRACE();
-    Q_EMIT deviceDetected(pDeviceData);
+    // A detection queued before the window began to close finds nothing to show it in.
+    if (m_bShutDown)
+        return;
+    Q_EMIT deviceDetected(deviceData);
     if (!m_bDeviceDetected)
         m_bDeviceDetected = true;
 }
@@ -274,11 +280,15 @@ void JMainWindow::showEvent(QShowEvent* pEvent)
 
 void JMainWindow::stopDevicePolling()
 {
-    if (!m_pDeviceManagerThread)
-        return;
-    m_pDeviceManagerThread->bRunning = false;
-    m_pDeviceManagerThread->wait();
-    m_pDeviceManagerThread.reset();
+    if (m_pDeviceManagerThread) {
+        m_pDeviceManagerThread->bRunning = false;
+        m_pDeviceManagerThread->wait();
+        m_pDeviceManagerThread.reset();
+    }
+    if (m_bOwnsDeviceFacade) {
+        m_bOwnsDeviceFacade = false;
+        JDeviceInterface::DestroyInstance();
+    }
 }
 
 void JMainWindow::closeEvent(QCloseEvent* pEvent)
