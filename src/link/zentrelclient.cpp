@@ -144,6 +144,11 @@ void ZentrelClient::HandleAsyncMessage(std::unique_ptr<ZentrelRxMessageStream> p
         for (ZentrelClientListener* pListener : std::as_const(m_listeners))
             pListener->zentrelEvent(pEvent->eventId, pEvent->value);
     } else if (auto* pChanged = dynamic_cast<ZentrelPropertyChangedNotification*>(pNote.get())) {
+        // Listeners take integer values only: a text property's change has none to give.
+        if (pChanged->_isStrType) {
+            PrintToLog(QStringLiteral("Text property %1 changed").arg(pChanged->key));
+            return;
+        }
         const QMutexLocker lock(&m_listenerLock);
         for (ZentrelClientListener* pListener : std::as_const(m_listeners))
             pListener->propertyChanged(pChanged->_path, pChanged->key, pChanged->intValue());
@@ -162,6 +167,10 @@ int ZentrelClient::SendMessage(const ZentrelClientOutputMessage& message)
     // Serialised whole first, so a message reaches the send buffer in one piece.
     QByteArray bytes;
     message.serializePayload(bytes);
+    if (bytes.isEmpty()) {
+        PrintToLog(QStringLiteral("Refusing to send a malformed message."));
+        return -1;
+    }
     m_pOutput->write(bytes.constData(), int(bytes.size()));
     m_pOutput->flush();
     return 0;
