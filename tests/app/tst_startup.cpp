@@ -1,6 +1,7 @@
 #include "core/jinterprocesslock.h"
 #include "core/logging.h"
 #include "core/paths.h"
+#include "device/jdeviceinterface.h"
 #include "device/jdevicemanagerthread.h"
 #include "library/jdatabasemanager.h"
 #include "support/pedalsim.h"
@@ -195,6 +196,10 @@ private Q_SLOTS:
 
             window.close();
             QVERIFY(window.deviceManagerThread() == nullptr); // stopped and deleted
+            QVERIFY(JDeviceInterface::GetInstance() == nullptr); // and the facade after it
+            // A detection queued before the close that arrives after it is ignored.
+            window.onDeviceDetected(detected.at(0).at(0).value<stDeviceData>());
+            QCOMPARE(detected.size(), 1);
         }
         jlog::uninstallMessageHandler();
         qunsetenv("LOOPDESK_SYSFS_ROOT");
