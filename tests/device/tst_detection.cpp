@@ -191,7 +191,8 @@ private Q_SLOTS:
         scan->start();
         QTest::qWait(400);
         QCOMPARE(sim.command(QStringLiteral("unplug")), QStringLiteral("ok"));
-        QVERIFY(facade->DetectDevice(true, &data) == nullptr);
+        stDeviceData polled; // the polling thread's own record
+        QVERIFY(facade->DetectDevice(true, &polled) == nullptr);
         QVERIFY(scan->wait(5000));
         QVERIFY(!scanned);
         QVERIFY(facade->connectionGeneration() != generation);
