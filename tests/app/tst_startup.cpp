@@ -1,9 +1,9 @@
 #include "core/jinterprocesslock.h"
 #include "core/logging.h"
 #include "core/paths.h"
+#include "library/jdatabasemanager.h"
 #include "device/jdeviceinterface.h"
 #include "device/jdevicemanagerthread.h"
-#include "library/jdatabasemanager.h"
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
@@ -16,8 +16,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QSqlQuery>
 #include <QTest>
 #include <QUndoStack>
 
@@ -37,8 +37,7 @@ QStringList filesUnder(const QString& root)
 int countRows(const QString& where)
 {
     QSqlQuery q;
-    if (!dbm->exec(JSqlStatement(QStringLiteral("SELECT COUNT(*) FROM loops WHERE ") + where), q)
-        || !q.next())
+    if (!dbm->exec(JSqlStatement(QStringLiteral("SELECT COUNT(*) FROM loops WHERE ") + where), q) || !q.next())
         return -1;
     return q.value(0).toInt();
 }
@@ -46,11 +45,8 @@ int countRows(const QString& where)
 void insertRow(const QVariant& deviceId)
 {
     QVariantList v;
-    v << QVariant() << "false" << deviceId << QVariant()
-      << (deviceId.isNull() ? QVariant() : QVariant("internal")) << (deviceId.isNull() ? "true" : "false")
-      << 1 << "n"
-      << "00:01.000"
-      << "0";
+    v << QVariant() << "false" << deviceId << QVariant() << (deviceId.isNull() ? QVariant() : QVariant("internal"))
+      << (deviceId.isNull() ? "true" : "false") << 1 << "n" << "00:01.000" << "0";
     while (v.size() < 29)
         v << QVariant();
     int id = 0;
@@ -73,7 +69,7 @@ private Q_SLOTS:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QVERIFY2(second.readAllStandardError().contains("Another instance of the application is running"),
-            "warning missing on standard error");
+                 "warning missing on standard error");
         QCOMPARE(filesUnder(testenv::home()), before);
         QVERIFY(before.contains(paths::lockFolder() + QStringLiteral("/Velmora_Loopdesk_Application")));
     }
@@ -144,7 +140,7 @@ private Q_SLOTS:
             QVERIFY(prompter->asked.isEmpty());
 
             // The private working folder: ours, mode 0700, not the shared fixed path.
-            struct stat st { };
+            struct stat st {};
             QVERIFY(::lstat(QFile::encodeName(strTempDirPath).constData(), &st) == 0);
             QCOMPARE(int(st.st_mode & 0777), 0700);
             QVERIFY(strTempDirPath.contains(QStringLiteral("/Velmora-")));
