@@ -212,12 +212,15 @@ private Q_SLOTS:
             QAction* about = window.toolbar()->getAction(JToolbar::E_ACTION_ABOUT);
             window.onToolBarActionTriggered(about);
             const QPointer<JSplashScreen> first = window.splash();
-            QVERIFY(first != nullptr);
+            QVERIFY(!first.isNull());
+            QSignalSpy firstGone(first.data(), &QObject::destroyed);
             window.onToolBarActionTriggered(about);
-            const QPointer<JSplashScreen> second = window.splash();
-            QVERIFY(second != nullptr);
-            QVERIFY(first.isNull() || !first->isVisible()); // one About splash at a time
-            QVERIFY(second->isVisible());
+            JSplashScreen* shown = window.splash();
+            QVERIFY(shown != nullptr);
+            QVERIFY(shown->isVisible());
+            const QPointer<JSplashScreen> second = shown;
+            // One About splash at a time.
+            QTRY_COMPARE(firstGone.size(), 1);
 
             QTimer stuck;
             stuck.setSingleShot(true);
