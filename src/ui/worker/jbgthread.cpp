@@ -105,6 +105,7 @@ void JBgThread::run()
     // Hand the object back to the GUI thread, which deletes it once the thread has ended.
     if (QCoreApplication::instance() != nullptr)
         moveToThread(QCoreApplication::instance()->thread());
+    m_bStopped.store(true, std::memory_order_release);
 }
 
 bool JBgThread::event(QEvent* pEvent)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 
 class JSynchDialogWidget;
@@ -127,6 +128,11 @@ public:
     // The text reported when an event has no operation plugged in.
     static QString notAvailableText();
 
+    // True once run() has returned everything it touched (set last, with release order). The
+    // dialog reads it after wait(): QThread's own hand-over happens inside Qt, where
+    // ThreadSanitizer cannot see it.
+    bool hasStopped() const { return m_bStopped.load(std::memory_order_acquire); }
+
     bool event(QEvent* pEvent) override;
 
 Q_SIGNALS:
@@ -151,4 +157,5 @@ private:
     QString m_strCurrentItemName;
     int m_iCurrentEventType = E_NONE;
     JCancelToken m_cancel;
+    std::atomic_bool m_bStopped {false};
 };

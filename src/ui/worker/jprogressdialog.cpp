@@ -164,6 +164,8 @@ JProgressDialog::~JProgressDialog()
         m_pWorker->requestCancel();
     m_pWorker->quit();
     m_pWorker->wait();
+    if (!m_pWorker->hasStopped())
+        J_LOG_WARNING("Worker ended without finishing its run");
     delete m_pWorker;
 }
 
