@@ -22,6 +22,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <utility>
+
 JMainWindow* pMainWindow = nullptr;
 
 JMainWindow::JMainWindow(QWidget* pParent)
@@ -58,6 +60,10 @@ void JMainWindow::showSplash(const QString& strText, bool bStartup)
     if (m_strResourceBundle.isEmpty() && QFile::exists(bundle) && QResource::registerResource(bundle))
         m_strResourceBundle = bundle;
 
+    // One splash at a time: one left behind untracked would keep the program alive after the
+    // main window closed.
+    if (m_pSplash)
+        m_pSplash->close();
     auto* splash = new JSplashScreen(
         QPixmap(QStringLiteral(":/images/Splash/Loopdesk_Splash_01.png")), strText, bStartup);
     m_pSplash = splash;
@@ -173,9 +179,10 @@ void JMainWindow::initialize()
     if (dbm == nullptr)
         dbm = new JDatabaseManager(qApp);
     if (!dbm->openDatabase() && !dbm->openErrorText().isEmpty()) {
-        // The user is told where the file is and what is wrong; it is never overwritten.
+        // The user is told where the file is and what is wrong; it is never overwritten. The
+        // box waits for the splash to go: under it, it would swallow the clicks meant for it.
         J_LOG_CRITICAL("%s", qUtf8Printable(dbm->openErrorText()));
-        JPrompter::warning(nullptr, tr("Library"), dbm->openErrorText());
+        m_strLibraryError = dbm->openErrorText();
     }
 
     m_pUndoStack = new QUndoStack(this);
@@ -215,6 +222,15 @@ void JMainWindow::finishSplashTimer()
     // Detection begins only after the window is visible.
     if (m_pDeviceManagerThread && !m_pDeviceManagerThread->isRunning() && !m_bShutDown)
         m_pDeviceManagerThread->start(QThread::InheritPriority);
+    showLibraryError();
+}
+
+void JMainWindow::showLibraryError()
+{
+    if (m_strLibraryError.isEmpty())
+        return;
+    const QString text = std::exchange(m_strLibraryError, QString());
+    JPrompter::warning(this, tr("Library"), text);
 }
 
 void JMainWindow::onToolBarActionTriggered(QObject* pObject)
@@ -300,6 +316,9 @@ void JMainWindow::closeEvent(QCloseEvent* pEvent)
         return;
     }
     m_bShutDown = true;
+    // An open About splash would keep the program (and its single-instance lock) alive.
+    if (m_pSplash)
+        m_pSplash->close();
     if (dbm != nullptr) {
         if (!dbm->deleteRow(JDatabaseManager::E_TABLE_QUERY, 0, deleteDeviceRowsStatement()))
             J_LOG_WARNING("SqlError: %s", qUtf8Printable(dbm->lastError().text()));

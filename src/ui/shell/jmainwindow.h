@@ -63,6 +63,7 @@ private:
     void buildPanes();
     void restoreDefaultLayout();
     void showAbout();
+    void showLibraryError();
     QDockWidget* makePlaceholderDock(const QString& strTitle, const QString& strObjectName);
 
     QUndoStack* m_pUndoStack = nullptr;
@@ -78,6 +79,7 @@ private:
     QDockWidget* m_pDockResourceView = nullptr;
     QDockWidget* m_pDockOptionView = nullptr;
     QString m_strResourceBundle;
+    QString m_strLibraryError; // shown once the start-up splash has gone
     bool m_bShutDown = false;
 };
 
