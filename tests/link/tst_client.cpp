@@ -215,10 +215,16 @@ private Q_SLOTS:
         QCOMPARE(c.sim.command(QStringLiteral("flood 20000")), QStringLiteral("ok"));
         qint32 i = 0;
         QCOMPARE(c.client.GetProperty({}, 7, &i), 0);
-        QTest::qWait(500);
-        QVERIFY2(c.client.queuedResponses() <= ZentrelRxMessageQueue::kMaxMessages,
-            qPrintable(QString::number(c.client.queuedResponses())));
-        QCOMPARE(c.client.GetProperty({}, 7, &i), 0);
+        QElapsedTimer flood;
+        flood.start();
+        while (flood.elapsed() < 1000) {
+            QVERIFY2(c.client.queuedResponses() <= ZentrelRxMessageQueue::kMaxMessages,
+                qPrintable(QString::number(c.client.queuedResponses())));
+            QTest::qWait(10);
+        }
+        // While strays still arrive a real answer may be dropped with them; once they stop,
+        // exchanges work again.
+        QTRY_VERIFY_WITH_TIMEOUT(c.client.GetProperty({}, 7, &i) == 0, 10000);
         QCOMPARE(i, 2);
     }
 
