@@ -62,7 +62,9 @@ JDeviceNode::JDeviceNode(QWidget* pParent)
     connect(m_pInternal, &QPushButton::clicked, this, &JDeviceNode::onClickedMemoryInternal);
     connect(m_pExternal, &QPushButton::clicked, this, &JDeviceNode::onClickedMemoryExternal);
     connect(m_pIconButton, &QPushButton::clicked, this, &JDeviceNode::detailsRequested);
-    setStyleSheet(QStringLiteral("QWidget{border: none;}"));
+    // Scoped to the node itself: a plain QWidget rule here would outrank the application style
+    // for every child and take the memory nodes' frames away.
+    setStyleSheet(QStringLiteral("JDeviceNode{border: none;}"));
 }
 
 JDeviceNode::~JDeviceNode()
@@ -141,8 +143,10 @@ void JDeviceNode::onClickedMemoryExternal()
 
 void JDeviceNode::onSelectionChanged(JDeviceNode* pDeviceNode)
 {
-    m_pHeader->setStyleSheet(pDeviceNode == this ? QStringLiteral("QWidget{background: rgb(140, 190, 255);}")
-                                                 : QStringLiteral("QWidget{background: none;}"));
+    // The name turns dark on the light highlight.
+    m_pHeader->setStyleSheet(pDeviceNode == this
+            ? QStringLiteral("QWidget{background: rgb(140, 190, 255);} QLabel{color: #10151c;}")
+            : QStringLiteral("QWidget{background: none;}"));
 }
 
 void JDeviceNode::onMemoryInfoChanged(int iFreeInt, int iUsedInt, int iFreeExt, int iUsedExt)

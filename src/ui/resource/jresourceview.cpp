@@ -65,6 +65,7 @@ void JResourceView::initializeUIComponents()
     m_pScrollArea->setObjectName(QStringLiteral("JResourceViewScrollAreaMain"));
     m_pScrollArea->verticalScrollBar()->setObjectName(QStringLiteral("JResourceViewScrollBarVertical"));
     m_pScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pScrollArea->setWidgetResizable(true);
     m_pScrollArea->setFrameShape(QFrame::NoFrame);
 
@@ -118,14 +119,12 @@ void JResourceView::initializeUIComponents()
     connect(this, &JResourceView::deviceSelectionChanged, this, &JResourceView::onDeviceSlectionChanged,
         Qt::UniqueConnection);
     if (pMainWindow != nullptr) {
-        // The record is copied on arrival; nothing of the polling thread's is kept.
-        connect(
-            pMainWindow, &JMainWindow::deviceDetected, this,
-            [this](const stDeviceData* pData) {
-                if (pData != nullptr)
-                    onDeviceDetected(*pData);
-            },
-            Qt::UniqueConnection);
+        // The record is copied on arrival; nothing of the polling thread's is kept. (A functor
+        // connection cannot be unique; this one is made once.)
+        connect(pMainWindow, &JMainWindow::deviceDetected, this, [this](const stDeviceData* pData) {
+            if (pData != nullptr)
+                onDeviceDetected(*pData);
+        });
         connect(pMainWindow, &JMainWindow::deviceRemoved, this, &JResourceView::onDeviceRemoved,
             Qt::UniqueConnection);
         connect(pMainWindow, &JMainWindow::memoryStatus, this, &JResourceView::updateMemoryStatus,

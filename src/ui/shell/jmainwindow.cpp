@@ -163,6 +163,8 @@ void JMainWindow::setResourcePane(JResourceView* pPane)
     pPane->setupDatabase();
     pPane->initializeUIComponents();
     addDockWidget(Qt::LeftDockWidgetArea, pPane, Qt::Vertical);
+    // Wide enough for a pedal's two memory nodes side by side.
+    resizeDocks({pPane}, {290}, Qt::Horizontal);
     pPane->setStyleSheet(QStringLiteral("QDockWidget{border: 2px solid darkgray}"));
 
     JContentView* content = JContentView::GetInstance();
