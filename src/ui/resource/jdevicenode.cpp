@@ -69,8 +69,9 @@ JDeviceNode::JDeviceNode(QWidget* pParent)
 
 JDeviceNode::~JDeviceNode()
 {
-    // Device rows exist only while their pedal's node does.
-    if (dbm != nullptr && !m_strDeviceId.isEmpty())
+    // Device rows exist only while their pedal's node does. (At close the library is shut
+    // first; the main window deletes every device row itself then.)
+    if (dbm != nullptr && dbm->database().isOpen() && !m_strDeviceId.isEmpty())
         slotrows::deleteDeviceRows(*dbm, m_strDeviceId);
 }
 

@@ -3,6 +3,7 @@
 #include "core/stdevicedata.h"
 #include "ui/resource/jdevicenode.h"
 #include "ui/resource/jtarvolist.h"
+#include "ui/worker/jbgthread.h"
 
 #include <QDockWidget>
 #include <QList>
@@ -89,6 +90,7 @@ public Q_SLOTS:
 private:
     // Plugs the pane's worker operations in.
     static void registerOperations();
+    static void createDeviceNode(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome);
     void loadStoredLists();
     void connectListEntry(JTarvoList* pEntry);
     void connectDeviceNode(JDeviceNode* pNode);

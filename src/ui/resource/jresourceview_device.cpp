@@ -19,25 +19,25 @@
 
 namespace {
 constexpr int kListSlots = 200;
+} // namespace
 
 // E_CREATE_DEVICE_NODE on the worker: the payload is the worker's own copy of the record.
-void createDeviceNode(JBgThread& /*worker*/, void* pPayload, JBgThread::stOutcome& outcome)
+void JResourceView::createDeviceNode(JBgThread& /*worker*/, void* pPayload, JBgThread::stOutcome& outcome)
 {
     auto* data = static_cast<stDeviceData*>(pPayload);
-    JResourceView* pane = JResourceView::GetInstance();
+    JResourceView* pane = m_pInstance;
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
-    if (facade == nullptr)
+    if (pane == nullptr || facade == nullptr)
         return;
     facade->loadInternalLoops(data, &JResourceView::fileProgressCallback);
     pane->updateDBWithDeviceLoops(*data, true);
     outcome.bData = facade->loadExternalLoops(data, &JResourceView::fileProgressCallback);
     pane->updateDBWithDeviceLoops(*data, false);
 }
-} // namespace
 
 void JResourceView::registerOperations()
 {
-    JBgThread::setOperation(JBgThread::E_CREATE_DEVICE_NODE, &createDeviceNode);
+    JBgThread::setOperation(JBgThread::E_CREATE_DEVICE_NODE, &JResourceView::createDeviceNode);
 }
 
 void JResourceView::onDeviceDetected(const stDeviceData& device)
