@@ -14,6 +14,7 @@
 #include "ui/shell/jtoolbar.h"
 #include "ui/tables/jsqltablemodel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -317,6 +318,18 @@ private Q_SLOTS:
         const QPointer<QDialog> guard(dialog);
         details->onClickOk();
         QTRY_VERIFY(guard.isNull()); // accepted and deleted
+
+        // The toolbar's Device Details action opens the same dialog.
+        m_toolbar->getAction(JToolbar::E_ACTION_DEVICE_DETAILS)->trigger();
+        QDialog* fromToolbar = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QStringLiteral("JDeviceDetailsDialog") && w->isVisible())
+                fromToolbar = qobject_cast<QDialog*>(w);
+        }
+        QVERIFY(fromToolbar != nullptr);
+        QCOMPARE(fromToolbar->findChild<JDeviceDetailsWidget*>()->valueOf(QStringLiteral("Device Name:")),
+            QStringLiteral("Tarvo Kiro ZR"));
+        fromToolbar->close();
     }
 };
 
