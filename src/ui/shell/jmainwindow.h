@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "ui/shell/jsplashscreen.h"
+class JResourceView;
 class JToolbar;
 class QDockWidget;
 class JDeviceManagerThread;
@@ -61,6 +62,8 @@ private:
     void prepareTempFolder();
     void buildToolbar();
     void buildPanes();
+    // Each pane is put in its place by one setter, so that buildPanes stays a list of panes.
+    void setResourcePane(JResourceView* pPane);
     void restoreDefaultLayout();
     void showAbout();
     void showLibraryError();

@@ -1,0 +1,198 @@
+#include "ui/resource/jtarvolist.h"
+
+#include "core/logging.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyleOption>
+
+const QStringList JTarvoList::lstStrColors {QStringLiteral("rgb(102,0,255)"),
+    QStringLiteral("rgb(153,51,255)"), QStringLiteral("rgb(0,102,255)"), QStringLiteral("rgb(0,153,204)"),
+    QStringLiteral("rgb(255,204,0)"), QStringLiteral("rgb(255,153,0)"), QStringLiteral("rgb(204,0,0)")};
+
+int JTarvoList::m_iAutoColorCode = 0;
+
+void JTarvoList::advanceAutoColorCode()
+{
+    m_iAutoColorCode = (m_iAutoColorCode + 1) % static_cast<int>(lstStrColors.size());
+}
+
+namespace {
+const QString kNormal = QStringLiteral("QWidget{border: none; background: none;}");
+const QString kSelected = QStringLiteral("QWidget{border: none; background: rgb(140, 190, 255);}");
+const QString kHover = QStringLiteral("QWidget{border: none; background: rgb(190, 230, 255);}");
+} // namespace
+
+JTarvoList::JTarvoList(QWidget* pParent, Qt::WindowFlags flags, bool bLibrary)
+    : QWidget(pParent, flags)
+    , m_bLibrary(bLibrary)
+    , m_iColorCode(m_iAutoColorCode)
+{
+    setObjectName(QStringLiteral("JTarvoList"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_pLayout = new QHBoxLayout(this);
+    m_pLayout->setObjectName(QStringLiteral("JTarvoListHBoxLayoutMain"));
+    m_pLayout->setContentsMargins(0, 0, 0, 0);
+    m_pLayout->setSpacing(10);
+    m_pLayout->setAlignment(Qt::AlignLeft);
+    m_pLabel = new QLabel(this);
+    if (m_bLibrary) {
+        m_pLabel->setObjectName(QStringLiteral("JResourceViewLabelLibrary"));
+        m_pLabel->setMinimumHeight(20);
+        m_pLabel->setPixmap(QPixmap(QStringLiteral(":/images/Resource/Library.png")));
+        m_pLayout->addWidget(m_pLabel);
+    } else {
+        m_pLabel->setObjectName(QStringLiteral("JTarvoListLabelName"));
+        m_pLabel->setText(QStringLiteral("NewTarvoList"));
+        m_pColorButton = new QPushButton(this);
+        m_pColorButton->setObjectName(QStringLiteral("JTarvoListButtonColor"));
+        m_pColorButton->setFixedSize(8, 24);
+        m_pColorButton->setFlat(true);
+        m_pColorButton->setAutoExclusive(true);
+        m_pColorButton->setFocusPolicy(Qt::NoFocus);
+        setColor();
+        m_pNameField = new QLineEdit(tr("NewTarvoList"), this);
+        m_pNameField->setObjectName(QStringLiteral("JTarvoListLineEditName"));
+        m_pNameField->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("^[A-Za-z0-9 ~`!@#\\$%\\^&()\\[\\]\\{\\}\\-_,.;]{0,30}$")),
+            m_pNameField));
+        m_pNameField->setMinimumHeight(24);
+        m_pNameField->selectAll();
+        m_pLabel->hide();
+        connect(m_pNameField, &QLineEdit::returnPressed, this, &JTarvoList::onReturnPressed);
+        m_pLayout->addWidget(m_pColorButton);
+        m_pLayout->addWidget(m_pNameField);
+        m_pLayout->addWidget(m_pLabel);
+    }
+    showLook(Look::Selected);
+}
+
+QString JTarvoList::getTarvoListName() const
+{
+    return m_pLabel->text();
+}
+
+void JTarvoList::setTarvoListName(const QString& strName)
+{
+    m_pLabel->setText(strName);
+    if (m_pNameField != nullptr)
+        m_pNameField->setText(strName);
+}
+
+void JTarvoList::setColor()
+{
+    if (m_pColorButton == nullptr)
+        return;
+    const int code = std::clamp(m_iColorCode, 0, static_cast<int>(lstStrColors.size()) - 1);
+    m_pColorButton->setStyleSheet(QStringLiteral("QPushButton{border: none; border-radius: 0px; background: "
+                                                 "%1} QPushButton:pressed{border:none;}")
+                                      .arg(lstStrColors.at(code)));
+}
+
+void JTarvoList::getSortingInfo(int& iColumn, Qt::SortOrder& eOrder) const
+{
+    iColumn = m_iSortColumn;
+    eOrder = m_eSortOrder;
+}
+
+void JTarvoList::setSortingInfo(int iColumn, Qt::SortOrder eOrder)
+{
+    m_iSortColumn = iColumn;
+    m_eSortOrder = eOrder;
+}
+
+void JTarvoList::showLook(Look eLook)
+{
+    switch (eLook) {
+    case Look::Normal:
+        setStyleSheet(kNormal);
+        break;
+    case Look::Selected:
+        setStyleSheet(kSelected);
+        break;
+    case Look::Hover:
+        setStyleSheet(kHover);
+        break;
+    }
+}
+
+void JTarvoList::onMousePressed(JTarvoList* pSender)
+{
+    if (pSender == this) {
+        if (m_pNameField != nullptr && m_pNameField->isVisible())
+            setFocusProxy(m_pNameField);
+        setFocus(Qt::MouseFocusReason);
+        showLook(Look::Selected);
+        m_bSelected = true;
+        return;
+    }
+    if (!m_bLibrary) {
+        commitRename();
+        leaveEditMode();
+    }
+    showLook(Look::Normal);
+    m_bSelected = false;
+}
+
+void JTarvoList::commitRename()
+{
+    if (m_pNameField == nullptr || !m_pNameField->isVisible())
+        return;
+    const QString text = m_pNameField->text();
+    if (!text.isEmpty() && text != m_pLabel->text()) {
+        m_pLabel->setText(text);
+        Q_EMIT renamed();
+    }
+}
+
+void JTarvoList::leaveEditMode()
+{
+    if (m_pNameField == nullptr)
+        return;
+    m_pNameField->hide();
+    m_pLabel->show();
+    setFocusProxy(nullptr);
+}
+
+void JTarvoList::onReturnPressed()
+{
+    commitRename();
+    leaveEditMode();
+    if (window() != nullptr)
+        window()->setFocus(Qt::OtherFocusReason);
+}
+
+void JTarvoList::mousePressEvent(QMouseEvent* pEvent)
+{
+    showLook(Look::Selected);
+    Q_EMIT mousePressed(this);
+    QWidget::mousePressEvent(pEvent);
+}
+
+void JTarvoList::enterEvent(QEnterEvent* pEvent)
+{
+    if (isEnabled())
+        showLook(Look::Hover);
+    QWidget::enterEvent(pEvent);
+}
+
+void JTarvoList::leaveEvent(QEvent* pEvent)
+{
+    showLook(m_bSelected ? Look::Selected : Look::Normal);
+    QWidget::leaveEvent(pEvent);
+}
+
+void JTarvoList::paintEvent(QPaintEvent* pEvent)
+{
+    Q_UNUSED(pEvent);
+    // A plain QWidget subclass draws its style-sheet background only when asked to.
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
