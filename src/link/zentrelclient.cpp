@@ -183,6 +183,20 @@ std::unique_ptr<ZentrelClientResponse> ZentrelClient::GetResponse(
     }
 }
 
+namespace {
+thread_local QString t_lastFailureText;
+} // namespace
+
+QString ZentrelClient::lastFailureText()
+{
+    return t_lastFailureText;
+}
+
+void ZentrelClient::clearLastFailureText()
+{
+    t_lastFailureText.clear();
+}
+
 std::unique_ptr<ZentrelClientResponse> ZentrelClient::SendAndReceiveRequest(
     const ZentrelClientRequest& request, int iTimeoutMs)
 {
@@ -201,6 +215,7 @@ std::unique_ptr<ZentrelClientResponse> ZentrelClient::SendAndReceiveRequest(
     }
     if (auto* pFailure = dynamic_cast<FailureResponse*>(pResponse.get())) {
         PrintToLog(pFailure->errorText + QStringLiteral(" serial# %1").arg(request.serialNumber()));
+        t_lastFailureText = pFailure->errorText;
         return nullptr;
     }
     return pResponse;

@@ -53,6 +53,11 @@ public:
     // disconnects.
     void SetPort(SerialPort* pPort);
 
+    // The text of the last failure response the pedal gave on this thread since
+    // clearLastFailureText(), so that callers can tell the pedal's own reason.
+    static QString lastFailureText();
+    static void clearLastFailureText();
+
     int SendMessage(const ZentrelClientOutputMessage& message);
     // One exchange under the send lock; nullptr when it failed (already logged).
     std::unique_ptr<ZentrelClientResponse> SendAndReceiveRequest(

@@ -44,6 +44,12 @@ public:
     bool bHostileNames = false; // listings carry names that try to leave the folder
     qint64 iInflateOpenSize = 0; // opened files announce this many bytes more than they hold
     int iFailRequestId = -1; // requests with this identifier are answered with a failure
+    int iCorruptWrites = 0; // flip one byte in each of the next N audio files written
+    int iNoMemoryWrites = 0; // answer the next N write requests with "Not enough memory"
+    // When set, one line is appended here per loop-update command ("begin", "end") and per
+    // change of a file ("<open loop updates> <what> <pedal path>"), so that a test can tell
+    // whether every change happened inside the bracket.
+    QString strTracePath;
 
 private:
     QByteArray fail(quint32 iSerial, const QString& strText) const;
@@ -67,6 +73,15 @@ private:
     QByteArray command(quint32 iSerial, Reader& r);
     Reply launch(quint32 iSerial, Reader& r);
 
+    void trace(const QString& strLine) const;
+    void trace(const char* szWhat, const QString& strPath) const;
+    void corrupt(const QString& strHost) const;
+
+    struct WriteHandle {
+        QString strPedalPath;
+        QString strHostPath;
+    };
+    QMap<qint64, WriteHandle> m_writeHandles;
     Storage& m_storage;
     Model m_model;
     qint64 m_iNextProcess = 100;
