@@ -84,15 +84,15 @@ int run(const QStringList& args)
         + cell(QStringLiteral("Stop"), -15) + sep + cell(QStringLiteral("Rating"), 6) + sep
         + cell(QStringLiteral("Patch id"), -36) + sep + QStringLiteral("Origin id"));
     for (const stLoop& loop : std::as_const(data.listLoops)) {
-        cli::out(cell(QString::number(loop.iLoopNumber), 4) + sep + cell(loop.strName, -24) + sep
-            + cell(QString::number(static_cast<double>(loop.fLength), 'f', 2), 8) + sep
+        cli::out(cell(QString::number(loop.iLoopNumber), 4) + sep + cell(cli::printable(loop.strName), -24)
+            + sep + cell(QString::number(static_cast<double>(loop.fLength), 'f', 2), 8) + sep
             + cell(QString::number(loop.sBeatsPerMinute), 5) + sep
             + cell(QString::number(loop.sBeatsPerMeasure), 5) + sep
             + cell(loop.bIsLoop ? QStringLiteral("loop") : QStringLiteral("once"), -4) + sep
             + cell(loop.bIsReversed ? QStringLiteral("yes") : QStringLiteral("no"), -3) + sep
-            + cell(loop.strRhythmType, -22) + sep + cell(loop.strStopMode, -15) + sep
-            + cell(QString::number(loop.iRating), 6) + sep + cell(loop.strPatchGuid, -36) + sep
-            + loop.strOriginalGuid);
+            + cell(cli::printable(loop.strRhythmType), -22) + sep
+            + cell(cli::printable(loop.strStopMode), -15) + sep + cell(QString::number(loop.iRating), 6) + sep
+            + cell(cli::printable(loop.strPatchGuid), -36) + sep + cli::printable(loop.strOriginalGuid));
     }
     return 0;
 }
