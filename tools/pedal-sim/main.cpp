@@ -293,6 +293,11 @@ QString Simulator::command(const QString& line)
         m_pedal.iNoMemoryWrites = arg.isEmpty() ? 1 : qMax(0, arg.toInt());
         return QStringLiteral("ok");
     }
+    if (cmd == QLatin1String("base") && w.size() >= 3) {
+        const QString text = w.at(2) == QLatin1String("-") ? QString() : w.at(2);
+        (arg == QLatin1String("card") ? m_pedal.strCardBase : m_pedal.strInternalBase) = text;
+        return QStringLiteral("ok");
+    }
     if (cmd == QLatin1String("trace")) {
         m_pedal.strTracePath = arg == QLatin1String("off") ? QString() : arg;
         return QStringLiteral("ok");

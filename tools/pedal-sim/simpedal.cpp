@@ -106,8 +106,8 @@ QMap<quint16, QString> Pedal::textProperties() const
 {
     return {
         {0x8009, deviceName},
-        {0x800B, QString::fromLatin1(Storage::kInternalBase)},
-        {0x800C, QString::fromLatin1(Storage::kCardBase)},
+        {0x800B, strInternalBase},
+        {0x800C, strCardBase},
     };
 }
 

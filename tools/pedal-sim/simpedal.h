@@ -50,6 +50,10 @@ public:
     // change of a file ("<open loop updates> <what> <pedal path>"), so that a test can tell
     // whether every change happened inside the bracket.
     QString strTracePath;
+    // The memories' folder texts as reported (properties 0x800B, 0x800C); the files stay where
+    // they are.
+    QString strInternalBase = QString::fromLatin1(Storage::kInternalBase);
+    QString strCardBase = QString::fromLatin1(Storage::kCardBase);
 
 private:
     QByteArray fail(quint32 iSerial, const QString& strText) const;
