@@ -1,5 +1,6 @@
 #include "audio/normlib.h"
 #include "audio/pedalwav.h"
+#include "audio/wavheader.h"
 #include "cli/clicommand.h"
 #include "cli/commands/device_safewrite.h"
 #include "cli/commands/device_session.h"
@@ -18,6 +19,14 @@ namespace {
 bool prepareSlot(const QString& strInput, int iChannels, const QString& strDeviceName, int iSlot,
     const QString& strFolder, QString& strError)
 {
+    wavheader::stFrames frames;
+    if (wavheader::frames(strInput, frames) && frames.truncated()) {
+        strError = QStringLiteral("%1 is truncated: its header announces %2 frames, the file holds %3")
+                       .arg(strInput)
+                       .arg(frames.iAnnounced)
+                       .arg(frames.iFound);
+        return false;
+    }
     const QString audio = strFolder + QStringLiteral("/PhraseA/phrase.wav");
     if (!QDir().mkpath(strFolder + QStringLiteral("/PhraseA"))) {
         strError = QStringLiteral("cannot create the working folder %1").arg(strFolder);
