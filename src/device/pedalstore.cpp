@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
+#include "device/remotefiles.h"
 #include "device/safeslotwrite.h"
 #include "device/slotfolders.h"
 
@@ -15,7 +16,6 @@ namespace pedalstore {
 
 namespace {
 
-constexpr int kMaxDepth = 8;
 constexpr qint64 kMaxManifestSize = 16 * 1024 * 1024;
 constexpr qint64 kManifestIntervalMs = 1000;
 
@@ -43,53 +43,7 @@ QString memoryWord(bool bInternal)
     return bInternal ? QStringLiteral("internal memory") : QStringLiteral("memory card");
 }
 
-struct RemoteFile {
-    QString strRelative; // inside the slot folder
-    qint64 iSize = 0;
-};
-
-// Every file below a remote slot folder, with its size. Names that could not be used as local
-// names make the listing fail: a backup that silently left them out would not be one.
-bool listRemoteFiles(ZentrelClient& client, const QString& strRemote, const QString& strPrefix, int iDepth,
-    QList<RemoteFile>& files, QString& strError)
-{
-    if (iDepth > kMaxDepth) {
-        strError = QStringLiteral("%1 is nested too deeply").arg(strRemote);
-        return false;
-    }
-    QStringList names;
-    QStringList folders;
-    if (client.GetFolderContents(strRemote, &names, &folders) != 0) {
-        strError = QStringLiteral("cannot list %1 on the pedal").arg(strRemote);
-        return false;
-    }
-    names.sort();
-    folders.sort();
-    for (const QString& name : std::as_const(names)) {
-        if (!slotfolder::isSafeName(name)) {
-            strError = QStringLiteral("%1 holds a file with an unusable name").arg(strRemote);
-            return false;
-        }
-        FileSystemEntryInfo info;
-        if (client.GetInfo(slotfolder::joinRemote(strRemote, name), false, &info) != 0 || !info.exists
-            || info.size < 0) {
-            strError = QStringLiteral("cannot read the size of %1 on the pedal")
-                           .arg(slotfolder::joinRemote(strRemote, name));
-            return false;
-        }
-        files.append({strPrefix + name, info.size});
-    }
-    for (const QString& folder : std::as_const(folders)) {
-        if (!slotfolder::isSafeName(folder)) {
-            strError = QStringLiteral("%1 holds a folder with an unusable name").arg(strRemote);
-            return false;
-        }
-        if (!listRemoteFiles(client, slotfolder::joinRemote(strRemote, folder),
-                strPrefix + folder + QLatin1Char('/'), iDepth + 1, files, strError))
-            return false;
-    }
-    return true;
-}
+using RemoteFile = remotefiles::stRemoteFile;
 
 bool writeManifest(const QString& strFolder, const stBackupManifest& manifest)
 {
@@ -286,7 +240,7 @@ bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& 
         const QString base = facade.baseFolder(internal);
         for (const stSlotFolder& slot : std::as_const(slots)) {
             Pending item {internal, slot, slotfolder::joinRemote(base, slot.strFolder), {}};
-            if (!listRemoteFiles(client, item.strRemote, QString(), 0, item.files, why))
+            if (!remotefiles::list(client, item.strRemote, item.files, why))
                 return fail(why);
             for (const RemoteFile& file : std::as_const(item.files))
                 total += file.iSize;
@@ -362,7 +316,7 @@ bool existingSize(ZentrelClient& client, const QString& strRemote, qint64& iByte
     if (!info.exists)
         return true;
     QList<RemoteFile> files;
-    if (!listRemoteFiles(client, strRemote, QString(), 0, files, strError))
+    if (!remotefiles::list(client, strRemote, files, strError))
         return false;
     for (const RemoteFile& file : std::as_const(files))
         iBytes += file.iSize;

@@ -300,6 +300,10 @@ bool SafeSlotWriter::writeSlot(
     bool bInternal, int iSlot, const stSlotSource& source, const Progress& progress, QString& strError)
 {
     J_TRACE();
+    if (source.files.isEmpty()) {
+        strError = QStringLiteral("nothing to write into %1").arg(slotWords(bInternal, iSlot));
+        return false;
+    }
     QString base;
     if (!checkSlot(iSlot, strError) || !baseFolder(bInternal, base, strError))
         return false;
