@@ -7,7 +7,10 @@
 #include "device/snapshotstore.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QSet>
+
+#include <cstring>
 
 namespace {
 
@@ -287,13 +290,57 @@ SafeSlotWriter::Outcome SafeSlotWriter::check(
                     .arg(remote, QString::number(info.exists ? info.size : 0), QString::number(file.iSize)));
         if (eVerify != E_VERIFY_FULL)
             continue;
-        QByteArray back;
-        if (m_client.ReadFileData(remote, back) != 0)
-            return fail(QStringLiteral("reading %1 back failed").arg(remote));
-        if (back.size() != file.iSize || backupmanifest::hashBytes(back) != file.strSha256)
+        const QString local = source.strLocalFolder + QLatin1Char('/') + file.strPath;
+        switch (compareWithPedal(remote, local, file.iSize)) {
+        case E_COMPARE_SAME:
+            break;
+        case E_COMPARE_DIFFERENT:
             return fail(QStringLiteral("%1 read back differs from what was sent").arg(remote));
+        case E_COMPARE_LOCAL_UNREADABLE:
+            strWhy = QStringLiteral("cannot read %1").arg(local);
+            return Outcome::E_FAILED;
+        case E_COMPARE_NOT_READ:
+            return fail(QStringLiteral("reading %1 back failed").arg(remote));
+        }
     }
     return Outcome::E_DONE;
+}
+
+// The pedal's file read block by block and compared with the local one as it arrives: no
+// hashing and no copy of the whole file in memory, so a full check costs about one more
+// transfer.
+SafeSlotWriter::E_COMPARE SafeSlotWriter::compareWithPedal(
+    const QString& strRemote, const QString& strLocal, qint64 iSize)
+{
+    QFile local(strLocal);
+    if (!local.open(QIODevice::ReadOnly) || local.size() != iSize)
+        return E_COMPARE_LOCAL_UNREADABLE;
+    qint64 handle = 0;
+    qint64 remoteSize = 0;
+    if (m_client.OpenRemoteFile(strRemote, FileOpenRequest::eRead, &handle, &remoteSize) != 0)
+        return E_COMPARE_NOT_READ;
+    E_COMPARE result = remoteSize == iSize ? E_COMPARE_SAME : E_COMPARE_DIFFERENT;
+    QByteArray theirs(kCompareBlock, Qt::Uninitialized);
+    QByteArray ours(kCompareBlock, Qt::Uninitialized);
+    qint64 done = 0;
+    while (result == E_COMPARE_SAME && done < iSize) {
+        const int want = static_cast<int>(std::min<qint64>(kCompareBlock, iSize - done));
+        int count = 0;
+        if (m_client.ReadRemoteFile(handle, theirs.data(), want, &count) != 0 || count <= 0) {
+            result = E_COMPARE_NOT_READ;
+            break;
+        }
+        if (local.read(ours.data(), count) != count) {
+            result = E_COMPARE_LOCAL_UNREADABLE;
+            break;
+        }
+        if (std::memcmp(theirs.constData(), ours.constData(), static_cast<size_t>(count)) != 0)
+            result = E_COMPARE_DIFFERENT;
+        done += count;
+    }
+    if (m_client.CloseRemoteFile(handle) != 0 && result == E_COMPARE_SAME)
+        result = E_COMPARE_NOT_READ;
+    return result;
 }
 
 bool SafeSlotWriter::writeSlot(

@@ -70,6 +70,9 @@ private:
         const QString& strRemote, const stSlotSource& source, const Progress& progress, QString& strWhy);
     Outcome check(
         const QString& strRemote, const stSlotSource& source, E_VERIFY_WRITES eVerify, QString& strWhy);
+    enum E_COMPARE { E_COMPARE_SAME, E_COMPARE_DIFFERENT, E_COMPARE_NOT_READ, E_COMPARE_LOCAL_UNREADABLE };
+    E_COMPARE compareWithPedal(const QString& strRemote, const QString& strLocal, qint64 iSize);
+    static constexpr int kCompareBlock = 8169; // the most one read exchange carries
     bool answers();
     bool roomFor(bool bInternal, qint64 iNeeded, qint64 iReplaced, QString& strError);
     bool existingSlot(const QString& strRemote, bool& bExists, qint64& iBytes, QString& strError);
