@@ -93,7 +93,12 @@ bool findSlot(JDeviceInterface& facade, bool bInternal, int iSlot, QString& strR
         return false;
     for (const stSlotFolder& slot : std::as_const(slots)) {
         if (slot.iSlot == iSlot) {
-            strRemote = slotfolder::joinRemote(facade.baseFolder(bInternal), slot.strFolder);
+            const QString base = facade.baseFolder(bInternal);
+            if (base.isEmpty()) {
+                strError = QStringLiteral("the pedal does not answer");
+                return false;
+            }
+            strRemote = slotfolder::joinRemote(base, slot.strFolder);
             return true;
         }
     }
@@ -367,6 +372,8 @@ bool restore(JDeviceInterface& facade, SafeSlotWriter& writer, const QString& st
     // Room first, for each memory, before anything is written.
     ZentrelClient& client = *facade.client();
     qint64 total = 0;
+    // Each memory's base folder is read once, by the writer: every path of the restore is built on
+    // the same one.
     for (const bool internal : {true, false}) {
         qint64 needed = 0;
         qint64 replaced = 0;

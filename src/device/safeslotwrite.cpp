@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
+#include "device/loopupdate.h"
 #include "device/remotefiles.h"
 #include "device/slotfolders.h"
 #include "device/snapshotstore.h"
@@ -13,23 +14,6 @@
 #include <cstring>
 
 namespace {
-
-// The loop-update bracket around every change of slot files; the end command is sent on every
-// way out, also when the pedal has gone (it then simply times out).
-class LoopUpdate {
-public:
-    explicit LoopUpdate(ZentrelClient& client)
-        : m_client(client)
-    {
-        m_client.IssueCommand(CommandIDs::eBeginLoopUpdate, 0);
-    }
-    ~LoopUpdate() { m_client.IssueCommand(CommandIDs::eEndLoopUpdate, 0); }
-    LoopUpdate(const LoopUpdate&) = delete;
-    LoopUpdate& operator=(const LoopUpdate&) = delete;
-
-private:
-    ZentrelClient& m_client;
-};
 
 QString memoryWords(bool bInternal)
 {
@@ -365,6 +349,10 @@ bool SafeSlotWriter::writeSlot(
         return false;
 
     const LoopUpdate update(m_client);
+    if (!update.begun()) {
+        strError = QStringLiteral("the pedal refused to begin updating %1; nothing was changed").arg(where);
+        return false;
+    }
     QString why;
     for (int attempt = 0; attempt < 2; ++attempt) {
         Outcome outcome = replace(remote, source, progress, why);
@@ -428,6 +416,10 @@ bool SafeSlotWriter::eraseSlot(bool bInternal, int iSlot, QString& strError)
         return false;
 
     const LoopUpdate update(m_client);
+    if (!update.begun()) {
+        strError = QStringLiteral("the pedal refused to begin updating %1; nothing was changed").arg(where);
+        return false;
+    }
     QString why;
     for (int attempt = 0; attempt < 2; ++attempt) {
         ZentrelClient::clearLastFailureText();

@@ -81,7 +81,7 @@ class TestSafeSlotWrite : public QObject {
     std::unique_ptr<QTemporaryDir> m_work;
     QString m_strTrace;
 
-    JDeviceInterface* facade() { return JDeviceInterface::GetInstance(); }
+    JDeviceInterface* facade() { return JDeviceInterface::CreateInstance(); }
     QString snapshots() const { return m_work->path() + QStringLiteral("/Snapshots"); }
     QString pedalSlot(int iSlot) const
     {

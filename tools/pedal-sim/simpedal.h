@@ -31,6 +31,8 @@ public:
     Reply handle(quint16 sId, quint32 iSerial, const QByteArray& payload);
 
     const Model& model() const { return m_model; }
+    // What property 7 reports from now on (a fault when 0 or below).
+    void setChannels(int iChannels) { m_model.channels = iChannels; }
     QString deviceName;
     QString guid;
     quint16 familyId = 0x0100;
@@ -54,6 +56,7 @@ public:
     // they are.
     QString strInternalBase = QString::fromLatin1(Storage::kInternalBase);
     QString strCardBase = QString::fromLatin1(Storage::kCardBase);
+    int iFailProperty = -1; // reads of this one property are answered with a failure
 
 private:
     QByteArray fail(quint32 iSerial, const QString& strText) const;
