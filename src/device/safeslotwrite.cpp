@@ -42,6 +42,7 @@ SafeSlotWriter::SafeSlotWriter(JDeviceInterface& facade, SnapshotStore& store, E
     , m_client(*facade.client())
     , m_store(store)
     , m_eVerify(eVerify)
+    , m_iGeneration(facade.connectionGeneration())
 {
     const ZentrelClient::sDeviceInfo info = facade.deviceInfo();
     m_iSlotCount = info.name.compare(QLatin1StringView("Tarvo Kiro ZR"), Qt::CaseInsensitive) == 0 ? 200 : 99;
@@ -124,8 +125,11 @@ bool SafeSlotWriter::sourceFromFolder(const QString& strFolder, stSlotSource& so
     return true;
 }
 
+// The pedal this writer started on is still there: the same connection, and it answers.
 bool SafeSlotWriter::answers()
 {
+    if (m_facade.connectionGeneration() != m_iGeneration)
+        return false;
     qint32 value = 0;
     return m_client.GetProperty({}, JDeviceInterface::kPropCard, &value) == 0;
 }

@@ -84,6 +84,7 @@ private:
     ZentrelClient& m_client;
     SnapshotStore& m_store;
     E_VERIFY_WRITES m_eVerify;
+    quint64 m_iGeneration;
     int m_iSlotCount = 99;
     QMap<bool, QString> m_bases;
 };
