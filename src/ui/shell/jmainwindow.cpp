@@ -5,6 +5,7 @@
 #include "device/jdevicemanagerthread.h"
 #include "library/jdatabasemanager.h"
 #include "ui/content/jcontentview.h"
+#include "ui/content/ops/contentops.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/shell/jsplashscreen.h"
 #include "ui/shell/jtoolbar.h"
@@ -131,6 +132,7 @@ void JMainWindow::buildPanes()
     JContentView* content = JContentView::GetInstance(nullptr, {});
     content->setupDatabase();
     content->initializeUIComponents();
+    contentops::install(content, m_pToolbar, m_pUndoStack);
     m_pCentralWidget->setCentralWidget(content);
     m_pCentralWidget->setWindowFlags(Qt::Widget);
     setCentralWidget(m_pCentralWidget);
