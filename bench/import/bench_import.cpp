@@ -135,6 +135,16 @@ int main(int argc, char** argv)
     pane.show();
     QCoreApplication::processEvents();
     JTableView* pView = pane.firstView();
+    {
+        // The share of Select All that reads the rows not yet read, on a model of its own.
+        JSqlTableModel rowsOnly(nullptr, dbm->database(), nullptr);
+        rowsOnly.setTable(QStringLiteral("loops"));
+        rowsOnly.select();
+        timer.restart();
+        rowsOnly.fetchUpTo(kLibraryRows);
+        std::printf("  (reading all %d rows into a model without a view: %.2f ms)\n", rowsOnly.rowCount(),
+            static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
     timer.restart();
     pView->selectAll();
     QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "loopfixture.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "ui/content/ops/contentops.h"
 #include "ui/content/ops/jloopfileservice.h"
 #include "ui/content/ops/waveformat.h"
 #include "ui/worker/jbgthread.h"
@@ -18,6 +19,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUndoStack>
+#include <QWidget>
 
 namespace {
 constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
@@ -243,6 +245,30 @@ private Q_SLOTS:
         QCOMPARE(waveformat::convertToWaveFormat(file, output, true), 0);
         QVERIFY(output.endsWith(QStringLiteral("/Convert/O'Brien \"Kå\" ½ 日本.wav")));
         QCOMPARE(audiofixture::read(output).channels, 1);
+    }
+
+    // `loopdesk FILE|FOLDER...`: imported as if dropped, once the window shows; options are not files.
+    void filesNamedOnTheCommandLine()
+    {
+        const QString folder = path(QStringLiteral("cli"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeAudio(folder + QStringLiteral("/one.wav"), 44100, 1, 4410, kWav16));
+        QVERIFY(
+            writeAudio(path(QStringLiteral("two.aif")), 44100, 1, 4410, SF_FORMAT_AIFF | SF_FORMAT_PCM_16));
+        QWidget window;
+        contentops::openWhenShown(&window,
+            {QStringLiteral("--verbose"), folder,
+                QUrl::fromLocalFile(path(QStringLiteral("two.aif"))).toString()});
+        QCoreApplication::processEvents();
+        QCOMPARE(rows().size(), 0);
+        window.show();
+        QTRY_COMPARE(names(), QStringList({QStringLiteral("one"), QStringLiteral("two")}));
+        QCOMPARE(
+            rows().first().value(QStringLiteral("RhythmType")).toString(), QStringLiteral("OFF-Silence"));
+        window.hide();
+        window.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(rows().size(), 2);
     }
 
     void mp3IsAccepted()

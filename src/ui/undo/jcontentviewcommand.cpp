@@ -132,12 +132,9 @@ void JContentViewCommand::removeRows(const QList<QSqlRecord>& lstRows)
 
 void JContentViewCommand::insertRows(QList<QSqlRecord>& lstRows)
 {
-    for (QSqlRecord& row : lstRows) {
-        const int id = looprows::insert(row);
-        // The next removal finds exactly this row, and the next insert restores the same id.
-        if (id >= 0)
-            row.setValue(QStringLiteral("id"), id);
-    }
+    // Each row keeps its new id: the next removal finds exactly this row, and the next insert
+    // restores the same id.
+    looprows::insertAll(lstRows);
 }
 
 void JContentViewCommand::writeSlots(const QList<QSqlRecord>& lstRows)

@@ -4,6 +4,7 @@
 #include "library/jdatabasemanager.h"
 
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 
@@ -12,29 +13,54 @@ namespace {
 const QString kTable = QStringLiteral("loops");
 } // namespace
 
-int insert(const QSqlRecord& record)
+namespace {
+QString insertText(const QSqlRecord& record, const QSqlDriver* pDriver)
 {
-    if (dbm == nullptr || record.isEmpty())
-        return -1;
-    const QSqlDriver* pDriver = dbm->database().driver();
     QStringList names;
     QStringList marks;
-    QVariantList values;
     for (int i = 0; i < record.count(); ++i) {
         names << pDriver->escapeIdentifier(record.fieldName(i), QSqlDriver::FieldName);
         marks << QStringLiteral("?");
-        values << (record.isNull(i) ? QVariant() : record.value(i));
     }
-    const JSqlStatement statement(QStringLiteral("INSERT INTO loops (") + names.join(QLatin1Char(','))
-            + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-        values);
-    J_LOG_DEBUG("query: %s", qUtf8Printable(statement.strText));
-    QSqlQuery query;
-    if (!dbm->exec(statement, query)) {
-        J_LOG_WARNING("Sql Error: %s", qUtf8Printable(dbm->lastError().text()));
-        return -1;
+    return QStringLiteral("INSERT INTO loops (") + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+        + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+} // namespace
+
+int insert(const QSqlRecord& record)
+{
+    QList<QSqlRecord> one {record};
+    return insertAll(one) == 1 ? one.first().value(QStringLiteral("id")).toInt() : -1;
+}
+
+int insertAll(QList<QSqlRecord>& lstRecords)
+{
+    if (dbm == nullptr || lstRecords.isEmpty() || lstRecords.first().isEmpty())
+        return 0;
+    QSqlDatabase db = dbm->database();
+    QSqlQuery query(db);
+    // The rows of one command all have the columns of the loops table, in the same order.
+    const int columns = lstRecords.first().count();
+    const QString text = insertText(lstRecords.first(), db.driver());
+    J_LOG_DEBUG("query: %s", qUtf8Printable(text));
+    if (!query.prepare(text)) {
+        J_LOG_WARNING("Sql Error: %s", qUtf8Printable(query.lastError().text()));
+        return 0;
     }
-    return query.lastInsertId().toInt();
+    int inserted = 0;
+    for (QSqlRecord& record : lstRecords) {
+        if (record.count() != columns)
+            continue;
+        for (int i = 0; i < columns; ++i)
+            query.bindValue(i, record.isNull(i) ? QVariant() : record.value(i));
+        if (!query.exec()) {
+            J_LOG_WARNING("Sql Error: %s", qUtf8Printable(query.lastError().text()));
+            continue;
+        }
+        record.setValue(QStringLiteral("id"), query.lastInsertId().toInt());
+        ++inserted;
+    }
+    return inserted;
 }
 
 bool removeById(int iId)

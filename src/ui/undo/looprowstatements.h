@@ -10,6 +10,9 @@ namespace looprows {
 // Inserts the row with every column of the record; a NULL id lets the database choose, a number
 // restores that id. Returns the row's id, or -1 when the insert failed.
 int insert(const QSqlRecord& record);
+// Inserts every row with one prepared statement and writes each new id into its record; a row
+// whose insert failed keeps its id. Returns the count inserted.
+int insertAll(QList<QSqlRecord>& lstRecords);
 // Deletes the row with that id.
 bool removeById(int iId);
 // Writes every column of the record except `id` into the rows `where` selects.

@@ -14,6 +14,7 @@
 #include "ui/worker/jprogressdialog.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QUndoStack>
@@ -34,10 +35,17 @@ void importOperation(JBgThread& worker, void* pPayload, JBgThread::stOutcome& ou
 {
     auto* pImport = static_cast<stImportFiles*>(pPayload);
     const auto total = static_cast<int>(pImport->lstFiles.size());
+    // The dialog hears a few times a second, not once per file: laying out its text costs more
+    // than reading a header.
+    constexpr qint64 kProgressMs = 40;
+    QElapsedTimer sinceProgress;
     pImport->plan = audioimport::plan(
         pImport->lstFiles, pImport->strRhythm, pImport->templ, [&](int iDone, const QString& strPath) {
             if (pImport->cancel.isCancelRequested())
                 return false;
+            if (sinceProgress.isValid() && sinceProgress.elapsed() < kProgressMs)
+                return true;
+            sinceProgress.start();
             Q_EMIT worker.progress(total > 0 ? iDone * 100 / total : 0,
                 JLoopFileService::tr("Adding files to Library...") + QStringLiteral("<br><b>")
                     + QFileInfo(strPath).fileName().toHtmlEscaped() + QStringLiteral("</b>"));
