@@ -2,9 +2,10 @@
 
 #include <QTest>
 
-QMessageBox::StandardButton ScriptedPrompter::message(QWidget*, const stMessage& message)
+QMessageBox::StandardButton ScriptedPrompter::message(QWidget* pParent, const stMessage& message)
 {
     asked.append(message);
+    askedParents.append(pParent);
     if (!answers.isEmpty())
         return answers.dequeue();
     failUnscripted(QStringLiteral("message \"%1\": %2").arg(message.strTitle, message.strText));

@@ -300,7 +300,6 @@ private Q_SLOTS:
         data.iRowId = 99999;
         m_stack->push(new Cmd(data));
         QCOMPARE(readFile(patch), written);
-        JDeviceInterface::DestroyInstance();
     }
 
     // Three pedal loops pasted into the library: each one's audio is fetched once into the
@@ -373,7 +372,6 @@ private Q_SLOTS:
         QCOMPARE(snapshot(), done);
         QCOMPARE(sim.command(QStringLiteral("status")), before);
         QCOMPARE(prompter().asked.size(), 1);
-        JDeviceInterface::DestroyInstance();
     }
 };
 

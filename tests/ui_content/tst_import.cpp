@@ -7,11 +7,13 @@
 #include "ui/content/ops/jloopfileservice.h"
 #include "ui/content/ops/waveformat.h"
 #include "ui/worker/jbgthread.h"
+#include "ui/worker/jprogressdialog.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -430,20 +432,33 @@ private Q_SLOTS:
             dbm->emptyRecord(QStringLiteral("loops")), [](int iDone, const QString&) { return iDone < 5; });
         QVERIFY(stopped.bCancelled);
 
-        // Through the dialog: the operation waits until the cancel has been asked for, so the
-        // cancel always lands while it runs.
+        // Through the dialog's Cancel button: the operation waits until the cancel has been
+        // asked for, so the cancel always lands while it runs.
         const JBgThread::Operation original = JBgThread::operation(JBgThread::E_IMPORT_FILES);
         JBgThread::setOperation(JBgThread::E_IMPORT_FILES,
             [original](JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome) {
-                const auto* pImport = static_cast<const stImportFiles*>(pPayload);
-                for (int i = 0; i < 500 && !pImport->cancel.isCancelRequested(); ++i)
+                for (int i = 0; i < 500 && !worker.isCancelRequested(); ++i)
                     QThread::msleep(10);
                 if (original)
                     original(worker, pPayload, outcome);
             });
-        QTimer::singleShot(50, m_service.get(), &JLoopFileService::cancelImport);
+        bool bClicked = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&bClicked] {
+            for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+                auto* pDialog = qobject_cast<JProgressDialog*>(pWidget);
+                if (pDialog != nullptr && pDialog->isVisible() && !bClicked) {
+                    QCOMPARE(pDialog->windowTitle(), QStringLiteral("Adding to Library"));
+                    pDialog->cancelButton()->click();
+                    bClicked = true;
+                }
+            }
+        });
+        poll.start(10);
         m_service->importFiles(files, JLoopFileService::kDroppedRhythm, true);
+        poll.stop();
         JBgThread::setOperation(JBgThread::E_IMPORT_FILES, original);
+        QVERIFY(bClicked);
         QCOMPARE(rows().size(), 0);
         QCOMPARE(m_stack->count(), 0);
     }

@@ -41,7 +41,8 @@ void importOperation(JBgThread& worker, void* pPayload, JBgThread::stOutcome& ou
     QElapsedTimer sinceProgress;
     pImport->plan = audioimport::plan(
         pImport->lstFiles, pImport->strRhythm, pImport->templ, [&](int iDone, const QString& strPath) {
-            if (pImport->cancel.isCancelRequested())
+            // The dialog's Cancel (or its end from outside) asks the worker to stop.
+            if (worker.isCancelRequested())
                 return false;
             if (sinceProgress.isValid() && sinceProgress.elapsed() < kProgressMs)
                 return true;
@@ -146,24 +147,17 @@ bool JLoopFileService::readOnWorker(
     payload.lstFiles = lstFiles;
     payload.strRhythm = strRhythm;
     payload.templ = templ;
-    m_importCancel = payload.cancel;
     bool bFinished = false;
     {
         JProgressDialog dialog(JBgThread::E_IMPORT_FILES, &payload, pMainWindow);
         dialog.showProgessDialog();
         dialog.getResult(bFinished);
     }
-    m_importCancel = JCancelToken();
     // A cancelled import adds nothing at all.
     if (!bFinished || payload.plan.bCancelled)
         return false;
     plan = std::move(payload.plan);
     return true;
-}
-
-void JLoopFileService::cancelImport()
-{
-    m_importCancel.requestCancel();
 }
 
 void JLoopFileService::reportRefused(const audioimport::stPlan& plan)

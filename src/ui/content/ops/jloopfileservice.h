@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/jcanceltoken.h"
 #include "core/stloop.h"
 #include "ui/content/ops/audioimport.h"
 
@@ -52,8 +51,6 @@ public Q_SLOTS:
     void onRecordsDropped(QList<QUrl> urls);
     void onClickedAddToLibrary();
     void onClickedExportLoops();
-    // Asks a running import to stop; it adds nothing.
-    void cancelImport();
 
 private:
     bool readOnWorker(const QStringList& lstFiles, const QString& strRhythm, const QSqlRecord& templ,
@@ -65,7 +62,6 @@ private:
     QPointer<QUndoStack> m_pUndoStack;
     QString m_strImportFolder;
     QString m_strExportFolder;
-    JCancelToken m_importCancel;
 };
 
 // The worker's payload of an import: the files, the row values, and the rows it made.
@@ -73,6 +69,5 @@ struct stImportFiles {
     QStringList lstFiles;
     QString strRhythm;
     QSqlRecord templ;
-    JCancelToken cancel;
     audioimport::stPlan plan;
 };
