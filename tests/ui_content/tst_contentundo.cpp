@@ -271,6 +271,7 @@ private Q_SLOTS:
     // An edit of a pedal row rewrites the slot's description on the pedal, and so does its undo.
     void pedalRowEditRewritesTheSlot()
     {
+        const JDeviceInterface::Owner facade;
         PedalSim sim;
         QVERIFY2(
             sim.start({QStringLiteral("--seed-internal"), QStringLiteral("2")}), qPrintable(sim.errors()));
@@ -306,6 +307,7 @@ private Q_SLOTS:
     // library folder, each with its own name check; undo keeps the fetched files.
     void pedalLoopsPastedIntoTheLibrary()
     {
+        const JDeviceInterface::Owner facade;
         PedalSim sim;
         QVERIFY2(
             sim.start({QStringLiteral("--seed-internal"), QStringLiteral("3")}), qPrintable(sim.errors()));
