@@ -6,6 +6,7 @@
 #include "device/jdevicemanagerthread.h"
 #include "library/jdatabasemanager.h"
 #include "ui/content/jcontentview.h"
+#include "ui/content/ops/contentops.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/resource/jresourceview.h"
 #include "ui/shell/jsplashscreen.h"
@@ -140,6 +141,7 @@ void JMainWindow::buildPanes()
     JContentView* content = JContentView::GetInstance(nullptr, {});
     content->setupDatabase();
     content->initializeUIComponents();
+    contentops::install(content, m_pToolbar, m_pUndoStack);
     m_pCentralWidget->setCentralWidget(content);
     m_pCentralWidget->setWindowFlags(Qt::Widget);
     setCentralWidget(m_pCentralWidget);

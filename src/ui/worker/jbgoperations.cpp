@@ -16,6 +16,7 @@
 //  - E_SYNCHRONIZE: JSynchDialogWidget::onClickOk on each table present; always true.
 //  - E_MULTIPLY: JContentView::multiply; its result.
 //  - E_NORMALIZE: nothing but the diagnostic line.
+//  - E_IMPORT_FILES: JLoopFileService's reading of the files; false when cancelled.
 namespace jbgoperations {
 namespace {
 using E = JBgThread;
@@ -38,6 +39,7 @@ stEntry gTable[] = {
     {{E::E_SYNCHRONIZE, "E_SYNCHRONIZE", F::Boolean, boolean(true)}, {}},
     {{E::E_MULTIPLY, "E_MULTIPLY", F::Integer, {}}, {}},
     {{E::E_NORMALIZE, "E_NORMALIZE", F::None, {}}, {}},
+    {{E::E_IMPORT_FILES, "E_IMPORT_FILES", F::Boolean, boolean(false)}, {}},
 };
 } // namespace
 

@@ -35,6 +35,7 @@ public:
         E_MULTIPLY = 1008,
         E_NORMALIZE = 1009,
         E_UPDATE_FIRMWARE = 1010,
+        E_IMPORT_FILES = 1011, // audio files read into library rows
     };
     Q_ENUM(E_USER_EVENT)
 
