@@ -10,6 +10,9 @@
 #include <QSqlField>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <limits>
+
 namespace listrows {
 namespace {
 bool fail(JDatabaseManager& db)
@@ -69,6 +72,26 @@ bool createList(
             QStringLiteral("INSERT INTO loops VALUES(") + marks.join(QLatin1Char(',')) + QLatin1Char(')')))
         return fail(db);
 
+    // Ids of the stored rows that other rows took meanwhile, read in one statement.
+    QSet<qint64> takenIds;
+    {
+        qint64 low = std::numeric_limits<qint64>::max();
+        qint64 high = std::numeric_limits<qint64>::min();
+        for (const QSqlRecord& row : lstRows) {
+            if (row.value(0).isNull())
+                continue;
+            low = std::min(low, row.value(0).toLongLong());
+            high = std::max(high, row.value(0).toLongLong());
+        }
+        QSqlQuery taken(db.database());
+        if (low <= high
+            && db.exec(
+                JSqlStatement(QStringLiteral("SELECT id FROM loops WHERE id BETWEEN ? AND ?"), {low, high}),
+                taken)) {
+            while (taken.next())
+                takenIds.insert(taken.value(0).toLongLong());
+        }
+    }
     QSet<int> filledSlots;
     for (const QSqlRecord& row : lstRows) {
         const int slot = row.value(QStringLiteral("Loop #")).toInt();
@@ -76,7 +99,7 @@ bool createList(
             continue;
         filledSlots.insert(slot);
         const QVariant id = row.value(0);
-        const bool keepId = !id.isNull() && !keyTaken(db, QStringLiteral("loops"), id.toInt());
+        const bool keepId = !id.isNull() && !takenIds.contains(id.toLongLong());
         insert.bindValue(0, keepId ? id : QVariant());
         for (int i = 1; i < count; ++i) {
             const QString name = columns.fieldName(i);
