@@ -33,8 +33,11 @@ void JTarvoList::advanceAutoColorCode()
 
 namespace {
 const QString kNormal = QStringLiteral("QWidget{border: none; background: none;}");
-const QString kSelected = QStringLiteral("QWidget{border: none; background: rgb(140, 190, 255);}");
-const QString kHover = QStringLiteral("QWidget{border: none; background: rgb(190, 230, 255);}");
+// On the light highlight a list's name turns dark, or the pane's light text would vanish.
+const QString kSelected = QStringLiteral("QWidget{border: none; background: rgb(140, 190, 255);} "
+                                         "QLabel#JTarvoListLabelName{color: rgb(16, 22, 32);}");
+const QString kHover = QStringLiteral("QWidget{border: none; background: rgb(190, 230, 255);} "
+                                      "QLabel#JTarvoListLabelName{color: rgb(16, 22, 32);}");
 } // namespace
 
 JTarvoList::JTarvoList(QWidget* pParent, Qt::WindowFlags flags, bool bLibrary)
@@ -77,6 +80,12 @@ JTarvoList::JTarvoList(QWidget* pParent, Qt::WindowFlags flags, bool bLibrary)
         connect(m_pColorButton, &QPushButton::pressed, this, &JTarvoList::onColorButtonPressed);
         m_pContextMenu = new QMenu(this);
         m_pContextMenu->setObjectName(QStringLiteral("JTarvoListMenuContext"));
+        // Its own look: as a child it would take the entry's highlight.
+        m_pContextMenu->setStyleSheet(QStringLiteral(
+            "QMenu{background: rgb(38, 44, 56); color: rgb(223, 230, 239); border: 1px solid rgb(70, 80, "
+            "96);} "
+            "QMenu::item{padding: 4px 24px 4px 28px;} QMenu::item:selected{background: rgb(40, 110, 220); "
+            "color: white;}"));
         auto* copy = m_pContextMenu->addAction(
             QIcon(QStringLiteral(":/images/ToolBar/copy.png")), tr("Copy"), this, &JTarvoList::onCopyClicked);
         copy->setObjectName(QStringLiteral("JTarvoListActionCopy"));
@@ -128,15 +137,19 @@ void JTarvoList::setSortingInfo(int iColumn, Qt::SortOrder eOrder)
 
 void JTarvoList::showLook(Look eLook)
 {
+    // The name field of a list being renamed looks like a field in every look.
+    static const QString field = QStringLiteral(
+        " QLineEdit#JTarvoListLineEditName{background: white; color: rgb(16, 22, 32); border: 1px solid "
+        "rgb(40, 110, 220); selection-background-color: rgb(40, 110, 220); selection-color: white;}");
     switch (eLook) {
     case Look::Normal:
-        setStyleSheet(kNormal);
+        setStyleSheet(kNormal + field);
         break;
     case Look::Selected:
-        setStyleSheet(kSelected);
+        setStyleSheet(kSelected + field);
         break;
     case Look::Hover:
-        setStyleSheet(kHover);
+        setStyleSheet(kHover + field);
         break;
     }
 }
@@ -215,6 +228,17 @@ void JTarvoList::onClickedRename()
     m_pNameField->selectAll();
     setFocusProxy(m_pNameField);
     setFocus(Qt::OtherFocusReason);
+    // A list command keeps the window disabled while it runs, and a disabled window takes no
+    // focus: ask again once the command has ended.
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            if (isEditing()) {
+                m_pNameField->setFocus(Qt::OtherFocusReason);
+                m_pNameField->selectAll();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void JTarvoList::onDeleteClicked()
