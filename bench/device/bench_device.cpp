@@ -58,7 +58,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot start the simulated pedal: %s\n", qPrintable(sim.errors()));
         return 1;
     }
-    JDeviceInterface* facade = JDeviceInterface::GetInstance();
+    JDeviceInterface* facade = JDeviceInterface::CreateInstance();
     stDeviceData data;
     if (facade->ConnectToPort(sim.devicePath(), &data) == nullptr) {
         std::fprintf(stderr, "the simulated pedal does not answer\n");

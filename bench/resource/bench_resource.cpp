@@ -66,7 +66,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot start the simulated pedal: %s\n", qPrintable(sim.errors()));
         return 1;
     }
-    JDeviceInterface* facade = JDeviceInterface::GetInstance();
+    JDeviceInterface* facade = JDeviceInterface::CreateInstance();
     stDeviceData detected;
     if (facade->ConnectToPort(sim.devicePath(), &detected) == nullptr) {
         std::fprintf(stderr, "the simulated pedal does not answer\n");

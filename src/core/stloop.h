@@ -32,4 +32,7 @@ struct stLoop {
     bool bInLibrary = false;
     // -1 when the record was not built from a library row.
     qint32 iLibraryId = -1;
+    // A pedal slot whose files are there but could not all be read: "description unreadable",
+    // "audio unreadable" or both, joined by ", ". Empty when the slot was read whole.
+    QString strUnreadable = QStringLiteral("");
 };

@@ -23,11 +23,17 @@ SerialPortConfig pedalLineSettings()
 }
 } // namespace
 
-JDeviceInterface* JDeviceInterface::GetInstance()
+JDeviceInterface* JDeviceInterface::CreateInstance()
 {
     const QMutexLocker locker(&m_instanceMutex);
     if (m_pInstance == nullptr)
         m_pInstance = new JDeviceInterface();
+    return m_pInstance;
+}
+
+JDeviceInterface* JDeviceInterface::GetInstance()
+{
+    const QMutexLocker locker(&m_instanceMutex);
     return m_pInstance;
 }
 
@@ -42,9 +48,12 @@ JDeviceInterface::JDeviceInterface() = default;
 
 JDeviceInterface::~JDeviceInterface()
 {
-    const QMutexLocker locker(&m_portMutex);
-    clearListingsLocked();
-    dropPortLocked();
+    std::unique_ptr<SerialPort> port;
+    {
+        const QMutexLocker locker(&m_portMutex);
+        port = detachPortLocked();
+    }
+    releasePort(std::move(port));
 }
 
 void JDeviceInterface::clearListingsLocked()
@@ -53,15 +62,23 @@ void JDeviceInterface::clearListingsLocked()
     m_pExternalListing.reset();
 }
 
-// The client lets go of the port before it is closed and deleted, so that no stream thread
-// is left reading a dead descriptor.
-void JDeviceInterface::dropPortLocked()
+std::unique_ptr<SerialPort> JDeviceInterface::detachPortLocked()
 {
-    if (!m_pPort)
+    clearListingsLocked();
+    ++m_iGeneration;
+    if (m_pPort)
+        m_client.abortExchanges();
+    return std::move(m_pPort);
+}
+
+// The client lets go of the port before it is closed and deleted, so that no stream thread is
+// left reading a dead descriptor. Waits for a running exchange, which now fails at once.
+void JDeviceInterface::releasePort(std::unique_ptr<SerialPort> pPort)
+{
+    if (!pPort)
         return;
     m_client.SetPort(nullptr);
-    m_pPort->close();
-    m_pPort.reset();
+    pPort->close();
 }
 
 QString JDeviceInterface::getRhythmTypeForUI(const QString& strWord)
@@ -85,23 +102,19 @@ SerialPort* JDeviceInterface::DetectDevice(bool bAlreadyDetected, stDeviceData* 
     if (pData == nullptr)
         return nullptr;
     const QStringList paths = SerialPort::getSerialPortPaths(SerialPort::eTarvoDevices).values();
-    const int count = static_cast<int>(paths.size());
     const QString first = paths.isEmpty() ? QString() : paths.first();
 
     QMutexLocker locker(&m_portMutex);
-    if (count == 0) {
-        dropPortLocked();
-        clearListingsLocked();
+    // The pedal we talk to is gone when its device is no longer listed (a replug within one poll
+    // keeps the count and changes the path) or its line hung up.
+    if (m_pPort && (!paths.contains(m_strLastPath) || m_client.lineLost())) {
+        std::unique_ptr<SerialPort> gone = detachPortLocked();
+        locker.unlock();
+        releasePort(std::move(gone));
         return nullptr;
     }
-    if (count < m_iDeviceCount && first != m_strLastPath) {
-        // The pedal we had is gone and another one took its place.
-        m_iDeviceCount = count;
-        dropPortLocked();
-        clearListingsLocked();
+    if (paths.isEmpty())
         return nullptr;
-    }
-    m_iDeviceCount = count;
 
     if (bAlreadyDetected && m_pPort) {
         locker.unlock();
@@ -114,25 +127,27 @@ SerialPort* JDeviceInterface::DetectDevice(bool bAlreadyDetected, stDeviceData* 
         if (pData->bHasExternalStorage == m_bExternalStorage)
             return m_pPort.get();
         // A card went in or out: report a removal now and a fresh detection next poll.
-        m_iDeviceCount = 0;
         m_bExternalStorage = false;
-        dropPortLocked();
-        clearListingsLocked();
+        std::unique_ptr<SerialPort> old = detachPortLocked();
+        locker.unlock();
+        releasePort(std::move(old));
         return nullptr;
     }
     locker.unlock();
-    return openAndIdentify(first, pData);
+    return openAndIdentify(m_pPort ? m_strLastPath : first, pData);
 }
 
 SerialPort* JDeviceInterface::ConnectToPort(const QString& strPath, stDeviceData* pData)
 {
     if (pData == nullptr)
         return nullptr;
+    std::unique_ptr<SerialPort> old;
     {
         const QMutexLocker locker(&m_portMutex);
         if (m_strLastPath != strPath)
-            dropPortLocked();
+            old = detachPortLocked();
     }
+    releasePort(std::move(old));
     return openAndIdentify(strPath, pData);
 }
 
@@ -146,26 +161,30 @@ SerialPort* JDeviceInterface::openAndIdentify(const QString& strPath, stDeviceDa
     }
     if (!m_pPort->exists()) {
         // Deleting the port object lets the next poll try a fresh open.
-        dropPortLocked();
-        clearListingsLocked();
+        std::unique_ptr<SerialPort> dead = detachPortLocked();
+        locker.unlock();
+        releasePort(std::move(dead));
         return nullptr;
     }
     m_client.SetPort(m_pPort.get());
+    const quint64 generation = ++m_iGeneration;
     locker.unlock();
 
+    // The card figure is part of what a detection reports: one the pedal did not give fails it.
     ZentrelClient::sDeviceInfo info;
-    if (m_client.RequestDeviceInfo(&info) != 0) {
-        locker.relock();
-        // The pedal opened but said nothing: keep the port object, close the line.
-        m_client.SetPort(nullptr);
-        if (m_pPort)
-            m_pPort->close();
+    bool cardOk = false;
+    const bool answered = m_client.RequestDeviceInfo(&info) == 0;
+    const qint32 card = answered ? intProperty(kPropCard, &cardOk) : 0;
+    locker.relock();
+    if (!m_pPort || generation != m_iGeneration)
+        return nullptr;
+    if (!answered || !cardOk) {
+        // The pedal opened but did not answer: let go of it; the next poll opens it afresh.
+        std::unique_ptr<SerialPort> silent = detachPortLocked();
+        locker.unlock();
+        releasePort(std::move(silent));
         return nullptr;
     }
-    const qint32 card = intProperty(kPropCard);
-    locker.relock();
-    if (!m_pPort)
-        return nullptr;
     m_deviceInfo = info;
     pData->bHasExternalStorage = card == 1;
     m_bExternalStorage = pData->bHasExternalStorage;
@@ -189,26 +208,55 @@ ZentrelClient::sDeviceInfo JDeviceInterface::deviceInfo() const
 bool JDeviceInterface::isConnected() const
 {
     const QMutexLocker locker(&m_portMutex);
-    return m_pPort && m_pPort->exists();
+    return m_pPort && m_pPort->exists() && !m_client.lineLost();
 }
 
-void JDeviceInterface::Connected(stDeviceData* pData)
+namespace {
+// Reads the four memory properties (free and total of each memory, in KiB). A property the
+// pedal refuses leaves its slot unread and the others are still read; a lost answer stops,
+// since on a pedal that went away every further read would wait out its own timeout.
+struct stMemoryReads {
+    qint32 kib[4] = {0, 0, 0, 0}; // free int, total int, free ext, total ext
+    bool ok[4] = {false, false, false, false};
+    bool internal() const { return ok[0] && ok[1]; }
+    bool external() const { return ok[2] && ok[3]; }
+};
+
+stMemoryReads readMemoryProperties(ZentrelClient& client)
+{
+    static constexpr quint16 keys[4] = {JDeviceInterface::kPropFreeInt, JDeviceInterface::kPropTotalInt,
+        JDeviceInterface::kPropFreeExt, JDeviceInterface::kPropTotalExt};
+    stMemoryReads reads;
+    for (int i = 0; i < 4; ++i) {
+        reads.ok[i] = client.GetProperty({}, keys[i], &reads.kib[i]) == 0;
+        if (!reads.ok[i] && ZentrelClient::lastAnswerLost())
+            break;
+    }
+    return reads;
+}
+} // namespace
+
+bool JDeviceInterface::Connected(stDeviceData* pData)
 {
     if (pData == nullptr)
-        return;
-    // Property 15 first (its value is not used), then free and total counts; as in
-    // readMemoryInfo, the reads stop at the first the pedal does not answer.
+        return false;
+    // Property 15 first (its value is not used), then the figures.
     bool ok = true;
     intProperty(kPropConnected, &ok);
-    qint32 kib[4] = {0, 0, 0, 0}; // free int, free ext, total int, total ext
-    const quint16 keys[4] = {kPropFreeInt, kPropFreeExt, kPropTotalInt, kPropTotalExt};
-    for (int i = 0; i < 4 && ok; ++i)
-        kib[i] = intProperty(keys[i], &ok);
-    const stMemoryFigures figures = memoryfigures::fromKiB(kib[0], kib[2], kib[1], kib[3]);
-    pData->iMemoryFreeInt = figures.iFreeInt;
-    pData->iMemoryUsedInt = figures.iUsedInt;
-    pData->iMemoryFreeExt = figures.iFreeExt;
-    pData->iMemoryUsedExt = figures.iUsedExt;
+    if (!ok && ZentrelClient::lastAnswerLost())
+        return false;
+    const stMemoryReads reads = readMemoryProperties(m_client);
+    const stMemoryFigures figures
+        = memoryfigures::fromKiB(reads.kib[0], reads.kib[1], reads.kib[2], reads.kib[3]);
+    if (reads.internal()) {
+        pData->iMemoryFreeInt = figures.iFreeInt;
+        pData->iMemoryUsedInt = figures.iUsedInt;
+    }
+    if (reads.external()) {
+        pData->iMemoryFreeExt = figures.iFreeExt;
+        pData->iMemoryUsedExt = figures.iUsedExt;
+    }
+    return reads.internal() && reads.external();
 }
 
 void JDeviceInterface::getMemoryInfo(int& iFreeInt, int& iUsedInt, int& iFreeExt, int& iUsedExt)
@@ -218,26 +266,26 @@ void JDeviceInterface::getMemoryInfo(int& iFreeInt, int& iUsedInt, int& iFreeExt
 
 bool JDeviceInterface::readMemoryInfo(int& iFreeInt, int& iUsedInt, int& iFreeExt, int& iUsedExt)
 {
-    // Read in order until one fails: on a pedal that stopped answering every further read
-    // would only wait out its own timeout. Counts not read stay 0.
-    qint32 kib[4] = {0, 0, 0, 0};
-    const quint16 keys[4] = {kPropFreeInt, kPropTotalInt, kPropFreeExt, kPropTotalExt};
-    bool ok = true;
-    for (int i = 0; i < 4 && ok; ++i)
-        kib[i] = intProperty(keys[i], &ok);
-    const stMemoryFigures figures = memoryfigures::fromKiB(kib[0], kib[1], kib[2], kib[3]);
-    iFreeInt = figures.iFreeInt;
-    iUsedInt = figures.iUsedInt;
-    iFreeExt = figures.iFreeExt;
-    iUsedExt = figures.iUsedExt;
-    return ok;
+    const stMemoryReads reads = readMemoryProperties(m_client);
+    const stMemoryFigures figures
+        = memoryfigures::fromKiB(reads.kib[0], reads.kib[1], reads.kib[2], reads.kib[3]);
+    if (reads.internal()) {
+        iFreeInt = figures.iFreeInt;
+        iUsedInt = figures.iUsedInt;
+    }
+    if (reads.external()) {
+        iFreeExt = figures.iFreeExt;
+        iUsedExt = figures.iUsedExt;
+    }
+    return reads.internal() && reads.external();
 }
 
 void JDeviceInterface::Disconnect()
 {
-    const QMutexLocker locker(&m_portMutex);
-    if (m_pPort) {
-        m_client.SetPort(nullptr);
-        m_pPort->close();
+    std::unique_ptr<SerialPort> port;
+    {
+        const QMutexLocker locker(&m_portMutex);
+        port = detachPortLocked();
     }
+    releasePort(std::move(port));
 }

@@ -4,12 +4,14 @@
 
 #include "core/logging.h"
 #include "core/paths.h"
+#include "device/loopupdate.h"
 #include "device/loopxml.h"
 #include "device/slotfolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -18,7 +20,8 @@ namespace {
 constexpr int kMaxFolderDepth = 8;
 
 // The program's working folder; created on first use when start-up has not set it (the
-// command-line tool, tests).
+// command-line tool, tests). Empty when there is none: callers refuse to work then, rather than
+// writing beside the filesystem root.
 QString workFolder()
 {
     static QMutex mutex;
@@ -26,6 +29,21 @@ QString workFolder()
     if (strTempDirPath.isEmpty())
         strTempDirPath = paths::privateTempFolder();
     return strTempDirPath;
+}
+
+// A private folder below the working folder for one call, removed when it ends, so that two
+// callers never read each other's files.
+std::unique_ptr<QTemporaryDir> callFolder()
+{
+    const QString work = workFolder();
+    if (work.isEmpty() || !QFileInfo(work).isDir()) {
+        J_LOG_WARNING("No working folder for the pedal's files");
+        return nullptr;
+    }
+    auto dir = std::make_unique<QTemporaryDir>(work + QStringLiteral("/call-XXXXXX"));
+    if (!dir->isValid())
+        return nullptr;
+    return dir;
 }
 
 // Deletes any old file and leaves an empty one, so that a failed download never leaves the
@@ -38,33 +56,52 @@ bool prepareLocalFile(const QString& strPath)
     return file.open(QIODevice::WriteOnly);
 }
 
+// The slot's folder on the pedal, joined as every scan and write joins it; empty without a base.
 QString slotRemoteFolder(const QString& strBase, int iSlot)
 {
-    QString path = strBase + slotfolder::remoteName(iSlot);
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return path;
+    if (strBase.isEmpty() || iSlot < 1)
+        return QString();
+    return slotfolder::joinRemote(strBase, slotfolder::remoteName(iSlot));
+}
+
+enum class eRead { eOk, eUnreadable, eLost };
+
+// How a failed exchange counts for a scan: a refusal by a pedal that answered makes a file
+// unreadable; no answer makes the scan fail.
+eRead failedRead()
+{
+    return ZentrelClient::lastAnswerLost() ? eRead::eLost : eRead::eUnreadable;
 }
 
 // Playing time of a pedal WAV from the data size of its canonical 44-byte header, without
-// fetching the audio: the header is read in one block instead of a seek and a read.
-bool wavSeconds(ZentrelClient& client, const QString& strRemote, qint32 iChannels, float& fSeconds)
+// fetching the audio: the header is read in one block instead of a seek and a read. A header
+// that is missing, or announces more audio than the file holds, is unreadable.
+eRead wavSeconds(ZentrelClient& client, const QString& strRemote, qint32 iChannels, float& fSeconds)
 {
     fSeconds = 0.0F;
-    if (iChannels <= 0)
-        return false;
     qint64 handle = 0;
-    if (client.OpenRemoteFile(strRemote, FileOpenRequest::eRead, &handle) != 0)
-        return false;
+    qint64 size = 0;
+    if (client.OpenRemoteFile(strRemote, FileOpenRequest::eRead, &handle, &size) != 0)
+        return failedRead();
     char header[44] = {};
     int count = 0;
-    const bool read = client.ReadRemoteFile(handle, header, static_cast<int>(sizeof header), &count) == 0;
-    client.CloseRemoteFile(handle);
-    if (!read || count != static_cast<int>(sizeof header))
-        return false;
+    eRead result = eRead::eOk;
+    if (size < static_cast<qint64>(sizeof header))
+        result = eRead::eUnreadable;
+    else if (client.ReadRemoteFile(handle, header, static_cast<int>(sizeof header), &count) != 0)
+        result = failedRead();
+    else if (count != static_cast<int>(sizeof header))
+        result = eRead::eUnreadable;
+    if (client.CloseRemoteFile(handle) != 0 && ZentrelClient::lastAnswerLost())
+        return eRead::eLost;
+    if (result != eRead::eOk)
+        return result;
     const auto byte = [&header](int i) { return static_cast<quint32>(static_cast<quint8>(header[i])); };
-    const auto dataSize = static_cast<qint32>(byte(40) | byte(41) << 8 | byte(42) << 16 | byte(43) << 24);
+    const quint32 dataSize = byte(40) | byte(41) << 8 | byte(42) << 16 | byte(43) << 24;
+    if (dataSize == 0 || static_cast<qint64>(dataSize) > size - static_cast<qint64>(sizeof header))
+        return eRead::eUnreadable;
     fSeconds = static_cast<float>(dataSize) / (static_cast<float>(iChannels) * 88200.0F);
-    return std::isfinite(fSeconds) && fSeconds >= 0.0F;
+    return std::isfinite(fSeconds) ? eRead::eOk : eRead::eUnreadable;
 }
 
 } // namespace
@@ -77,76 +114,85 @@ QString JDeviceInterface::baseFolder(bool bInternal)
     return base;
 }
 
-bool JDeviceInterface::pedalAnswers()
-{
-    bool ok = false;
-    intProperty(kPropCard, &ok);
-    return ok;
-}
-
-bool JDeviceInterface::loadInternalLoops(stDeviceData* pData, ProgressCallback progress)
+bool JDeviceInterface::loadLoops(
+    bool bInternal, stDeviceData* pData, ProgressCallback progress, QString* pError)
 {
     J_TRACE();
-    if (pData == nullptr || !isConnected())
+    if (pData == nullptr || !isConnected()) {
+        if (pError != nullptr)
+            *pError = QStringLiteral("no pedal is connected");
         return false;
-    Connected(pData);
+    }
+    const quint64 generation = connectionGeneration();
+    if (!Connected(pData) && ZentrelClient::lastAnswerLost()) {
+        if (pError != nullptr)
+            *pError = QStringLiteral("the pedal did not answer");
+        return false;
+    }
     pData->listLoops.clear();
-    const bool result = scanForInternalLoops(pData, progress);
+    const bool result
+        = bInternal ? scanForInternalLoops(pData, progress, pError) : scanForSdLoops(pData, progress, pError);
     auto copy = std::make_unique<stDeviceData>(*pData);
-    copy->bInternal = true;
+    copy->bInternal = bInternal;
     const QMutexLocker locker(&m_portMutex);
-    m_pInternalListing = std::move(copy);
-    return result;
+    // Only a whole listing of the pedal still connected mirrors it.
+    if (!result || generation != connectionGeneration()) {
+        if (result && pError != nullptr)
+            *pError = QStringLiteral("the pedal was unplugged during the scan");
+        return false;
+    }
+    (bInternal ? m_pInternalListing : m_pExternalListing) = std::move(copy);
+    return true;
 }
 
-bool JDeviceInterface::loadExternalLoops(stDeviceData* pData, ProgressCallback progress)
+bool JDeviceInterface::loadInternalLoops(stDeviceData* pData, ProgressCallback progress, QString* pError)
 {
-    J_TRACE();
-    if (pData == nullptr || !isConnected())
-        return false;
-    Connected(pData);
-    pData->listLoops.clear();
-    const bool result = scanForSdLoops(pData, progress);
-    auto copy = std::make_unique<stDeviceData>(*pData);
-    copy->bInternal = false;
-    const QMutexLocker locker(&m_portMutex);
-    m_pExternalListing = std::move(copy);
-    return result;
+    return loadLoops(true, pData, progress, pError);
+}
+
+bool JDeviceInterface::loadExternalLoops(stDeviceData* pData, ProgressCallback progress, QString* pError)
+{
+    return loadLoops(false, pData, progress, pError);
 }
 
 namespace {
 bool scanMemory(JDeviceInterface& facade, quint16 sBaseKey, stDeviceData* pData,
-    JDeviceInterface::ProgressCallback progress)
+    JDeviceInterface::ProgressCallback progress, QString* pError)
 {
-    if (pData == nullptr)
+    const auto fail = [pError](const QString& strWhy) {
+        if (pError != nullptr)
+            *pError = strWhy;
         return false;
+    };
+    if (pData == nullptr)
+        return fail(QStringLiteral("nothing to scan into"));
     ZentrelClient* client = facade.client();
     QMap<quint16, qint32> ints;
     QMap<quint16, QString> texts;
     if (client->GetProperties({}, &ints, &texts) != 0)
-        return false;
+        return fail(QStringLiteral("the pedal did not answer"));
     const QString base = texts.value(sBaseKey);
     if (base.isEmpty())
-        return false;
+        return fail(QStringLiteral("the pedal did not name the memory's folder"));
     QStringList files;
     QStringList folders;
     if (client->GetFolderContents(base, &files, &folders) != 0)
-        return false;
+        return fail(QStringLiteral("the pedal did not list %1").arg(base));
     // An empty memory is a successful scan of nothing.
     if (folders.isEmpty())
         return true;
-    return facade.updateLoopInfo(folders, base, client, pData, progress);
+    return facade.updateLoopInfo(folders, base, client, pData, progress, pError);
 }
 } // namespace
 
-bool JDeviceInterface::scanForInternalLoops(stDeviceData* pData, ProgressCallback progress)
+bool JDeviceInterface::scanForInternalLoops(stDeviceData* pData, ProgressCallback progress, QString* pError)
 {
-    return scanMemory(*this, kPropInternalBase, pData, progress);
+    return scanMemory(*this, kPropInternalBase, pData, progress, pError);
 }
 
-bool JDeviceInterface::scanForSdLoops(stDeviceData* pData, ProgressCallback progress)
+bool JDeviceInterface::scanForSdLoops(stDeviceData* pData, ProgressCallback progress, QString* pError)
 {
-    return scanMemory(*this, kPropExternalBase, pData, progress);
+    return scanMemory(*this, kPropExternalBase, pData, progress, pError);
 }
 
 bool JDeviceInterface::scanForLoops(stDeviceData* pData, ProgressCallback progress)
@@ -158,51 +204,65 @@ bool JDeviceInterface::scanForLoops(stDeviceData* pData, ProgressCallback progre
 
 // Fetches a small description file into strLocal, refusing anything larger than a description
 // can be, so that a hostile pedal cannot fill the disk through a scan.
-bool JDeviceInterface::fetchDescription(const QString& strRemote, const QString& strLocal)
+JDeviceInterface::eFetch JDeviceInterface::fetchDescription(const QString& strRemote, const QString& strLocal)
 {
     if (!prepareLocalFile(strLocal))
-        return false;
+        return eFetch::eUnreadable;
     qint64 handle = 0;
     qint64 size = 0;
     if (m_client.OpenRemoteFile(strRemote, FileOpenRequest::eRead, &handle, &size) != 0)
-        return false;
+        return ZentrelClient::lastAnswerLost() ? eFetch::eLost : eFetch::eUnreadable;
     QByteArray data;
-    bool ok = size >= 0 && size <= loopxml::kMaxFileSize;
-    if (!ok)
+    eFetch result = eFetch::eOk;
+    if (size < 0 || size > loopxml::kMaxFileSize) {
         J_LOG_WARNING("%s: %lld bytes is too large for a loop description", qUtf8Printable(strRemote), size);
+        result = eFetch::eUnreadable;
+    }
     QByteArray block(8192, Qt::Uninitialized);
-    while (ok && data.size() < size) {
+    while (result == eFetch::eOk && data.size() < size) {
         int count = 0;
-        // A read that brings nothing before the announced size ends the transfer.
-        ok = m_client.ReadRemoteFile(handle, block.data(), static_cast<int>(block.size()), &count) == 0
-            && count > 0;
-        if (ok)
+        if (m_client.ReadRemoteFile(handle, block.data(), static_cast<int>(block.size()), &count) != 0)
+            result = ZentrelClient::lastAnswerLost() ? eFetch::eLost : eFetch::eUnreadable;
+        else if (count <= 0) // ended before the announced size
+            result = eFetch::eUnreadable;
+        else
             data.append(block.constData(), std::min<qsizetype>(count, size - data.size()));
     }
-    ok = (m_client.CloseRemoteFile(handle) == 0) && ok;
-    if (!ok)
-        return false;
+    if (m_client.CloseRemoteFile(handle) != 0 && ZentrelClient::lastAnswerLost())
+        return eFetch::eLost;
+    if (result != eFetch::eOk)
+        return result;
     QFile file(strLocal);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
-        return false;
-    return true;
+        return eFetch::eUnreadable;
+    return eFetch::eOk;
 }
 
 bool JDeviceInterface::updateLoopInfo(const QStringList& lstFolders, const QString& strBase,
-    ZentrelClient* pClient, stDeviceData* pData, ProgressCallback progress)
+    ZentrelClient* pClient, stDeviceData* pData, ProgressCallback progress, QString* pError)
 {
     J_TRACE();
-    if (lstFolders.isEmpty() || pData == nullptr || pClient == nullptr)
+    const auto fail = [pError](const QString& strWhy) {
+        J_LOG_WARNING("Scan failed: %s", qUtf8Printable(strWhy));
+        if (pError != nullptr)
+            *pError = strWhy;
         return false;
+    };
+    if (lstFolders.isEmpty() || pData == nullptr || pClient == nullptr)
+        return fail(QStringLiteral("nothing to scan"));
     QStringList folders = lstFolders;
     folders.sort(Qt::CaseSensitive);
-    const QString work = workFolder();
-    const QString localPatch = work + QStringLiteral("/temp.xml");
-    const QString localPhrase = work + QStringLiteral("/phrase.xml");
+    const std::unique_ptr<QTemporaryDir> work = callFolder();
+    if (!work)
+        return fail(QStringLiteral("no working folder for the pedal's files"));
+    const QString localPatch = work->filePath(QStringLiteral("patch.xml"));
+    const QString localPhrase = work->filePath(QStringLiteral("phrase.xml"));
     // The channel count is the pedal's, not the file's: read it once for the whole scan.
     qint32 channels = 0;
     if (pClient->GetProperty({}, kPropChannels, &channels) != 0)
-        return false;
+        return fail(QStringLiteral("the pedal did not tell its channel count"));
+    if (channels <= 0)
+        return fail(QStringLiteral("the pedal reports %1 channels").arg(channels));
     QSet<int> seen;
     const qsizetype n = folders.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -228,45 +288,38 @@ bool JDeviceInterface::updateLoopInfo(const QStringList& lstFolders, const QStri
         const QString audio = slotPath + QStringLiteral("/PhraseA/phrase.wav");
         const QString phrase = slotPath + QStringLiteral("/PhraseA/phrase.xml");
         const QString patch = slotPath + QStringLiteral("/patch.xml");
-
-        // A slot whose files cannot be read is left out and the scan goes on, unless the pedal
-        // itself stopped answering.
-        const auto skip = [&](const char* szWhy) {
-            if (!pedalAnswers()) {
-                J_LOG_WARNING("The pedal stopped answering while reading %s", qUtf8Printable(slotPath));
-                return false;
-            }
-            J_LOG_WARNING("Skipping slot folder %s: %s", qUtf8Printable(slotPath), szWhy);
-            report();
-            return true;
+        const auto lost = [&](const QString& strFile) {
+            return fail(QStringLiteral("the pedal did not answer while reading %1").arg(strFile));
         };
-        float fSeconds = 0.0F;
-        if (!wavSeconds(*pClient, audio, channels, fSeconds)) {
-            if (!skip("phrase.wav is missing or empty"))
-                return false;
-            continue;
-        }
-        if (!fetchDescription(patch, localPatch)) {
-            if (!skip("patch.xml cannot be read"))
-                return false;
-            continue;
-        }
-        // Progress is told per slot: a per-file 0..100 inside it would make a bar jump back.
-        if (!fetchDescription(phrase, localPhrase)) {
-            if (!skip("phrase.xml cannot be read"))
-                return false;
-            continue;
-        }
+
+        // A filled slot is never left out: what cannot be read is marked, the rest listed.
         stLoop loop;
         loop.iLoopNumber = slot;
-        loop.fLength = fSeconds;
         loop.strFilePath = audio;
-        if (!ParsePatchXml(pData, localPatch, loop) || !ParsePhraseXml(localPhrase, loop)) {
-            J_LOG_WARNING(
-                "Skipping slot folder %s: its descriptions are not readable", qUtf8Printable(slotPath));
-            report();
-            continue;
+        QStringList unreadable;
+        const eRead wav = wavSeconds(*pClient, audio, channels, loop.fLength);
+        if (wav == eRead::eLost)
+            return lost(audio);
+        const eFetch patchFetch = fetchDescription(patch, localPatch);
+        if (patchFetch == eFetch::eLost)
+            return lost(patch);
+        const eFetch phraseFetch = fetchDescription(phrase, localPhrase);
+        if (phraseFetch == eFetch::eLost)
+            return lost(phrase);
+        // Each description that parses is used; a parse that fails leaves the loop as it was.
+        const bool patchRead = patchFetch == eFetch::eOk && ParsePatchXml(pData, localPatch, loop);
+        const bool phraseRead = phraseFetch == eFetch::eOk && ParsePhraseXml(localPhrase, loop);
+        if (!patchRead)
+            loop.strName = QStringLiteral("Loop_") + slotfolder::twoDigits(slot);
+        if (!patchRead || !phraseRead)
+            unreadable << QStringLiteral("description unreadable");
+        if (wav != eRead::eOk) {
+            loop.fLength = 0.0F;
+            unreadable << QStringLiteral("audio unreadable");
         }
+        loop.strUnreadable = unreadable.join(QStringLiteral(", "));
+        if (!unreadable.isEmpty())
+            J_LOG_WARNING("Slot folder %s: %s", qUtf8Printable(slotPath), qUtf8Printable(loop.strUnreadable));
         seen.insert(slot);
         pData->listLoops.append(loop);
         report();
@@ -306,25 +359,30 @@ bool JDeviceInterface::writeXmlToDevice(const stDeviceData* pData, const stLoop&
     J_TRACE();
     if (pData == nullptr)
         return false;
+    // Without a folder of the caller's the description is written in a private one of this call.
+    std::unique_ptr<QTemporaryDir> own;
     QString folder = strFolder;
     if (folder.isEmpty()) {
-        folder = workFolder() + (bPatch ? QStringLiteral("/Patch") : QStringLiteral("/PhraseA"));
-        QDir(folder).removeRecursively();
-        if (!QDir().mkpath(folder))
+        own = callFolder();
+        if (!own)
             return false;
+        folder = own->path();
     }
     const bool created = bPatch ? CreatePatchXml(pData, loop, folder) : CreatePhraseXml(pData, loop, folder);
     if (!created || loop.iLoopNumber < 1)
         return false;
-    const QString base = baseFolder(pData->bInternal);
-    if (base.isEmpty())
+    const QString slot = slotRemoteFolder(baseFolder(pData->bInternal), loop.iLoopNumber);
+    if (slot.isEmpty())
         return false;
     const QString local = folder + (bPatch ? QStringLiteral("/patch.xml") : QStringLiteral("/phrase.xml"));
-    const QString remote = slotRemoteFolder(base, loop.iLoopNumber)
-        + (bPatch ? QStringLiteral("/patch.xml") : QStringLiteral("/PhraseA/phrase.xml"));
-    m_client.IssueCommand(CommandIDs::eBeginLoopUpdate, 0);
-    const int sent = m_client.SendLocalFile(local, remote, progress);
-    m_client.IssueCommand(CommandIDs::eEndLoopUpdate, 0);
+    const QString remote
+        = slot + (bPatch ? QStringLiteral("/patch.xml") : QStringLiteral("/PhraseA/phrase.xml"));
+    int sent = -1;
+    {
+        const LoopUpdate update(m_client);
+        if (update.begun())
+            sent = m_client.SendLocalFile(local, remote, progress);
+    }
     // The listing mirrors the pedal, so it follows only a description that arrived there.
     if (sent != 0)
         return false;
@@ -350,6 +408,7 @@ bool JDeviceInterface::SaveLoopToDevice(
     J_TRACE();
     if (pData == nullptr)
         return false;
+    // Read once: every path of this write is built on the same base.
     const QString base = baseFolder(pData->bInternal);
     const QString memory = slotfolder::memoryFolderName(pData->bInternal);
     if (pData->listLoops.isEmpty()) {
@@ -357,6 +416,8 @@ bool JDeviceInterface::SaveLoopToDevice(
         return false;
     }
     stLoop loop = pData->listLoops.first();
+    if (workFolder().isEmpty())
+        return false;
     const QString memoryFolder = workFolder() + QLatin1Char('/') + memory;
     QString name = QStringLiteral("Loop_") + slotfolder::twoDigits(loop.iLoopNumber);
     QString slotFolder = memoryFolder + QLatin1Char('/') + name;
@@ -385,9 +446,10 @@ bool JDeviceInterface::SaveLoopToDevice(
     QString remote = base;
     if (prepared && loop.iLoopNumber >= 1 && !base.isEmpty()) {
         const QString remoteSlot = slotRemoteFolder(base, loop.iLoopNumber);
-        m_client.IssueCommand(CommandIDs::eBeginLoopUpdate, 0);
-        uploaded = uploadSlotFolder(slotFolder, remoteSlot, progress);
-        m_client.IssueCommand(CommandIDs::eEndLoopUpdate, 0);
+        {
+            const LoopUpdate update(m_client);
+            uploaded = update.begun() && uploadSlotFolder(slotFolder, remoteSlot, progress);
+        }
         remote = remoteSlot + QStringLiteral("/PhraseA/phrase.wav");
     }
     loop.strFilePath = remote;
@@ -446,6 +508,12 @@ int fetchFolder(ZentrelClient& client, const QString& strRemote, const QString& 
     QStringList folders;
     if (client.GetFolderContents(strRemote, &files, &folders) != 0)
         return -1;
+    // Breadth is bounded as well as depth: a listing can name any number of entries.
+    if (files.size() + folders.size() > zentrelwire::kMaxFolderEntries) {
+        J_LOG_WARNING("Not fetching %s: %lld entries", qUtf8Printable(strRemote),
+            static_cast<long long>(files.size() + folders.size()));
+        return -1;
+    }
     int result = 0;
     for (const QString& file : std::as_const(files)) {
         if (!slotfolder::isSafeName(file)) {
@@ -488,9 +556,9 @@ int JDeviceInterface::ReadRemoteFolder(const QString& strRemote, const QString& 
     return fetchFolder(m_client, strRemote, strLocalParent + QLatin1Char('/') + name, 0);
 }
 
-int JDeviceInterface::ReadFileData(const QString& strRemote, QByteArray& data)
+int JDeviceInterface::ReadFileData(const QString& strRemote, QByteArray& data, qint64 iMaxBytes)
 {
-    return m_client.ReadFileData(strRemote, data);
+    return m_client.ReadFileData(strRemote, data, iMaxBytes);
 }
 
 void JDeviceInterface::updateLoopInfoForSynch(const stLoop& loop, bool bInternal)

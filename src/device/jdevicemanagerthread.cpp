@@ -5,8 +5,6 @@
 
 #include <QDeadlineTimer>
 
-#include <memory>
-
 JDeviceManagerThread::JDeviceManagerThread(QObject* parent, int iPollIntervalMs)
     : QThread(parent)
     , m_iPollIntervalMs(iPollIntervalMs)
@@ -24,18 +22,20 @@ void JDeviceManagerThread::run()
 {
     J_TRACE();
     J_LOG_DEBUG("Device polling started");
-    auto record = std::make_unique<stDeviceData>();
-    record->strDeviceName = QStringLiteral("");
-    record->strDeviceId = QString();
-    record->bInternal = true;
-    record->bHasExternalStorage = false;
+    stDeviceData record;
+    record.strDeviceName = QStringLiteral("");
+    record.bInternal = true;
 
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
+    if (facade == nullptr) {
+        J_LOG_WARNING("Device polling started without a device facade");
+        return;
+    }
     while (bRunning) {
-        const bool connected = facade->DetectDevice(m_bDeviceDetected, record.get()) != nullptr;
+        const bool connected = facade->DetectDevice(m_bDeviceDetected, &record) != nullptr;
         if (connected && !m_bDeviceDetected) {
             m_bDeviceDetected = true;
-            Q_EMIT deviceDetected(record.get());
+            Q_EMIT deviceDetected(record);
         } else if (!connected && m_bDeviceDetected) {
             m_bDeviceDetected = false;
             Q_EMIT deviceRemoved();
@@ -64,7 +64,5 @@ void JDeviceManagerThread::run()
             QThread::msleep(static_cast<unsigned long>(
                 std::min<qint64>(50, std::max<qint64>(1, deadline.remainingTime()))));
     }
-    JDeviceInterface::DestroyInstance();
-    record.reset();
     J_LOG_DEBUG("Device polling ended");
 }

@@ -7,8 +7,9 @@
 #include <atomic>
 
 // Polls the device facade and turns what it finds into three signals: a pedal appeared, it went
-// away, its free memory changed. The record passed with deviceDetected belongs to this thread
-// and stays valid while the pedal is connected.
+// away, its free memory changed. deviceDetected carries a copy of the record: receivers on other
+// threads never share this thread's own. The facade must exist before start() and outlive the
+// thread; polling ends at once when there is none.
 class JDeviceManagerThread : public QThread {
     Q_OBJECT
 public:
@@ -19,7 +20,7 @@ public:
     std::atomic<bool> bRunning {true};
 
 Q_SIGNALS:
-    void deviceDetected(const stDeviceData* pDeviceData);
+    void deviceDetected(const stDeviceData& deviceData);
     void deviceRemoved();
     void memoryStatus(int iMemoryFreeInt, int iMemoryUsedInt, int iMemoryFreeExt, int iMemoryUsedExt);
 

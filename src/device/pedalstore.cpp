@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
+#include "device/loopupdate.h"
 #include "device/slotfolders.h"
 
 #include <QDir>
@@ -41,23 +42,6 @@ QString memoryWord(bool bInternal)
 {
     return bInternal ? QStringLiteral("internal memory") : QStringLiteral("memory card");
 }
-
-// The loop-update bracket around every change of slot files; the end command is sent on every
-// way out.
-class LoopUpdate {
-public:
-    explicit LoopUpdate(ZentrelClient& client)
-        : m_client(client)
-    {
-        m_client.IssueCommand(CommandIDs::eBeginLoopUpdate, 0);
-    }
-    ~LoopUpdate() { m_client.IssueCommand(CommandIDs::eEndLoopUpdate, 0); }
-    LoopUpdate(const LoopUpdate&) = delete;
-    LoopUpdate& operator=(const LoopUpdate&) = delete;
-
-private:
-    ZentrelClient& m_client;
-};
 
 struct RemoteFile {
     QString strRelative; // inside the slot folder
@@ -155,7 +139,12 @@ bool findSlot(JDeviceInterface& facade, bool bInternal, int iSlot, QString& strR
         return false;
     for (const stSlotFolder& slot : std::as_const(slots)) {
         if (slot.iSlot == iSlot) {
-            strRemote = slotfolder::joinRemote(facade.baseFolder(bInternal), slot.strFolder);
+            const QString base = facade.baseFolder(bInternal);
+            if (base.isEmpty()) {
+                strError = QStringLiteral("the pedal does not answer");
+                return false;
+            }
+            strRemote = slotfolder::joinRemote(base, slot.strFolder);
             return true;
         }
     }
@@ -234,7 +223,9 @@ bool eraseSlot(JDeviceInterface& facade, bool bInternal, int iSlot, QString& str
     int result = 0;
     {
         const LoopUpdate update(*facade.client());
-        result = facade.DeleteFolderRecursively(remote, static_cast<unsigned int>(iSlot), bInternal);
+        result = update.begun()
+            ? facade.DeleteFolderRecursively(remote, static_cast<unsigned int>(iSlot), bInternal)
+            : -1;
     }
     if (result != 0) {
         strError = QStringLiteral("the pedal did not erase slot %1").arg(iSlot);
@@ -430,11 +421,14 @@ bool restore(JDeviceInterface& facade, const QString& strFolder, const stRestore
     // Room first, for each memory, before anything is written.
     ZentrelClient& client = *facade.client();
     qint64 total = 0;
+    // Each memory's base folder is read once: every path of the restore is built on the same one.
+    QString bases[2];
     for (const bool internal : {true, false}) {
         qint64 needed = 0;
         qint64 replaced = 0;
         bool any = false;
         const QString base = facade.baseFolder(internal);
+        bases[internal ? 0 : 1] = base;
         for (const stBackupSlot& slot : std::as_const(chosen)) {
             if (slot.bInternal != internal)
                 continue;
@@ -478,8 +472,17 @@ bool restore(JDeviceInterface& facade, const QString& strFolder, const stRestore
     if (progress)
         progress(0, total);
     const LoopUpdate update(client);
+    if (!update.begun()) {
+        strError = QStringLiteral("the pedal refused to begin the update");
+        return false;
+    }
     for (const stBackupSlot& slot : std::as_const(chosen)) {
-        const QString remote = slotfolder::joinRemote(facade.baseFolder(slot.bInternal), slot.strFolder);
+        const QString base = bases[slot.bInternal ? 0 : 1];
+        if (base.isEmpty()) {
+            strError = QStringLiteral("the pedal does not answer");
+            return false;
+        }
+        const QString remote = slotfolder::joinRemote(base, slot.strFolder);
         const QString local = backupmanifest::slotFolder(strFolder, slot);
         // The slot is replaced as a whole, so that no file of the old loop stays behind.
         FileSystemEntryInfo info;
@@ -511,7 +514,7 @@ bool restore(JDeviceInterface& facade, const QString& strFolder, const stRestore
                 return false;
             }
             QByteArray back;
-            if (client.ReadFileData(slotfolder::joinRemote(remote, file.strPath), back) != 0
+            if (client.ReadFileData(slotfolder::joinRemote(remote, file.strPath), back, file.iSize) != 0
                 || backupmanifest::hashBytes(back) != file.strSha256 || back.size() != file.iSize) {
                 strError = QStringLiteral("%1 on the pedal does not match the backup")
                                .arg(slotfolder::joinRemote(remote, file.strPath));

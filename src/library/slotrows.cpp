@@ -127,7 +127,12 @@ QVariantList rowValues(const stOwner& owner, int iSlot, const stLoop* pLoop)
     values[kFilePath] = loop.strFilePath;
     if (owner.isDevice()) {
         values[kArtist] = loop.strArtist;
-        values[kDescription] = loop.strDescription;
+        // A slot the pedal has but that could not all be read says so where the user looks.
+        QString description = loop.strDescription;
+        if (!loop.strUnreadable.isEmpty())
+            description = description.isEmpty() ? loop.strUnreadable
+                                                : loop.strUnreadable + QStringLiteral(": ") + description;
+        values[kDescription] = description;
         values[kTags] = loop.strTags;
         values[kTempPath] = loop.strTempPath;
     }

@@ -94,11 +94,18 @@ void SerialPortInputStream::run()
         const int r = ::poll(&p, 1, kWriteWakeMs);
         if (r <= 0)
             continue;
-        const ssize_t n = (p.revents & POLLIN) ? ::read(p.fd, block, sizeof block) : -1;
+        const bool bRead = (p.revents & POLLIN) != 0;
+        const ssize_t n = bRead ? ::read(p.fd, block, sizeof block) : -1;
+        const bool bFailed = bRead && n < 0 && errno != EAGAIN && errno != EINTR;
         if (n <= 0) {
-            // A hung-up line keeps reporting itself: back off instead of spinning.
-            if (p.revents & (POLLHUP | POLLERR | POLLNVAL) || (n < 0 && errno != EAGAIN && errno != EINTR))
-                QThread::msleep(50);
+            // A hung-up line stays hung up: tell the listeners (so that waiting exchanges fail
+            // now rather than at their timeouts) and stop reading.
+            if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || bFailed) {
+                const QMutexLocker lock(&m_lock);
+                for (SerialPortInputListener* pListener : std::as_const(m_listeners))
+                    pListener->lineHungUp(*this);
+                break;
+            }
             continue;
         }
         const QMutexLocker lock(&m_lock);

@@ -17,6 +17,8 @@ class SerialPortInputListener {
 public:
     virtual ~SerialPortInputListener() = default;
     virtual void changeListenerCallback(SerialPortInputStream& stream) = 0;
+    // The line hung up (the device went away); the receive thread ends after this call.
+    virtual void lineHungUp(SerialPortInputStream& /*stream*/) { }
 };
 
 // Drains the device into a receive buffer on the thread "SerialInThread".

@@ -10,6 +10,21 @@
 
 #include <cstring>
 
+namespace {
+// Per thread: exchanges of different threads interleave, each caller asks about its own.
+thread_local ZentrelClient::eExchangeError t_lastError = ZentrelClient::eExchangeError::eNone;
+} // namespace
+
+ZentrelClient::eExchangeError ZentrelClient::lastError()
+{
+    return t_lastError;
+}
+
+bool ZentrelClient::lastAnswerLost()
+{
+    return t_lastError != eExchangeError::eNone && t_lastError != eExchangeError::eFailure;
+}
+
 ZentrelClient::ZentrelClient()
 {
     setObjectName(QStringLiteral("ZentrelClientThread"));
@@ -50,7 +65,8 @@ void ZentrelClient::SetPort(SerialPort* pPort)
     dropStreams();
     m_pPort = pPort;
     // Whatever was queued came from the previous connection.
-    m_responseQueue.Clear();
+    m_responseQueue.Reset();
+    m_bLineLost = false;
     if (!pPort)
         return;
     m_pInput = std::make_unique<SerialPortInputStream>(pPort);
@@ -70,13 +86,23 @@ void ZentrelClient::changeListenerCallback(SerialPortInputStream& stream)
                 m_pBuilding = std::make_unique<ZentrelRxMessageStream>();
             iOffset += m_pBuilding->write(block + iOffset, n - iOffset);
             if (m_pBuilding->IsValid()) {
-                if (m_pBuilding->IsAsynchronous())
-                    m_asyncQueue.AddMessage(std::move(m_pBuilding));
-                else
-                    m_responseQueue.AddMessage(std::move(m_pBuilding));
+                const bool bAsync = m_pBuilding->IsAsynchronous();
+                if (!(bAsync ? m_asyncQueue : m_responseQueue).AddMessage(std::move(m_pBuilding)))
+                    PrintToLog(QStringLiteral("Receive queue full: message dropped"));
             }
         }
     }
+}
+
+void ZentrelClient::lineHungUp(SerialPortInputStream& /*stream*/)
+{
+    abortExchanges();
+}
+
+void ZentrelClient::abortExchanges()
+{
+    m_bLineLost = true;
+    m_responseQueue.Abort();
 }
 
 void ZentrelClient::run()
@@ -118,6 +144,11 @@ void ZentrelClient::HandleAsyncMessage(std::unique_ptr<ZentrelRxMessageStream> p
         for (ZentrelClientListener* pListener : std::as_const(m_listeners))
             pListener->zentrelEvent(pEvent->eventId, pEvent->value);
     } else if (auto* pChanged = dynamic_cast<ZentrelPropertyChangedNotification*>(pNote.get())) {
+        // Listeners take integer values only: a text property's change has none to give.
+        if (pChanged->_isStrType) {
+            PrintToLog(QStringLiteral("Text property %1 changed").arg(pChanged->key));
+            return;
+        }
         const QMutexLocker lock(&m_listenerLock);
         for (ZentrelClientListener* pListener : std::as_const(m_listeners))
             pListener->propertyChanged(pChanged->_path, pChanged->key, pChanged->intValue());
@@ -129,13 +160,17 @@ void ZentrelClient::HandleAsyncMessage(std::unique_ptr<ZentrelRxMessageStream> p
 int ZentrelClient::SendMessage(const ZentrelClientOutputMessage& message)
 {
     const QMutexLocker lock(&m_sendLock);
-    if (!m_pPort || !m_pOutput) {
+    if (!m_pPort || !m_pOutput || !m_pPort->exists()) {
         PrintToLog(QStringLiteral("Not connected."));
         return -1;
     }
     // Serialised whole first, so a message reaches the send buffer in one piece.
     QByteArray bytes;
     message.serializePayload(bytes);
+    if (bytes.isEmpty()) {
+        PrintToLog(QStringLiteral("Refusing to send a malformed message."));
+        return -1;
+    }
     m_pOutput->write(bytes.constData(), int(bytes.size()));
     m_pOutput->flush();
     return 0;
@@ -163,11 +198,13 @@ std::unique_ptr<ZentrelClientResponse> ZentrelClient::GetResponse(
         std::unique_ptr<ZentrelRxMessageStream> pMessage
             = m_responseQueue.GetMessage(iTimeoutMs == 0 ? 0 : int(deadline.remainingTime()));
         if (!pMessage) {
+            t_lastError = m_bLineLost ? eExchangeError::eLineLost : eExchangeError::eTimeout;
             PrintToLog(QStringLiteral("Timeout on serial # %1").arg(request.serialNumber()));
             return nullptr;
         }
         std::unique_ptr<ZentrelClientResponse> pResponse = ParseMessage(std::move(pMessage));
         if (!pResponse) {
+            t_lastError = eExchangeError::eUnexpected;
             PrintToLog(QStringLiteral("Unrecognized response."));
             return nullptr;
         }
@@ -178,8 +215,10 @@ std::unique_ptr<ZentrelClientResponse> ZentrelClient::GetResponse(
         PrintToLog(
             QString::asprintf("sync receive serial number didn't match! Expected %u, got %u, Discarding.",
                 request.serialNumber(), pResponse->serialNumber()));
-        if (iTimeoutMs == 0 || deadline.hasExpired())
+        if (iTimeoutMs == 0 || deadline.hasExpired()) {
+            t_lastError = eExchangeError::eTimeout;
             return nullptr;
+        }
     }
 }
 
@@ -187,10 +226,16 @@ std::unique_ptr<ZentrelClientResponse> ZentrelClient::SendAndReceiveRequest(
     const ZentrelClientRequest& request, int iTimeoutMs)
 {
     const QMutexLocker lock(&m_sendLock);
+    if (m_bLineLost) {
+        t_lastError = eExchangeError::eLineLost;
+        PrintToLog(QStringLiteral("The line is lost: serial # %1 not sent").arg(request.serialNumber()));
+        return nullptr;
+    }
     // Answers left by an exchange that timed out are dropped before this request goes out.
     while (m_responseQueue.GetMessage(0))
         PrintToLog(QStringLiteral("Dropping a stale response."));
     if (SendMessage(request) != 0) {
+        t_lastError = eExchangeError::eNotConnected;
         PrintToLog(QStringLiteral("Send Failed."));
         return nullptr;
     }
@@ -200,25 +245,21 @@ std::unique_ptr<ZentrelClientResponse> ZentrelClient::SendAndReceiveRequest(
         return nullptr;
     }
     if (auto* pFailure = dynamic_cast<FailureResponse*>(pResponse.get())) {
+        t_lastError = eExchangeError::eFailure;
         PrintToLog(pFailure->errorText + QStringLiteral(" serial# %1").arg(request.serialNumber()));
         return nullptr;
     }
+    t_lastError = eExchangeError::eNone;
     return pResponse;
 }
 
-template <typename R>
-std::unique_ptr<R> ZentrelClient::exchange(const ZentrelClientRequest& request, int iTimeoutMs)
+void ZentrelClient::unexpectedResponse(
+    const ZentrelClientResponse& response, const ZentrelClientRequest& request)
 {
-    std::unique_ptr<ZentrelClientResponse> pResponse = SendAndReceiveRequest(request, iTimeoutMs);
-    if (!pResponse)
-        return nullptr;
-    if (!dynamic_cast<R*>(pResponse.get())) {
-        PrintToLog(QStringLiteral("Unexpected response %1 to request %2")
-                       .arg(pResponse->messageId())
-                       .arg(request.messageId()));
-        return nullptr;
-    }
-    return std::unique_ptr<R>(static_cast<R*>(pResponse.release()));
+    t_lastError = eExchangeError::eUnexpected;
+    PrintToLog(QStringLiteral("Unexpected response %1 to request %2")
+                   .arg(response.messageId())
+                   .arg(request.messageId()));
 }
 
 int ZentrelClient::exchangeForSuccess(const ZentrelClientRequest& request, int iTimeoutMs)
@@ -352,6 +393,8 @@ int ZentrelClient::OpenRemoteFile(
 
 int ZentrelClient::ReadRemoteFile(qint64 iHandle, char* pBuffer, int iCapacity, int* pCount)
 {
+    if (iCapacity < 0 || (iCapacity > 0 && pBuffer == nullptr))
+        return -1;
     const auto p = exchange<FileReadResponse>(FileReadRequest(iHandle, iCapacity));
     // Never more than the caller's buffer holds, whatever the pedal sent.
     if (!p || p->count > iCapacity) {
@@ -367,6 +410,11 @@ int ZentrelClient::ReadRemoteFile(qint64 iHandle, char* pBuffer, int iCapacity, 
 
 int ZentrelClient::WriteRemoteFile(qint64 iHandle, const char* pData, int iCount)
 {
+    // One request carries at most one block: more would be cut short on the wire.
+    if (iCount < 0 || iCount > zentrelwire::kMaxDataPerBlock || (iCount > 0 && pData == nullptr)) {
+        PrintToLog(QStringLiteral("Refusing to write %1 bytes in one block").arg(iCount));
+        return -1;
+    }
     if (exchangeForSuccess(DataWriteRequest(iHandle, pData, iCount)) != 0) {
         PrintToLog(QStringLiteral("failed to write remote file"));
         return -1;

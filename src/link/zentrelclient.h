@@ -4,6 +4,7 @@
 #include "link/zentrelrequests.h"
 #include "link/zentrelresponses.h"
 #include "link/zentrelrxmessagequeue.h"
+#include "link/zentrelwire.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -13,6 +14,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -46,12 +49,27 @@ public:
     static constexpr int kDefaultTimeoutMs = 1000;
     static constexpr int kUploadTimeoutMs = 5000;
 
+    // How the calling thread's last exchange ended. A failure answer means the pedal is there and
+    // said no; the others mean no usable answer came.
+    enum class eExchangeError { eNone, eNotConnected, eTimeout, eLineLost, eUnexpected, eFailure };
+    static eExchangeError lastError();
+    // True when the last exchange of the calling thread got no answer at all (timeout, lost
+    // line, nothing connected, or an answer of the wrong kind).
+    static bool lastAnswerLost();
+
     ZentrelClient();
     ~ZentrelClient() override;
 
     // Connects to a port (not owned), replacing the streams of a previous one; nullptr
     // disconnects.
     void SetPort(SerialPort* pPort);
+    // Makes the waiting exchange and every further one fail at once until the next SetPort.
+    // Takes no lock a running exchange holds, so it never waits for one.
+    void abortExchanges();
+    // The line hung up or abortExchanges was called since the port was set.
+    bool lineLost() const { return m_bLineLost.load(); }
+    // Answers waiting to be taken (bounded by ZentrelRxMessageQueue::kMaxMessages).
+    std::size_t queuedResponses() const { return m_responseQueue.size(); }
 
     int SendMessage(const ZentrelClientOutputMessage& message);
     // One exchange under the send lock; nullptr when it failed (already logged).
@@ -87,10 +105,13 @@ public:
         const QString& strLocalPath, const QString& strRemotePath, const ZentrelProgress& progress);
     int SendLocalFolder(
         const QString& strLocalPath, const QString& strRemotePath, const ZentrelProgress& progress);
-    int GetRemoteFile(
-        const QString& strRemotePath, const QString& strLocalPath, const ZentrelProgress& progress);
+    // Fails without fetching when the pedal announces more than iMaxBytes.
+    int GetRemoteFile(const QString& strRemotePath, const QString& strLocalPath,
+        const ZentrelProgress& progress, qint64 iMaxBytes = zentrelwire::kMaxFetchBytes);
     int GetRemoteFolder(const QString& strRemotePath, const QString& strLocalParent, QString& strLocalName);
-    int ReadFileData(const QString& strRemotePath, QByteArray& block);
+    // Appends the whole file to block; fails without reading when the pedal announces more than
+    // iMaxBytes.
+    int ReadFileData(const QString& strRemotePath, QByteArray& block, qint64 iMaxBytes);
     int ReadWavFileLength(const QString& strRemotePath, float* pSeconds);
     int ClientSideFileCopy(const QString& strSource, const QString& strDestination);
     int RunSystemTest(ILogger* pLogger, const ZentrelProgress& progress);
@@ -105,9 +126,22 @@ protected:
 
 private:
     void changeListenerCallback(SerialPortInputStream& stream) override;
+    void lineHungUp(SerialPortInputStream& stream) override;
     void dropStreams();
+    // Defined here because it is used from more than one source file.
     template <typename R>
-    std::unique_ptr<R> exchange(const ZentrelClientRequest& request, int iTimeoutMs = kDefaultTimeoutMs);
+    std::unique_ptr<R> exchange(const ZentrelClientRequest& request, int iTimeoutMs = kDefaultTimeoutMs)
+    {
+        std::unique_ptr<ZentrelClientResponse> pResponse = SendAndReceiveRequest(request, iTimeoutMs);
+        if (!pResponse)
+            return nullptr;
+        if (!dynamic_cast<R*>(pResponse.get())) {
+            unexpectedResponse(*pResponse, request);
+            return nullptr;
+        }
+        return std::unique_ptr<R>(static_cast<R*>(pResponse.release()));
+    }
+    void unexpectedResponse(const ZentrelClientResponse& response, const ZentrelClientRequest& request);
     int exchangeForSuccess(const ZentrelClientRequest& request, int iTimeoutMs = kDefaultTimeoutMs);
     int GetRemoteFolderAt(
         const QString& strRemotePath, const QString& strLocalParent, QString& strLocalName, int iDepth);
@@ -119,6 +153,7 @@ private:
     std::unique_ptr<ZentrelRxMessageStream> m_pBuilding; // touched only by the receive thread
     ZentrelRxMessageQueue m_asyncQueue;
     ZentrelRxMessageQueue m_responseQueue;
+    std::atomic<bool> m_bLineLost {false};
     QMutex m_listenerLock;
     QList<ZentrelClientListener*> m_listeners;
 };

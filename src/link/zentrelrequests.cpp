@@ -28,10 +28,11 @@ void ZentrelClientRequest::serializePayload(QByteArray& out) const
     const qsizetype iStart = out.size();
     ZentrelWireWriter writer(out);
     serializeRequestPayload(writer);
-    Q_ASSERT_X(_numBytesDeclaredInPayload >= 0, "serializePayload", "_numBytesDeclaredInPayload >= 0");
-    Q_ASSERT_X(out.size() - iStart == _numBytesInHeader + _numBytesDeclaredInPayload, "serializePayload",
-        "itAllAddsUp");
-    Q_UNUSED(iStart);
+    // A message whose declared length is not its size would desynchronise the line: nothing is
+    // appended then, and the sender fails.
+    if (_numBytesDeclaredInPayload < 0
+        || out.size() - iStart != _numBytesInHeader + _numBytesDeclaredInPayload)
+        out.truncate(iStart);
 }
 
 QByteArray ZentrelClientRequest::serialize() const
@@ -197,7 +198,7 @@ DataWriteRequest::DataWriteRequest(qint64 iHandle, const char* pData, qint32 iCo
     , _handle(iHandle)
     , _data(pData, std::clamp(iCount, 0, zentrelwire::kMaxDataPerBlock))
 {
-    Q_ASSERT(iCount <= zentrelwire::kMaxDataPerBlock);
+    // ZentrelClient::WriteRemoteFile refuses larger blocks before one is built.
 }
 
 void DataWriteRequest::serializeRequestPayload(ZentrelWireWriter& out) const

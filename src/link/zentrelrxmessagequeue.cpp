@@ -1,19 +1,27 @@
 #include "link/zentrelrxmessagequeue.h"
 
-void ZentrelRxMessageQueue::AddMessage(std::unique_ptr<ZentrelRxMessageStream> pMessage)
+#include <QDeadlineTimer>
+
+bool ZentrelRxMessageQueue::AddMessage(std::unique_ptr<ZentrelRxMessageStream> pMessage)
 {
-    {
-        const QMutexLocker lock(&m_lock);
-        m_messages.push_back(std::move(pMessage));
-    }
-    m_count.release();
+    const QMutexLocker lock(&m_lock);
+    if (m_messages.size() >= kMaxMessages)
+        return false;
+    m_messages.push_back(std::move(pMessage));
+    m_ready.wakeOne();
+    return true;
 }
 
 std::unique_ptr<ZentrelRxMessageStream> ZentrelRxMessageQueue::GetMessage(int iTimeoutMs)
 {
-    if (!m_count.tryAcquire(1, qMax(0, iTimeoutMs)))
+    QMutexLocker lock(&m_lock);
+    const QDeadlineTimer deadline(qMax(0, iTimeoutMs));
+    while (m_messages.empty() && !m_bAborted) {
+        if (iTimeoutMs <= 0 || !m_ready.wait(&m_lock, deadline))
+            break;
+    }
+    if (m_bAborted || m_messages.empty())
         return nullptr;
-    const QMutexLocker lock(&m_lock);
     std::unique_ptr<ZentrelRxMessageStream> pHead = std::move(m_messages.front());
     m_messages.pop_front();
     return pHead;
@@ -21,5 +29,26 @@ std::unique_ptr<ZentrelRxMessageStream> ZentrelRxMessageQueue::GetMessage(int iT
 
 void ZentrelRxMessageQueue::Clear()
 {
-    while (GetMessage(0)) { }
+    const QMutexLocker lock(&m_lock);
+    m_messages.clear();
+}
+
+void ZentrelRxMessageQueue::Abort()
+{
+    const QMutexLocker lock(&m_lock);
+    m_bAborted = true;
+    m_ready.wakeAll();
+}
+
+void ZentrelRxMessageQueue::Reset()
+{
+    const QMutexLocker lock(&m_lock);
+    m_messages.clear();
+    m_bAborted = false;
+}
+
+std::size_t ZentrelRxMessageQueue::size() const
+{
+    const QMutexLocker lock(&m_lock);
+    return m_messages.size();
 }

@@ -3,22 +3,34 @@
 #include "link/zentrelrxmessagestream.h"
 
 #include <QMutex>
-#include <QSemaphore>
+#include <QWaitCondition>
 
+#include <cstddef>
 #include <deque>
 #include <memory>
 
 // First-in first-out queue of received messages: one producer (the receive thread) and one
-// consumer; the semaphore counts the queued messages.
+// consumer. It holds at most kMaxMessages: a pedal that floods the line cannot make it grow
+// without bound. Once aborted (the line hung up) every wait returns at once with nothing.
 class ZentrelRxMessageQueue {
 public:
-    void AddMessage(std::unique_ptr<ZentrelRxMessageStream> pMessage);
-    // Waits up to iTimeoutMs (0: only takes what is already there); nullptr on timeout.
+    static constexpr std::size_t kMaxMessages = 256;
+
+    // False when the queue is full and the message was dropped.
+    bool AddMessage(std::unique_ptr<ZentrelRxMessageStream> pMessage);
+    // Waits up to iTimeoutMs (0: only takes what is already there); nullptr on timeout or
+    // after Abort().
     std::unique_ptr<ZentrelRxMessageStream> GetMessage(int iTimeoutMs);
     void Clear();
+    // Wakes a waiting consumer and makes every further GetMessage return nullptr until Reset().
+    void Abort();
+    // Empties the queue and ends an abort.
+    void Reset();
+    std::size_t size() const;
 
 private:
-    QSemaphore m_count;
-    QMutex m_lock;
+    mutable QMutex m_lock; // guards the messages and the abort flag
+    QWaitCondition m_ready;
     std::deque<std::unique_ptr<ZentrelRxMessageStream>> m_messages;
+    bool m_bAborted = false;
 };

@@ -106,8 +106,8 @@ int ZentrelClient::SendLocalFolder(
     return iResult;
 }
 
-int ZentrelClient::GetRemoteFile(
-    const QString& strRemotePath, const QString& strLocalPath, const ZentrelProgress& progress)
+int ZentrelClient::GetRemoteFile(const QString& strRemotePath, const QString& strLocalPath,
+    const ZentrelProgress& progress, qint64 iMaxBytes)
 {
     J_TRACE();
     QElapsedTimer timer;
@@ -116,6 +116,11 @@ int ZentrelClient::GetRemoteFile(
     qint64 iSize = 0;
     if (OpenRemoteFile(strRemotePath, FileOpenRequest::eRead, &iHandle, &iSize) != 0)
         return -1;
+    if (iSize < 0 || iSize > iMaxBytes) {
+        PrintToLog(QStringLiteral("Refusing %1: %2 bytes announced").arg(strRemotePath).arg(iSize));
+        CloseRemoteFile(iHandle);
+        return -1;
+    }
     PrintToLog(QStringLiteral("Getting remote file ") + strRemotePath);
     if (QFile::exists(strLocalPath) && !QFile::remove(strLocalPath)) {
         PrintToLog(QStringLiteral("Couldn't write file - ") + strLocalPath);
@@ -175,6 +180,11 @@ int ZentrelClient::GetRemoteFolderAt(
     QStringList folders;
     if (GetFolderContents(strRemotePath, &files, &folders) != 0)
         return -1;
+    if (files.size() + folders.size() > zentrelwire::kMaxFolderEntries) {
+        PrintToLog(
+            QStringLiteral("Refusing %1: %2 entries").arg(strRemotePath).arg(files.size() + folders.size()));
+        return -1;
+    }
     if (strLocalName.isEmpty()) {
         QString strPath = strRemotePath.trimmed();
         if (strPath.endsWith(QLatin1Char('/')))
@@ -212,7 +222,7 @@ int ZentrelClient::GetRemoteFolderAt(
     return iResult;
 }
 
-int ZentrelClient::ReadFileData(const QString& strRemotePath, QByteArray& block)
+int ZentrelClient::ReadFileData(const QString& strRemotePath, QByteArray& block, qint64 iMaxBytes)
 {
     J_TRACE();
     QElapsedTimer timer;
@@ -221,6 +231,11 @@ int ZentrelClient::ReadFileData(const QString& strRemotePath, QByteArray& block)
     qint64 iSize = 0;
     if (OpenRemoteFile(strRemotePath, FileOpenRequest::eRead, &iHandle, &iSize) != 0)
         return 1;
+    if (iSize < 0 || iSize > iMaxBytes) {
+        PrintToLog(QStringLiteral("Refusing %1: %2 bytes announced").arg(strRemotePath).arg(iSize));
+        CloseRemoteFile(iHandle);
+        return 1;
+    }
     PrintToLog(QStringLiteral("Getting remote file ") + strRemotePath);
     FileReadRequest request(iHandle, qint32(qMin<qint64>(iSize, zentrelwire::kMaxDataPerBlock)));
     qint64 iRead = 0;
@@ -234,8 +249,10 @@ int ZentrelClient::ReadFileData(const QString& strRemotePath, QByteArray& block)
             CloseRemoteFile(iHandle);
             return 1;
         }
-        block.append(pData->data, pData->count);
-        iRead += pData->count;
+        // Never more than announced, whatever the pedal sends.
+        const qint64 iTake = qMin<qint64>(pData->count, iSize - iRead);
+        block.append(pData->data, iTake);
+        iRead += iTake;
         if (iBlock++ % kLogEveryBlocks == 0)
             PrintToLog(QStringLiteral("Block %1 Received.").arg(iBlock - 1));
         request.takeFreshSerialNumber();

@@ -95,6 +95,10 @@ private:
 namespace zentrelwire {
 constexpr int kTimeSize = 6;
 constexpr int kMaxDataPerBlock = 8169;
+// The largest file a fetch takes unless its caller asks for less: a WAV cannot be larger.
+constexpr qint64 kMaxFetchBytes = 0xFFFFFFFFLL;
+// Entries (files and folders) of one pedal folder a folder fetch accepts.
+constexpr int kMaxFolderEntries = 1024;
 // Keys in this range carry text, every other key a 32-bit integer.
 constexpr bool isTextKey(quint16 sKey)
 {

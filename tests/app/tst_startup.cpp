@@ -2,6 +2,7 @@
 #include "core/logging.h"
 #include "core/paths.h"
 #include "library/jdatabasemanager.h"
+#include "device/jdeviceinterface.h"
 #include "device/jdevicemanagerthread.h"
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
@@ -9,6 +10,7 @@
 #include "ui/shell/japplication.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/shell/jsplashscreen.h"
+#include "ui/shell/jtoolbar.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <sys/stat.h>
@@ -168,7 +171,6 @@ private Q_SLOTS:
 
     void pollingStartsOnlyOnceTheWindowIsVisible()
     {
-        qRegisterMetaType<const stDeviceData*>();
         QTemporaryDir sysfs;
         qputenv("LOOPDESK_SYSFS_ROOT", sysfs.path().toLocal8Bit());
         PedalSim pedal; // plugged in before the program starts
@@ -188,14 +190,50 @@ private Q_SLOTS:
             QVERIFY(window.deviceManagerThread()->isRunning());
             QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 1, 10000);
             QVERIFY(window.deviceDetectedSinceStart());
-            const auto* record = detected.at(0).at(0).value<const stDeviceData*>();
-            QCOMPARE(record->strDeviceId, pedal.devicePath());
+            QCOMPARE(detected.at(0).at(0).value<stDeviceData>().strDeviceId, pedal.devicePath());
 
             window.close();
             QVERIFY(window.deviceManagerThread() == nullptr); // stopped and deleted
+            QVERIFY(JDeviceInterface::GetInstance() == nullptr); // and the facade after it
+            // A detection queued before the close that arrives after it is ignored.
+            window.onDeviceDetected(detected.at(0).at(0).value<stDeviceData>());
+            QCOMPARE(detected.size(), 1);
         }
         jlog::uninstallMessageHandler();
         qunsetenv("LOOPDESK_SYSFS_ROOT");
+    }
+
+    // An open About splash (even one opened twice) closes with the main window, so the event
+    // loop ends and the process lets go of its single-instance lock.
+    void aboutSplashClosesWithTheWindow()
+    {
+        ScopedScriptedPrompter prompter;
+        {
+            JMainWindow window;
+            window.initialize();
+            window.finishSplashTimer();
+            QAction* about = window.toolbar()->getAction(JToolbar::E_ACTION_ABOUT);
+            window.onToolBarActionTriggered(about);
+            const QPointer<JSplashScreen> first = window.splash();
+            QVERIFY(!first.isNull());
+            QSignalSpy firstGone(first.data(), &QObject::destroyed);
+            window.onToolBarActionTriggered(about);
+            JSplashScreen* shown = window.splash();
+            QVERIFY(shown != nullptr);
+            QVERIFY(shown->isVisible());
+            const QPointer<JSplashScreen> second = shown;
+            // One About splash at a time.
+            QTRY_COMPARE(firstGone.size(), 1);
+
+            QTimer stuck;
+            stuck.setSingleShot(true);
+            connect(&stuck, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+            stuck.start(5000);
+            QTimer::singleShot(0, &window, [&window] { window.close(); });
+            QCOMPARE(QCoreApplication::exec(), 0); // quit because the last window closed
+            QTRY_VERIFY(first.isNull() && second.isNull());
+        }
+        jlog::uninstallMessageHandler();
     }
 
     void damagedLibraryIsReportedAndKept()
@@ -210,10 +248,13 @@ private Q_SLOTS:
         ScopedScriptedPrompter prompter;
         {
             JMainWindow window;
+            window.showSplash(QStringLiteral("Loading..."), true);
             window.initialize();
+            QVERIFY(prompter->asked.isEmpty()); // not under the splash, which swallows clicks
             window.finishSplashTimer();
             QVERIFY(window.isVisible()); // the program goes on
             QCOMPARE(prompter->asked.size(), 1);
+            QCOMPARE(prompter->askedParents.first(), &window);
             QCOMPARE(prompter->asked.first().eKind, JPrompter::Kind::Warning);
             QVERIFY(prompter->asked.first().strText.contains(path));
             window.close();

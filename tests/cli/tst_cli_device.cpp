@@ -204,6 +204,83 @@ private Q_SLOTS:
         expectFailure(cli({QStringLiteral("rm"), QStringLiteral("2")}), "empty");
     }
 
+    // Five filled slots, one of them hit by a fault: either every slot is listed (the damaged one
+    // marked) or the command fails. Never four slots and status 0.
+    void lsNeverHidesAFilledSlot_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("damaged"); // file of slot 3 cut to nothing
+        QTest::addColumn<QString>("mark"); // empty: the command fails
+        // Who-am-I and card, five memory figures, properties, listing, channels, then nine
+        // exchanges per slot: the 30th answer is slot 3's first.
+        QTest::newRow("dropped answer") << "drop 30"
+                                        << ""
+                                        << "";
+        QTest::newRow("truncated patch.xml") << ""
+                                             << "patch.xml"
+                                             << "description unreadable";
+        QTest::newRow("empty phrase.wav") << ""
+                                          << "PhraseA/phrase.wav"
+                                          << "audio unreadable";
+    }
+    void lsNeverHidesAFilledSlot()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, damaged);
+        QFETCH(QString, mark);
+        PedalSim sim;
+        QVERIFY(startPedal(sim, {QStringLiteral("--seed-internal"), QStringLiteral("5")}));
+        if (!damaged.isEmpty()) {
+            QFile file(sim.internalFolder() + QStringLiteral("/Patch03/") + damaged);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        }
+        for (const QString& args : {QStringLiteral("ls --json"), QStringLiteral("ls")}) {
+            if (!fault.isEmpty())
+                QCOMPARE(sim.command(fault), QStringLiteral("ok"));
+            const Run run = cli(args.split(QLatin1Char(' ')));
+            if (mark.isEmpty()) {
+                expectFailure(run, "did not answer");
+                continue;
+            }
+            QCOMPARE(run.iExit, 0);
+            if (args.contains(QLatin1StringView("json"))) {
+                const QJsonArray slots = QJsonDocument::fromJson(run.strOut.toUtf8())
+                                             .object()
+                                             .value(QStringLiteral("slots"))
+                                             .toArray();
+                QCOMPARE(slots.size(), 5);
+                QCOMPARE(slots.at(2).toObject().value(QStringLiteral("unreadable")).toString(), mark);
+                QCOMPARE(slots.at(1).toObject().value(QStringLiteral("unreadable")).toString(), QString());
+            } else {
+                const QStringList lines = run.strOut.trimmed().split(QLatin1Char('\n'));
+                QCOMPARE(lines.size(), 6);
+                QVERIFY2(lines.at(3).endsWith(mark), qPrintable(lines.at(3)));
+            }
+        }
+    }
+
+    // A figure the pedal did not give fails the command instead of printing a zero or "none".
+    void infoNeverPrintsAFigureItWasNotGiven_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("lost memory answer") << "drop 4"
+                                            << "stopped answering";
+        QTest::newRow("lost card answer") << "drop 2"
+                                          << "does not answer";
+        QTest::newRow("refused card figure") << "fail-prop 12"
+                                             << "did not give";
+    }
+    void infoNeverPrintsAFigureItWasNotGiven()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        PedalSim sim;
+        QVERIFY(startPedal(sim));
+        QCOMPARE(sim.command(fault), QStringLiteral("ok"));
+        expectFailure(cli({QStringLiteral("info")}), qPrintable(reason));
+    }
+
     void backupEraseRestore()
     {
         PedalSim sim;

@@ -4,10 +4,13 @@
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
 
 // Detection and polling against the simulated pedal, found through its fake sysfs tree.
 class TestDetection : public QObject {
@@ -22,12 +25,9 @@ class TestDetection : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qRegisterMetaType<const stDeviceData*>();
-        qputenv("LOOPDESK_SYSFS_ROOT", m_sysfs.path().toLocal8Bit());
-    }
+    void initTestCase() { qputenv("LOOPDESK_SYSFS_ROOT", m_sysfs.path().toLocal8Bit()); }
 
+    void init() { JDeviceInterface::CreateInstance(); }
     void cleanup() { JDeviceInterface::DestroyInstance(); }
 
     void plugUnplugAndCardChange()
@@ -41,10 +41,10 @@ private Q_SLOTS:
         thread.start();
 
         QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 1, 3000);
-        const auto* record = detected.at(0).at(0).value<const stDeviceData*>();
-        QCOMPARE(record->strDeviceName, QStringLiteral("Tarvo Kiro ZR"));
-        QCOMPARE(record->strDeviceId, sim.devicePath());
-        QVERIFY(record->bHasExternalStorage);
+        const auto record = [&detected](qsizetype i) { return detected.at(i).at(0).value<stDeviceData>(); };
+        QCOMPARE(record(0).strDeviceName, QStringLiteral("Tarvo Kiro ZR"));
+        QCOMPARE(record(0).strDeviceId, sim.devicePath());
+        QVERIFY(record(0).bHasExternalStorage);
         // The memory figures follow in the same poll.
         QTRY_COMPARE_WITH_TIMEOUT(memory.size(), 1, 1000);
         QCOMPARE(memory.at(0).at(0).toInt(), 2048); // the simulator's empty 2 GiB memory
@@ -66,13 +66,15 @@ private Q_SLOTS:
         QCOMPARE(sim.command(QStringLiteral("card off")), QStringLiteral("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 1, 3000);
         QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 2, 3000);
-        QVERIFY(!detected.at(1).at(0).value<const stDeviceData*>()->bHasExternalStorage);
+        QVERIFY(!record(1).bHasExternalStorage);
         QTRY_COMPARE_WITH_TIMEOUT(memory.size(), 3, 3000);
         QCOMPARE(memory.at(2).at(2).toInt(), 0);
         QCOMPARE(sim.command(QStringLiteral("card on")), QStringLiteral("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 3, 3000);
         QCOMPARE(removed.size(), 2);
-        QVERIFY(record->bHasExternalStorage);
+        QVERIFY(record(2).bHasExternalStorage);
+        // Each detection carried its own value: the first still says what it said then.
+        QVERIFY(!record(1).bHasExternalStorage);
         // Card out and back in changed the free external figure twice.
         QTRY_COMPARE_WITH_TIMEOUT(memory.size(), 4, 3000);
         QCOMPARE(memory.at(3).at(2).toInt(), 8192);
@@ -93,6 +95,125 @@ private Q_SLOTS:
 
         thread.bRunning = false;
         QVERIFY(thread.wait(2000));
+    }
+
+    // Unplugged and plugged back within one poll: the device count stays, the path changes. The
+    // old connection is a removal, the new one a detection.
+    void quickReplugIsARemovalAndANewDetection()
+    {
+        PedalSim sim;
+        QVERIFY2(startPedal(sim), qPrintable(sim.errors()));
+        JDeviceManagerThread thread(nullptr, 400);
+        QSignalSpy detected(&thread, &JDeviceManagerThread::deviceDetected);
+        QSignalSpy removed(&thread, &JDeviceManagerThread::deviceRemoved);
+        thread.start();
+        QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 1, 3000);
+        const QString first = sim.devicePath();
+        QVERIFY(sim.command(QStringLiteral("replug")).startsWith(QLatin1StringView("ok")));
+        QVERIFY(sim.devicePath() != first);
+        QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 2, 3000);
+        QCOMPARE(detected.at(1).at(0).value<stDeviceData>().strDeviceId, sim.devicePath());
+        QVERIFY(JDeviceInterface::GetInstance()->isConnected());
+        thread.bRunning = false;
+        QVERIFY(thread.wait(3000));
+    }
+
+    // An unplug during an upload: the getters answer at once while the detection tears the
+    // connection down, and the upload fails without waiting out its timeouts.
+    void unplugDuringAnUploadKeepsGettersQuick()
+    {
+        PedalSim sim;
+        QVERIFY2(startPedal(sim), qPrintable(sim.errors()));
+        JDeviceInterface* facade = JDeviceInterface::GetInstance();
+        stDeviceData data;
+        QVERIFY(facade->DetectDevice(false, &data) != nullptr);
+        QVERIFY(facade->loadInternalLoops(&data, nullptr)); // a cached listing to ask for
+        QTemporaryDir local;
+        QFile big(local.path() + QStringLiteral("/big.bin"));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        big.write(QByteArray(400 * 1024, 'x'));
+        big.close();
+        QCOMPARE(sim.command(QStringLiteral("delay 150")), QStringLiteral("ok"));
+
+        int uploaded = 0;
+        QElapsedTimer uploadTime;
+        std::atomic<qint64> uploadEnded {-1};
+        std::unique_ptr<QThread> upload(QThread::create([&] {
+            uploaded = facade->client()->SendLocalFile(
+                big.fileName(), QStringLiteral("/mnt/nandfs/usr/audio/big.bin"), nullptr);
+            uploadEnded = uploadTime.elapsed();
+        }));
+        upload->start();
+        QTest::qWait(500);
+        QCOMPARE(sim.command(QStringLiteral("unplug")), QStringLiteral("ok"));
+        uploadTime.start();
+        bool stillConnected = true;
+        std::unique_ptr<QThread> poll(
+            QThread::create([&] { stillConnected = facade->DetectDevice(true, &data) != nullptr; }));
+        poll->start();
+        qint64 slowest = 0;
+        QElapsedTimer window;
+        window.start();
+        while (window.elapsed() < 1500) {
+            QElapsedTimer call;
+            call.start();
+            facade->isConnected();
+            stDeviceData listing;
+            facade->cachedListing(true, listing);
+            slowest = std::max(slowest, call.elapsed());
+            QTest::qWait(5);
+        }
+        QVERIFY2(slowest < 100, qPrintable(QString::number(slowest)));
+        QVERIFY(poll->wait(3000));
+        QVERIFY(!stillConnected);
+        QVERIFY(!facade->isConnected());
+        QVERIFY(upload->wait(3000));
+        QVERIFY(uploaded != 0);
+        QVERIFY2(uploadEnded.load() < 1000, qPrintable(QString::number(uploadEnded.load())));
+    }
+
+    // A scan that an unplug interrupted never leaves a listing, and the generation tells the
+    // scanning side that its pedal is gone.
+    void interruptedScanLeavesNoListing()
+    {
+        PedalSim sim;
+        QVERIFY2(startPedal(sim, {QStringLiteral("--seed-internal"), QStringLiteral("12")}),
+            qPrintable(sim.errors()));
+        JDeviceInterface* facade = JDeviceInterface::GetInstance();
+        stDeviceData data;
+        QVERIFY(facade->DetectDevice(false, &data) != nullptr);
+        const quint64 generation = facade->connectionGeneration();
+        QCOMPARE(sim.command(QStringLiteral("delay 20")), QStringLiteral("ok"));
+        bool scanned = true;
+        std::unique_ptr<QThread> scan(
+            QThread::create([&] { scanned = facade->loadInternalLoops(&data, nullptr); }));
+        scan->start();
+        QTest::qWait(400);
+        QCOMPARE(sim.command(QStringLiteral("unplug")), QStringLiteral("ok"));
+        stDeviceData polled; // the polling thread's own record
+        QVERIFY(facade->DetectDevice(true, &polled) == nullptr);
+        QVERIFY(scan->wait(5000));
+        QVERIFY(!scanned);
+        QVERIFY(facade->connectionGeneration() != generation);
+        stDeviceData listing;
+        QVERIFY(!facade->cachedListing(true, listing));
+    }
+
+    // The facade lives exactly as long as its owner keeps it: nothing makes a second one.
+    void facadeIsNeverMadeBehindItsOwnersBack()
+    {
+        JDeviceInterface::DestroyInstance();
+        QVERIFY(JDeviceInterface::GetInstance() == nullptr);
+        JDeviceManagerThread thread(nullptr, 50);
+        thread.start();
+        QVERIFY(thread.wait(1000)); // ends at once without a facade
+        QVERIFY(JDeviceInterface::GetInstance() == nullptr);
+        {
+            const JDeviceInterface::Owner owner;
+            QVERIFY(JDeviceInterface::GetInstance() != nullptr);
+        }
+        QVERIFY(JDeviceInterface::GetInstance() == nullptr);
     }
 
     void silentPedalIsNeverDetected()
@@ -153,13 +274,49 @@ private Q_SLOTS:
         QCOMPARE(data.iMemoryUsedInt, usedMiB);
     }
 
+    // A property the pedal refuses is not a zero: the call fails, and the figures it did give
+    // are still filled.
+    void refusedMemoryPropertyKeepsTheOtherFigures_data()
+    {
+        QTest::addColumn<int>("property");
+        QTest::addColumn<bool>("internalRead");
+        QTest::addColumn<bool>("externalRead");
+        QTest::newRow("free on the card") << 12 << true << false;
+        QTest::newRow("total internal") << 11 << false << true;
+    }
+    void refusedMemoryPropertyKeepsTheOtherFigures()
+    {
+        QFETCH(int, property);
+        QFETCH(bool, internalRead);
+        QFETCH(bool, externalRead);
+        PedalSim sim;
+        QVERIFY(startPedal(sim));
+        JDeviceInterface* facade = JDeviceInterface::GetInstance();
+        stDeviceData data;
+        QVERIFY(facade->DetectDevice(false, &data) != nullptr);
+        QCOMPARE(sim.command(QStringLiteral("fail-prop %1").arg(property)), QStringLiteral("ok"));
+        int freeInt = -1;
+        int usedInt = -1;
+        int freeExt = -1;
+        int usedExt = -1;
+        QVERIFY(!facade->readMemoryInfo(freeInt, usedInt, freeExt, usedExt));
+        QCOMPARE(freeInt, internalRead ? 2048 : -1);
+        QCOMPARE(freeExt, externalRead ? 8192 : -1);
+        data.iMemoryFreeInt = -1;
+        data.iMemoryFreeExt = -1;
+        QVERIFY(!facade->Connected(&data));
+        QCOMPARE(data.iMemoryFreeInt, internalRead ? 2048 : -1);
+        QCOMPARE(data.iMemoryFreeExt, externalRead ? 8192 : -1);
+    }
+
     void namedPortAndConcurrentInstance()
     {
-        // GetInstance from several threads at once yields one facade.
+        // CreateInstance from several threads at once yields one facade.
+        JDeviceInterface::DestroyInstance();
         QList<JDeviceInterface*> seen(8, nullptr);
         QList<QThread*> threads;
         for (int i = 0; i < 8; ++i)
-            threads.append(QThread::create([&seen, i] { seen[i] = JDeviceInterface::GetInstance(); }));
+            threads.append(QThread::create([&seen, i] { seen[i] = JDeviceInterface::CreateInstance(); }));
         for (QThread* t : threads)
             t->start();
         for (QThread* t : threads) {

@@ -85,7 +85,7 @@ class TestLoopStorage : public QObject {
     std::unique_ptr<PedalSim> m_sim;
     stDeviceData m_data;
 
-    JDeviceInterface* facade() { return JDeviceInterface::GetInstance(); }
+    JDeviceInterface* facade() { return JDeviceInterface::CreateInstance(); }
 
 private Q_SLOTS:
     void initTestCase() { strTempDirPath = paths::privateTempFolder(); }
@@ -153,21 +153,10 @@ private Q_SLOTS:
         QVERIFY(!facade()->cachedListing(false, listing));
     }
 
-    void hostileContentIsSkipped()
+    void hostileFolderNamesAreSkipped()
     {
         const QString memory = m_sim->internalFolder();
         slotFolder(memory, QStringLiteral("Patch01"), namedLoop(1, QStringLiteral("Good one")));
-        slotFolder(memory, QStringLiteral("Patch02"), namedLoop(2, QStringLiteral("No audio")));
-        QFile::remove(memory + QStringLiteral("/Patch02/PhraseA/phrase.wav"));
-        slotFolder(memory, QStringLiteral("Patch03"), namedLoop(3, QStringLiteral("Empty audio")));
-        put(memory + QStringLiteral("/Patch03/PhraseA/phrase.wav"), QByteArray());
-        slotFolder(memory, QStringLiteral("Patch04"), namedLoop(4, QStringLiteral("Malformed")));
-        put(memory + QStringLiteral("/Patch04/patch.xml"), "<TarvoPatch><PatchName>x</Patch");
-        slotFolder(memory, QStringLiteral("Patch05"), namedLoop(5, QStringLiteral("Huge")));
-        put(memory + QStringLiteral("/Patch05/patch.xml"),
-            QByteArray(2 * 1024 * 1024, ' ') + "<TarvoPatch/>");
-        slotFolder(memory, QStringLiteral("Patch06"), namedLoop(6, QStringLiteral("No phrase")));
-        QFile::remove(memory + QStringLiteral("/Patch06/PhraseA/phrase.xml"));
         put(memory + QStringLiteral("/Patch08/patch.xml"),
             "<TarvoPatch><PatchName>Ctl\x01\x1b</PatchName></TarvoPatch>");
         put(memory + QStringLiteral("/Patch08/PhraseA/phrase.xml"), "<TarvoPhrase/>");
@@ -177,21 +166,101 @@ private Q_SLOTS:
         slotFolder(memory, QStringLiteral("Loop_01"), namedLoop(1, QStringLiteral("Second slot 1")));
         QCOMPARE(m_sim->command(QStringLiteral("hostile on")), QStringLiteral("ok"));
 
-        QStringList before = QDir(strTempDirPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        before.removeAll(QStringLiteral("temp.xml"));
-        before.removeAll(QStringLiteral("phrase.xml"));
+        const QStringList before = QDir(strTempDirPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         QVERIFY(facade()->loadInternalLoops(&m_data, nullptr));
         QStringList names;
         for (const stLoop& loop : std::as_const(m_data.listLoops))
             names << loop.strName;
         // "Loop_01" sorts before "Patch01" and takes slot 1; the second folder for it is skipped.
         QCOMPARE(names, (QStringList {"Second slot 1", "Ctl"}));
-        // The scan's downloads stay in their two working files.
-        QStringList after = QDir(strTempDirPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        after.removeAll(QStringLiteral("temp.xml"));
-        after.removeAll(QStringLiteral("phrase.xml"));
-        QCOMPARE(after, before);
+        // The scan's downloads went to a folder of its own, gone when it ended.
+        QCOMPARE(QDir(strTempDirPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         QVERIFY(!QFile::exists(QDir::tempPath() + QStringLiteral("/escaped.txt")));
+    }
+
+    // Slot 3 of five filled slots is damaged in one way: it is still listed, with what could be
+    // read, and marked, so that it never looks empty.
+    void unreadableContentIsListedAndMarked_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content"); // null: the file is removed
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("mark");
+        const QString desc = QStringLiteral("description unreadable");
+        const QString audio = QStringLiteral("audio unreadable");
+        QByteArray hugeSize = wav(100);
+        hugeSize.replace(40, 4, QByteArray(4, '\xFF'));
+        QTest::newRow("patch.xml truncated")
+            << "patch.xml" << QByteArray("<TarvoPatch><PatchName>x</Patch") << "Loop_03" << desc;
+        QTest::newRow("patch.xml missing") << "patch.xml" << QByteArray() << "Loop_03" << desc;
+        QTest::newRow("patch.xml oversized")
+            << "patch.xml" << QByteArray(2 * 1024 * 1024, ' ').append("<TarvoPatch/>") << "Loop_03" << desc;
+        QTest::newRow("phrase.xml truncated")
+            << "PhraseA/phrase.xml" << QByteArray("<TarvoPhrase><BeatsPer") << "Three" << desc;
+        QTest::newRow("phrase.xml missing") << "PhraseA/phrase.xml" << QByteArray() << "Three" << desc;
+        QTest::newRow("phrase.wav missing") << "PhraseA/phrase.wav" << QByteArray() << "Three" << audio;
+        QTest::newRow("phrase.wav empty") << "PhraseA/phrase.wav" << QByteArray("") << "Three" << audio;
+        QTest::newRow("data size 0xFFFFFFFF") << "PhraseA/phrase.wav" << hugeSize << "Three" << audio;
+    }
+    void unreadableContentIsListedAndMarked()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, name);
+        QFETCH(QString, mark);
+        const QStringList names {"One", "Two", "Three", "Four", "Five"};
+        for (int i = 1; i <= 5; ++i)
+            slotFolder(
+                m_sim->internalFolder(), QStringLiteral("Patch0%1").arg(i), namedLoop(i, names.at(i - 1)));
+        const QString damaged = m_sim->internalFolder() + QStringLiteral("/Patch03/") + file;
+        if (content.isNull())
+            QVERIFY(QFile::remove(damaged));
+        else
+            put(damaged, content);
+
+        QString error;
+        QVERIFY2(facade()->loadInternalLoops(&m_data, nullptr, &error), qPrintable(error));
+        QCOMPARE(m_data.listLoops.size(), 5);
+        for (int i = 0; i < 5; ++i) {
+            const stLoop& loop = m_data.listLoops.at(i);
+            QCOMPARE(loop.iLoopNumber, i + 1);
+            QCOMPARE(loop.strName, i == 2 ? name : names.at(i));
+            QCOMPARE(loop.strUnreadable, i == 2 ? mark : QString());
+        }
+        QCOMPARE(m_data.listLoops.at(2).fLength > 0.0F, mark != QStringLiteral("audio unreadable"));
+    }
+
+    // Answers that make a scan meaningless fail it with a reason instead of listing fewer slots.
+    void scanFailsWithAReason_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        // Eight exchanges before the first slot (five memory figures, properties, listing, channel
+        // count), then nine per slot: open, read, close of the WAV header and of each description.
+        QTest::newRow("lost memory figure") << "drop 3"
+                                            << "did not answer";
+        QTest::newRow("lost audio header") << "drop 10"
+                                           << "did not answer while reading";
+        QTest::newRow("lost description of slot 3") << "drop 31"
+                                                    << "did not answer while reading";
+        QTest::newRow("no channels") << "channels 0"
+                                     << "reports 0 channels";
+        QTest::newRow("negative channels") << "channels -2"
+                                           << "reports -2 channels";
+    }
+    void scanFailsWithAReason()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        for (int i = 1; i <= 5; ++i)
+            slotFolder(m_sim->internalFolder(), QStringLiteral("Patch0%1").arg(i),
+                namedLoop(i, QStringLiteral("L")));
+        QCOMPARE(m_sim->command(fault), QStringLiteral("ok"));
+        QString error;
+        QVERIFY(!facade()->loadInternalLoops(&m_data, nullptr, &error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        stDeviceData listing;
+        QVERIFY(!facade()->cachedListing(true, listing));
     }
 
     void scanStopsWhenThePedalGoesAway()
@@ -287,6 +356,54 @@ private Q_SLOTS:
         QVERIFY(listing.listLoops.isEmpty());
     }
 
+    // A refused begin-update command stops the write: nothing reaches the slot.
+    void writesStopWhenTheUpdateCannotBegin()
+    {
+        QTemporaryDir source;
+        stLoop loop = namedLoop(4, QStringLiteral("Refused"));
+        loop.strFilePath = source.path() + QStringLiteral("/take.wav");
+        put(loop.strFilePath, wav(441));
+        m_data.bInternal = true;
+        m_data.listLoops = {loop};
+        QCOMPARE(m_sim->command(QStringLiteral("fail 22")), QStringLiteral("ok")); // every command
+        QString localAudio;
+        QString remote;
+        QVERIFY(!facade()->SaveLoopToDevice(&m_data, localAudio, remote, nullptr));
+        QVERIFY(!facade()->CreatePatchXmlAndWriteToDevice(&m_data, loop, QString(), nullptr));
+        QVERIFY(!QFile::exists(m_sim->internalFolder() + QStringLiteral("/Patch04")));
+    }
+
+    // Two scans at once (two workers) each read their own downloads.
+    void concurrentScansKeepTheirOwnFiles()
+    {
+        for (int i = 1; i <= 6; ++i) {
+            slotFolder(m_sim->internalFolder(), QStringLiteral("Patch0%1").arg(i),
+                namedLoop(i, QStringLiteral("In%1").arg(i)));
+            slotFolder(m_sim->cardFolder(), QStringLiteral("Patch0%1").arg(i),
+                namedLoop(i, QStringLiteral("Card%1").arg(i)));
+        }
+        for (int round = 0; round < 3; ++round) {
+            stDeviceData internal = m_data;
+            stDeviceData external = m_data;
+            bool okInternal = false;
+            bool okExternal = false;
+            std::unique_ptr<QThread> a(
+                QThread::create([&] { okInternal = facade()->loadInternalLoops(&internal, nullptr); }));
+            std::unique_ptr<QThread> b(
+                QThread::create([&] { okExternal = facade()->loadExternalLoops(&external, nullptr); }));
+            a->start();
+            b->start();
+            QVERIFY(a->wait(20000) && b->wait(20000));
+            QVERIFY(okInternal && okExternal);
+            QCOMPARE(internal.listLoops.size(), 6);
+            QCOMPARE(external.listLoops.size(), 6);
+            for (int i = 0; i < 6; ++i) {
+                QCOMPARE(internal.listLoops.at(i).strName, QStringLiteral("In%1").arg(i + 1));
+                QCOMPARE(external.listLoops.at(i).strName, QStringLiteral("Card%1").arg(i + 1));
+            }
+        }
+    }
+
     void synchListings()
     {
         QVERIFY(facade()->loadExternalLoops(&m_data, nullptr));
@@ -325,7 +442,9 @@ private Q_SLOTS:
             0);
         QCOMPARE(bytesOf(target), wav(44100));
         QByteArray data;
-        QCOMPARE(facade()->ReadFileData(QStringLiteral("/mnt/nandfs/usr/audio/Patch03/patch.xml"), data), 0);
+        QCOMPARE(facade()->ReadFileData(
+                     QStringLiteral("/mnt/nandfs/usr/audio/Patch03/patch.xml"), data, loopxml::kMaxFileSize),
+            0);
         QCOMPARE(data, bytesOf(m_sim->internalFolder() + QStringLiteral("/Patch03/patch.xml")));
 
         QCOMPARE(

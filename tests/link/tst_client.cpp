@@ -207,6 +207,83 @@ private Q_SLOTS:
         QCOMPARE(c.client.GetProperty({}, 7, &i), 0);
     }
 
+    // Stray answers pile up only to the queue's bound, and the next exchange still works.
+    void responseFloodIsBounded()
+    {
+        SimConnection c;
+        QVERIFY(c.connect());
+        QCOMPARE(c.sim.command(QStringLiteral("flood 20000")), QStringLiteral("ok"));
+        qint32 i = 0;
+        QCOMPARE(c.client.GetProperty({}, 7, &i), 0);
+        QElapsedTimer flood;
+        flood.start();
+        while (flood.elapsed() < 1000) {
+            QVERIFY2(c.client.queuedResponses() <= ZentrelRxMessageQueue::kMaxMessages,
+                qPrintable(QString::number(c.client.queuedResponses())));
+            QTest::qWait(10);
+        }
+        // While strays still arrive a real answer may be dropped with them; once they stop,
+        // exchanges work again.
+        QTRY_VERIFY_WITH_TIMEOUT(c.client.GetProperty({}, 7, &i) == 0, 10000);
+        QCOMPARE(i, 2);
+    }
+
+    // Sizes the pedal or a caller gets wrong are refused with an error, never cut short.
+    void sizeLimitsAreChecks()
+    {
+        SimConnection c;
+        QVERIFY(c.connect());
+        QTemporaryDir local;
+        QVERIFY(writeFile(local.filePath(QStringLiteral("f.bin")), randomBytes(20000, 3)));
+        QCOMPARE(c.client.SendLocalFile(
+                     local.filePath(QStringLiteral("f.bin")), kInternal + QStringLiteral("f.bin"), {}),
+            0);
+        QByteArray block;
+        QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("f.bin"), block, 19999), 1);
+        QVERIFY(block.isEmpty());
+        QCOMPARE(c.client.GetRemoteFile(
+                     kInternal + QStringLiteral("f.bin"), local.filePath(QStringLiteral("g.bin")), {}, 100),
+            -1);
+        QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("f.bin"), block, 20000), 0);
+
+        qint64 handle = 0;
+        QCOMPARE(
+            c.client.OpenRemoteFile(kInternal + QStringLiteral("w.bin"), FileOpenRequest::eWrite, &handle),
+            0);
+        const QByteArray tooMuch(zentrelwire::kMaxDataPerBlock + 1, 'x');
+        QCOMPARE(c.client.WriteRemoteFile(handle, tooMuch.constData(), int(tooMuch.size())), -1);
+        QCOMPARE(c.client.WriteRemoteFile(handle, tooMuch.constData(), zentrelwire::kMaxDataPerBlock), 0);
+        QCOMPARE(c.client.CloseRemoteFile(handle), 0);
+        QCOMPARE(QFileInfo(c.sim.internalFolder() + QStringLiteral("/w.bin")).size(),
+            qint64(zentrelwire::kMaxDataPerBlock));
+    }
+
+    // A hung-up line fails the waiting exchange and every new one at once.
+    void hangUpFailsExchangesAtOnce()
+    {
+        SimConnection c;
+        QVERIFY(c.connect());
+        QCOMPARE(c.sim.command(QStringLiteral("delay 3000")), QStringLiteral("ok"));
+        QElapsedTimer timer;
+        timer.start();
+        int result = 0;
+        std::unique_ptr<QThread> waiting(QThread::create([&] {
+            result = c.client.Copy(
+                kInternal + QStringLiteral("a"), kInternal + QStringLiteral("b"), false, 10000);
+        }));
+        waiting->start();
+        QTest::qWait(200);
+        QCOMPARE(c.sim.command(QStringLiteral("unplug")), QStringLiteral("ok"));
+        QVERIFY(waiting->wait(2000));
+        QCOMPARE(result, -1);
+        QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(c.client.lineLost());
+        timer.restart();
+        QCOMPARE(c.client.RequestDeviceInfo(nullptr), -1);
+        QVERIFY(timer.elapsed() < 100);
+        QCOMPARE(ZentrelClient::lastError(), ZentrelClient::eExchangeError::eLineLost);
+    }
+
     void concurrentCallersGetTheirOwnAnswers()
     {
         SimConnection c;
@@ -277,7 +354,9 @@ private Q_SLOTS:
             QCOMPARE(received.last(), 100);
 
         QByteArray block("prefix");
-        QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("f.wav"), block), 0);
+        QCOMPARE(
+            c.client.ReadFileData(kInternal + QStringLiteral("f.wav"), block, zentrelwire::kMaxFetchBytes),
+            0);
         QCOMPARE(block, QByteArray("prefix") + data);
         QCOMPARE(statusField(c.sim, QStringLiteral("open-files")), QStringLiteral("0"));
     }
@@ -326,7 +405,9 @@ private Q_SLOTS:
                      kInternal + QStringLiteral("short.bin"), local.filePath(QStringLiteral("s.bin")), {}),
             -1);
         QByteArray block;
-        QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("short.bin"), block), 1);
+        QCOMPARE(c.client.ReadFileData(
+                     kInternal + QStringLiteral("short.bin"), block, zentrelwire::kMaxFetchBytes),
+            1);
         QVERIFY(timer.elapsed() < 2000);
         QCOMPARE(statusField(c.sim, QStringLiteral("open-files")), QStringLiteral("0"));
         QString strName;
@@ -429,12 +510,16 @@ private Q_SLOTS:
             0);
         QCOMPARE(fSeconds, 0.25F);
         QByteArray wav;
-        QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("Patch03/PhraseA/phrase.wav"), wav), 0);
+        QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("Patch03/PhraseA/phrase.wav"), wav,
+                     zentrelwire::kMaxFetchBytes),
+            0);
         QCOMPARE(wav.size(), 44 + 11025 * 2);
         QCOMPARE(wav.left(4), QByteArray("RIFF"));
         QCOMPARE(wav.mid(22, 2), QByteArray::fromHex("0100")); // one channel on this model
         QByteArray patch;
-        QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("Patch03/patch.xml"), patch), 0);
+        QCOMPARE(c.client.ReadFileData(
+                     kInternal + QStringLiteral("Patch03/patch.xml"), patch, zentrelwire::kMaxFetchBytes),
+            0);
         QVERIFY(patch.contains("<TarvoPatch device=\"TarvoKiro\""));
         QCOMPARE(c.sim.command(QStringLiteral("seed card 2")), QStringLiteral("ok 2"));
         QCOMPARE(c.client.GetFolderContents(QString::fromLatin1(PedalSim::kCardBase), nullptr, &folders), 0);

@@ -1,8 +1,9 @@
 #include "support/scriptedprompter.h"
 
-QMessageBox::StandardButton ScriptedPrompter::message(QWidget*, const stMessage& message)
+QMessageBox::StandardButton ScriptedPrompter::message(QWidget* pParent, const stMessage& message)
 {
     asked.append(message);
+    askedParents.append(pParent);
     if (!answers.isEmpty())
         return answers.dequeue();
     return message.defaultButton != QMessageBox::NoButton ? message.defaultButton : QMessageBox::Ok;

@@ -3,7 +3,9 @@
 #include "ui/prompt/jprompter.h"
 
 #include <QList>
+#include <QPointer>
 #include <QQueue>
+#include <QWidget>
 
 // Answers prompts from a script and records every question, so that tests never block in a
 // modal loop. An unscripted message gets its default button (or Ok); an unscripted file dialog
@@ -16,6 +18,7 @@ public:
     QQueue<QString> selectedFilters;
     QQueue<stPromptAnswer> promptAnswers;
     QList<stMessage> asked;
+    QList<QPointer<QWidget>> askedParents; // the parent of each message, in step with `asked`
     QList<stFileRequest> fileRequests;
     QList<stPrompt> prompts;
     QList<QUrl> openedUrls;

@@ -5,16 +5,19 @@
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMovie>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <thread>
 
 using E = JBgThread::E_USER_EVENT;
@@ -278,6 +281,88 @@ private Q_SLOTS:
         dialog.showProgessDialog();
         QVERIFY(stayedOpen);
         QVERIFY(!dialog.isVisible());
+    }
+
+    // A finish from outside (pedal removed, Cancel, emitFinished) while the operation runs asks
+    // it to stop; the dialog stays up, and the caller gets control back only after the
+    // operation has let go of the payload and the pedal.
+    void dialogOutlastsItsOperation_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("device removed") << QStringLiteral("removed") << false;
+        QTest::newRow("cancel button") << QStringLiteral("cancel") << true;
+        QTest::newRow("finished from outside") << QStringLiteral("finished") << true;
+    }
+    void dialogOutlastsItsOperation()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, result);
+        QSemaphore started;
+        std::atomic_bool sawCancel {false};
+        std::atomic_bool ended {false};
+        ScopedOperation op(E::E_SYNCHRONIZE, [&](JBgThread& worker, void*, JBgThread::stOutcome& out) {
+            started.release();
+            QElapsedTimer waited;
+            waited.start();
+            while (!worker.isCancelRequested() && waited.elapsed() < 10000)
+                QThread::msleep(5);
+            sawCancel = worker.cancelToken().isCancelRequested();
+            QThread::msleep(150); // the step under way ends before the operation returns
+            ended = true;
+            out.bData = true;
+        });
+        JBgThread::stSynchronize payload;
+        JProgressDialog dialog(E::E_SYNCHRONIZE, &payload);
+        bool stayedUp = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            QVERIFY(started.tryAcquire(1, 10000));
+            QVERIFY(dialog.cancelButton()->isVisible());
+            if (how == QStringLiteral("removed"))
+                dialog.onDeviceRemoved();
+            else if (how == QStringLiteral("cancel"))
+                QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+            else
+                dialog.emitFinished();
+            QTest::qWait(50);
+            stayedUp = dialog.isVisible() && dialog.isOperationRunning();
+        });
+        dialog.showProgessDialog();
+        QVERIFY(ended);
+        QVERIFY(sawCancel);
+        QVERIFY(stayedUp);
+        bool b = !result;
+        dialog.getResult(b);
+        QCOMPARE(b, result);
+    }
+
+    // An event whose operation was never plugged in fails with a text instead of reporting its
+    // default result (a "success" for the list copy and the synchronization).
+    void missingOperationFails_data()
+    {
+        QTest::addColumn<E>("event");
+        QTest::newRow("copy list") << E::E_COPY_TARVOLIST_TO_DEVICE;
+        QTest::newRow("synchronize") << E::E_SYNCHRONIZE;
+        QTest::newRow("multiply") << E::E_MULTIPLY;
+    }
+    void missingOperationFails()
+    {
+        QFETCH(E, event);
+        ScopedScriptedPrompter prompter;
+        ScopedOperation op(event, {});
+        int payload = 0;
+        JProgressDialog dialog(event, &payload);
+        dialog.showProgessDialog();
+        bool b = true;
+        int i = -1;
+        dialog.getResult(b);
+        dialog.getResult(i);
+        QVERIFY(!b);
+        QCOMPARE(i, 0);
+        QCOMPARE(dialog.errorText(), JBgThread::notAvailableText());
+        QCOMPARE(prompter->asked.size(), 1);
+        QCOMPARE(prompter->asked.first().strTitle, QStringLiteral("Operation failed."));
+        QCOMPARE(prompter->asked.first().strText, JBgThread::notAvailableText());
     }
 
     void indicators_data()

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -35,6 +36,40 @@ void clickInModalSoon(const QString& text)
 class TestSharedDialogs : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A box whose parent is destroyed while it runs goes with it; the answer is "closed".
+    void boxOutlivedByItsParent_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("message") << 0;
+        QTest::newRow("key-proof message") << 1;
+        QTest::newRow("prompt") << 2;
+    }
+    void boxOutlivedByItsParent()
+    {
+        QFETCH(int, kind);
+        JDialogPrompter prompter;
+        auto* parent = new QWidget();
+        parent->show();
+        QPointer<QWidget> guard(parent);
+        // Runs inside the box's modal loop.
+        QTimer::singleShot(0, parent, [parent] {
+            QVERIFY(QApplication::activeModalWidget() != nullptr);
+            delete parent;
+        });
+        if (kind == 2) {
+            JPrompter::stPrompt p;
+            p.strText = QStringLiteral("Replace?");
+            p.lstButtons = QStringList {QStringLiteral("Yes"), QStringLiteral("No")};
+            QCOMPARE(prompter.prompt(parent, p).iButton, -1);
+        } else {
+            JPrompter::stMessage m;
+            m.strText = QStringLiteral("Renamed.");
+            m.bKeyProof = kind == 1;
+            QCOMPARE(prompter.message(parent, m), QMessageBox::NoButton);
+        }
+        QVERIFY(guard.isNull());
+    }
+
     void messageBoxIgnoresKeys()
     {
         JMessageBox box(QMessageBox::Information, QString(), QStringLiteral("Renamed."), QMessageBox::Ok);

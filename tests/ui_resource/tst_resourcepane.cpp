@@ -64,9 +64,9 @@ private:
     void startPolling()
     {
         m_poller = std::make_unique<JDeviceManagerThread>(nullptr, kPollMs);
-        // What the main window does: the pane copies the record on arrival.
+        // As the main window relays them; the record arrives as a value.
         connect(m_poller.get(), &JDeviceManagerThread::deviceDetected, m_pane.get(),
-            [this](const stDeviceData* pData) { pane().onDeviceDetected(*pData); });
+            &JResourceView::onDeviceDetected);
         connect(m_poller.get(), &JDeviceManagerThread::deviceRemoved, m_pane.get(),
             &JResourceView::onDeviceRemoved);
         connect(m_poller.get(), &JDeviceManagerThread::memoryStatus, m_pane.get(),
@@ -95,6 +95,7 @@ private Q_SLOTS:
     void init()
     {
         m_fx = std::make_unique<LoopFixture>();
+        JDeviceInterface::CreateInstance();
         m_sysfs = std::make_unique<QTemporaryDir>();
         qputenv("LOOPDESK_SYSFS_ROOT", m_sysfs->path().toLocal8Bit());
         m_undo = std::make_unique<QUndoStack>();
@@ -111,6 +112,7 @@ private Q_SLOTS:
     {
         stopPolling();
         m_pane.reset();
+        JDeviceInterface::DestroyInstance();
         pToolBarMain = nullptr;
         m_toolbar.reset();
         m_undo.reset();
@@ -238,9 +240,35 @@ private Q_SLOTS:
             !threadNames().contains(QStringLiteral("JBgThread")), qPrintable(threadNames().join(',')), 2000);
     }
 
+    void cancelledLoadingKeepsTheNodeWithoutRows()
+    {
+        PedalSim pedal;
+        QVERIFY2(startPedal(pedal,
+                     {QStringLiteral("--seed-internal"), QStringLiteral("60"), QStringLiteral("--delay"),
+                         QStringLiteral("2")}),
+            qPrintable(pedal.errors()));
+        // The user presses Cancel in the "Connecting to device" dialog. (The scan of the memory
+        // under way runs to its end; nothing after it is loaded or stored.)
+        connect(&pane(), &JResourceView::deviceNodeAdded, this, [&] {
+            QTimer::singleShot(300, this, [] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (auto* cancel = w->findChild<QPushButton*>(QStringLiteral("JProgressDialogCancel")))
+                        cancel->click();
+                }
+            });
+        });
+        startPolling();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pane().deviceNodes().size() == 1 && !pane().isLoadingDevice(), kLoadTimeoutMs);
+        JDeviceNode* node = pane().deviceNodes().first();
+        QVERIFY(!node->isEnabled());
+        QVERIFY(!node->toolTip().isEmpty());
+        QCOMPARE(rows(QStringLiteral("deviceid IS NOT NULL")), 0);
+        QVERIFY(pane().isDevicePresent());
+    }
+
     void replugWithinOnePollGivesOneRemovalAndOneNode()
     {
-        QSKIP("The polling thread does not yet see a replug that keeps the device count");
         PedalSim pedal;
         QVERIFY2(startPedal(pedal, {QStringLiteral("--seed-internal"), QStringLiteral("1")}),
             qPrintable(pedal.errors()));

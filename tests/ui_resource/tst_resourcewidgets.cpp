@@ -149,18 +149,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("genre");
         QTest::addColumn<QString>("lengthText");
         QTest::addColumn<QString>("genreText");
-        QTest::newRow("75.5 s") << 75.5F << "Rock"
-                                << "01:15.500"
-                                << "Rock";
-        QTest::newRow("just under an hour") << 3599.25F << "Rock"
-                                            << "59:59.250"
-                                            << "Rock";
-        QTest::newRow("an hour") << 3600.0F << "Rock"
-                                 << ""
-                                 << "Rock";
-        QTest::newRow("no genre") << 4.0F << ""
-                                  << "00:04.000"
-                                  << "unspecified";
+        QTest::addColumn<QString>("unreadable");
+        QTest::addColumn<QString>("description");
+        const QString groove = QStringLiteral("Groove");
+        const QString none;
+        QTest::newRow("75.5 s") << 75.5F << "Rock" << QStringLiteral("01:15.500") << "Rock" << none << groove;
+        QTest::newRow("under an hour")
+            << 3599.25F << "Rock" << QStringLiteral("59:59.250") << "Rock" << none << groove;
+        QTest::newRow("an hour") << 3600.0F << "Rock" << none << "Rock" << none << groove;
+        QTest::newRow("no genre") << 4.0F << "" << QStringLiteral("00:04.000") << "unspecified" << none
+                                  << groove;
+        // A slot that could not all be read is marked where the user looks, never hidden.
+        QTest::newRow("audio unreadable")
+            << 0.0F << "Rock" << QStringLiteral("00:00.000") << "Rock" << QStringLiteral("audio unreadable")
+            << QStringLiteral("audio unreadable: Groove");
     }
     void rowImageOfALoop()
     {
@@ -168,6 +170,8 @@ private Q_SLOTS:
         QFETCH(QString, genre);
         QFETCH(QString, lengthText);
         QFETCH(QString, genreText);
+        QFETCH(QString, unreadable);
+        QFETCH(QString, description);
         stLoop loop = loopAt(3, QStringLiteral("O'Brien \"x\""));
         loop.fLength = seconds;
         loop.strGenre = genre;
@@ -175,6 +179,8 @@ private Q_SLOTS:
         loop.sBeatsPerMinute = 120;
         loop.bIsLoop = true;
         loop.strArtist = QStringLiteral("Artist");
+        loop.strDescription = QStringLiteral("Groove");
+        loop.strUnreadable = unreadable;
         loop.strFilePath = QStringLiteral("/mnt/nandfs/usr/audio/Patch03/PhraseA/phrase.wav");
         const auto owner
             = slotrows::stOwner::device(QStringLiteral("/dev/pts/9"), QStringLiteral("Tarvo Kiro"), true);
@@ -201,6 +207,7 @@ private Q_SLOTS:
         QCOMPARE(v("inlibrary"), QStringLiteral("false"));
         QCOMPARE(v("devicename"), QStringLiteral("Tarvo Kiro"));
         QCOMPARE(v("Artist"), QStringLiteral("Artist"));
+        QCOMPARE(v("Description"), description);
         QCOMPARE(v("guidpatch"), QStringLiteral("guid-O'Brien \"x\""));
         QCOMPARE(v("filepath"), loop.strFilePath);
     }

@@ -43,6 +43,7 @@ struct Faults {
     bool bTrickle = false;
     bool bGarbage = false;
     bool bAsync = false;
+    int iFlood = 0; // after the next response, send this many stray answers (then 0)
 };
 
 struct Chunk {
@@ -210,6 +211,16 @@ void Simulator::onBytes(const char* p, qsizetype n)
         queue(reply.response);
         if (faults.bTwice)
             queue(reply.response);
+        if (faults.iFlood > 0) {
+            // Answers to a serial number no request has, written after the real one.
+            QByteArray stray = sim::Writer(sim::Success).u32(0xFFFFFFF0U).finish();
+            QByteArray flood;
+            flood.reserve(stray.size() * faults.iFlood);
+            for (int i = 0; i < faults.iFlood; ++i)
+                flood.append(stray);
+            faults.iFlood = 0;
+            queue(flood);
+        }
         for (const QByteArray& after : reply.after)
             queue(after);
     }
@@ -282,11 +293,26 @@ QString Simulator::command(const QString& line)
         m_pedal.iFailRequestId = ok ? id : -1;
         return QStringLiteral("ok");
     }
+    if (cmd == QLatin1String("fail-prop")) {
+        bool ok = false;
+        const int key = arg.toInt(&ok, 0);
+        m_pedal.iFailProperty = ok ? key : -1;
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("channels")) {
+        m_pedal.setChannels(arg.toInt());
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("flood")) {
+        faults.iFlood = qBound(0, arg.toInt(), 1000000);
+        return QStringLiteral("ok");
+    }
     if (cmd == QLatin1String("clear")) {
         faults = Faults();
         m_pedal.bHostileNames = false;
         m_pedal.iInflateOpenSize = 0;
         m_pedal.iFailRequestId = -1;
+        m_pedal.iFailProperty = -1;
         return QStringLiteral("ok");
     }
     if (cmd == QLatin1String("card")) {

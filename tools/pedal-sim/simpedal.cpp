@@ -388,6 +388,8 @@ QByteArray Pedal::getProperty(quint32 iSerial, Reader& r)
     const quint16 key = r.u16();
     if (r.bad())
         return {};
+    if (int(key) == iFailProperty)
+        return fail(iSerial, QStringLiteral("Injected failure for property %1").arg(key));
     Writer w(GetPropAnswer);
     w.u32(iSerial).u16(key);
     if (isTextKey(key)) {

@@ -31,6 +31,8 @@ public:
     Reply handle(quint16 sId, quint32 iSerial, const QByteArray& payload);
 
     const Model& model() const { return m_model; }
+    // What property 7 reports from now on (a fault when 0 or below).
+    void setChannels(int iChannels) { m_model.channels = iChannels; }
     QString deviceName;
     QString guid;
     quint16 familyId = 0x0100;
@@ -44,6 +46,7 @@ public:
     bool bHostileNames = false; // listings carry names that try to leave the folder
     qint64 iInflateOpenSize = 0; // opened files announce this many bytes more than they hold
     int iFailRequestId = -1; // requests with this identifier are answered with a failure
+    int iFailProperty = -1; // reads of this one property are answered with a failure
 
 private:
     QByteArray fail(quint32 iSerial, const QString& strText) const;

@@ -15,9 +15,11 @@ int run(const QStringList& args)
     JDeviceInterface& facade = session.facade();
     const ZentrelClient::sDeviceInfo info = facade.deviceInfo();
     stDeviceData& data = session.data();
-    facade.Connected(&data);
-    if (!facade.isConnected())
-        return cli::fail(QStringLiteral("the pedal stopped answering"));
+    // A figure the pedal did not give is an error, never printed as 0.
+    if (!facade.Connected(&data))
+        return cli::fail(ZentrelClient::lastAnswerLost() || !facade.isConnected()
+                ? QStringLiteral("the pedal stopped answering")
+                : QStringLiteral("the pedal did not give its memory figures"));
     cli::out(QStringLiteral("Device:           %1").arg(data.strDeviceId));
     cli::out(QStringLiteral("Name:             %1").arg(info.name));
     cli::out(QStringLiteral("Family id:        0x%1").arg(info.familyId, 4, 16, QLatin1Char('0')));

@@ -31,6 +31,7 @@ QJsonObject toJson(const stLoop& loop)
         {QStringLiteral("rating"), loop.iRating},
         {QStringLiteral("patchId"), loop.strPatchGuid},
         {QStringLiteral("originId"), loop.strOriginalGuid},
+        {QStringLiteral("unreadable"), loop.strUnreadable},
     };
 }
 
@@ -47,15 +48,17 @@ int run(const QStringList& args)
     if (!parsed.bInternal && !data.bHasExternalStorage)
         return cli::fail(QStringLiteral("the pedal has no memory card"));
     bool ok = false;
+    QString why;
     {
         CliProgressBar bar(QStringLiteral("Reading slots"));
         g_pBar = &bar;
-        ok = parsed.bInternal ? session.facade().loadInternalLoops(&data, scanProgress)
-                              : session.facade().loadExternalLoops(&data, scanProgress);
+        ok = parsed.bInternal ? session.facade().loadInternalLoops(&data, scanProgress, &why)
+                              : session.facade().loadExternalLoops(&data, scanProgress, &why);
         g_pBar = nullptr;
     }
+    // A scan that lost an answer may have missed filled slots: no partial list passes for a whole one.
     if (!ok)
-        return cli::fail(QStringLiteral("reading the slots failed (was the pedal unplugged?)"));
+        return cli::fail(QStringLiteral("reading the slots failed: %1").arg(why));
 
     if (parsed.bJson) {
         QJsonArray slots;
@@ -82,7 +85,8 @@ int run(const QStringList& args)
         + cell(QStringLiteral("Beats"), 5) + sep + cell(QStringLiteral("Play"), -4) + sep
         + cell(QStringLiteral("Rev"), -3) + sep + cell(QStringLiteral("Rhythm"), -22) + sep
         + cell(QStringLiteral("Stop"), -15) + sep + cell(QStringLiteral("Rating"), 6) + sep
-        + cell(QStringLiteral("Patch id"), -36) + sep + QStringLiteral("Origin id"));
+        + cell(QStringLiteral("Patch id"), -36) + sep + cell(QStringLiteral("Origin id"), -36) + sep
+        + QStringLiteral("Unreadable"));
     for (const stLoop& loop : std::as_const(data.listLoops)) {
         cli::out(cell(QString::number(loop.iLoopNumber), 4) + sep + cell(loop.strName, -24) + sep
             + cell(QString::number(static_cast<double>(loop.fLength), 'f', 2), 8) + sep
@@ -92,7 +96,7 @@ int run(const QStringList& args)
             + cell(loop.bIsReversed ? QStringLiteral("yes") : QStringLiteral("no"), -3) + sep
             + cell(loop.strRhythmType, -22) + sep + cell(loop.strStopMode, -15) + sep
             + cell(QString::number(loop.iRating), 6) + sep + cell(loop.strPatchGuid, -36) + sep
-            + loop.strOriginalGuid);
+            + cell(loop.strOriginalGuid, -36) + sep + loop.strUnreadable);
     }
     return 0;
 }
@@ -102,7 +106,10 @@ const CliCommandRegistrar registrar({
     QStringLiteral("list the filled slots of a pedal memory"),
     QStringLiteral("Usage: loopdesk-cli ls [--memory internal|external] [--json] [--port PATH]\n\n"
                    "Lists every filled slot: number, name, length in seconds, tempo, beats per measure,\n"
-                   "loop or once, reverse, rhythm, stop mode, rating, patch and origin identifiers.\n\n"
+                   "loop or once, reverse, rhythm, stop mode, rating, patch and origin identifiers.\n"
+                   "A slot whose files cannot all be read is listed with what could be read and marked\n"
+                   "\"description unreadable\" and/or \"audio unreadable\". A pedal that stops answering\n"
+                   "fails the command.\n\n"
                    "  --memory M    internal (default) or external (the memory card)\n"
                    "  --json        print one JSON document instead of a table\n"
                    "  --port PATH   use this serial device instead of discovering the pedal"),

@@ -13,7 +13,8 @@ DeviceSession::~DeviceSession()
 
 bool DeviceSession::open(const stDeviceArgs& args, QString& strError)
 {
-    m_pFacade = JDeviceInterface::GetInstance();
+    // The session owns the facade for the length of the command; nothing runs beside it.
+    m_pFacade = JDeviceInterface::CreateInstance();
     m_data.strDeviceName = QStringLiteral("");
     m_data.bInternal = args.bInternal;
     if (!args.strPort.isEmpty()) {

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QPointer>
 
 namespace {
 std::unique_ptr<JPrompter>& current()
@@ -82,40 +83,53 @@ QMessageBox::StandardButton JDialogPrompter::message(QWidget* pParent, const stM
         icon = QMessageBox::Question;
         break;
     }
+    // Boxes live on the heap, guarded: a parent destroyed while the box runs takes the box with
+    // it, and the answer is then "closed without a button".
     if (message.bKeyProof) {
-        JMessageBox box(icon, message.strTitle, message.strText, message.buttons, pParent,
-            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        const QPointer<JMessageBox> box = new JMessageBox(icon, message.strTitle, message.strText,
+            message.buttons, pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         if (message.defaultButton != QMessageBox::NoButton)
-            box.setDefaultButton(message.defaultButton);
-        box.exec();
+            box->setDefaultButton(message.defaultButton);
+        box->exec();
+        const std::unique_ptr<JMessageBox> alive(box.data());
+        if (!alive)
+            return QMessageBox::NoButton;
         // exec() of a box without an escape button may report a button that was not clicked.
-        return box.clickedButton() != nullptr ? box.standardButton(box.clickedButton())
-                                              : QMessageBox::NoButton;
+        return alive->clickedButton() != nullptr ? alive->standardButton(alive->clickedButton())
+                                                 : QMessageBox::NoButton;
     }
-    QMessageBox box(icon, message.strTitle, message.strText, message.buttons, pParent);
+    const QPointer<QMessageBox> box
+        = new QMessageBox(icon, message.strTitle, message.strText, message.buttons, pParent);
     if (message.defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(message.defaultButton);
-    const int result = box.exec();
+        box->setDefaultButton(message.defaultButton);
+    const int result = box->exec();
+    const std::unique_ptr<QMessageBox> alive(box.data());
+    if (!alive)
+        return QMessageBox::NoButton;
     return static_cast<QMessageBox::StandardButton>(result);
 }
 
 JPrompter::stPromptAnswer JDialogPrompter::prompt(QWidget* pParent, const stPrompt& prompt)
 {
-    JPromptDialog dialog(pParent);
-    dialog.setWindowTitle(prompt.strTitle);
-    dialog.setIcon(prompt.eIcon);
-    dialog.setText(prompt.strText);
+    // On the heap and guarded, as the boxes above.
+    const QPointer<JPromptDialog> dialog = new JPromptDialog(pParent);
+    dialog->setWindowTitle(prompt.strTitle);
+    dialog->setIcon(prompt.eIcon);
+    dialog->setText(prompt.strText);
     QList<QAbstractButton*> choices;
     for (int i = 0; i < prompt.lstChoices.size(); ++i)
-        choices << dialog.addChoice(prompt.lstChoices.at(i), i == prompt.iCheckedChoice);
+        choices << dialog->addChoice(prompt.lstChoices.at(i), i == prompt.iCheckedChoice);
     QList<QAbstractButton*> buttons;
     // Each button goes in front of the ones inserted before it: insert right to left.
     for (qsizetype i = prompt.lstButtons.size() - 1; i >= 0; --i)
-        buttons.prepend(dialog.insertPushButton(prompt.lstButtons.at(i)));
-    dialog.exec();
+        buttons.prepend(dialog->insertPushButton(prompt.lstButtons.at(i)));
+    dialog->exec();
     stPromptAnswer answer;
-    answer.iButton = static_cast<int>(buttons.indexOf(dialog.clickedButton()));
-    answer.iChoice = static_cast<int>(choices.indexOf(dialog.checkedChoice()));
+    const std::unique_ptr<JPromptDialog> alive(dialog.data());
+    if (!alive)
+        return answer;
+    answer.iButton = static_cast<int>(buttons.indexOf(alive->clickedButton()));
+    answer.iChoice = static_cast<int>(choices.indexOf(alive->checkedChoice()));
     return answer;
 }
 

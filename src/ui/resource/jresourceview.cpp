@@ -120,12 +120,9 @@ void JResourceView::initializeUIComponents()
     connect(this, &JResourceView::deviceSelectionChanged, this, &JResourceView::onDeviceSlectionChanged,
         Qt::UniqueConnection);
     if (pMainWindow != nullptr) {
-        // The record is copied on arrival; nothing of the polling thread's is kept. (A functor
-        // connection cannot be unique; this one is made once.)
-        connect(pMainWindow, &JMainWindow::deviceDetected, this, [this](const stDeviceData* pData) {
-            if (pData != nullptr)
-                onDeviceDetected(*pData);
-        });
+        // The record arrives as a value; the pane keeps copies of its own.
+        connect(pMainWindow, &JMainWindow::deviceDetected, this, &JResourceView::onDeviceDetected,
+            Qt::UniqueConnection);
         connect(pMainWindow, &JMainWindow::deviceRemoved, this, &JResourceView::onDeviceRemoved,
             Qt::UniqueConnection);
         connect(pMainWindow, &JMainWindow::memoryStatus, this, &JResourceView::updateMemoryStatus,

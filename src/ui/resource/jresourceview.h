@@ -14,6 +14,7 @@
 #include <atomic>
 #include <optional>
 
+class JProgressDialog;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -148,6 +149,8 @@ private:
     void connectDeviceNode(JDeviceNode* pNode);
     void loadDevice(const stDeviceData& device);
     void selectLibrary();
+    // False once the loading worker was asked to stop or its pedal's connection changed.
+    bool loadingStillWanted() const;
 
     static JResourceView* m_pInstance;
 
@@ -167,6 +170,10 @@ private:
     // Written on the GUI thread, read by the worker that stores a pedal's rows.
     std::atomic<bool> m_bDevicePresent {false};
     bool m_bLoading = false;
+    // The dialog and worker of the pedal being loaded, and the connection it is loaded from.
+    JProgressDialog* m_pLoadingDialog = nullptr;
+    std::atomic<const JBgThread*> m_pLoadingWorker {nullptr};
+    std::atomic<quint64> m_iLoadingGeneration {0};
     // A pedal detected while the previous one was still loading waits here (at most one: the
     // polling reports one pedal at a time, alternating detection and removal).
     std::optional<stDeviceData> m_pendingDetection;

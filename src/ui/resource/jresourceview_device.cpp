@@ -22,17 +22,24 @@ constexpr int kListSlots = 200;
 } // namespace
 
 // E_CREATE_DEVICE_NODE on the worker: the payload is the worker's own copy of the record.
-void JResourceView::createDeviceNode(JBgThread& /*worker*/, void* pPayload, JBgThread::stOutcome& outcome)
+void JResourceView::createDeviceNode(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
 {
     auto* data = static_cast<stDeviceData*>(pPayload);
     JResourceView* pane = m_pInstance;
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     if (pane == nullptr || facade == nullptr)
         return;
+    // The rows are stored only for the connection the loading started on: a replug in between
+    // is another pedal as far as the rows are concerned.
+    pane->m_iLoadingGeneration = facade->connectionGeneration();
+    pane->m_pLoadingWorker = &worker;
     facade->loadInternalLoops(data, &JResourceView::fileProgressCallback);
     pane->updateDBWithDeviceLoops(*data, true);
-    outcome.bData = facade->loadExternalLoops(data, &JResourceView::fileProgressCallback);
-    pane->updateDBWithDeviceLoops(*data, false);
+    if (!worker.isCancelRequested()) {
+        outcome.bData = facade->loadExternalLoops(data, &JResourceView::fileProgressCallback);
+        pane->updateDBWithDeviceLoops(*data, false);
+    }
+    pane->m_pLoadingWorker = nullptr;
 }
 
 void JResourceView::registerOperations()
@@ -76,11 +83,25 @@ void JResourceView::loadDevice(const stDeviceData& device)
     // The worker fills a record of its own; the one handed in stays untouched.
     stDeviceData workerCopy = device;
     m_bLoading = true;
+    bool cancelled = false;
     {
         JProgressDialog dialog(JBgThread::E_CREATE_DEVICE_NODE, &workerCopy, pMainWindow);
+        m_pLoadingDialog = &dialog;
         dialog.showProgessDialog();
+        cancelled = dialog.worker()->isCancelRequested();
+        m_pLoadingDialog = nullptr;
     }
     m_bLoading = false;
+
+    if (!guard.isNull() && m_bDevicePresent && cancelled) {
+        // The user stopped the loading: the pedal stays in view, without rows it could show
+        // only in part, until it is plugged in again.
+        J_LOG_DEBUG("Loading of %s cancelled", qUtf8Printable(device.strDeviceId));
+        if (dbm != nullptr)
+            slotrows::deleteDeviceRows(*dbm, device.strDeviceId);
+        node->setToolTip(tr("Loading was cancelled: plug the pedal in again to see its loops."));
+        return;
+    }
 
     if (guard.isNull() || !m_bDevicePresent) {
         // Gone while loading: whatever rows were stored go too.
@@ -108,6 +129,9 @@ void JResourceView::onDeviceRemoved()
         return;
     }
     m_bDevicePresent = false;
+    // A loading worker stops at its next step; its dialog stays until it has.
+    if (m_pLoadingDialog != nullptr)
+        m_pLoadingDialog->onDeviceRemoved();
     if (m_pDeviceLayout == nullptr || m_pDeviceLayout->count() == 0)
         return;
     QLayoutItem* item = m_pDeviceLayout->takeAt(0);
@@ -120,6 +144,17 @@ void JResourceView::onDeviceRemoved()
     selectLibrary();
 }
 
+bool JResourceView::loadingStillWanted() const
+{
+    // Outside a loading (a caller storing rows itself) there is nothing to stop.
+    const JBgThread* worker = m_pLoadingWorker.load();
+    if (worker == nullptr)
+        return true;
+    const JDeviceInterface* facade = JDeviceInterface::GetInstance();
+    return !worker->isCancelRequested() && facade != nullptr
+        && facade->connectionGeneration() == m_iLoadingGeneration.load();
+}
+
 bool JResourceView::updateDBWithDeviceLoops(const stDeviceData& device, bool bInternal)
 {
     J_TRACE();
@@ -129,7 +164,7 @@ bool JResourceView::updateDBWithDeviceLoops(const stDeviceData& device, bool bIn
     const slotrows::stOwner owner
         = slotrows::stOwner::device(device.strDeviceId, device.strDeviceName, bInternal);
     return slotrows::writeSlots(*dbm, owner, slots, device.listLoops, [this](int iStored) {
-        if (!m_bDevicePresent.load())
+        if (!m_bDevicePresent.load() || !loadingStillWanted())
             return false;
         emitProgress(iStored, QString());
         return true;

@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "core/paths.h"
+#include "device/jdeviceinterface.h"
 #include "device/jdevicemanagerthread.h"
 #include "library/jdatabasemanager.h"
 #include "ui/content/jcontentview.h"
@@ -22,6 +23,8 @@
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
+
+#include <utility>
 
 JMainWindow* pMainWindow = nullptr;
 
@@ -59,6 +62,10 @@ void JMainWindow::showSplash(const QString& strText, bool bStartup)
     if (m_strResourceBundle.isEmpty() && QFile::exists(bundle) && QResource::registerResource(bundle))
         m_strResourceBundle = bundle;
 
+    // One splash at a time: one left behind untracked would keep the program alive after the
+    // main window closed.
+    if (m_pSplash)
+        m_pSplash->close();
     auto* splash = new JSplashScreen(
         QPixmap(QStringLiteral(":/images/Splash/Loopdesk_Splash_01.png")), strText, bStartup);
     m_pSplash = splash;
@@ -191,9 +198,10 @@ void JMainWindow::initialize()
     if (dbm == nullptr)
         dbm = new JDatabaseManager(qApp);
     if (!dbm->openDatabase() && !dbm->openErrorText().isEmpty()) {
-        // The user is told where the file is and what is wrong; it is never overwritten.
+        // The user is told where the file is and what is wrong; it is never overwritten. The
+        // box waits for the splash to go: under it, it would swallow the clicks meant for it.
         J_LOG_CRITICAL("%s", qUtf8Printable(dbm->openErrorText()));
-        JPrompter::warning(nullptr, tr("Library"), dbm->openErrorText());
+        m_strLibraryError = dbm->openErrorText();
     }
 
     m_pUndoStack = new QUndoStack(this);
@@ -205,6 +213,8 @@ void JMainWindow::initialize()
     buildPanes();
 
     // Created now, started only once the main window is visible.
+    JDeviceInterface::CreateInstance();
+    m_bOwnsDeviceFacade = true;
     m_pDeviceManagerThread = std::make_unique<JDeviceManagerThread>();
     connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::deviceDetected, this,
             &JMainWindow::onDeviceDetected, Qt::UniqueConnection);
@@ -231,6 +241,15 @@ void JMainWindow::finishSplashTimer()
     // Detection begins only after the window is visible.
     if (m_pDeviceManagerThread && !m_pDeviceManagerThread->isRunning() && !m_bShutDown)
         m_pDeviceManagerThread->start(QThread::InheritPriority);
+    showLibraryError();
+}
+
+void JMainWindow::showLibraryError()
+{
+    if (m_strLibraryError.isEmpty())
+        return;
+    const QString text = std::exchange(m_strLibraryError, QString());
+    JPrompter::warning(this, tr("Library"), text);
 }
 
 void JMainWindow::onToolBarActionTriggered(QObject* pObject)
@@ -277,10 +296,13 @@ void JMainWindow::appExit()
     close();
 }
 
-void JMainWindow::onDeviceDetected(const stDeviceData* pDeviceData)
+void JMainWindow::onDeviceDetected(const stDeviceData& deviceData)
 {
     J_TRACE();
-    Q_EMIT deviceDetected(pDeviceData);
+    // A detection queued before the window began to close finds nothing to show it in.
+    if (m_bShutDown)
+        return;
+    Q_EMIT deviceDetected(deviceData);
     // The firmware check and automatic synchronization plug in here; until they exist the
     // preferences are read and nothing else happens.
     QSettings settings;
@@ -302,11 +324,15 @@ void JMainWindow::showEvent(QShowEvent* pEvent)
 
 void JMainWindow::stopDevicePolling()
 {
-    if (!m_pDeviceManagerThread)
-        return;
-    m_pDeviceManagerThread->bRunning = false;
-    m_pDeviceManagerThread->wait();
-    m_pDeviceManagerThread.reset();
+    if (m_pDeviceManagerThread) {
+        m_pDeviceManagerThread->bRunning = false;
+        m_pDeviceManagerThread->wait();
+        m_pDeviceManagerThread.reset();
+    }
+    if (m_bOwnsDeviceFacade) {
+        m_bOwnsDeviceFacade = false;
+        JDeviceInterface::DestroyInstance();
+    }
 }
 
 void JMainWindow::closeEvent(QCloseEvent* pEvent)
@@ -318,6 +344,9 @@ void JMainWindow::closeEvent(QCloseEvent* pEvent)
         return;
     }
     m_bShutDown = true;
+    // An open About splash would keep the program (and its single-instance lock) alive.
+    if (m_pSplash)
+        m_pSplash->close();
     if (dbm != nullptr) {
         if (!dbm->deleteRow(JDatabaseManager::E_TABLE_QUERY, 0, deleteDeviceRowsStatement()))
             J_LOG_WARNING("SqlError: %s", qUtf8Printable(dbm->lastError().text()));

@@ -42,7 +42,7 @@ public:
     static int splashRemainingMs(qint64 iElapsedMs);
 
 Q_SIGNALS:
-    void deviceDetected(const stDeviceData* pDeviceData);
+    void deviceDetected(const stDeviceData& deviceData);
     void deviceRemoved();
     void memoryStatus(int iFreeInt, int iUsedInt, int iFreeExt, int iUsedExt);
 
@@ -50,7 +50,7 @@ public Q_SLOTS:
     void onToolBarActionTriggered(QObject* pObject);
     void appExit();
     void finishSplashTimer();
-    void onDeviceDetected(const stDeviceData* pDeviceData);
+    void onDeviceDetected(const stDeviceData& deviceData);
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
@@ -66,11 +66,14 @@ private:
     void setResourcePane(JResourceView* pPane);
     void restoreDefaultLayout();
     void showAbout();
+    void showLibraryError();
     QDockWidget* makePlaceholderDock(const QString& strTitle, const QString& strObjectName);
 
     QUndoStack* m_pUndoStack = nullptr;
     // Polls for the pedal from the moment the window is visible until the window closes.
     std::unique_ptr<JDeviceManagerThread> m_pDeviceManagerThread;
+    // The window made the device facade before polling and destroys it after polling stopped.
+    bool m_bOwnsDeviceFacade = false;
     JToolbar* m_pToolbar = nullptr;
     bool m_bDeviceDetected = false;
     QPointer<JSplashScreen> m_pSplash;
@@ -79,6 +82,7 @@ private:
     QDockWidget* m_pDockResourceView = nullptr;
     QDockWidget* m_pDockOptionView = nullptr;
     QString m_strResourceBundle;
+    QString m_strLibraryError; // shown once the start-up splash has gone
     bool m_bShutDown = false;
 };
 

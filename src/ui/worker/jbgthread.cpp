@@ -105,6 +105,7 @@ void JBgThread::run()
     // Hand the object back to the GUI thread, which deletes it once the thread has ended.
     if (QCoreApplication::instance() != nullptr)
         moveToThread(QCoreApplication::instance()->thread());
+    m_bStopped.store(true, std::memory_order_release);
 }
 
 bool JBgThread::event(QEvent* pEvent)
@@ -136,16 +137,28 @@ void JBgThread::dispatch(int iEvent, void* pPayload)
     }
     if (pPayload != nullptr) {
         const Operation fn = operation(e->info.eEvent);
-        if (fn)
+        if (fn) {
             fn(*this, pPayload, outcome);
-        else
+        } else {
+            // Nothing plugged in is a failure, never the default result (a "success" for some).
             J_LOG_WARNING("No operation for event %d", iEvent);
+            outcome = stOutcome();
+            outcome.strText = notAvailableText();
+        }
     }
     emitFinished(e->info.eFinish, outcome);
 }
 
+QString JBgThread::notAvailableText()
+{
+    return tr("This operation is not available.");
+}
+
 void JBgThread::emitFinished(E_FINISH eFinish, const stOutcome& outcome)
 {
+    // Queued to the same receiver, so the text arrives before the finish it belongs to.
+    if (eFinish != E_FINISH::BooleanText && eFinish != E_FINISH::None && !outcome.strText.isEmpty())
+        Q_EMIT operationFailed(outcome.strText);
     switch (eFinish) {
     case E_FINISH::None:
         break;

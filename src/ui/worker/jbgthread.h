@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/jcanceltoken.h"
 #include "core/stdevicedata.h"
 
 #include <QList>
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 
 class JSynchDialogWidget;
@@ -36,7 +38,10 @@ public:
     };
     Q_ENUM(E_USER_EVENT)
 
-    // Payload records; the poster owns them until showProgessDialog() has returned.
+    // Payload records. The poster owns the payload and keeps it alive until showProgessDialog()
+    // has returned, which is never before the operation has stopped; a dialog that is never
+    // shown waits for its operation when destroyed, so then the payload must outlive the dialog.
+    // The worker reads and fills it but never frees it.
     struct stCopyTarvolistToDevice {
         QList<QSqlRecord> lstRecords; // the list's slots in list order
         QString strDeviceName; // the target memory node's device name
@@ -82,6 +87,7 @@ public:
         void* pData = nullptr;
         int iData = 0;
         bool bData = false;
+        // An error text for the user ("Operation failed."); empty when there is nothing to say.
         QString strText;
     };
 
@@ -117,6 +123,21 @@ public:
     void setCurrentItemName(const QString& strName) { m_strCurrentItemName = strName; }
     int currentEventType() const { return m_iCurrentEventType; }
 
+    // Cancelling: any thread may ask; an operation checks between its steps and stops at the
+    // next one, reporting what it has done (a failure with a text when it did not finish).
+    // Lower layers get the token itself, a value that shares the flag.
+    void requestCancel() const { m_cancel.requestCancel(); }
+    bool isCancelRequested() const { return m_cancel.isCancelRequested(); }
+    JCancelToken cancelToken() const { return m_cancel; }
+
+    // The text reported when an event has no operation plugged in.
+    static QString notAvailableText();
+
+    // True once run() has returned everything it touched (set last, with release order). The
+    // dialog reads it after wait(): QThread's own hand-over happens inside Qt, where
+    // ThreadSanitizer cannot see it.
+    bool hasStopped() const { return m_bStopped.load(std::memory_order_acquire); }
+
     bool event(QEvent* pEvent) override;
 
 Q_SIGNALS:
@@ -124,6 +145,8 @@ Q_SIGNALS:
     void operationFinished(int iData);
     void operationFinished(bool bData);
     void operationFinished(bool bData, QString strText);
+    // An error text for a finish whose signal carries none; emitted just before that finish.
+    void operationFailed(QString strText);
     void progress(int iPercentage, QString strText);
 
 public Q_SLOTS:
@@ -138,4 +161,6 @@ private:
 
     QString m_strCurrentItemName;
     int m_iCurrentEventType = E_NONE;
+    JCancelToken m_cancel;
+    std::atomic_bool m_bStopped {false};
 };

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMovie>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -115,6 +116,15 @@ JProgressDialog::JProgressDialog(
         m_pMovie->setScaledSize(QSize(kAnimationSize, kAnimationSize));
     }
 
+    const JBgThread::stEventInfo* info = JBgThread::eventInfo(eEvent);
+    // Events without a finish of their own (firmware, normalize) run nothing on the worker.
+    m_bAwaitingWorker = info != nullptr && info->eFinish != JBgThread::E_FINISH::None;
+    m_pCancelButton = new QPushButton(tr("Cancel"), this);
+    m_pCancelButton->setObjectName(QStringLiteral("JProgressDialogCancel"));
+    m_pCancelButton->setAutoDefault(false);
+    m_pCancelButton->setVisible(m_bAwaitingWorker);
+    connect(m_pCancelButton, &QPushButton::clicked, this, &JProgressDialog::onCancel);
+
     m_pWorker = new JBgThread();
     auto event = std::make_unique<JEvent>(static_cast<QEvent::Type>(eEvent), pPayload);
     // The worker handles its events on its own thread; moved before it starts so that nothing
@@ -131,6 +141,8 @@ JProgressDialog::JProgressDialog(
         qOverload<bool>(&JProgressDialog::onOperationFinished), Qt::QueuedConnection);
     connect(m_pWorker, qOverload<bool, QString>(&JBgThread::operationFinished), this,
         qOverload<bool, QString>(&JProgressDialog::onOperationFinished), Qt::QueuedConnection);
+    connect(m_pWorker, &JBgThread::operationFailed, this, &JProgressDialog::onOperationFailed,
+        Qt::QueuedConnection);
     connect(m_pWorker, &JBgThread::progress, this, qOverload<int, QString>(&JProgressDialog::onProgress),
         Qt::QueuedConnection);
     connect(this, qOverload<int, QString>(&JProgressDialog::emitProgress), this,
@@ -146,9 +158,14 @@ JProgressDialog::~JProgressDialog()
 {
     J_TRACE();
     // A worker never outlives its dialog: an idle loop (a dialog finished from outside) is
-    // stopped here, a running operation is waited for because it still reads the payload.
+    // stopped here, a running operation is asked to stop and waited for because it still reads
+    // the payload.
+    if (m_bAwaitingWorker)
+        m_pWorker->requestCancel();
     m_pWorker->quit();
     m_pWorker->wait();
+    if (!m_pWorker->hasStopped())
+        J_LOG_WARNING("Worker ended without finishing its run");
     delete m_pWorker;
 }
 
@@ -176,6 +193,13 @@ void JProgressDialog::showProgessDialog()
     m_pLayout->addStretch(1);
     m_pLayout->addWidget(m_pTextEdit, 0, Qt::AlignHCenter);
     m_pLayout->addLayout(row);
+    if (m_bAwaitingWorker) {
+        auto* buttons = new QHBoxLayout();
+        buttons->setContentsMargins(0, 0, 0, 0);
+        buttons->addStretch(1);
+        buttons->addWidget(m_pCancelButton);
+        m_pLayout->addLayout(buttons);
+    }
     m_pLayout->addStretch(1);
 
     if (m_pAnimationLabel != nullptr) {
@@ -195,6 +219,12 @@ void JProgressDialog::showProgessDialog()
     disableMainWindow();
     setWindowModality(Qt::ApplicationModal);
     exec();
+    // Hidden from outside while the operation still runs: it is asked to stop, and the dialog
+    // comes back until it has, so that nobody reaches the payload or the pedal meanwhile.
+    while (m_bAwaitingWorker) {
+        m_pWorker->requestCancel();
+        exec();
+    }
     enableMainWindow();
     // Nothing is left for the worker once the modal run is over (a dialog finished from outside
     // never told it): let its idle loop end now rather than when the dialog is destroyed.
@@ -254,6 +284,12 @@ void JProgressDialog::emitFinished()
 
 void JProgressDialog::finish(int iResult)
 {
+    if (m_bAwaitingWorker) {
+        if (m_iPendingFinish < 0)
+            m_iPendingFinish = iResult;
+        m_pWorker->requestCancel();
+        return;
+    }
     m_bFinished = true;
     if (m_pMovie != nullptr)
         m_pMovie->stop();
@@ -265,38 +301,60 @@ bool JProgressDialog::workerRunning() const
     return m_pWorker != nullptr && m_pWorker->isRunning();
 }
 
+void JProgressDialog::operationEnded()
+{
+    m_bAwaitingWorker = false;
+    m_pWorker->quit();
+    m_pCancelButton->setEnabled(false);
+    if (!m_strError.isEmpty())
+        JPrompter::warning(pMainWindow, tr("Operation failed."), m_strError);
+    finish(m_iPendingFinish >= 0 ? m_iPendingFinish : 0);
+}
+
 void JProgressDialog::onOperationFinished(void* pData)
 {
     J_TRACE();
     m_pResult = pData;
-    m_pWorker->quit();
-    finish(0);
+    operationEnded();
 }
 
 void JProgressDialog::onOperationFinished(int iData)
 {
     J_TRACE();
     m_iResult = iData;
-    m_pWorker->quit();
-    finish(0);
+    operationEnded();
 }
 
 void JProgressDialog::onOperationFinished(bool bData)
 {
     J_TRACE();
-    m_bResult = bData;
-    m_pWorker->quit();
-    finish(0);
+    // A pedal removed during the operation never ends in success.
+    m_bResult = bData && !m_bDeviceRemoved;
+    operationEnded();
 }
 
 void JProgressDialog::onOperationFinished(bool bData, QString strText)
 {
     J_TRACE();
-    m_bResult = bData;
-    m_pWorker->quit();
+    m_bResult = bData && !m_bDeviceRemoved;
     if (!strText.isEmpty())
-        JPrompter::warning(pMainWindow, tr("Operation failed."), strText);
-    finish(0);
+        m_strError = strText;
+    operationEnded();
+}
+
+void JProgressDialog::onOperationFailed(QString strText)
+{
+    J_TRACE();
+    m_strError = strText;
+}
+
+void JProgressDialog::onCancel()
+{
+    J_TRACE();
+    if (!m_bAwaitingWorker)
+        return;
+    m_pWorker->requestCancel();
+    m_pCancelButton->setEnabled(false);
 }
 
 void JProgressDialog::onProgress(int iPercentage, QString strText)
@@ -317,13 +375,16 @@ void JProgressDialog::onProgress(bool bFinished)
 void JProgressDialog::onDeviceRemoved()
 {
     J_TRACE();
-    onOperationFinished(false);
+    // Result false as for a failed finish; a running operation is stopped first.
+    m_bDeviceRemoved = true;
+    m_bResult = false;
+    finish(0);
 }
 
 void JProgressDialog::closeEvent(QCloseEvent* pEvent)
 {
     // The operation cannot be interrupted halfway: closing waits until the worker has stopped.
-    if (workerRunning() && !m_bFinished) {
+    if (m_bAwaitingWorker || (workerRunning() && !m_bFinished)) {
         pEvent->ignore();
         return;
     }
@@ -332,7 +393,7 @@ void JProgressDialog::closeEvent(QCloseEvent* pEvent)
 
 void JProgressDialog::reject()
 {
-    if (workerRunning() && !m_bFinished)
+    if (m_bAwaitingWorker || (workerRunning() && !m_bFinished))
         return;
     QDialog::reject();
 }

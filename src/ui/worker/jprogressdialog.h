@@ -9,11 +9,16 @@ class JTextEdit;
 class QLabel;
 class QMovie;
 class QProgressBar;
+class QPushButton;
 class QVBoxLayout;
 
 // The modal dialog bound to one background operation. Constructing it starts a fresh worker and
 // posts the operation to it; showProgessDialog() runs the dialog (main window disabled) until the
 // worker reports its result, which the caller then reads with getResult.
+//
+// The dialog never ends while its operation still runs: a finish from elsewhere (the device
+// removed, emitFinished, Cancel) asks the operation to stop and takes effect once the worker has
+// reported, so the payload and the pedal are free when showProgessDialog() returns.
 //
 // The firmware update drives the same dialog from its own threads with emitProgress(int) and
 // emitFinished().
@@ -24,7 +29,7 @@ public:
         Qt::WindowFlags flags = {});
     ~JProgressDialog() override;
 
-    // Returns once the dialog has been closed by a finish.
+    // Returns once the dialog has been closed by a finish and the operation has stopped.
     void showProgessDialog();
 
     void getResult(void** ppData) const;
@@ -44,9 +49,14 @@ public:
     QProgressBar* progressBar() const { return m_pProgressBar; }
     QLabel* animationLabel() const { return m_pAnimationLabel; }
     QMovie* movie() const { return m_pMovie; }
+    QPushButton* cancelButton() const { return m_pCancelButton; }
     JBgThread* worker() const { return m_pWorker; }
     // True once a finish has ended (or pre-empted) the modal run.
     bool isFinished() const { return m_bFinished; }
+    // True while the worker has not yet reported the end of its operation.
+    bool isOperationRunning() const { return m_bAwaitingWorker; }
+    // The error text reported with the finish (shown in the "Operation failed." box).
+    QString errorText() const { return m_strError; }
 
 Q_SIGNALS:
     void emitProgress(int iPercentage, QString strText);
@@ -60,13 +70,18 @@ public Q_SLOTS:
     void onProgress(int iPercentage, QString strText);
     void onProgress(bool bFinished);
     void onDeviceRemoved();
+    void onOperationFailed(QString strText);
+    // Asks the operation to stop at its next step; the dialog stays until it has.
+    void onCancel();
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
     void reject() override;
 
 private:
+    // Ends the modal run, or, while the operation runs, asks it to stop and ends once it has.
     void finish(int iResult);
+    void operationEnded();
     bool workerRunning() const;
     void disableMainWindow();
     void enableMainWindow();
@@ -77,9 +92,14 @@ private:
     QProgressBar* m_pProgressBar = nullptr;
     QLabel* m_pAnimationLabel = nullptr;
     QMovie* m_pMovie = nullptr;
+    QPushButton* m_pCancelButton = nullptr;
     void* m_pResult = nullptr;
     int m_iResult = 0;
     bool m_bResult = false;
     bool m_bFinished = false;
+    bool m_bAwaitingWorker = false;
+    bool m_bDeviceRemoved = false;
+    int m_iPendingFinish = -1; // the finish that waits for the operation's end; -1: none
+    QString m_strError;
     QList<QPointer<QWidget>> m_lstDisabled;
 };
