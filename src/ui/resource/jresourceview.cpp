@@ -98,6 +98,7 @@ void JResourceView::initializeUIComponents()
     m_pAddButton->setObjectName(QStringLiteral("JResourceViewPushButtonTarvolistAdd"));
     m_pAddButton->setFocusPolicy(Qt::NoFocus);
     m_pAddButton->setToolTip(tr("Add New TarvoList"));
+    connect(m_pAddButton, &QPushButton::clicked, this, &JResourceView::onClickedAddTarvoList);
     listsRow->addWidget(m_pListsLabel, 0, Qt::AlignLeft);
     listsRow->addWidget(m_pAddButton, 0, Qt::AlignRight);
     layout->addLayout(listsRow);
@@ -167,6 +168,11 @@ void JResourceView::connectListEntry(JTarvoList* pEntry)
     connect(pEntry, &JTarvoList::mousePressed, this, &JResourceView::onTarvoListMousePressed,
         Qt::UniqueConnection);
     connect(pEntry, &JTarvoList::copied, this, &JResourceView::tarvolistCopied, Qt::UniqueConnection);
+    connect(pEntry, &JTarvoList::renamed, this, &JResourceView::onRenamedTarvoList, Qt::UniqueConnection);
+    connect(pEntry, &JTarvoList::colorChanged, this, &JResourceView::onChangedTarvoListColor,
+        Qt::UniqueConnection);
+    connect(
+        pEntry, &JTarvoList::deleteRequested, this, &JResourceView::onDeleteTarvoList, Qt::UniqueConnection);
 }
 
 void JResourceView::connectDeviceNode(JDeviceNode* pNode)
@@ -257,11 +263,11 @@ void JResourceView::updateMemoryStatus(
 
 void JResourceView::onToolBarActionTriggered(QObject* pObject)
 {
-    // New and duplicated lists are the list operations' (they plug in here); other actions are
-    // not the pane's.
+    // New and duplicated lists; other actions are not the pane's.
     if (pToolBarMain == nullptr || pObject == nullptr)
         return;
-    if (pObject == pToolBarMain->getAction(JToolbar::E_ACTION_NEW_LIST)
-        || pObject == pToolBarMain->getAction(JToolbar::E_ACTION_DUPLICATE_LIST))
-        J_LOG_DEBUG("List action: not available yet");
+    if (pObject == pToolBarMain->getAction(JToolbar::E_ACTION_NEW_LIST))
+        onClickedAddTarvoList();
+    else if (pObject == pToolBarMain->getAction(JToolbar::E_ACTION_DUPLICATE_LIST))
+        onDuplicateSelectedTarvoList();
 }

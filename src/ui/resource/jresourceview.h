@@ -6,8 +6,10 @@
 #include "ui/worker/jbgthread.h"
 
 #include <QDockWidget>
+#include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QUndoStack>
 
 #include <atomic>
 #include <optional>
@@ -48,6 +50,46 @@ public:
     JTarvoList* createNewTarvoist(
         const QList<stLoop>& lstLoops, const QString& strName, bool bPreserveLocations);
 
+    // --- Lists (jresourceview_lists.cpp) ----------------------------------------------------
+    // The plain operations the list commands call; they do not push anything themselves.
+    //
+    // Shows `pTarvoList` again (or makes a new entry when null) at `iWidgetIndex` (appended when
+    // out of range), named `strName`, keyed `iPrimaryKey` until its row is stored.
+    JTarvoList* createEmptyTarvoList(
+        JTarvoList* pTarvoList, int iWidgetIndex, const QString& strName, int iPrimaryKey);
+    // Stores the entry's list row and its slots (the stored rows written back) through the worker
+    // (E_CREATE_TARVOLIST), in one transaction. On failure the entry is taken out again, the user
+    // is told and false is returned.
+    bool createTarvoListWithRecords(JTarvoList* pTarvoList, const QList<QSqlRecord>& lstRecords);
+    void postCreateTarvolist(JTarvoList* pTarvoList);
+    // A copy of `pTarvoListToDuplicate` with all its slots: shown in `pCopy` when given (under the
+    // key it had, if free), else in a new entry. Null (and the user told) on failure.
+    JTarvoList* onClickedDuplicateTarvoList(JTarvoList* pTarvoListToDuplicate, JTarvoList* pCopy);
+    // Takes the list out: the content pane and the memory nodes hear of it first, the entry is
+    // hidden and kept for undo, the rows go in one transaction (the removed slot rows into
+    // `pRemoved`). Returns the entry's former position, or -1 when the database refused (the
+    // entry then stays, and the user is told).
+    int onClickedRemoveTarvoList(JTarvoList* pSender, QList<QSqlRecord>* pRemoved = nullptr);
+    // Stores `strName` for the entry's list (key `iKey` when the entry has none), shows it and
+    // announces it. False when the database refused.
+    bool renameTarvoList(JTarvoList* pTarvoList, int iKey, const QString& strName);
+    void emitTarvolistRenamed(JTarvoList* pTarvoList);
+    // A hidden entry that no command can show again any more: gone (the panes were told when it
+    // was removed).
+    // Commands hold the entries they may show again; a hidden entry no command holds any more is
+    // deleted (later, as the panes were told when it was removed).
+    void holdTarvoList(JTarvoList* pTarvoList);
+    void releaseTarvoList(JTarvoList* pTarvoList);
+    bool isParked(const JTarvoList* pTarvoList) const;
+
+    // Set while a list command runs: a rename committed meanwhile (an entry leaving edit mode)
+    // is pushed once the command has ended, never into the running one.
+    void setCommandRunning(bool bRunning) { m_bCommandRunning = bRunning; }
+
+    // The stack the list commands go on: the one given, else the main window's.
+    void setUndoStack(QUndoStack* pStack) { m_pUndoStack = pStack; }
+    QUndoStack* undoStack() const;
+
     bool isDevicePresent() const { return m_bDevicePresent.load(); }
     JTarvoList* libraryEntry() const { return m_pLibrary; }
     JTarvoList* selectedList() const { return m_pSelectedList; }
@@ -87,11 +129,21 @@ public Q_SLOTS:
     // The content pane's split view hides the pane (no highlight); single view shows it with
     // the library highlighted.
     void onResourcePaneReset(bool bVisible, bool bHighlightLibrary);
+    // Triggers of the list commands: the add button and the toolbar, an entry's rename, its
+    // delete, and the toolbar's duplicate of the selected list.
+    void onClickedAddTarvoList();
+    void onRenamedTarvoList();
+    void onDeleteTarvoList(JTarvoList* pTarvoList);
+    void onDuplicateSelectedTarvoList();
+    void onChangedTarvoListColor(int iColorCode);
 
 private:
     // Plugs the pane's worker operations in.
     static void registerOperations();
     static void createDeviceNode(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome);
+    static void createTarvoList(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome);
+    void placeListEntry(JTarvoList* pEntry, int iWidgetIndex);
+    void tellUser(const QString& strText);
     void loadStoredLists();
     void connectListEntry(JTarvoList* pEntry);
     void connectDeviceNode(JDeviceNode* pNode);
@@ -112,6 +164,9 @@ private:
     QPushButton* m_pAddButton = nullptr;
     QPointer<JTarvoList> m_pSelectedList;
     qint32 m_iLastRemovedIndex = -1;
+    QPointer<QUndoStack> m_pUndoStack;
+    QHash<JTarvoList*, int> m_holds;
+    bool m_bCommandRunning = false;
     // Written on the GUI thread, read by the worker that stores a pedal's rows.
     std::atomic<bool> m_bDevicePresent {false};
     bool m_bLoading = false;

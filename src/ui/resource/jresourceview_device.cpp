@@ -45,6 +45,7 @@ void JResourceView::createDeviceNode(JBgThread& worker, void* pPayload, JBgThrea
 void JResourceView::registerOperations()
 {
     JBgThread::setOperation(JBgThread::E_CREATE_DEVICE_NODE, &JResourceView::createDeviceNode);
+    JBgThread::setOperation(JBgThread::E_CREATE_TARVOLIST, &JResourceView::createTarvoList);
 }
 
 void JResourceView::onDeviceDetected(const stDeviceData& device)

@@ -1,6 +1,15 @@
 #include "ui/resource/jtarvolist.h"
 
 #include "core/logging.h"
+#include "ui/resource/jtarvolistmime.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,8 +33,11 @@ void JTarvoList::advanceAutoColorCode()
 
 namespace {
 const QString kNormal = QStringLiteral("QWidget{border: none; background: none;}");
-const QString kSelected = QStringLiteral("QWidget{border: none; background: rgb(140, 190, 255);}");
-const QString kHover = QStringLiteral("QWidget{border: none; background: rgb(190, 230, 255);}");
+// On the light highlight a list's name turns dark, or the pane's light text would vanish.
+const QString kSelected = QStringLiteral("QWidget{border: none; background: rgb(140, 190, 255);} "
+                                         "QLabel#JTarvoListLabelName{color: rgb(16, 22, 32);}");
+const QString kHover = QStringLiteral("QWidget{border: none; background: rgb(190, 230, 255);} "
+                                      "QLabel#JTarvoListLabelName{color: rgb(16, 22, 32);}");
 } // namespace
 
 JTarvoList::JTarvoList(QWidget* pParent, Qt::WindowFlags flags, bool bLibrary)
@@ -65,6 +77,23 @@ JTarvoList::JTarvoList(QWidget* pParent, Qt::WindowFlags flags, bool bLibrary)
         m_pNameField->selectAll();
         m_pLabel->hide();
         connect(m_pNameField, &QLineEdit::returnPressed, this, &JTarvoList::onReturnPressed);
+        connect(m_pColorButton, &QPushButton::pressed, this, &JTarvoList::onColorButtonPressed);
+        m_pContextMenu = new QMenu(this);
+        m_pContextMenu->setObjectName(QStringLiteral("JTarvoListMenuContext"));
+        // Its own look: as a child it would take the entry's highlight.
+        m_pContextMenu->setStyleSheet(QStringLiteral(
+            "QMenu{background: rgb(38, 44, 56); color: rgb(223, 230, 239); border: 1px solid rgb(70, 80, "
+            "96);} "
+            "QMenu::item{padding: 4px 24px 4px 28px;} QMenu::item:selected{background: rgb(40, 110, 220); "
+            "color: white;}"));
+        auto* copy = m_pContextMenu->addAction(
+            QIcon(QStringLiteral(":/images/ToolBar/copy.png")), tr("Copy"), this, &JTarvoList::onCopyClicked);
+        copy->setObjectName(QStringLiteral("JTarvoListActionCopy"));
+        auto* remove = m_pContextMenu->addAction(QIcon(QStringLiteral(":/images/ToolBar/delete.png")),
+            tr("Delete"), this, &JTarvoList::onDeleteClicked);
+        remove->setObjectName(QStringLiteral("JTarvoListActionDelete"));
+        auto* rename = m_pContextMenu->addAction(tr("Rename"), this, &JTarvoList::onClickedRename);
+        rename->setObjectName(QStringLiteral("JTarvoListActionRename"));
         m_pLayout->addWidget(m_pColorButton);
         m_pLayout->addWidget(m_pNameField);
         m_pLayout->addWidget(m_pLabel);
@@ -108,15 +137,19 @@ void JTarvoList::setSortingInfo(int iColumn, Qt::SortOrder eOrder)
 
 void JTarvoList::showLook(Look eLook)
 {
+    // The name field of a list being renamed looks like a field in every look.
+    static const QString field = QStringLiteral(
+        " QLineEdit#JTarvoListLineEditName{background: white; color: rgb(16, 22, 32); border: 1px solid "
+        "rgb(40, 110, 220); selection-background-color: rgb(40, 110, 220); selection-color: white;}");
     switch (eLook) {
     case Look::Normal:
-        setStyleSheet(kNormal);
+        setStyleSheet(kNormal + field);
         break;
     case Look::Selected:
-        setStyleSheet(kSelected);
+        setStyleSheet(kSelected + field);
         break;
     case Look::Hover:
-        setStyleSheet(kHover);
+        setStyleSheet(kHover + field);
         break;
     }
 }
@@ -124,7 +157,7 @@ void JTarvoList::showLook(Look eLook)
 void JTarvoList::onMousePressed(JTarvoList* pSender)
 {
     if (pSender == this) {
-        if (m_pNameField != nullptr && m_pNameField->isVisible())
+        if (isEditing())
             setFocusProxy(m_pNameField);
         setFocus(Qt::MouseFocusReason);
         showLook(Look::Selected);
@@ -141,7 +174,7 @@ void JTarvoList::onMousePressed(JTarvoList* pSender)
 
 void JTarvoList::commitRename()
 {
-    if (m_pNameField == nullptr || !m_pNameField->isVisible())
+    if (!isEditing())
         return;
     const QString text = m_pNameField->text();
     if (!text.isEmpty() && text != m_pLabel->text()) {
@@ -167,11 +200,107 @@ void JTarvoList::onReturnPressed()
         window()->setFocus(Qt::OtherFocusReason);
 }
 
+bool JTarvoList::isEditing() const
+{
+    return m_pNameField != nullptr && !m_pNameField->isHidden();
+}
+
+QByteArray JTarvoList::dragData() const
+{
+    return tarvolistmime::encodeKey(m_iPrimaryKey);
+}
+
+void JTarvoList::onColorButtonPressed()
+{
+    m_iColorCode = (m_iColorCode + 1) % static_cast<int>(lstStrColors.size());
+    setColor();
+    Q_EMIT colorChanged(m_iColorCode);
+}
+
+void JTarvoList::onClickedRename()
+{
+    if (m_bLibrary || m_pNameField == nullptr)
+        return;
+    m_pLabel->hide();
+    m_pNameField->setText(m_pLabel->text());
+    m_pNameField->show();
+    m_pNameField->setReadOnly(false);
+    m_pNameField->selectAll();
+    setFocusProxy(m_pNameField);
+    setFocus(Qt::OtherFocusReason);
+    // A list command keeps the window disabled while it runs, and a disabled window takes no
+    // focus: ask again once the command has ended.
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            if (isEditing()) {
+                m_pNameField->setFocus(Qt::OtherFocusReason);
+                m_pNameField->selectAll();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void JTarvoList::onDeleteClicked()
+{
+    if (!m_bLibrary)
+        Q_EMIT deleteRequested(this);
+}
+
+void JTarvoList::onCopyClicked()
+{
+    if (!m_bLibrary)
+        Q_EMIT copied(this);
+}
+
 void JTarvoList::mousePressEvent(QMouseEvent* pEvent)
 {
     showLook(Look::Selected);
     Q_EMIT mousePressed(this);
+    m_bPressed = !m_bLibrary && pEvent->button() == Qt::LeftButton;
+    if (m_bPressed)
+        m_pressPosition = pEvent->position().toPoint();
     QWidget::mousePressEvent(pEvent);
+}
+
+void JTarvoList::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    if (!m_bPressed || !(pEvent->buttons() & Qt::LeftButton)
+        || (pEvent->position().toPoint() - m_pressPosition).manhattanLength()
+            < QApplication::startDragDistance()) {
+        QWidget::mouseMoveEvent(pEvent);
+        return;
+    }
+    m_bPressed = false;
+    auto* mime = new QMimeData;
+    mime->setData(tarvolistmime::kFormat, dragData());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->setPixmap(grab());
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}
+
+void JTarvoList::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    if (!m_bLibrary && pEvent->button() == Qt::LeftButton)
+        onClickedRename();
+    QWidget::mouseDoubleClickEvent(pEvent);
+}
+
+void JTarvoList::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    if (m_pContextMenu == nullptr)
+        return;
+    m_pContextMenu->popup(pEvent->globalPos());
+}
+
+void JTarvoList::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (!m_bLibrary && pEvent->key() == Qt::Key_Delete && !isEditing()) {
+        onDeleteClicked();
+        return;
+    }
+    QWidget::keyPressEvent(pEvent);
 }
 
 void JTarvoList::enterEvent(QEnterEvent* pEvent)

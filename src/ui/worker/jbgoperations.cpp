@@ -10,7 +10,8 @@
 //    JContentView::writeToDevice; its result and error text.
 //  - E_SAVE_TO_DEVICE_LOOP_ONLY: JContentView::writeToDeviceLoopOnly; its result.
 //  - E_READ_FROM_DEVICE: JDeviceInterface::ReadRemoteFile; its result.
-//  - E_CREATE_TARVOLIST: JResourceView::createTarvoListWithRecords; the filled list.
+//  - E_CREATE_TARVOLIST: JResourceView::createTarvoList (a list row and its slots in one
+//    transaction); the payload, which carries the key obtained.
 //  - E_CREATE_DEVICE_NODE: load internal loops, write their device rows, load external loops,
 //    write theirs; the external load's result. The payload is the stDeviceData itself.
 //  - E_SYNCHRONIZE: JSynchDialogWidget::onClickOk on each table present; always true.
