@@ -153,11 +153,17 @@ int main(int argc, char** argv)
     pane.refreshViews();
     QCoreApplication::processEvents();
     const double refresh = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    std::printf("library of %d rows (%d selected)\n", kLibraryRows,
-        static_cast<int>(pView->selectionModel()->selectedRows().size()));
+    // What an action on the selection pays once: every row read and gathered.
+    pView->selectAll();
+    QCoreApplication::processEvents();
+    timer.restart();
+    const auto selected = pView->selectedRowsSorted();
+    const double gather = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    std::printf("library of %d rows (%d selected)\n", kLibraryRows, static_cast<int>(selected.size()));
     std::printf("  Select All                                  %8.2f ms   (aim < 100 ms: %s)\n", selectAll,
         selectAll < 100 ? "met" : "missed");
     std::printf("  refresh after it                            %8.2f ms   (aim < 100 ms: %s)\n", refresh,
         refresh < 100 ? "met" : "missed");
+    std::printf("  the selected rows gathered for an action    %8.2f ms\n", gather);
     return 0;
 }

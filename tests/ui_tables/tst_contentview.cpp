@@ -235,6 +235,60 @@ private Q_SLOTS:
         QVERIFY(pane().secondView()->selectedRowsSorted().isEmpty());
     }
 
+    // Select All on more rows than are read at once: the rows still to come are selected too, a
+    // Ctrl-click takes one row out of all of them, a plain click ends it, a refresh keeps it, and a
+    // list's empty slots never count.
+    void selectAllCoversRowsNotYetRead()
+    {
+        const QString file = m_fx->makeFile(QStringLiteral("shared.wav"));
+        const int total = 700;
+        for (int i = 0; i < total; ++i)
+            m_fx->addLibraryLoop(QStringLiteral("Loop %1").arg(i, 4, 10, QLatin1Char('0')), file);
+        build();
+        JTableView* pView = pane().firstView();
+        auto* pModel = qobject_cast<JSqlTableModel*>(pView->model());
+        QVERIFY(pModel->rowCount() < total);
+
+        pView->selectAll();
+        QCOMPARE(pView->singleSelectedRow(), -1);
+        QVERIFY(pModel->rowCount() < total); // nothing more read only to select it
+        pane().refreshViews();
+        QVERIFY(pView->selectsAllRows());
+        QCOMPARE(pView->selectedRowsSorted().size(), total);
+
+        // Ctrl-click on the first row: every other row stays selected.
+        pView->selectAll();
+        pModel->select();
+        pView->selectAll();
+        const QPoint first(pView->columnViewportPosition(pView->horizontalHeader()->logicalIndexAt(5)) + 5,
+            pView->rowViewportPosition(0) + 3);
+        QCOMPARE(pView->rowAt(first.y()), 0);
+        QTest::mouseClick(pView->viewport(), Qt::LeftButton, Qt::ControlModifier, first);
+        QList<QModelIndex> rows = pView->selectedRowsSorted();
+        QCOMPARE(rows.size(), total - 1);
+        QCOMPARE(rows.first().row(), 1);
+        QCOMPARE(rows.last().row(), total - 1);
+
+        // A plain click: one row, and rows read later stay unselected.
+        pane().refreshViews();
+        QTest::mouseClick(pView->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+        pModel->fetchUpTo(total);
+        QCOMPARE(pView->singleSelectedRow(), 0);
+        QCOMPARE(pView->selectedRowsSorted().size(), 1);
+
+        // Another content: Select All of the library says nothing about the list's rows.
+        pView->selectAll();
+        m_fx->addListSlot(4, 1, QStringLiteral("Only"), file);
+        m_fx->addListSlot(4, 2);
+        m_fx->addListSlot(4, 3);
+        FakeList list(4, QStringLiteral("Sparse"));
+        Q_EMIT m_resources->tarvoListSelected(&list);
+        QVERIFY(!pView->selectsAllRows());
+        pView->selectAll();
+        QCOMPARE(selectedNames(pView), QStringList {"Only"});
+        QCOMPARE(pView->singleSelectedRow(), 0);
+    }
+
     void selectionPublishesLoopDetails()
     {
         addLibrary({QStringLiteral("A"), QStringLiteral("B")});

@@ -321,17 +321,34 @@ void JContentView::refreshView(JTableView* pView, JSqlTableModel* pModel, const 
         return;
     // Rows are remembered by identity: after a search or a re-sort the same loop sits elsewhere.
     const int idColumn = pModel->fieldIndex(QStringLiteral("id"));
+    // Select All stays Select All, without reading every row to remember them one by one.
+    const bool bAllRows = pView->selectsAllRows();
     QSet<int> ids;
     int lastRow = 0;
-    for (const QModelIndex& index : pView->selectedRowsSorted()) {
-        ids.insert(pModel->data(pModel->index(index.row(), idColumn)).toInt());
-        lastRow = qMax(lastRow, index.row());
+    if (!bAllRows) {
+        for (const QModelIndex& index : pView->selectedRowsSorted()) {
+            ids.insert(pModel->data(pModel->index(index.row(), idColumn)).toInt());
+            lastRow = qMax(lastRow, index.row());
+        }
     }
     const int currentId = m_pActiveView == pView && m_iCurrentRow >= 0 && m_iCurrentRow < pModel->rowCount()
         ? pModel->rawValue(m_iCurrentRow, QStringLiteral("id")).toInt()
         : -1;
     if (!pModel->setFilterAndSelect(baseFilter)) {
         J_LOG_WARNING("Sql Error: %s", qUtf8Printable(pModel->lastError().text()));
+        return;
+    }
+    if (bAllRows) {
+        pView->selectAll();
+        if (m_pActiveView == pView && currentId >= 0) {
+            m_iCurrentRow = -1;
+            for (int row = 0; row < qMin(pModel->rowCount(), kRestoreSearchRows); ++row) {
+                if (pModel->data(pModel->index(row, idColumn)).toInt() == currentId) {
+                    m_iCurrentRow = row;
+                    break;
+                }
+            }
+        }
         return;
     }
     if (ids.isEmpty() && currentId < 0)

@@ -34,9 +34,9 @@ void JContentView::publishDetails(JTableView* pView)
 {
     loopdetails::resetDetails(m_details);
     JSqlTableModel* pModel = modelOf(pView);
-    const QList<QModelIndex> rows = pView != nullptr ? pView->selectedRowsSorted() : QList<QModelIndex>();
-    if (pModel != nullptr && rows.size() == 1) {
-        const QSqlRecord record = pModel->record(rows.first().row());
+    const int row = pView != nullptr ? pView->singleSelectedRow() : -1;
+    if (pModel != nullptr && row >= 0) {
+        const QSqlRecord record = pModel->record(row);
         loopdetails::fillDetails(record, m_details);
         Q_EMIT loopDetails(&m_details, loopdetails::isDeviceRecord(record));
         return;
@@ -72,8 +72,7 @@ void JContentView::setLastSelectedState()
     JTableView* pView = m_pActiveView;
     if (pView == nullptr || pView->model() == nullptr)
         return;
-    const QList<QModelIndex> rows = pView->selectedRowsSorted();
-    const int row = rows.size() == 1 ? rows.first().row() : 0;
+    const int row = qMax(0, pView->singleSelectedRow());
     JContentSource* pObject = pView->getSetCurrentObject();
     switch (pView->contentType()) {
     case E_CONTENT_LIBRARY:
@@ -191,9 +190,9 @@ void JContentView::onSectionPressed(int /*iLogicalIndex*/)
     JSqlTableModel* pModel = activeModel();
     if (pModel == nullptr)
         return;
-    const QList<QModelIndex> rows = m_pActiveView->selectedRowsSorted();
-    if (rows.size() == 1)
-        m_iKeptRowId = pModel->rawValue(rows.first().row(), QStringLiteral("id")).toInt();
+    const int row = m_pActiveView->singleSelectedRow();
+    if (row >= 0)
+        m_iKeptRowId = pModel->rawValue(row, QStringLiteral("id")).toInt();
 }
 
 void JContentView::storeSort(int iColumn, Qt::SortOrder eOrder)
@@ -259,10 +258,9 @@ void JContentView::stepSelection(int iStep)
     JSqlTableModel* pModel = activeModel();
     if (pModel == nullptr)
         return;
-    const QList<QModelIndex> rows = pView->selectedRowsSorted();
-    if (rows.size() != 1)
+    const int start = pView->singleSelectedRow();
+    if (start < 0)
         return;
-    const int start = rows.first().row();
     // The walk wraps at the ends; rows arrive in batches, so the end is only the end once read.
     for (int row = start + iStep;; row += iStep) {
         if (iStep > 0 && row >= pModel->rowCount()) {

@@ -9,13 +9,17 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QSqlTableModel>
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 // The columns the user may hide, by their field names.
@@ -75,13 +79,67 @@ void JTableView::initializeActions()
 
 void JTableView::selectAll()
 {
+    if (model() == nullptr || selectionModel() == nullptr)
+        return;
+    // Reading thousands of rows only to select them would keep the user waiting: the rows read so
+    // far are selected now and the rest as they arrive (rowsInserted), or when an action needs them.
+    m_bSelectsAllRows = true;
+    m_bExtendingSelection = true;
+    QTableView::selectAll();
+    m_bExtendingSelection = false;
+}
+
+void JTableView::readAllRows() const
+{
     if (auto* pTable = qobject_cast<JSqlTableModel*>(model())) {
         pTable->fetchUpTo(std::numeric_limits<int>::max() - 1);
     } else if (QAbstractItemModel* pModel = model()) {
         while (pModel->canFetchMore(QModelIndex()))
             pModel->fetchMore(QModelIndex());
     }
-    QTableView::selectAll();
+}
+
+void JTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    if (!m_bExtendingSelection)
+        m_bSelectsAllRows = false;
+    QTableView::selectionChanged(selected, deselected);
+}
+
+void JTableView::rowsInserted(const QModelIndex& parent, int iStart, int iEnd)
+{
+    QTableView::rowsInserted(parent, iStart, iEnd);
+    if (!m_bSelectsAllRows || selectionModel() == nullptr || parent.isValid())
+        return;
+    const QItemSelection rows(
+        model()->index(iStart, 0), model()->index(iEnd, qMax(0, model()->columnCount() - 1)));
+    // Still all rows: nothing the listeners need to hear about.
+    const QSignalBlocker block(selectionModel());
+    m_bExtendingSelection = true;
+    selectionModel()->select(rows, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_bExtendingSelection = false;
+    viewport()->update();
+}
+
+void JTableView::reset()
+{
+    // New content: what was all of the old rows says nothing about the new ones.
+    m_bSelectsAllRows = false;
+    QTableView::reset();
+}
+
+void JTableView::keyPressEvent(QKeyEvent* pEvent)
+{
+    // With Ctrl the user changes a selection rather than replacing it: it must hold every row first.
+    if (m_bSelectsAllRows && pEvent->modifiers().testFlag(Qt::ControlModifier))
+        readAllRows();
+    QTableView::keyPressEvent(pEvent);
+}
+
+bool JTableView::isSelectableRow(int iRow) const
+{
+    const Qt::ItemFlags flags = model()->flags(model()->index(iRow, 0));
+    return flags.testFlag(Qt::ItemIsSelectable) && flags.testFlag(Qt::ItemIsEnabled);
 }
 
 void JTableView::onCustomContextMenuRequested(QPoint pos)
@@ -102,12 +160,65 @@ void JTableView::onTableHeaderMenuItemToggled(bool bChecked)
 
 QList<QModelIndex> JTableView::selectedRowsSorted() const
 {
-    if (selectionModel() == nullptr)
+    QItemSelectionModel* pSelection = selectionModel();
+    QAbstractItemModel* pModel = model();
+    if (pSelection == nullptr || pModel == nullptr)
         return {};
-    QList<QModelIndex> rows = selectionModel()->selectedRows(0);
-    std::sort(rows.begin(), rows.end(),
-        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    return rows;
+    if (m_bSelectsAllRows)
+        readAllRows();
+    // Walks the selection's ranges instead of asking row by row and column by column, which
+    // takes seconds on a library of tens of thousands of loops.
+    const int lastColumn = pModel->columnCount() - 1;
+    std::vector<int> rows;
+    const QItemSelection selection = pSelection->selection();
+    for (const QItemSelectionRange& range : selection) {
+        if (range.parent().isValid())
+            continue;
+        const bool bWholeRows = range.left() == 0 && range.right() == lastColumn;
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (bWholeRows ? isSelectableRow(row) : pSelection->isRowSelected(row))
+                rows.push_back(row);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QList<QModelIndex> result;
+    result.reserve(static_cast<qsizetype>(rows.size()));
+    for (const int row : rows)
+        result << pModel->index(row, 0);
+    return result;
+}
+
+int JTableView::singleSelectedRow() const
+{
+    QItemSelectionModel* pSelection = selectionModel();
+    QAbstractItemModel* pModel = model();
+    if (pSelection == nullptr || pModel == nullptr)
+        return -1;
+    const int lastColumn = pModel->columnCount() - 1;
+    auto findSingle = [&] {
+        int found = -1;
+        for (const QItemSelectionRange& range : pSelection->selection()) {
+            if (range.parent().isValid())
+                continue;
+            const bool bWholeRows = range.left() == 0 && range.right() == lastColumn;
+            for (int row = range.top(); row <= range.bottom(); ++row) {
+                if (row == found || !(bWholeRows ? isSelectableRow(row) : pSelection->isRowSelected(row)))
+                    continue;
+                if (found >= 0)
+                    return -2;
+                found = row;
+            }
+        }
+        return found;
+    };
+    int row = findSingle();
+    // Select All over rows mostly unselectable: one of those still to come may be a second.
+    if (row >= 0 && m_bSelectsAllRows && pModel->canFetchMore(QModelIndex())) {
+        readAllRows();
+        row = findSingle();
+    }
+    return row < 0 ? -1 : row;
 }
 
 bool JTableView::acceptsRecordsFrom(E_CONTENTTYPE eSource, E_CONTENTTYPE eTarget, bool bSameView)
@@ -135,10 +246,13 @@ void JTableView::mousePressEvent(QMouseEvent* pEvent)
 {
     const int row = rowAt(pEvent->position().toPoint().y());
     Q_EMIT mousePressed(static_cast<int>(pEvent->button()), this, row);
+    if (m_bSelectsAllRows && pEvent->modifiers().testFlag(Qt::ControlModifier))
+        readAllRows();
     QTableView::mousePressEvent(pEvent);
     if (pEvent->button() == Qt::LeftButton) {
         m_pressPos = pEvent->position().toPoint();
-        m_lstPressSelection = selectedRowsSorted();
+        // A press on a selected row keeps the selection until release, ready to be dragged.
+        m_bPressOnSelection = row >= 0 && selectionModel() != nullptr && selectionModel()->isRowSelected(row);
     }
 }
 
@@ -148,9 +262,7 @@ void JTableView::mouseMoveEvent(QMouseEvent* pEvent)
         const int pressRow = rowAt(m_pressPos.y());
         const bool bFarEnough = (pEvent->position().toPoint() - m_pressPos).manhattanLength()
             >= QApplication::startDragDistance();
-        const bool bOnSelection = std::any_of(m_lstPressSelection.cbegin(), m_lstPressSelection.cend(),
-            [&](const QModelIndex& i) { return i.row() == pressRow; });
-        if (bFarEnough && pressRow != -1 && bOnSelection) {
+        if (bFarEnough && pressRow != -1 && m_bPressOnSelection) {
             startRecordDrag();
             return;
         }
@@ -167,7 +279,7 @@ void JTableView::startRecordDrag()
     stDragPayload payload;
     payload.pSource = this;
     payload.iPressRow = rowAt(m_pressPos.y());
-    for (const QModelIndex& index : std::as_const(m_lstPressSelection))
+    for (const QModelIndex& index : selectedRowsSorted())
         payload.lstRecords << pModel->record(index.row());
     J_LOG_DEBUG("Current Row=%d", payload.iPressRow);
     const int pressRow = payload.iPressRow;

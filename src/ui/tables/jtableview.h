@@ -26,8 +26,13 @@ public:
 
     explicit JTableView(QWidget* pParent = nullptr);
 
-    // The model's selected rows (column 0) by ascending row number.
+    // The model's selected rows (column 0) by ascending row number. After Select All this reads
+    // the rows not yet read, since they are selected too.
     QList<QModelIndex> selectedRowsSorted() const;
+    // The one selected row, or -1 when none or several are selected; never reads every row.
+    int singleSelectedRow() const;
+    // Whether Select All is in force: rows read later join the selection as they arrive.
+    bool selectsAllRows() const { return m_bSelectsAllRows; }
 
     E_CONTENTTYPE& getSetContentType() { return m_eContentType; }
     int& getSetTarvoId() { return m_iTarvoId; }
@@ -68,6 +73,10 @@ public Q_SLOTS:
     void onTableHeaderMenuItemToggled(bool bChecked);
 
 protected:
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void rowsInserted(const QModelIndex& parent, int iStart, int iEnd) override;
+    void reset() override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
@@ -83,6 +92,9 @@ private:
     void initializeActions();
     void startRecordDrag();
     void resetDragState();
+    // Reads every row still to come, so that a change made to a Select All covers them too.
+    void readAllRows() const;
+    bool isSelectableRow(int iRow) const;
 
     E_CONTENTTYPE m_eContentType = E_CONTENT_NONE;
     int m_iTarvoId = -1;
@@ -91,7 +103,9 @@ private:
     QString m_strCurrentText;
 
     QPoint m_pressPos;
-    QList<QModelIndex> m_lstPressSelection;
+    bool m_bPressOnSelection = false;
+    bool m_bSelectsAllRows = false;
+    bool m_bExtendingSelection = false;
     QMenu* m_pHeaderMenu = nullptr;
     QList<QAction*> m_lstHeaderActions;
     bool m_bDragInProgress = false;
