@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 constexpr long long kBlock = 32768;
 const char* const kUnit = "NormLib";
@@ -52,6 +54,24 @@ const char* opName(Op op)
 // The output is written under a temporary name in its own folder and renamed into place only when
 // complete, so that no failure, cancellation or crash leaves a partial file at the output path.
 class PendingOutput {
+    // Read from the kernel's record rather than set and reset, which would race other threads.
+    static mode_t currentUmask()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly)) {
+            while (!status.atEnd()) {
+                const QByteArray line = status.readLine();
+                if (line.startsWith("Umask:")) {
+                    bool ok = false;
+                    const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
+                    if (ok)
+                        return static_cast<mode_t>(value);
+                }
+            }
+        }
+        return 022;
+    }
+
 public:
     explicit PendingOutput(QString strPath)
         : m_strPath(std::move(strPath))
@@ -82,6 +102,11 @@ public:
     const QString& tempPath() const { return m_strTemp; }
     bool commit()
     {
+        // The temporary file is private (0600); the result gets the mode any new file of the user
+        // would have, so that an exported loop can be shared.
+        const mode_t mode = 0666 & ~currentUmask();
+        if (::chmod(QFile::encodeName(m_strTemp).constData(), mode) != 0)
+            return false;
         if (std::rename(QFile::encodeName(m_strTemp).constData(), QFile::encodeName(m_strPath).constData())
             != 0)
             return false;

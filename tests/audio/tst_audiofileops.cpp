@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -74,6 +76,13 @@ private Q_SLOTS:
         QCOMPARE(readShorts(path("back.wav")), readShorts(path("in.wav")));
         QVERIFY(pedalwav::isCanonicalPedalWav(path("back.wav"), 2));
         QCOMPARE(QFileInfo(path("back.wav")).size(), 44 + 5000 * 2 * 2);
+        // Not the private mode of the temporary file it was written as.
+        const mode_t old = ::umask(022);
+        QCOMPARE(ConvertAudioFile(utf8(path("in.wav")), utf8(path("shared.wav")), 0, false, 0, 0), 0);
+        ::umask(old);
+        QCOMPARE(QFileInfo(path("shared.wav")).permissions(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup
+                | QFile::ReadOther);
     }
 
     void channelConversions_data()
