@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+
 namespace {
 const QString kGuid = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
 
@@ -270,12 +272,17 @@ private Q_SLOTS:
                 namedLoop(i, QStringLiteral("L%1").arg(i)));
         QCOMPARE(m_sim->command(QStringLiteral("delay 15")), QStringLiteral("ok"));
         bool result = true;
+        // The unplug comes once two slots are read, whatever the machine's load.
+        static std::atomic<int> lastPercent;
+        lastPercent = -1;
         QElapsedTimer timer;
         timer.start();
-        std::unique_ptr<QThread> scan(
-            QThread::create([this, &result] { result = facade()->loadInternalLoops(&m_data, nullptr); }));
+        std::unique_ptr<QThread> scan(QThread::create([this, &result] {
+            result = facade()->loadInternalLoops(
+                &m_data, [](int iPercent, const char*) { lastPercent = iPercent; });
+        }));
         scan->start();
-        QTest::qWait(600);
+        QTRY_VERIFY_WITH_TIMEOUT(lastPercent.load() >= 5, 8000);
         QCOMPARE(m_sim->command(QStringLiteral("unplug")), QStringLiteral("ok"));
         QVERIFY(scan->wait(8000));
         QVERIFY(!result);
