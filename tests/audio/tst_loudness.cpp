@@ -40,17 +40,26 @@ class TestLoudness : public QObject {
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
 private Q_SLOTS:
+    void standardTestSignalMeasuresMinus23_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("5 s") << 48000 << 5.0;
+        QTest::newRow("long enough to be measured in parts") << 8000 << 65.0;
+    }
     void standardTestSignalMeasuresMinus23()
     {
+        QFETCH(int, rate);
+        QFETCH(double, seconds);
         // 1 kHz at -23 dBFS in both channels: -23.0 LUFS by the standard's definition.
-        QVERIFY(write(path("ref.wav"), stereoSine(48000, 5.0, 1000.0, dbfs(-23.0)), kFloatWav));
+        QVERIFY(write(path("ref.wav"), stereoSine(rate, seconds, 1000.0, dbfs(-23.0)), kFloatWav));
         loudness::stLoudness measured;
         QString error;
         QVERIFY2(loudness::measure(path("ref.wav"), measured, &error), qPrintable(error));
         QVERIFY2(std::fabs(measured.dIntegratedLufs + 23.0) < 0.1,
             qPrintable(QString::number(measured.dIntegratedLufs)));
         QVERIFY(std::fabs(measured.dTruePeakDbtp + 23.0) < 0.2);
-        QCOMPARE(measured.dSeconds, 5.0);
+        QCOMPARE(measured.dSeconds, seconds);
     }
 
     void loopsOfDifferentLevelsMeetTheTarget()
