@@ -3,6 +3,7 @@
 #include "core/looplength.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -89,48 +90,81 @@ QString stRow::proposalText() const
     return parts.isEmpty() ? tr("nothing") : parts.join(QStringLiteral(", "));
 }
 
-bool LibraryIndex::read(const QSqlDatabase& db, QString* pError)
+bool LibraryIndex::read(const QSqlDatabase& db, const QList<stLoop>& lstPedalLoops, QString* pError)
 {
     m_entries.clear();
     m_byPatch.clear();
     m_byOrigin.clear();
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    const bool ok = query.exec(QStringLiteral("SELECT id, Name, Description, Length, StopMode, RhythmType, "
-                                              "bpMeasure, bpMinute, isReversed, isLoop, "
-                                              "settingsVersion, audioVersion, guidoriginal, guidpatch FROM "
-                                              "loops WHERE inlibrary='true' ORDER BY id"));
-    if (!ok) {
-        if (pError != nullptr)
-            *pError = query.lastError().text();
-        return false;
+    QStringList guids;
+    for (const stLoop& loop : lstPedalLoops) {
+        for (const QString& guid : {loop.strPatchGuid, loop.strOriginalGuid}) {
+            if (!guid.isEmpty())
+                guids << guid;
+        }
     }
-    while (query.next()) {
-        stEntry entry;
-        entry.iId = query.value(0).toInt();
-        stLoop& loop = entry.loop;
-        loop.strName = query.value(1).toString();
-        loop.strDescription = query.value(2).toString();
-        loop.fLength
-            = static_cast<float>(looplength::millisecondsFromText(query.value(3).toString())) / 1000.0f;
-        loop.strStopMode = query.value(4).toString();
-        loop.strRhythmType = query.value(5).toString();
-        loop.sBeatsPerMeasure = static_cast<qint16>(query.value(6).toInt());
-        loop.sBeatsPerMinute = static_cast<qint16>(query.value(7).toInt());
-        loop.bIsReversed = truthOf(query.value(8));
-        loop.bIsLoop = truthOf(query.value(9));
-        loop.sSettingsVersion = static_cast<qint16>(query.value(10).toInt());
-        loop.sAudioVersion = static_cast<qint16>(query.value(11).toInt());
-        loop.strOriginalGuid = query.value(12).toString();
-        loop.strPatchGuid = query.value(13).toString();
-        loop.iLibraryId = entry.iId;
-        const qsizetype index = m_entries.size();
-        // The first row of a kind wins, as a query's first row would.
+    guids.removeDuplicates();
+    // A few hundred values per statement stays below every SQLite's limit on bound values.
+    constexpr qsizetype kPerStatement = 400;
+    QSet<int> seen;
+    for (qsizetype from = 0; from < guids.size(); from += kPerStatement) {
+        const QStringList part = guids.mid(from, kPerStatement);
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), part.size());
+        const QString list = marks.join(QLatin1Char(','));
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        bool ok = query.prepare(QStringLiteral(
+            "SELECT id, Name, Description, Length, StopMode, RhythmType, bpMeasure, bpMinute, isReversed, "
+            "isLoop, "
+            "settingsVersion, audioVersion, guidoriginal, guidpatch FROM loops WHERE inlibrary='true' AND "
+            "(guidpatch IN (%1) OR guidoriginal IN (%1)) ORDER BY id")
+                                    .arg(list));
+        if (ok) {
+            for (int twice = 0; twice < 2; ++twice) {
+                for (const QString& guid : part)
+                    query.addBindValue(guid);
+            }
+            ok = query.exec();
+        }
+        if (!ok) {
+            if (pError != nullptr)
+                *pError = query.lastError().text();
+            return false;
+        }
+        while (query.next()) {
+            stEntry entry;
+            entry.iId = query.value(0).toInt();
+            if (seen.contains(entry.iId))
+                continue;
+            seen.insert(entry.iId);
+            stLoop& loop = entry.loop;
+            loop.strName = query.value(1).toString();
+            loop.strDescription = query.value(2).toString();
+            loop.fLength
+                = static_cast<float>(looplength::millisecondsFromText(query.value(3).toString())) / 1000.0f;
+            loop.strStopMode = query.value(4).toString();
+            loop.strRhythmType = query.value(5).toString();
+            loop.sBeatsPerMeasure = static_cast<qint16>(query.value(6).toInt());
+            loop.sBeatsPerMinute = static_cast<qint16>(query.value(7).toInt());
+            loop.bIsReversed = truthOf(query.value(8));
+            loop.bIsLoop = truthOf(query.value(9));
+            loop.sSettingsVersion = static_cast<qint16>(query.value(10).toInt());
+            loop.sAudioVersion = static_cast<qint16>(query.value(11).toInt());
+            loop.strOriginalGuid = query.value(12).toString();
+            loop.strPatchGuid = query.value(13).toString();
+            loop.iLibraryId = entry.iId;
+            m_entries.append(entry);
+        }
+    }
+    // The lowest id of a kind wins, as the first row of a query would.
+    std::sort(
+        m_entries.begin(), m_entries.end(), [](const stEntry& a, const stEntry& b) { return a.iId < b.iId; });
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const stLoop& loop = m_entries.at(i).loop;
         if (!loop.strPatchGuid.isEmpty() && !m_byPatch.contains(loop.strPatchGuid))
-            m_byPatch.insert(loop.strPatchGuid, index);
+            m_byPatch.insert(loop.strPatchGuid, i);
         if (!loop.strOriginalGuid.isEmpty() && !m_byOrigin.contains(loop.strOriginalGuid))
-            m_byOrigin.insert(loop.strOriginalGuid, index);
-        m_entries.append(entry);
+            m_byOrigin.insert(loop.strOriginalGuid, i);
     }
     return true;
 }

@@ -43,11 +43,12 @@ struct stRow {
     QString proposalText() const;
 };
 
-// The library loops, read once: a pedal of 200 slots is matched against a library of tens of
-// thousands of loops without a query per slot. Reading fails only when the database does.
+// The library loops that share an identifier with the pedal's, read in a few statements: a pedal
+// of 200 slots is matched against a library of tens of thousands of loops without a query per slot
+// and without reading the loops that cannot match. Reading fails only when the database does.
 class LibraryIndex {
 public:
-    bool read(const QSqlDatabase& db, QString* pError = nullptr);
+    bool read(const QSqlDatabase& db, const QList<stLoop>& lstPedalLoops, QString* pError = nullptr);
     struct stEntry {
         int iId = -1;
         stLoop loop;

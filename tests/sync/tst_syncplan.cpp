@@ -111,11 +111,11 @@ private Q_SLOTS:
         // A list slot and a pedal row carry identifiers too, but are not the library's.
         addLibraryLoop(
             pedalLoop(0, kOtherPatch, QStringLiteral("not-in-the-library")), QStringLiteral("false"));
-        syncplan::LibraryIndex library;
-        QVERIFY(library.read(m_dbm.database()));
-        QCOMPARE(library.size(), 1);
         stDeviceData listing;
         listing.listLoops = {pedal};
+        syncplan::LibraryIndex library;
+        QVERIFY(library.read(m_dbm.database(), listing.listLoops));
+        QCOMPARE(library.size(), reason.startsWith(QLatin1String("new")) ? 0 : 1);
         const QList<syncplan::stRow> rows = syncplan::plan(listing, library);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().reasonText(), reason);
@@ -125,13 +125,31 @@ private Q_SLOTS:
         QCOMPARE(rows.first().loop.strPatchGuid, pedal.strPatchGuid); // the plan changes nothing
     }
 
+    void matchesBeyondOneStatementsWorthOfIdentifiers()
+    {
+        // 900 identifiers are read in several statements: the first and the last both match.
+        stDeviceData listing;
+        for (int i = 0; i < 450; ++i)
+            listing.listLoops << pedalLoop(
+                i + 1, QStringLiteral("patch-%1").arg(i), QStringLiteral("origin-%1").arg(i));
+        addLibraryLoop(pedalLoop(0, QStringLiteral("patch-0"), QStringLiteral("origin-0")));
+        addLibraryLoop(pedalLoop(0, QStringLiteral("patch-449"), QStringLiteral("origin-449")));
+        syncplan::LibraryIndex library;
+        QVERIFY(library.read(m_dbm.database(), listing.listLoops));
+        QCOMPARE(library.size(), 2);
+        const QList<syncplan::stRow> rows = syncplan::plan(listing, library);
+        QCOMPARE(rows.first().eReason, syncplan::E_REASON::Same);
+        QCOMPARE(rows.last().eReason, syncplan::E_REASON::Same);
+        QCOMPARE(rows.at(200).eReason, syncplan::E_REASON::NewOnPedal);
+    }
+
     void rowsFollowTheSlots()
     {
         stDeviceData listing;
         listing.bInternal = false;
         listing.listLoops = {pedalLoop(12, QString(), QString()), pedalLoop(3, QString(), QString())};
         syncplan::LibraryIndex library;
-        QVERIFY(library.read(m_dbm.database()));
+        QVERIFY(library.read(m_dbm.database(), listing.listLoops));
         const QList<syncplan::stRow> rows = syncplan::plan(listing, library);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].loop.iLoopNumber, 3);
@@ -139,7 +157,6 @@ private Q_SLOTS:
         QVERIFY(!rows[0].bInternal);
     }
 };
-
 
 LOOPDESK_TEST_MAIN(TestSyncPlan)
 #include "tst_syncplan.moc"

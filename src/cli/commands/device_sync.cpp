@@ -48,14 +48,11 @@ int run(QStringList args)
             2);
 
     // The library as it is; a dry run never creates one.
-    syncplan::LibraryIndex library;
     JDatabaseManager database;
-    if (QFileInfo::exists(paths::databaseFile())) {
-        if (!database.openDatabase(paths::databaseFile()))
-            return cli::fail(QStringLiteral("the library cannot be read: %1").arg(database.openErrorText()));
-        if (!library.read(database.database(), &error))
-            return cli::fail(QStringLiteral("the library cannot be read: %1").arg(error));
-    }
+    const bool haveLibrary = QFileInfo::exists(paths::databaseFile());
+    if (haveLibrary && !database.openDatabase(paths::databaseFile()))
+        return cli::fail(QStringLiteral("the library cannot be read: %1").arg(database.openErrorText()));
+    int libraryLoops = 0;
 
     DeviceSession session;
     if (!session.open(parsed, error))
@@ -78,6 +75,10 @@ int run(QStringList args)
         // A plan made from a partial scan would offer to replace loops it never saw.
         if (!ok)
             return cli::fail(QStringLiteral("reading the slots failed: %1").arg(error));
+        syncplan::LibraryIndex library;
+        if (haveLibrary && !library.read(database.database(), listing.listLoops, &error))
+            return cli::fail(QStringLiteral("the library cannot be read: %1").arg(error));
+        libraryLoops += library.size();
         rows += syncplan::plan(listing, library);
     }
 
@@ -88,7 +89,7 @@ int run(QStringList args)
         cli::out(QString::fromUtf8(
             QJsonDocument(
                 QJsonObject {{QStringLiteral("device"), session.data().strDeviceName},
-                    {QStringLiteral("libraryLoops"), library.size()}, {QStringLiteral("loops"), array}})
+                    {QStringLiteral("matchedLibraryLoops"), libraryLoops}, {QStringLiteral("loops"), array}})
                 .toJson(QJsonDocument::Indented))
                      .trimmed());
         return 0;
