@@ -101,6 +101,11 @@ bool AudioReader::rewind()
     return sf_seek(m_pFile, 0, SEEK_SET) == 0;
 }
 
+bool AudioReader::seek(long long frame)
+{
+    return sf_seek(m_pFile, static_cast<sf_count_t>(frame), SEEK_SET) == static_cast<sf_count_t>(frame);
+}
+
 QList<QPair<int, QByteArray>> AudioReader::metadata() const
 {
     QList<QPair<int, QByteArray>> values;

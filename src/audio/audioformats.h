@@ -48,6 +48,8 @@ public:
     // Reads up to `frames` interleaved frames as floats in [-1, 1); returns the count read.
     long long read(float* interleaved, long long frames);
     bool rewind();
+    // To frame `frame` from the start; false when the format cannot seek there.
+    bool seek(long long frame);
     // Title, artist and the other text fields, by libsndfile string type.
     QList<QPair<int, QByteArray>> metadata() const;
 

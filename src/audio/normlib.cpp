@@ -287,6 +287,26 @@ int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels
 }
 
 // An output in the input's own format (appending and levelling keep it).
+// Every frame of `reader` through `edit` into `writer`, then the output swapped into place.
+static int streamThrough(AudioReader& reader, AudioWriter& writer, PendingOutput& output,
+    const NormLibProgress& progress, const NormLibEdit& edit)
+{
+    const int ch = reader.channels();
+    std::vector<float> block(static_cast<std::size_t>(kBlock * ch));
+    const long long length = reader.frames();
+    long long done = 0;
+    for (long long n; (n = reader.read(block.data(), kBlock)) > 0;) {
+        if (edit)
+            edit(block.data(), done, n, ch);
+        if (!writer.write(block.data(), n))
+            return writeFailed();
+        done += n;
+        if (!askToGoOn(progress, done, length))
+            return NormLibResult::Cancelled;
+    }
+    return complete(writer, output);
+}
+
 static AudioWriterSettings settingsOf(const AudioReader& reader)
 {
     AudioWriterSettings settings;
@@ -391,16 +411,23 @@ int LevelAudioFile(NormLibLevelFunction::Enum mode, const char* inputPath, const
             return NormLibResult::NoReader;
         }
     }
-    const long long length = reader->frames();
-    long long done = 0;
-    for (long long n; (n = reader->read(block.data(), kBlock)) > 0;) {
-        for (long long i = 0; i < n * ch; ++i)
-            block[static_cast<std::size_t>(i)] *= gain;
-        if (!writer->write(block.data(), n))
-            return writeFailed();
-        done += n;
-        if (!askToGoOn(progress, done, length))
-            return NormLibResult::Cancelled;
-    }
-    return complete(*writer, output);
+    return streamThrough(*reader, *writer, output, progress, [gain](float* p, long long, long long n, int c) {
+        for (long long i = 0; i < n * c; ++i)
+            p[i] *= gain;
+    });
+}
+
+int EditAudioFile(
+    const char* inputPath, const char* outputPath, const NormLibProgress& progress, const NormLibEdit& edit)
+{
+    J_TRACE();
+    logOpening(Op::Level, inputPath, outputPath);
+    std::unique_ptr<AudioReader> reader;
+    if (const int result = openInput(Op::Level, inputPath, reader))
+        return result;
+    PendingOutput output(QFile::decodeName(outputPath));
+    std::unique_ptr<AudioWriter> writer;
+    if (const int result = openOutput(Op::Level, output, outputPath, settingsOf(*reader), writer))
+        return result;
+    return streamThrough(*reader, *writer, output, progress, edit);
 }

@@ -38,6 +38,16 @@ int CopyAndAppendAudioFile(
 int LevelAudioFile(NormLibLevelFunction::Enum mode, const char* inputPath, const char* outputPath,
     const NormLibProgress& progress, float levelDb);
 
+// Receives each block of interleaved frames, with the position of its first frame in the file, and
+// changes it in place.
+using NormLibEdit
+    = std::function<void(float* interleaved, long long firstFrame, long long frames, int channels)>;
+
+// The input passed through `edit`. OUT keeps IN's rate, channels and bit depth; its extension picks
+// the format. The building block of the gain and join edits.
+int EditAudioFile(
+    const char* inputPath, const char* outputPath, const NormLibProgress& progress, const NormLibEdit& edit);
+
 // The operations write short diagnostic lines on standard error; a program with messages of its
 // own (the command-line tool) turns them off.
 void NormLibSetDiagnostics(bool bEnabled);

@@ -100,6 +100,33 @@ private Q_SLOTS:
         QCOMPARE(probeValue(cli({"probe", path("x3.ogg")}), "seconds"), QStringLiteral("1.500"));
     }
 
+    void loudnessAndJoin()
+    {
+        // in.wav: 440 Hz, 0.5 s, the left channel at half the right's level.
+        Run r = cli({"loudness", path("in.wav"), path("missing.wav"), "--json"});
+        QCOMPARE(r.status, 12);
+        QVERIFY(r.out.contains("\"lufs\"") && r.out.contains("\"truePeakDbtp\""));
+        QVERIFY(r.err.contains("missing.wav"));
+        r = cli({"loudness", "--match", "-20", path("in.wav"), path("matched.wav")});
+        QCOMPARE(r.status, 0);
+        r = cli({"loudness", path("matched.wav")});
+        QVERIFY2(r.out.contains("-20.0 LUFS"), qPrintable(r.out));
+
+        // 480 Hz at 48 kHz is 100 frames a cycle: 24,025 frames end a quarter cycle in, and the
+        // join clicks until smoothed.
+        const Audio cut = make(48000, 2, 24025, [](long long i, int) {
+            return static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * double(i) / 100.0));
+        });
+        QVERIFY(write(path("cut-cycle.wav"), cut, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+        r = cli({"seam", path("cut-cycle.wav"), "--fix", path("smooth.wav")});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains("the join clicks"), qPrintable(r.out));
+        r = cli({"seam", path("smooth.wav"), "--json"});
+        QVERIFY2(r.out.contains("\"audible\":false"), qPrintable(r.out));
+        r = cli({"probe", path("smooth.wav")});
+        QCOMPARE(probeValue(r, "frames"), QStringLiteral("24025"));
+    }
+
     void errors_data()
     {
         QTest::addColumn<QStringList>("args");

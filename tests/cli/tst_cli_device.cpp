@@ -1,3 +1,5 @@
+#include "core/paths.h"
+#include "library/jdatabasemanager.h"
 #include "support/pedalsim.h"
 #include "support/testenv.h"
 
@@ -8,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -157,7 +160,7 @@ private Q_SLOTS:
     void helpForEveryCommand()
     {
         for (const char* command : {"devices", "info", "ls", "pull", "rm", "backup", "restore", "snapshots",
-                 "restore-snapshot", "push"}) {
+                 "restore-snapshot", "push", "sync"}) {
             const Run run = cli({QString::fromLatin1(command), QStringLiteral("--help")});
             QCOMPARE(run.iExit, 0);
             QVERIFY(
@@ -296,6 +299,71 @@ private Q_SLOTS:
     }
 
     // A figure the pedal did not give fails the command instead of printing a zero or "none".
+    // The dry run says, for every loop of the pedal, why it is offered and what would be done,
+    // and changes nothing.
+    void syncDryRunSaysWhy()
+    {
+        PedalSim sim;
+        QVERIFY2(startPedal(sim,
+                     {QStringLiteral("--seed-internal"), QStringLiteral("3"), QStringLiteral("--no-card")}),
+            qPrintable(sim.errors()));
+        Run run = cli({QStringLiteral("ls"), QStringLiteral("--json")});
+        QCOMPARE(run.iExit, 0);
+        const QJsonArray slots
+            = QJsonDocument::fromJson(run.strOut.toUtf8()).object().value("slots").toArray();
+        QCOMPARE(slots.size(), 3);
+        {
+            // The library: slot 1's loop as it is, slot 2's origin under another identifier and
+            // name (renamed in the library); slot 3 unknown.
+            JDatabaseManager database;
+            QVERIFY(database.openDatabase(paths::databaseFile()));
+            QVERIFY(database.createTable(JDatabaseManager::E_TABLE_LISTS));
+            QVERIFY(database.createTable(JDatabaseManager::E_TABLE_LOOPS));
+            for (int i = 0; i < 2; ++i) {
+                const QJsonObject slot = slots.at(i).toObject();
+                QSqlQuery query(database.database());
+                query.prepare(QStringLiteral(
+                    "INSERT INTO loops (isvalid, inlibrary, Name, Length, StopMode, RhythmType, bpMeasure, "
+                    "bpMinute, isReversed, isLoop, settingsVersion, audioVersion, guidoriginal, guidpatch) "
+                    "VALUES ('true', 'true', ?, '00:00.500', ?, ?, ?, ?, 'false', 'true', 1, 1, ?, ?)"));
+                for (const QVariant& value :
+                    QVariantList {i == 0 ? slot.value("name").toString() : QStringLiteral("Renamed"),
+                        slot.value("stopMode").toString(), slot.value("rhythm").toString(),
+                        slot.value("beatsPerMeasure").toInt(), slot.value("tempo").toInt(),
+                        slot.value("originId").toString(),
+                        i == 0 ? slot.value("patchId").toString() : QStringLiteral("another-patch")})
+                    query.addBindValue(value);
+                QVERIFY(query.exec());
+            }
+            database.closeDatabase();
+        }
+        const QByteArray before = QCryptographicHash::hash(
+            [] {
+                QFile file(paths::databaseFile());
+                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            }(),
+            QCryptographicHash::Sha256);
+
+        run = cli({QStringLiteral("sync"), QStringLiteral("--dry-run"), QStringLiteral("--json")});
+        QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
+        const QJsonArray loops
+            = QJsonDocument::fromJson(run.strOut.toUtf8()).object().value("loops").toArray();
+        QCOMPARE(loops.size(), 3);
+        QCOMPARE(loops.at(0).toObject().value("reason").toString(), QStringLiteral("same"));
+        QCOMPARE(loops.at(1).toObject().value("reason").toString(),
+            QStringLiteral("changed in the library (name or description)"));
+        QCOMPARE(loops.at(1).toObject().value("proposal").toString(), QStringLiteral("replace on pedal"));
+        QCOMPARE(loops.at(2).toObject().value("reason").toString(), QStringLiteral("new on the pedal"));
+        run = cli({QStringLiteral("sync"), QStringLiteral("--dry-run")});
+        QVERIFY(run.strOut.contains(QStringLiteral("changed in the library")));
+        QFile file(paths::databaseFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256), before);
+        file.close();
+        QVERIFY(QFile::remove(paths::databaseFile()));
+        expectFailure(cli({QStringLiteral("sync")}), "--dry-run");
+    }
+
     void infoNeverPrintsAFigureItWasNotGiven_data()
     {
         QTest::addColumn<QString>("fault");

@@ -49,7 +49,9 @@ Arguments parse(
             return result;
         }
     }
-    if (result.lstPositional.size() != iPositional)
+    if (iPositional < 0 && result.lstPositional.isEmpty())
+        result.strError = QStringLiteral("expected one or more files");
+    else if (iPositional >= 0 && result.lstPositional.size() != iPositional)
         result.strError = iPositional == 1 ? QStringLiteral("expected one file")
                                            : QStringLiteral("expected an input and an output file");
     return result;

@@ -20,7 +20,8 @@ struct Arguments {
     QString strError; // set when the command line is not understood
 };
 
-// `valueOptions` take a value ("--rate 48000" or "--rate=48000"); `flags` take none.
+// `valueOptions` take a value ("--rate 48000" or "--rate=48000"); `flags` take none. `iPositional`
+// is the number of files, or -1 for one or more.
 Arguments parse(
     const QStringList& args, const QStringList& valueOptions, const QStringList& flags, int iPositional);
 

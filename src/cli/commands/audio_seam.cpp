@@ -1,0 +1,69 @@
+#include "audio/loopjoin.h"
+#include "audio_common.h"
+#include "cli/clicommand.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <cmath>
+
+namespace {
+QJsonValue finiteOrNull(double value)
+{
+    return std::isfinite(value) ? QJsonValue(std::round(value * 10.0) / 10.0) : QJsonValue();
+}
+
+int seam(const QStringList& args)
+{
+    audiocli::Arguments a = audiocli::parse(args, {QStringLiteral("--fix")}, {QStringLiteral("--json")}, 1);
+    if (!a.strError.isEmpty())
+        return cli::fail(
+            a.strError + QStringLiteral(" (see loopdesk-cli seam --help)"), audiocli::kUsageError);
+    const QString in = a.lstPositional[0];
+    audiocli::quietLibraryOutput();
+    loopjoin::stJoin join;
+    QString error;
+    if (!loopjoin::measure(in, join, &error))
+        return cli::fail(QStringLiteral("cannot measure the join of '%1': %2").arg(in, error),
+            10 + NormLibResult::NoReader);
+    if (a.options.contains(QStringLiteral("--json"))) {
+        cli::out(
+            QString::fromUtf8(QJsonDocument(QJsonObject {
+                                                {QStringLiteral("file"), in},
+                                                {QStringLiteral("audible"), join.bAudible},
+                                                {QStringLiteral("jumpDbfs"), finiteOrNull(join.dJumpDbfs)},
+                                                {QStringLiteral("ratioDb"), finiteOrNull(join.dRatioDb)},
+                                            })
+                                  .toJson(QJsonDocument::Compact)));
+    } else if (join.bAudible) {
+        cli::out(QStringLiteral("%1: the join clicks: a jump of %2 dBFS, %3 dB above the audio around it")
+                     .arg(cli::printable(in))
+                     .arg(join.dJumpDbfs, 0, 'f', 1)
+                     .arg(join.dRatioDb, 0, 'f', 1));
+    } else {
+        cli::out(QStringLiteral("%1: the join is smooth").arg(cli::printable(in)));
+    }
+    const QString out = a.options.value(QStringLiteral("--fix"));
+    if (out.isEmpty())
+        return 0;
+    if (const int truncated = audiocli::refuseTruncated(in))
+        return truncated;
+    CliProgressBar bar(QStringLiteral("Smoothing the join"));
+    const audiocli::InterruptGuard guard;
+    const int result = loopjoin::smooth(in, out, audiocli::progress(bar));
+    bar.finish();
+    return result == NormLibResult::Success ? 0 : audiocli::failure(result, in, out);
+}
+
+const CliCommandRegistrar seamCommand({
+    QStringLiteral("seam"),
+    QStringLiteral("find a click where a loop jumps from its end back to its start, and smooth it"),
+    QStringLiteral("Usage: loopdesk-cli seam FILE [--fix OUT] [--json]\n\n"
+                   "Measures the jump from FILE's last sample to its first against the audio's own\n"
+                   "movement around the join; a jump 12 dB above it (and above -60 dBFS) is a click.\n"
+                   "With --fix, writes OUT with the join smoothed over 5 ms on each side; the length\n"
+                   "stays the same to the frame. Exit status as for 'convert'."),
+    [](const QStringList& args) { return seam(args); },
+});
+} // namespace

@@ -1,0 +1,229 @@
+#include "sync/syncplan.h"
+
+#include "core/looplength.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace syncplan {
+namespace {
+// Lengths are stored to the millisecond and measured from the file: anything within this is the
+// same audio.
+constexpr qint64 kSameLengthMs = 10;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("syncplan", text);
+}
+
+// Stored as "true"/"false" by most writers and as 1/0 by the driver's own updates.
+bool truthOf(const QVariant& value)
+{
+    const QString text = value.toString();
+    return text == QLatin1String("true") || text == QLatin1String("1");
+}
+
+int changesBetween(const stLoop& pedal, const stLoop& library)
+{
+    int changes = E_CHANGE_NONE;
+    const qint64 pedalMs = std::llround(static_cast<double>(pedal.fLength) * 1000.0);
+    const qint64 libraryMs = std::llround(static_cast<double>(library.fLength) * 1000.0);
+    if (pedal.sAudioVersion != library.sAudioVersion || std::llabs(pedalMs - libraryMs) > kSameLengthMs)
+        changes |= E_CHANGE_AUDIO;
+    if (pedal.sSettingsVersion != library.sSettingsVersion || pedal.strStopMode != library.strStopMode
+        || pedal.strRhythmType != library.strRhythmType || pedal.sBeatsPerMeasure != library.sBeatsPerMeasure
+        || pedal.sBeatsPerMinute != library.sBeatsPerMinute || pedal.bIsReversed != library.bIsReversed
+        || pedal.bIsLoop != library.bIsLoop)
+        changes |= E_CHANGE_OPTIONS;
+    if (pedal.strName != library.strName || pedal.strDescription != library.strDescription)
+        changes |= E_CHANGE_DETAILS;
+    return changes;
+}
+
+// The pedal counts its own edits in the versions; an edit in the program renews the loop's
+// identifier instead. Higher versions on the pedal therefore mean the pedal's copy is the newer.
+bool pedalIsNewer(const stLoop& pedal, const stLoop& library)
+{
+    return pedal.sAudioVersion > library.sAudioVersion || pedal.sSettingsVersion > library.sSettingsVersion;
+}
+} // namespace
+
+QString stRow::reasonText() const
+{
+    QStringList what;
+    if (iChanges & E_CHANGE_AUDIO)
+        what << tr("audio");
+    if (iChanges & E_CHANGE_OPTIONS)
+        what << tr("options");
+    if (iChanges & E_CHANGE_DETAILS)
+        what << tr("name or description");
+    const QString detail
+        = what.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(what.join(QStringLiteral(", ")));
+    switch (eReason) {
+    case E_REASON::NewOnPedal:
+        return tr("new on the pedal");
+    case E_REASON::ChangedOnPedal:
+        return tr("changed on the pedal") + detail;
+    case E_REASON::ChangedInLibrary:
+        return tr("changed in the library") + detail;
+    case E_REASON::Same:
+        break;
+    }
+    return tr("same");
+}
+
+QString stRow::proposalText() const
+{
+    QStringList parts;
+    if (bAddToLibrary)
+        parts << tr("add to library");
+    if (bReplaceOnTarvo)
+        parts << tr("replace on pedal");
+    if (bReplaceInLibrary)
+        parts << tr("replace in library");
+    return parts.isEmpty() ? tr("nothing") : parts.join(QStringLiteral(", "));
+}
+
+bool LibraryIndex::read(const QSqlDatabase& db, const QList<stLoop>& lstPedalLoops, QString* pError)
+{
+    m_entries.clear();
+    m_byPatch.clear();
+    m_byOrigin.clear();
+    QStringList guids;
+    for (const stLoop& loop : lstPedalLoops) {
+        for (const QString& guid : {loop.strPatchGuid, loop.strOriginalGuid}) {
+            if (!guid.isEmpty())
+                guids << guid;
+        }
+    }
+    guids.removeDuplicates();
+    // A few hundred values per statement stays below every SQLite's limit on bound values.
+    constexpr qsizetype kPerStatement = 400;
+    QSet<int> seen;
+    for (qsizetype from = 0; from < guids.size(); from += kPerStatement) {
+        const QStringList part = guids.mid(from, kPerStatement);
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), part.size());
+        const QString list = marks.join(QLatin1Char(','));
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        bool ok = query.prepare(QStringLiteral(
+            "SELECT id, Name, Description, Length, StopMode, RhythmType, bpMeasure, bpMinute, isReversed, "
+            "isLoop, "
+            "settingsVersion, audioVersion, guidoriginal, guidpatch FROM loops WHERE inlibrary='true' AND "
+            "(guidpatch IN (%1) OR guidoriginal IN (%1)) ORDER BY id")
+                                    .arg(list));
+        if (ok) {
+            for (int twice = 0; twice < 2; ++twice) {
+                for (const QString& guid : part)
+                    query.addBindValue(guid);
+            }
+            ok = query.exec();
+        }
+        if (!ok) {
+            if (pError != nullptr)
+                *pError = query.lastError().text();
+            return false;
+        }
+        while (query.next()) {
+            stEntry entry;
+            entry.iId = query.value(0).toInt();
+            if (seen.contains(entry.iId))
+                continue;
+            seen.insert(entry.iId);
+            stLoop& loop = entry.loop;
+            loop.strName = query.value(1).toString();
+            loop.strDescription = query.value(2).toString();
+            loop.fLength
+                = static_cast<float>(looplength::millisecondsFromText(query.value(3).toString())) / 1000.0f;
+            loop.strStopMode = query.value(4).toString();
+            loop.strRhythmType = query.value(5).toString();
+            loop.sBeatsPerMeasure = static_cast<qint16>(query.value(6).toInt());
+            loop.sBeatsPerMinute = static_cast<qint16>(query.value(7).toInt());
+            loop.bIsReversed = truthOf(query.value(8));
+            loop.bIsLoop = truthOf(query.value(9));
+            loop.sSettingsVersion = static_cast<qint16>(query.value(10).toInt());
+            loop.sAudioVersion = static_cast<qint16>(query.value(11).toInt());
+            loop.strOriginalGuid = query.value(12).toString();
+            loop.strPatchGuid = query.value(13).toString();
+            loop.iLibraryId = entry.iId;
+            m_entries.append(entry);
+        }
+    }
+    // The lowest id of a kind wins, as the first row of a query would.
+    std::sort(
+        m_entries.begin(), m_entries.end(), [](const stEntry& a, const stEntry& b) { return a.iId < b.iId; });
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const stLoop& loop = m_entries.at(i).loop;
+        if (!loop.strPatchGuid.isEmpty() && !m_byPatch.contains(loop.strPatchGuid))
+            m_byPatch.insert(loop.strPatchGuid, i);
+        if (!loop.strOriginalGuid.isEmpty() && !m_byOrigin.contains(loop.strOriginalGuid))
+            m_byOrigin.insert(loop.strOriginalGuid, i);
+    }
+    return true;
+}
+
+const LibraryIndex::stEntry* LibraryIndex::byPatch(const QString& strGuid) const
+{
+    const auto it = m_byPatch.constFind(strGuid);
+    return it == m_byPatch.cend() ? nullptr : &m_entries.at(it.value());
+}
+
+const LibraryIndex::stEntry* LibraryIndex::byOrigin(const QString& strGuid) const
+{
+    const auto it = m_byOrigin.constFind(strGuid);
+    return it == m_byOrigin.cend() ? nullptr : &m_entries.at(it.value());
+}
+
+QList<stRow> plan(const stDeviceData& listing, const LibraryIndex& library)
+{
+    QList<stRow> rows;
+    rows.reserve(listing.listLoops.size());
+    for (const stLoop& loop : listing.listLoops) {
+        stRow row;
+        row.loop = loop;
+        row.bInternal = listing.bInternal;
+        const LibraryIndex::stEntry* pSamePatch
+            = loop.strPatchGuid.isEmpty() ? nullptr : library.byPatch(loop.strPatchGuid);
+        const LibraryIndex::stEntry* pSameOrigin
+            = loop.strOriginalGuid.isEmpty() ? nullptr : library.byOrigin(loop.strOriginalGuid);
+        const LibraryIndex::stEntry* pMatch = pSamePatch != nullptr ? pSamePatch : pSameOrigin;
+        row.bNeedsGuid = loop.strPatchGuid.isEmpty();
+        if (pMatch == nullptr) {
+            row.eReason = E_REASON::NewOnPedal;
+            row.bAddToLibrary = true;
+        } else {
+            row.iLibraryId = pMatch->iId;
+            row.strLibraryName = pMatch->loop.strName;
+            row.iChanges = changesBetween(loop, pMatch->loop);
+            if (pSamePatch != nullptr) {
+                // The same identifier: the library holds this loop, unless the pedal changed it
+                // since without giving it a new identifier (its versions tell).
+                const bool changed = (row.iChanges & (E_CHANGE_AUDIO | E_CHANGE_OPTIONS)) != 0
+                    && pedalIsNewer(loop, pMatch->loop);
+                row.eReason = changed ? E_REASON::ChangedOnPedal : E_REASON::Same;
+                row.bReplaceInLibrary = changed;
+                if (!changed)
+                    row.iChanges = E_CHANGE_NONE;
+            } else if (pedalIsNewer(loop, pMatch->loop)) {
+                row.eReason = E_REASON::ChangedOnPedal;
+                row.bReplaceInLibrary = true;
+            } else {
+                row.eReason = E_REASON::ChangedInLibrary;
+                row.bReplaceOnTarvo = true;
+            }
+        }
+        rows.append(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+        [](const stRow& a, const stRow& b) { return a.loop.iLoopNumber < b.loop.iLoopNumber; });
+    return rows;
+}
+
+} // namespace syncplan
