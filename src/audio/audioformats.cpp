@@ -1,5 +1,6 @@
 #include "audio/audioformats.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace audioformats {
@@ -48,6 +49,12 @@ std::unique_ptr<AudioReader> AudioReader::open(const QString& strPath)
     if (!reader->m_pFile || reader->m_info.channels <= 0 || reader->m_info.samplerate <= 0)
         return nullptr;
     return reader;
+}
+
+QString AudioReader::whyNotOpened(const QString& strPath)
+{
+    return QFileInfo::exists(strPath) ? QCoreApplication::translate("AudioReader", "not an audio file")
+                                      : QCoreApplication::translate("AudioReader", "the file does not exist");
 }
 
 AudioReader::~AudioReader()

@@ -32,6 +32,8 @@ bool isReadableExtension(const QString& strExtension);
 class AudioReader {
 public:
     static std::unique_ptr<AudioReader> open(const QString& strPath);
+    // Why open() gave nothing: "the file does not exist" or "not an audio file".
+    static QString whyNotOpened(const QString& strPath);
     ~AudioReader();
     AudioReader(const AudioReader&) = delete;
     AudioReader& operator=(const AudioReader&) = delete;

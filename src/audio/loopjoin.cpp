@@ -46,11 +46,9 @@ bool readEnds(const QString& strPath, double dMs, Ends& ends, QString* pError)
     };
     const std::unique_ptr<AudioReader> reader = AudioReader::open(strPath);
     if (!reader)
-        return fail(QFileInfo::exists(strPath) ? tr("not an audio file") : tr("the file does not exist"));
+        return fail(AudioReader::whyNotOpened(strPath));
     ends.channels = reader->channels();
     ends.total = reader->frames();
-    if (ends.channels <= 0 || reader->sampleRate() <= 0)
-        return fail(tr("not an audio file"));
     if (ends.total < 4)
         return fail(tr("the loop is too short to have a join"));
     const long long wanted = std::max<long long>(2, std::llround(reader->sampleRate() * dMs / 1000.0));

@@ -5,7 +5,6 @@
 #include <ebur128.h>
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -83,12 +82,10 @@ bool measure(const QString& strPath, stLoudness& result, QString* pError, const 
     };
     const std::unique_ptr<AudioReader> reader = AudioReader::open(strPath);
     if (!reader)
-        return fail(QFileInfo::exists(strPath) ? tr("not an audio file") : tr("the file does not exist"));
+        return fail(AudioReader::whyNotOpened(strPath));
     const int channels = reader->channels();
     const int rate = reader->sampleRate();
     const long long total = reader->frames();
-    if (channels <= 0 || rate <= 0)
-        return fail(tr("not an audio file"));
 
     // The meter costs many times the reading of the file, so a long file is measured in parts on
     // several threads and the parts' gating blocks are combined. A part's filters start at rest:
