@@ -12,6 +12,8 @@ packages=(
   qt6-multimedia-dev gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   # audio files
   libsndfile1-dev libvorbis-dev
+  # tempo estimation
+  libaubio-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsoxr-dev libsamplerate0-dev sqlite3
   # icons drawn as SVG and rendered during the build; fonts for the offscreen platform

@@ -9,6 +9,7 @@
 #include "ui/prompt/jprompter.h"
 #include "ui/shell/jsplashscreen.h"
 #include "ui/shell/jtoolbar.h"
+#include "ui/waveform/jwaveformview.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -121,17 +122,6 @@ void JMainWindow::buildToolbar()
 // Each pane's place is kept here; the panes themselves plug in as they are built.
 void JMainWindow::buildPanes()
 {
-    // Waveform pane at the top, without a visible title.
-    m_pDockWaveform
-        = makePlaceholderDock(tr("Waveform Pane"), QStringLiteral("JMainWindowDockWidgetWaveformView"));
-    m_pDockWaveform->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    m_pDockWaveform->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
-    m_pDockWaveform->setMinimumWidth(960);
-    m_pDockWaveform->setMaximumHeight(100);
-    m_pDockWaveform->setTitleBarWidget(new QWidget(m_pDockWaveform));
-    m_pDockWaveform->widget()->setMinimumHeight(90);
-    addDockWidget(Qt::TopDockWidgetArea, m_pDockWaveform, Qt::Horizontal);
-
     // Inner main window holding the content pane and the options dock.
     m_pCentralWidget = new QMainWindow(this);
     m_pCentralWidget->setObjectName(QStringLiteral("JMainWindow"));
@@ -141,6 +131,7 @@ void JMainWindow::buildPanes()
     m_pCentralWidget->setCentralWidget(content);
     m_pCentralWidget->setWindowFlags(Qt::Widget);
     setCentralWidget(m_pCentralWidget);
+    setWaveformPane(new JWaveformView(tr("Waveform Pane"), this));
 
     m_pDockResourceView
         = makePlaceholderDock(tr("Resources"), QStringLiteral("JMainWindowDockWidetResourceView"));
@@ -162,6 +153,24 @@ void JMainWindow::buildPanes()
     m_pDockOptionView->setMinimumHeight(150);
     m_pCentralWidget->addDockWidget(Qt::RightDockWidgetArea, m_pDockOptionView);
     m_pDockOptionView->hide();
+}
+
+void JMainWindow::setWaveformPane(JWaveformView* pPane)
+{
+    // At the top, without a visible title.
+    m_pDockWaveform = pPane;
+    pPane->setObjectName(QStringLiteral("JMainWindowDockWidgetWaveformView"));
+    pPane->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    pPane->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    pPane->setMinimumWidth(960);
+    pPane->setMaximumHeight(100);
+    pPane->setTitleBarWidget(new QWidget(pPane));
+    pPane->initializeUIComponents();
+    pPane->widget()->setObjectName(QStringLiteral("JMainWindowDockWidgetWaveformViewBody"));
+    pPane->widget()->setAttribute(Qt::WA_StyledBackground);
+    pPane->widget()->setMinimumHeight(90);
+    addDockWidget(Qt::TopDockWidgetArea, pPane, Qt::Horizontal);
+    JContentView::GetInstance()->connectWaveformPane(pPane);
 }
 
 void JMainWindow::initialize()
@@ -198,11 +207,11 @@ void JMainWindow::initialize()
     m_bOwnsDeviceFacade = true;
     m_pDeviceManagerThread = std::make_unique<JDeviceManagerThread>();
     connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::deviceDetected, this,
-            &JMainWindow::onDeviceDetected, Qt::UniqueConnection);
+        &JMainWindow::onDeviceDetected, Qt::UniqueConnection);
     connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::deviceRemoved, this,
-            &JMainWindow::deviceRemoved, Qt::UniqueConnection);
+        &JMainWindow::deviceRemoved, Qt::UniqueConnection);
     connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::memoryStatus, this,
-            &JMainWindow::memoryStatus, Qt::UniqueConnection);
+        &JMainWindow::memoryStatus, Qt::UniqueConnection);
 
     // A failed clean-up is logged; the window still appears, or the program would sit invisible.
     if (!dbm->deleteRow(JDatabaseManager::E_TABLE_QUERY, 0, deleteDeviceRowsStatement()))

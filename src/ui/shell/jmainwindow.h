@@ -10,6 +10,7 @@
 
 #include "ui/shell/jsplashscreen.h"
 class JToolbar;
+class JWaveformView;
 class QDockWidget;
 class JDeviceManagerThread;
 class QUndoStack;
@@ -61,6 +62,8 @@ private:
     void prepareTempFolder();
     void buildToolbar();
     void buildPanes();
+    // Each pane is put in its place by one setter, so that buildPanes stays a list of panes.
+    void setWaveformPane(JWaveformView* pPane);
     void restoreDefaultLayout();
     void showAbout();
     void showLibraryError();
