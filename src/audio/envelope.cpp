@@ -58,18 +58,29 @@ stEnvelope compute(const QString& strPath, int iBuckets)
         const sf_count_t got = sf_readf_float(file, block.data(), kBlock);
         if (got <= 0)
             break;
-        for (sf_count_t i = 0; i < got; ++i, ++frame) {
+        // Runs of frames within one bucket, so the inner loop is a plain min/max.
+        for (sf_count_t i = 0; i < got;) {
             while (frame >= nextEdge && bucket < buckets - 1) {
                 ++bucket;
                 nextEdge = (static_cast<long long>(bucket) + 1) * frames / buckets;
             }
-            const float* sample = block.data() + static_cast<size_t>(i) * static_cast<size_t>(channels);
+            const sf_count_t run = std::min<sf_count_t>(got - i, std::max<long long>(nextEdge - frame, 1));
             for (int c = 0; c < channels; ++c) {
                 const size_t at
                     = static_cast<size_t>(c) * static_cast<size_t>(buckets) + static_cast<size_t>(bucket);
-                mins[at] = std::min(mins[at], sample[c]);
-                maxs[at] = std::max(maxs[at], sample[c]);
+                float lo = mins[at];
+                float hi = maxs[at];
+                const float* sample
+                    = block.data() + static_cast<size_t>(i) * static_cast<size_t>(channels) + c;
+                for (sf_count_t k = 0; k < run; ++k, sample += channels) {
+                    lo = std::min(lo, *sample);
+                    hi = std::max(hi, *sample);
+                }
+                mins[at] = lo;
+                maxs[at] = hi;
             }
+            i += run;
+            frame += run;
         }
     }
     if (frame == 0)

@@ -83,6 +83,8 @@ void JWaveform::paintEvent(QPaintEvent*)
     const int lanes = std::min(env.iChannels, 2);
     const double laneHeight = static_cast<double>(height()) / lanes;
     painter.setPen(kWaveColour);
+    QList<QLine> lines;
+    lines.reserve(columns * lanes);
     for (int lane = 0; lane < lanes; ++lane) {
         const double middle = laneHeight * lane + laneHeight / 2.0;
         const double half = laneHeight / 2.0;
@@ -93,9 +95,10 @@ void JWaveform::paintEvent(QPaintEvent*)
             // Sample values grow upwards; at least one pixel so silence still shows a line.
             const int top = static_cast<int>(std::floor(middle - static_cast<double>(hi) * half));
             const int bottom = static_cast<int>(std::ceil(middle - static_cast<double>(lo) * half)) - 1;
-            painter.drawLine(x + kMargin, top, x + kMargin, std::max(top, bottom));
+            lines.append(QLine(x + kMargin, top, x + kMargin, std::max(top, bottom)));
         }
     }
+    painter.drawLines(lines);
     if (m_dFraction >= 0.0) {
         const int x = kMargin + static_cast<int>(std::lround(std::min(m_dFraction, 1.0) * (columns - 1)));
         painter.setPen(kPositionColour);
