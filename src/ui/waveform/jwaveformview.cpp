@@ -173,11 +173,18 @@ void JWaveformView::initializeUIComponents()
     mainRow->addWidget(container, 1);
     mainRow->addSpacing(50);
 
+    // Light text on the pane's dark strip.
+    main->setStyleSheet(QStringLiteral("QLabel { color: #d7dde6; }"));
     setWidget(main);
-    connect(JContentView::GetInstance(nullptr, {}), &JContentView::loopDetails, this,
-        &JWaveformView::setCurrentSource, Qt::UniqueConnection);
+    JContentView* content = JContentView::GetInstance(nullptr, {});
+    connect(
+        content, &JContentView::loopDetails, this, &JWaveformView::setCurrentSource, Qt::UniqueConnection);
     resetDisplay();
     setEnabled(true);
+    // The content pane may have published its selection before this pane existed.
+    stDeviceData selected = content->loopDetailsData();
+    if (selected.listLoops.size() == 1)
+        setCurrentSource(&selected, !selected.strDeviceId.isEmpty());
 }
 
 void JWaveformView::contextMenuEvent(QContextMenuEvent* pEvent)
