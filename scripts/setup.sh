@@ -18,6 +18,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsoxr-dev libsamplerate0-dev sqlite3
   # icons drawn as SVG and rendered during the build; fonts for the offscreen platform
   librsvg2-bin fonts-dejavu-core
+  # checking the desktop entry and the AppStream metainfo
+  desktop-file-utils appstream
   # looking at the program headless
   xvfb imagemagick xauth
 )

@@ -5,10 +5,13 @@
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "device/pedalstore.h"
+#include "device/safeslotwrite.h"
+#include "device/snapshotstore.h"
 #include "support/pedalsim.h"
 #include "support/testenv.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +30,36 @@ double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
+}
+
+// A canonical pedal WAV of `seconds` of stereo, with both descriptions, as a slot folder.
+bool makeLoop(const QString& strFolder, double seconds)
+{
+    const auto frames = static_cast<quint32>(seconds * 44100.0);
+    const auto le = [](QByteArray& out, quint32 v, int n) {
+        for (int i = 0; i < n; ++i)
+            out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    QByteArray wav("RIFF");
+    le(wav, 36 + frames * 4, 4);
+    wav.append("WAVEfmt ");
+    for (const auto& [v, n] :
+        {std::pair {16U, 4}, {1U, 2}, {2U, 2}, {44100U, 4}, {176400U, 4}, {4U, 2}, {16U, 2}})
+        le(wav, v, n);
+    wav.append("data");
+    le(wav, frames * 4, 4);
+    QByteArray samples(static_cast<qsizetype>(frames) * 4, Qt::Uninitialized);
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<char>((i * 2654435761U) >> 24);
+    wav.append(samples);
+    const auto put = [](const QString& path, const QByteArray& data) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    };
+    return put(strFolder + QStringLiteral("/PhraseA/phrase.wav"), wav)
+        && put(strFolder + QStringLiteral("/PhraseA/phrase.xml"), "<TarvoPhrase/>")
+        && put(strFolder + QStringLiteral("/patch.xml"), "<TarvoPatch/>");
 }
 
 qint64 folderBytes(const QString& folder)
@@ -123,6 +156,81 @@ int main(int argc, char** argv)
         kSlots, backupSeconds, mib / backupSeconds);
     std::printf(
         "  baseline, one %.1f MiB file:      %6.2f s, %6.2f MiB/s\n", mib, rawSeconds, mib / rawSeconds);
+    // Safe slot writes: one 30 s stereo loop pushed, and 20 slots of the backup restored, each
+    // with full verification, size-only and the bare write, into emptied slots (no snapshot), the
+    // modes taking turns so that a busy machine hurts them alike. Then the same push over a
+    // filled slot, which snapshots it first.
+    {
+        const QString base = QString::fromLatin1(PedalSim::kInternalBase);
+        const auto empty = [&](int iSlot) {
+            facade->client()->DeleteRecursively(
+                base + QStringLiteral("Patch%1").arg(iSlot, 2, 10, QLatin1Char('0')));
+        };
+        stSlotSource loop;
+        if (!makeLoop(target.path() + QStringLiteral("/loop30"), 30.0)
+            || !SafeSlotWriter::sourceFromFolder(target.path() + QStringLiteral("/loop30"), loop, error)) {
+            std::fprintf(stderr, "cannot prepare the loop: %s\n", qPrintable(error));
+            return 1;
+        }
+        QList<stSlotSource> slots;
+        for (int slot = 1; slot <= 20; ++slot) {
+            stSlotSource source;
+            if (!SafeSlotWriter::sourceFromFolder(target.path()
+                        + QStringLiteral("/backup/Internal/Patch%1").arg(slot, 2, 10, QLatin1Char('0')),
+                    source, error))
+                return 1;
+            slots.append(source);
+        }
+        const E_VERIFY_WRITES modes[] = {E_VERIFY_FULL, E_VERIFY_SIZE_ONLY, E_VERIFY_NONE};
+        const char* names[] = {"full verification", "size only", "bare write"};
+        QList<double> push[3];
+        QList<double> restore[3];
+        SnapshotStore store(target.path() + QStringLiteral("/Snapshots"));
+        for (int run = 0; run < kRuns; ++run) {
+            for (int m = 0; m < 3; ++m) {
+                SafeSlotWriter writer(*facade, store, modes[m]);
+                empty(200);
+                QElapsedTimer clock;
+                clock.start();
+                if (!writer.writeSlot(true, 200, loop, nullptr, error)) {
+                    std::fprintf(stderr, "push failed: %s\n", qPrintable(error));
+                    return 1;
+                }
+                push[m].append(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+                for (int slot = 1; slot <= 20; ++slot)
+                    empty(slot);
+                clock.restart();
+                for (int slot = 1; slot <= 20; ++slot) {
+                    if (!writer.writeSlot(true, slot, slots.at(slot - 1), nullptr, error)) {
+                        std::fprintf(stderr, "restore failed: %s\n", qPrintable(error));
+                        return 1;
+                    }
+                }
+                restore[m].append(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            }
+        }
+        QList<double> overwrite;
+        for (int run = 0; run < kRuns; ++run) {
+            SnapshotStore fresh(target.path() + QStringLiteral("/Snapshots-%1").arg(run));
+            SafeSlotWriter writer(*facade, fresh, E_VERIFY_FULL);
+            QElapsedTimer clock;
+            clock.start();
+            if (!writer.writeSlot(true, 200, loop, nullptr, error))
+                return 1;
+            overwrite.append(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        }
+        const double bareMiB = static_cast<double>(loop.files.first().iSize + 100) / (1024.0 * 1024.0);
+        std::printf("Push of one 30 s stereo loop (%.1f MiB), median of %d:\n", bareMiB, kRuns);
+        for (int m = 0; m < 3; ++m)
+            std::printf("  %-18s %8.1f ms  %.2fx the bare write\n", names[m], median(push[m]),
+                median(push[m]) / median(push[2]));
+        std::printf("  %-18s %8.1f ms  %.2fx (full verification over a filled slot, snapshot first)\n",
+            "overwrite", median(overwrite), median(overwrite) / median(push[2]));
+        std::printf("Restore of 20 slots (%.1f s stereo each), median of %d:\n", seconds, kRuns);
+        for (int m = 0; m < 3; ++m)
+            std::printf("  %-18s %8.1f ms  %.2fx the bare write\n", names[m], median(restore[m]),
+                median(restore[m]) / median(restore[2]));
+    }
     JDeviceInterface::DestroyInstance();
     return 0;
 }

@@ -33,6 +33,12 @@ const AudioFileFormat* findByExtension(const QString& strExtension)
     return nullptr;
 }
 
+bool isReadableExtension(const QString& strExtension)
+{
+    return findByExtension(strExtension) != nullptr
+        || strExtension.compare(QLatin1StringView("mp3"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace audioformats
 
 std::unique_ptr<AudioReader> AudioReader::open(const QString& strPath)
@@ -63,6 +69,9 @@ int AudioReader::bitsPerSample() const
     case SF_FORMAT_MS_ADPCM:
     case SF_FORMAT_VORBIS:
     case SF_FORMAT_OPUS:
+    case SF_FORMAT_MPEG_LAYER_I:
+    case SF_FORMAT_MPEG_LAYER_II:
+    case SF_FORMAT_MPEG_LAYER_III:
         return 16;
     case SF_FORMAT_PCM_24:
         return 24;

@@ -23,6 +23,9 @@ const std::array<AudioFileFormat, 4>& registry();
 QString extensionOf(const QString& strPath);
 // The registered format with that extension (compared without regard to case), or null.
 const AudioFileFormat* findByExtension(const QString& strExtension);
+// An extension the operations read: the registered ones and MP3, which libsndfile decodes but
+// the program never writes.
+bool isReadableExtension(const QString& strExtension);
 } // namespace audioformats
 
 // A file opened for reading; the format is recognised from its content.

@@ -105,7 +105,7 @@ int openInput(Op op, const char* inputPath, std::unique_ptr<AudioReader>& reader
         diag("%s inputExtension %s\n", opName(op), extension.constData());
     else
         diag("inputExtension %s\n", extension.constData());
-    if (!audioformats::findByExtension(QString::fromUtf8(extension))) {
+    if (!audioformats::isReadableExtension(QString::fromUtf8(extension))) {
         diag("inputFormat is not supported\n");
         return NormLibResult::FormatProblem;
     }

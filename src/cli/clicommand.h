@@ -10,7 +10,7 @@
 struct CliCommand {
     QString strName;
     QString strSummary; // one line for the command list
-    QString strUsage;   // the full --help text
+    QString strUsage; // the full --help text
     // Returns the process exit status; prints its own errors (one clear line on stderr).
     std::function<int(const QStringList& args)> run;
 };
@@ -19,8 +19,11 @@ namespace cli {
 QList<CliCommand>& registry();
 // Prints "loopdesk-cli: <message>" on standard error and returns `status` (non-zero).
 int fail(const QString& strMessage, int status = 1);
-void out(const QString& strText);  // a line on standard output
-void err(const QString& strText);  // a line on standard error
+void out(const QString& strText); // a line on standard output
+void err(const QString& strText); // a line on standard error
+// Text from the pedal or a file made safe for a terminal: control characters are shown
+// escaped ("\n", "\t", "\x1b") instead of moving the cursor or changing colours.
+QString printable(const QString& strText);
 } // namespace cli
 
 struct CliCommandRegistrar {

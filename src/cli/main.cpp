@@ -1,9 +1,12 @@
 // loopdesk-cli: the headless companion for pedal owners. Commands live in commands/.
 #include "cli/clicommand.h"
 #include "core/logging.h"
+#include "core/paths.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLoggingCategory>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -31,6 +34,26 @@ void err(const QString& strText)
     std::fprintf(stderr, "%s\n", strText.toUtf8().constData());
     std::fflush(stderr);
 }
+
+QString printable(const QString& strText)
+{
+    QString out;
+    out.reserve(strText.size());
+    for (const QChar c : strText) {
+        const char16_t u = c.unicode();
+        if (u == '\n')
+            out += QStringLiteral("\\n");
+        else if (u == '\t')
+            out += QStringLiteral("\\t");
+        else if (u == '\r')
+            out += QStringLiteral("\\r");
+        else if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
 } // namespace cli
 
 namespace {
@@ -39,7 +62,7 @@ void printUsage()
     QString text = QStringLiteral("Usage: loopdesk-cli COMMAND [OPTIONS]\n\nCommands:\n");
     QList<CliCommand> commands = cli::registry();
     std::sort(commands.begin(), commands.end(),
-              [](const CliCommand& a, const CliCommand& b) { return a.strName < b.strName; });
+        [](const CliCommand& a, const CliCommand& b) { return a.strName < b.strName; });
     for (const CliCommand& command : commands)
         text += QStringLiteral("  %1 %2\n").arg(command.strName, -12).arg(command.strSummary);
     text += QStringLiteral("\nRun 'loopdesk-cli COMMAND --help' for a command's options.");
@@ -62,6 +85,11 @@ int main(int argc, char** argv)
         printUsage();
         return args.isEmpty() ? 2 : 0;
     }
+    // Working files (descriptions fetched during a scan, converted audio) live in a private
+    // folder of this run and go when the command ends.
+    const QTemporaryDir work(QDir::tempPath() + QStringLiteral("/loopdesk-cli-XXXXXX"));
+    if (work.isValid())
+        strTempDirPath = work.path();
     const QString name = args.takeFirst();
     for (const CliCommand& command : cli::registry()) {
         if (command.strName != name)

@@ -2,7 +2,8 @@
 
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
-#include "device/loopupdate.h"
+#include "device/remotefiles.h"
+#include "device/safeslotwrite.h"
 #include "device/slotfolders.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@ namespace pedalstore {
 
 namespace {
 
-constexpr int kMaxDepth = 8;
 constexpr qint64 kMaxManifestSize = 16 * 1024 * 1024;
 constexpr qint64 kManifestIntervalMs = 1000;
 
@@ -43,53 +43,7 @@ QString memoryWord(bool bInternal)
     return bInternal ? QStringLiteral("internal memory") : QStringLiteral("memory card");
 }
 
-struct RemoteFile {
-    QString strRelative; // inside the slot folder
-    qint64 iSize = 0;
-};
-
-// Every file below a remote slot folder, with its size. Names that could not be used as local
-// names make the listing fail: a backup that silently left them out would not be one.
-bool listRemoteFiles(ZentrelClient& client, const QString& strRemote, const QString& strPrefix, int iDepth,
-    QList<RemoteFile>& files, QString& strError)
-{
-    if (iDepth > kMaxDepth) {
-        strError = QStringLiteral("%1 is nested too deeply").arg(strRemote);
-        return false;
-    }
-    QStringList names;
-    QStringList folders;
-    if (client.GetFolderContents(strRemote, &names, &folders) != 0) {
-        strError = QStringLiteral("cannot list %1 on the pedal").arg(strRemote);
-        return false;
-    }
-    names.sort();
-    folders.sort();
-    for (const QString& name : std::as_const(names)) {
-        if (!slotfolder::isSafeName(name)) {
-            strError = QStringLiteral("%1 holds a file with an unusable name").arg(strRemote);
-            return false;
-        }
-        FileSystemEntryInfo info;
-        if (client.GetInfo(slotfolder::joinRemote(strRemote, name), false, &info) != 0 || !info.exists
-            || info.size < 0) {
-            strError = QStringLiteral("cannot read the size of %1 on the pedal")
-                           .arg(slotfolder::joinRemote(strRemote, name));
-            return false;
-        }
-        files.append({strPrefix + name, info.size});
-    }
-    for (const QString& folder : std::as_const(folders)) {
-        if (!slotfolder::isSafeName(folder)) {
-            strError = QStringLiteral("%1 holds a folder with an unusable name").arg(strRemote);
-            return false;
-        }
-        if (!listRemoteFiles(client, slotfolder::joinRemote(strRemote, folder),
-                strPrefix + folder + QLatin1Char('/'), iDepth + 1, files, strError))
-            return false;
-    }
-    return true;
-}
+using RemoteFile = remotefiles::stRemoteFile;
 
 bool writeManifest(const QString& strFolder, const stBackupManifest& manifest)
 {
@@ -156,9 +110,19 @@ bool findSlot(JDeviceInterface& facade, bool bInternal, int iSlot, QString& strR
 
 bool listSlots(JDeviceInterface& facade, bool bInternal, QList<stSlotFolder>& slots, QString& strError)
 {
-    const QString base = facade.baseFolder(bInternal);
-    if (base.isEmpty()) {
+    QString base;
+    if (facade.client()->GetProperty(
+            {}, bInternal ? JDeviceInterface::kPropInternalBase : JDeviceInterface::kPropExternalBase, &base)
+        != 0) {
         strError = QStringLiteral("the pedal does not answer");
+        return false;
+    }
+    // An empty or relative folder is the pedal's answer, not silence: say so.
+    if (base.isEmpty() || !base.startsWith(QLatin1Char('/'))) {
+        strError = base.isEmpty()
+            ? QStringLiteral("the pedal reports no folder for its %1").arg(memoryWord(bInternal))
+            : QStringLiteral("the pedal reports a relative folder for its %1 ('%2')")
+                  .arg(memoryWord(bInternal), base);
         return false;
     }
     QStringList files;
@@ -186,6 +150,13 @@ bool listSlots(JDeviceInterface& facade, bool bInternal, QList<stSlotFolder>& sl
 bool pullAudio(JDeviceInterface& facade, bool bInternal, int iSlot, const QString& strOutFile,
     const Progress& progress, QString& strError)
 {
+    // The local side first: a missing folder is not a failed read from the pedal.
+    const QFileInfo outFolder(QFileInfo(strOutFile).absolutePath());
+    if (!outFolder.isDir()) {
+        strError = QStringLiteral("cannot write %1: the folder %2 does not exist")
+                       .arg(strOutFile, outFolder.filePath());
+        return false;
+    }
     QString remote;
     if (!findSlot(facade, bInternal, iSlot, remote, strError))
         return false;
@@ -210,25 +181,6 @@ bool pullAudio(JDeviceInterface& facade, bool bInternal, int iSlot, const QStrin
     if (!QFile::rename(partial, strOutFile)) {
         QFile::remove(partial);
         strError = QStringLiteral("cannot write %1").arg(strOutFile);
-        return false;
-    }
-    return true;
-}
-
-bool eraseSlot(JDeviceInterface& facade, bool bInternal, int iSlot, QString& strError)
-{
-    QString remote;
-    if (!findSlot(facade, bInternal, iSlot, remote, strError))
-        return false;
-    int result = 0;
-    {
-        const LoopUpdate update(*facade.client());
-        result = update.begun()
-            ? facade.DeleteFolderRecursively(remote, static_cast<unsigned int>(iSlot), bInternal)
-            : -1;
-    }
-    if (result != 0) {
-        strError = QStringLiteral("the pedal did not erase slot %1").arg(iSlot);
         return false;
     }
     return true;
@@ -293,7 +245,7 @@ bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& 
         const QString base = facade.baseFolder(internal);
         for (const stSlotFolder& slot : std::as_const(slots)) {
             Pending item {internal, slot, slotfolder::joinRemote(base, slot.strFolder), {}};
-            if (!listRemoteFiles(client, item.strRemote, QString(), 0, item.files, why))
+            if (!remotefiles::list(client, item.strRemote, item.files, why))
                 return fail(why);
             for (const RemoteFile& file : std::as_const(item.files))
                 total += file.iSize;
@@ -369,25 +321,17 @@ bool existingSize(ZentrelClient& client, const QString& strRemote, qint64& iByte
     if (!info.exists)
         return true;
     QList<RemoteFile> files;
-    if (!listRemoteFiles(client, strRemote, QString(), 0, files, strError))
+    if (!remotefiles::list(client, strRemote, files, strError))
         return false;
     for (const RemoteFile& file : std::as_const(files))
         iBytes += file.iSize;
     return true;
 }
 
-bool ensureRemoteFolder(ZentrelClient& client, const QString& strRemote)
-{
-    FileSystemEntryInfo info;
-    if (client.GetInfo(strRemote, true, &info) != 0)
-        return false;
-    return info.exists || client.CreateFolder(strRemote) == 0;
-}
-
 } // namespace
 
-bool restore(JDeviceInterface& facade, const QString& strFolder, const stRestoreOptions& options,
-    const Progress& progress, QString& strError)
+bool restore(JDeviceInterface& facade, SafeSlotWriter& writer, const QString& strFolder,
+    const stRestoreOptions& options, const Progress& progress, QString& strError)
 {
     J_TRACE();
     stBackupManifest manifest;
@@ -411,6 +355,13 @@ bool restore(JDeviceInterface& facade, const QString& strFolder, const stRestore
             continue;
         if (!options.slots.isEmpty() && !options.slots.contains(slot.iSlot))
             continue;
+        // A slot the model does not have is refused before anything is written.
+        if (!writer.checkSlot(slot.iSlot, why)) {
+            strError = QStringLiteral("%1 holds %2 of the %3, which this pedal does not have (slots 1 to %4)")
+                           .arg(strFolder, slot.strFolder, memoryWord(slot.bInternal))
+                           .arg(writer.slotCount());
+            return false;
+        }
         chosen.append(slot);
     }
     if (chosen.isEmpty()) {
@@ -421,38 +372,32 @@ bool restore(JDeviceInterface& facade, const QString& strFolder, const stRestore
     // Room first, for each memory, before anything is written.
     ZentrelClient& client = *facade.client();
     qint64 total = 0;
-    // Each memory's base folder is read once: every path of the restore is built on the same one.
-    QString bases[2];
+    // Each memory's base folder is read once, by the writer: every path of the restore is built on
+    // the same one.
     for (const bool internal : {true, false}) {
         qint64 needed = 0;
         qint64 replaced = 0;
         bool any = false;
-        const QString base = facade.baseFolder(internal);
-        bases[internal ? 0 : 1] = base;
+        QString base;
         for (const stBackupSlot& slot : std::as_const(chosen)) {
             if (slot.bInternal != internal)
                 continue;
+            if (!any && !writer.baseFolder(internal, base, strError)) {
+                if (!internal)
+                    strError = QStringLiteral("the backup holds memory card slots, but %1").arg(strError);
+                return false;
+            }
             any = true;
             for (const stBackupFile& file : slot.files)
                 needed += file.iSize;
             qint64 existing = 0;
-            if (base.isEmpty()
-                || !existingSize(client, slotfolder::joinRemote(base, slot.strFolder), existing, strError)) {
-                if (base.isEmpty())
-                    strError = QStringLiteral("the pedal does not answer");
+            if (!existingSize(client, slotfolder::joinRemote(base, slotfolder::remoteName(slot.iSlot)),
+                    existing, strError))
                 return false;
-            }
             replaced += existing;
         }
         if (!any)
             continue;
-        if (!internal) {
-            qint32 card = 0;
-            if (client.GetProperty({}, JDeviceInterface::kPropCard, &card) != 0 || card != 1) {
-                strError = QStringLiteral("the backup holds memory card slots, but the pedal has no card");
-                return false;
-            }
-        }
         qint64 free = 0;
         if (!freeBytes(facade, internal, free)) {
             strError = QStringLiteral("the pedal does not answer");
@@ -471,59 +416,21 @@ bool restore(JDeviceInterface& facade, const QString& strFolder, const stRestore
     qint64 done = 0;
     if (progress)
         progress(0, total);
-    const LoopUpdate update(client);
-    if (!update.begun()) {
-        strError = QStringLiteral("the pedal refused to begin the update");
-        return false;
-    }
     for (const stBackupSlot& slot : std::as_const(chosen)) {
-        const QString base = bases[slot.bInternal ? 0 : 1];
-        if (base.isEmpty()) {
-            strError = QStringLiteral("the pedal does not answer");
+        stSlotSource source;
+        source.strLocalFolder = backupmanifest::slotFolder(strFolder, slot);
+        source.files = slot.files;
+        qint64 size = 0;
+        for (const stBackupFile& file : slot.files)
+            size += file.iSize;
+        SafeSlotWriter::Progress slotProgress;
+        if (progress)
+            slotProgress = [&progress, done, total](qint64 iDone, qint64) { progress(done + iDone, total); };
+        if (!writer.writeSlot(slot.bInternal, slot.iSlot, source, slotProgress, strError))
             return false;
-        }
-        const QString remote = slotfolder::joinRemote(base, slot.strFolder);
-        const QString local = backupmanifest::slotFolder(strFolder, slot);
-        // The slot is replaced as a whole, so that no file of the old loop stays behind.
-        FileSystemEntryInfo info;
-        if (client.GetInfo(remote, true, &info) != 0
-            || (info.exists
-                && facade.DeleteFolderRecursively(
-                       remote, static_cast<unsigned int>(slot.iSlot), slot.bInternal)
-                    != 0)
-            || !ensureRemoteFolder(client, remote)) {
-            strError = QStringLiteral("cannot prepare %1 on the pedal").arg(remote);
-            return false;
-        }
-        for (const stBackupFile& file : slot.files) {
-            const QStringList parts = file.strPath.split(QLatin1Char('/'));
-            QString folder = remote;
-            for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-                folder = slotfolder::joinRemote(folder, parts.at(i));
-                if (!ensureRemoteFolder(client, folder)) {
-                    strError = QStringLiteral("cannot create %1 on the pedal").arg(folder);
-                    return false;
-                }
-            }
-            const int result = client.SendLocalFile(local + QLatin1Char('/') + file.strPath,
-                slotfolder::joinRemote(remote, file.strPath),
-                fileProgress(progress, done, file.iSize, total));
-            if (result != 0) {
-                strError = QStringLiteral("writing %1 to the pedal failed (was it unplugged?)")
-                               .arg(slotfolder::joinRemote(remote, file.strPath));
-                return false;
-            }
-            QByteArray back;
-            if (client.ReadFileData(slotfolder::joinRemote(remote, file.strPath), back, file.iSize) != 0
-                || backupmanifest::hashBytes(back) != file.strSha256 || back.size() != file.iSize) {
-                strError = QStringLiteral("%1 on the pedal does not match the backup")
-                               .arg(slotfolder::joinRemote(remote, file.strPath));
-                return false;
-            }
-            done += file.iSize;
-            if (progress)
-                progress(done, total);
-        }
+        done += size;
+        if (progress)
+            progress(done, total);
     }
     return true;
 }

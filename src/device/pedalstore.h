@@ -8,6 +8,7 @@
 #include <functional>
 
 class JDeviceInterface;
+class SafeSlotWriter;
 
 // Whole-slot operations for pedal owners (loopdesk-cli): copy a slot's audio off the pedal,
 // erase a slot, back up both memories into a folder and write a backup's slot folders back.
@@ -29,9 +30,6 @@ bool listSlots(JDeviceInterface& facade, bool bInternal, QList<stSlotFolder>& sl
 bool pullAudio(JDeviceInterface& facade, bool bInternal, int iSlot, const QString& strOutFile,
     const Progress& progress, QString& strError);
 
-// Deletes the slot folder between the begin and end loop-update commands.
-bool eraseSlot(JDeviceInterface& facade, bool bInternal, int iSlot, QString& strError);
-
 // Backs up both memories (the external one when a card is in) into strFolder, which must not
 // exist or be empty. The manifest says "incomplete" until every file has been checked.
 bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& progress, QString& strError);
@@ -41,9 +39,10 @@ struct stRestoreOptions {
     bool bExternalOnly = false;
     QList<int> slots; // empty: every slot of the backup
 };
-// Writes the chosen slot folders of a complete backup back to the memories they came from,
-// after checking that each memory has room for them, and reads every file back to verify it.
-bool restore(JDeviceInterface& facade, const QString& strFolder, const stRestoreOptions& options,
-    const Progress& progress, QString& strError);
+// Writes the chosen slot folders of a complete backup (or snapshot set) back to the memories
+// they came from through the safe slot write, after checking that every slot exists on the
+// pedal's model and that each memory has room for them.
+bool restore(JDeviceInterface& facade, SafeSlotWriter& writer, const QString& strFolder,
+    const stRestoreOptions& options, const Progress& progress, QString& strError);
 
 } // namespace pedalstore

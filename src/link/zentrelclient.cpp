@@ -222,6 +222,20 @@ std::unique_ptr<ZentrelClientResponse> ZentrelClient::GetResponse(
     }
 }
 
+namespace {
+thread_local QString t_lastFailureText;
+} // namespace
+
+QString ZentrelClient::lastFailureText()
+{
+    return t_lastFailureText;
+}
+
+void ZentrelClient::clearLastFailureText()
+{
+    t_lastFailureText.clear();
+}
+
 std::unique_ptr<ZentrelClientResponse> ZentrelClient::SendAndReceiveRequest(
     const ZentrelClientRequest& request, int iTimeoutMs)
 {
@@ -247,6 +261,7 @@ std::unique_ptr<ZentrelClientResponse> ZentrelClient::SendAndReceiveRequest(
     if (auto* pFailure = dynamic_cast<FailureResponse*>(pResponse.get())) {
         t_lastError = eExchangeError::eFailure;
         PrintToLog(pFailure->errorText + QStringLiteral(" serial# %1").arg(request.serialNumber()));
+        t_lastFailureText = pFailure->errorText;
         return nullptr;
     }
     t_lastError = eExchangeError::eNone;

@@ -71,6 +71,11 @@ public:
     // Answers waiting to be taken (bounded by ZentrelRxMessageQueue::kMaxMessages).
     std::size_t queuedResponses() const { return m_responseQueue.size(); }
 
+    // The text of the last failure response the pedal gave on this thread since
+    // clearLastFailureText(), so that callers can tell the pedal's own reason.
+    static QString lastFailureText();
+    static void clearLastFailureText();
+
     int SendMessage(const ZentrelClientOutputMessage& message);
     // One exchange under the send lock; nullptr when it failed (already logged).
     std::unique_ptr<ZentrelClientResponse> SendAndReceiveRequest(

@@ -2,12 +2,11 @@
 
 #include "link/zentrelrxmessagestream.h"
 
-#include <QMutex>
-#include <QWaitCondition>
-
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <mutex>
 
 // First-in first-out queue of received messages: one producer (the receive thread) and one
 // consumer. It holds at most kMaxMessages: a pedal that floods the line cannot make it grow
@@ -29,8 +28,10 @@ public:
     std::size_t size() const;
 
 private:
-    mutable QMutex m_lock; // guards the messages and the abort flag
-    QWaitCondition m_ready;
+    // Standard primitives rather than QMutex/QWaitCondition: Qt's wait unlocks and relocks inside
+    // uninstrumented code, which ThreadSanitizer misreads as lock-order inversions.
+    mutable std::mutex m_lock; // guards the messages and the abort flag
+    std::condition_variable m_ready;
     std::deque<std::unique_ptr<ZentrelRxMessageStream>> m_messages;
     bool m_bAborted = false;
 };

@@ -258,10 +258,11 @@ private Q_SLOTS:
     {
         const Audio in = make(44100, 1, 1000, [](long long i, int c) { return sine(i, c, 44100.0); });
         QVERIFY(write(path("in.wav"), in, kWav16));
-        QFile mp3(path("song.mp3"));
-        QVERIFY(mp3.open(QIODevice::WriteOnly));
-        mp3.write(QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00", 10) + QByteArray(400, '\xff'));
-        mp3.close();
+        // A format the operations do not read (MP3 they do, for input).
+        QFile wma(path("song.wma"));
+        QVERIFY(wma.open(QIODevice::WriteOnly));
+        wma.write(QByteArray(400, 'w'));
+        wma.close();
         QFile garbage(path("garbage.wav"));
         QVERIFY(garbage.open(QIODevice::WriteOnly));
         garbage.write(QByteArray(1000, 'x'));
@@ -273,16 +274,16 @@ private Q_SLOTS:
 
         int result = -1;
         QByteArray err = captureStderr([&] {
-            result = ConvertAudioFile(utf8(path("song.mp3")), utf8(path("x.wav")), 2, false, 16, 44100);
+            result = ConvertAudioFile(utf8(path("song.wma")), utf8(path("x.wav")), 2, false, 16, 44100);
         });
         QCOMPARE(result, 4);
-        QVERIFY(err.contains("ConvertAudioFile inputExtension mp3\ninputFormat is not supported\n"));
+        QVERIFY(err.contains("ConvertAudioFile inputExtension wma\ninputFormat is not supported\n"));
         err = captureStderr([&] {
             result = LevelAudioFile(
-                NormLibLevelFunction::Normalize, utf8(path("song.mp3")), utf8(path("x.wav")), {}, -0.3f);
+                NormLibLevelFunction::Normalize, utf8(path("song.wma")), utf8(path("x.wav")), {}, -0.3f);
         });
         QCOMPARE(result, 4);
-        QCOMPARE(err, QByteArray("inputExtension mp3\ninputFormat is not supported\n"));
+        QCOMPARE(err, QByteArray("inputExtension wma\ninputFormat is not supported\n"));
 
         // A missing input leaves an existing output alone.
         QCOMPARE(
@@ -305,7 +306,7 @@ private Q_SLOTS:
         QCOMPARE(result, 4);
         QVERIFY(err.endsWith("AudioFormatWriter *writer==NULL \n"));
         QCOMPARE(ConvertAudioFile(utf8(path("in.wav")), "/nonexistent-folder/x.wav", 2, false, 16, 44100), 3);
-        QCOMPARE(leftovers({"in.wav", "song.mp3", "garbage.wav", "existing.wav"}), QStringList());
+        QCOMPARE(leftovers({"in.wav", "song.wma", "garbage.wav", "existing.wav"}), QStringList());
     }
 
     void pedalWavQuantisesToNearestEvenAndClips()

@@ -56,6 +56,10 @@ private Q_SLOTS:
                 (c ? -0.5 : 0.25) * std::sin(2.0 * std::numbers::pi * 440.0 * double(i) / 48000.0));
         });
         QVERIFY(write(path("in.wav"), in, SF_FORMAT_WAV | SF_FORMAT_PCM_24));
+        // The same file cut in the middle of its samples: 12,000 of 24,000 frames (6 bytes each).
+        QVERIFY(QFile::copy(path("in.wav"), path("cut.wav")));
+        QFile cut(path("cut.wav"));
+        QVERIFY(cut.resize(cut.size() - 12000 * 6));
     }
 
     void convertThenProbe()
@@ -115,6 +119,10 @@ private Q_SLOTS:
                               << "--rate";
         QTest::newRow("copies") << QStringList {"multiply", "@in.wav", "@x.wav"} << 2 << "--copies";
         QTest::newRow("one file") << QStringList {"attenuate", "@in.wav", "--db", "3"} << 2 << "expected";
+        QTest::newRow("truncated convert") << QStringList {"convert", "@cut.wav", "@x.wav"} << 12
+                                           << "announces 24000 frames, the file holds 12000";
+        QTest::newRow("truncated normalize")
+            << QStringList {"normalize", "@cut.wav", "@x.wav"} << 12 << "is truncated";
     }
     void errors()
     {

@@ -33,6 +33,38 @@ QMap<QString, QByteArray> tree(const QString& root)
     return files;
 }
 
+void put(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(data);
+}
+
+// A 16-bit stereo 44100 Hz WAV whose header says `iAnnounced` frames and which holds `iFrames`.
+QByteArray wavBytes(quint32 iFrames, quint32 iAnnounced)
+{
+    const auto le = [](QByteArray& out, quint32 v, int n) {
+        for (int i = 0; i < n; ++i)
+            out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    QByteArray out("RIFF");
+    le(out, 36 + iAnnounced * 4, 4);
+    out.append("WAVEfmt ");
+    le(out, 16, 4);
+    le(out, 1, 2);
+    le(out, 2, 2);
+    le(out, 44100, 4);
+    le(out, 44100 * 4, 4);
+    le(out, 4, 2);
+    le(out, 16, 2);
+    out.append("data");
+    le(out, iAnnounced * 4, 4);
+    for (quint32 i = 0; i < iFrames * 4; ++i)
+        out.append(static_cast<char>(i * 13));
+    return out;
+}
+
 QJsonObject manifestOf(const QString& folder)
 {
     QFile file(folder + QStringLiteral("/manifest.json"));
@@ -110,6 +142,9 @@ private Q_SLOTS:
         QTest::newRow("extra argument") << QStringList {"info", "now"};
         QTest::newRow("restore without folder") << QStringList {"restore"};
         QTest::newRow("bad slot list") << QStringList {"restore", "x", "--slots", "3-1"};
+        QTest::newRow("push without slot") << QStringList {"push", "a.wav"};
+        QTest::newRow("verify word") << QStringList {"restore", "x", "--verify", "half"};
+        QTest::newRow("restore-snapshot without id") << QStringList {"restore-snapshot"};
     }
     void badArguments()
     {
@@ -121,7 +156,8 @@ private Q_SLOTS:
 
     void helpForEveryCommand()
     {
-        for (const char* command : {"devices", "info", "ls", "pull", "rm", "backup", "restore"}) {
+        for (const char* command : {"devices", "info", "ls", "pull", "rm", "backup", "restore", "snapshots",
+                 "restore-snapshot", "push"}) {
             const Run run = cli({QString::fromLatin1(command), QStringLiteral("--help")});
             QCOMPARE(run.iExit, 0);
             QVERIFY(
@@ -412,6 +448,246 @@ private Q_SLOTS:
         QCOMPARE(manifest.value(QStringLiteral("status")).toString(), QStringLiteral("incomplete"));
         QVERIFY(!manifest.value(QStringLiteral("error")).toString().isEmpty());
         QVERIFY(manifest.value(QStringLiteral("slots")).toArray().size() < 12);
+    }
+
+    void pushOverwriteAndEraseAreUndoneFromSnapshots()
+    {
+        PedalSim sim;
+        QVERIFY(startPedal(sim,
+            {QStringLiteral("--seed-internal"), QStringLiteral("3"), QStringLiteral("--no-card"),
+                QStringLiteral("--trace"), m_work.path() + QStringLiteral("/push-trace")}));
+        const QMap<QString, QByteArray> two = tree(sim.internalFolder() + QStringLiteral("/Patch02"));
+        const QMap<QString, QByteArray> three = tree(sim.internalFolder() + QStringLiteral("/Patch03"));
+        const QString input = m_work.path() + QStringLiteral("/Take Five.wav");
+        put(input, wavBytes(4410, 4410));
+
+        Run run = cli({QStringLiteral("push"), input, QStringLiteral("2")});
+        QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
+        QFile pushed(sim.internalFolder() + QStringLiteral("/Patch02/PhraseA/phrase.wav"));
+        QVERIFY(pushed.open(QIODevice::ReadOnly));
+        QCOMPARE(pushed.readAll(), wavBytes(4410, 4410));
+        run = cli({QStringLiteral("ls"), QStringLiteral("--json")});
+        QCOMPARE(QJsonDocument::fromJson(run.strOut.toUtf8())
+                     .object()
+                     .value(QStringLiteral("slots"))
+                     .toArray()
+                     .at(1)
+                     .toObject()
+                     .value(QStringLiteral("name"))
+                     .toString(),
+            QStringLiteral("Take Five"));
+        QCOMPARE(cli({QStringLiteral("rm"), QStringLiteral("3")}).iExit, 0);
+        QVERIFY(!QFile::exists(sim.internalFolder() + QStringLiteral("/Patch03")));
+
+        run = cli({QStringLiteral("snapshots"), QStringLiteral("--json")});
+        QCOMPARE(run.iExit, 0);
+        // The newest two sets are this test's (earlier tests of this run left theirs).
+        const QJsonArray all = QJsonDocument::fromJson(run.strOut.toUtf8())
+                                   .object()
+                                   .value(QStringLiteral("snapshots"))
+                                   .toArray();
+        QVERIFY(all.size() >= 2);
+        const QJsonArray sets {all.at(all.size() - 2), all.at(all.size() - 1)};
+        const QString overwrite = sets.at(0).toObject().value(QStringLiteral("id")).toString();
+        const QString erase = sets.at(1).toObject().value(QStringLiteral("id")).toString();
+        QCOMPARE(sets.at(0)
+                     .toObject()
+                     .value(QStringLiteral("slots"))
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value(QStringLiteral("slot")),
+            2);
+        QVERIFY(cli({QStringLiteral("snapshots")}).strOut.contains(overwrite));
+
+        run = cli(
+            {QStringLiteral("restore-snapshot"), overwrite, QStringLiteral("--slots"), QStringLiteral("2")});
+        QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
+        QCOMPARE(tree(sim.internalFolder() + QStringLiteral("/Patch02")), two);
+        run = cli({QStringLiteral("restore-snapshot"), erase});
+        QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
+        QCOMPARE(tree(sim.internalFolder() + QStringLiteral("/Patch03")), three);
+        expectFailure(
+            cli({QStringLiteral("restore-snapshot"), QStringLiteral("no-such-set")}), "no snapshot");
+
+        // Every change of a slot file lay between the two loop-update commands.
+        QFile trace(m_work.path() + QStringLiteral("/push-trace"));
+        QVERIFY(trace.open(QIODevice::ReadOnly));
+        int depth = 0;
+        for (const QByteArray& line : trace.readAll().split('\n')) {
+            if (line == "begin")
+                ++depth;
+            else if (line == "end")
+                --depth;
+            else if (!line.isEmpty())
+                QVERIFY2(!line.startsWith("0 "), line.constData());
+        }
+        QCOMPARE(depth, 0);
+    }
+
+    void unplugDuringRestoreOffersTheWayBack()
+    {
+        PedalSim sim;
+        QVERIFY(startPedal(sim,
+            {QStringLiteral("--seed-internal"), QStringLiteral("2"), QStringLiteral("--no-card"),
+                QStringLiteral("--seed-seconds"), QStringLiteral("8")}));
+        const QString backup = m_work.path() + QStringLiteral("/before-unplug");
+        QCOMPARE(cli({QStringLiteral("backup"), backup}).iExit, 0);
+        // Shorter loops in the slots now, so that the restore replaces them and its write can be
+        // caught half-way (1.4 MB on the way, 0.35 MB there before).
+        QCOMPARE(sim.command(QStringLiteral("seed internal 2 2")), QStringLiteral("ok 2"));
+        const QMap<QString, QByteArray> now = tree(sim.internalFolder() + QStringLiteral("/Patch01"));
+        QCOMPARE(sim.command(QStringLiteral("delay 1")), QStringLiteral("ok"));
+        QProcess* process = startCli({QStringLiteral("restore"), backup}, m_sysfs.path());
+        const QString audio = sim.internalFolder() + QStringLiteral("/Patch01/PhraseA/phrase.wav");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo(audio).size() > 500000 && QFileInfo(audio).size() < 1200000, 20000);
+        QCOMPARE(sim.command(QStringLiteral("unplug")), QStringLiteral("ok"));
+        const Run run = finish(process, 30000);
+        expectFailure(run, "slot 1 of the internal memory");
+        QVERIFY2(run.strErr.contains(QLatin1StringView("snapshot ")), qPrintable(run.strErr));
+
+        QVERIFY(sim.command(QStringLiteral("replug")).startsWith(QLatin1StringView("ok /")));
+        QCOMPARE(sim.command(QStringLiteral("delay 0")), QStringLiteral("ok"));
+        Run next = cli({QStringLiteral("info")});
+        QCOMPARE(next.iExit, 0);
+        const qsizetype at = next.strErr.indexOf(QLatin1StringView("loopdesk-cli restore-snapshot "));
+        QVERIFY2(at >= 0, qPrintable(next.strErr));
+        QStringList offer = next.strErr.mid(at).trimmed().split(QLatin1Char(' '));
+        QCOMPARE(offer.takeFirst(), QStringLiteral("loopdesk-cli"));
+        next = cli(offer);
+        QVERIFY2(next.iExit == 0, qPrintable(next.strErr));
+        QCOMPARE(tree(sim.internalFolder() + QStringLiteral("/Patch01")), now);
+        // Offered once; gone once the slot is back.
+        QVERIFY(!cli({QStringLiteral("info")}).strErr.contains(QLatin1StringView("restore-snapshot")));
+    }
+
+    void slotsTheModelLacksAreRefused()
+    {
+        PedalSim sim;
+        QVERIFY(startPedal(sim,
+            {QStringLiteral("--model"), QStringLiteral("Tarvo Kiro"), QStringLiteral("--seed-internal"),
+                QStringLiteral("1"), QStringLiteral("--no-card")}));
+        const QString backup = m_work.path() + QStringLiteral("/patch150");
+        QCOMPARE(cli({QStringLiteral("backup"), backup}).iExit, 0);
+        QVERIFY(QDir(backup + QStringLiteral("/Internal"))
+                    .rename(QStringLiteral("Patch01"), QStringLiteral("Patch150")));
+        QFile manifest(backup + QStringLiteral("/manifest.json"));
+        QVERIFY(manifest.open(QIODevice::ReadOnly));
+        QByteArray json = manifest.readAll();
+        manifest.close();
+        json.replace("\"Patch01\"", "\"Patch150\"").replace("\"slot\": 1", "\"slot\": 150");
+        QVERIFY(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        manifest.write(json);
+        manifest.close();
+        QVERIFY(QDir(sim.internalFolder() + QStringLiteral("/Patch01")).removeRecursively());
+
+        expectFailure(cli({QStringLiteral("restore"), backup}), "slots 1 to 99");
+        const Run listed
+            = cli({QStringLiteral("restore"), backup, QStringLiteral("--slots"), QStringLiteral("150")});
+        QCOMPARE(listed.iExit, 2);
+        expectFailure(listed, "slots 1 to 99");
+        expectFailure(
+            cli({QStringLiteral("push"), backup + QStringLiteral("/manifest.json"), QStringLiteral("100")}),
+            "slots 1 to 99");
+        QVERIFY(QDir(sim.internalFolder()).isEmpty());
+    }
+
+    void pedalTextIsEscaped()
+    {
+        PedalSim sim;
+        QVERIFY(startPedal(
+            sim, {QStringLiteral("--seed-internal"), QStringLiteral("1"), QStringLiteral("--no-card")}));
+        QFile patch(sim.internalFolder() + QStringLiteral("/Patch01/patch.xml"));
+        QVERIFY(patch.open(QIODevice::ReadOnly));
+        QByteArray xml = patch.readAll();
+        patch.close();
+        const qsizetype from = xml.indexOf("<PatchName>") + 11;
+        xml.replace(from, xml.indexOf("</PatchName>") - from,
+            "Evil&#10;Line\xc2\x9b"
+            "31mRed&#9;Tab");
+        QVERIFY(patch.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        patch.write(xml);
+        patch.close();
+        // The description reader drops newlines and tabs; a C1 control (a one-byte CSI) comes through.
+        const Run run = cli({QStringLiteral("ls")});
+        QCOMPARE(run.iExit, 0);
+        const QStringList lines = run.strOut.trimmed().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(1).contains(QLatin1StringView("Line\\x9b31mRed")), qPrintable(lines.at(1)));
+        QVERIFY(!run.strOut.contains(QChar(0x9b)));
+        // JSON escapes them itself and keeps the name as it is.
+        const Run json = cli({QStringLiteral("ls"), QStringLiteral("--json")});
+        QCOMPARE(QJsonDocument::fromJson(json.strOut.toUtf8())
+                     .object()
+                     .value(QStringLiteral("slots"))
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value(QStringLiteral("name"))
+                     .toString(),
+            QStringLiteral("EvilLine\u009b31mRedTab"));
+    }
+
+    void lostAnswerToAnEraseIsNotAFailure()
+    {
+        PedalSim sim;
+        QVERIFY(startPedal(
+            sim, {QStringLiteral("--seed-internal"), QStringLiteral("8"), QStringLiteral("--no-card")}));
+        QCOMPARE(sim.command(QStringLiteral("drop-answer 9")), QStringLiteral("ok"));
+        const Run run = cli({QStringLiteral("rm"), QStringLiteral("8")});
+        QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
+        QVERIFY(!QFile::exists(sim.internalFolder() + QStringLiteral("/Patch08")));
+        QVERIFY(sim.command(QStringLiteral("status")).contains(QLatin1StringView("loop-update=0")));
+    }
+
+    void errorsSayTheirTrueReason()
+    {
+        PedalSim sim;
+        QVERIFY(startPedal(sim,
+            {QStringLiteral("--seed-internal"), QStringLiteral("2"), QStringLiteral("--seed-card"),
+                QStringLiteral("1")}));
+        const QString backup = m_work.path() + QStringLiteral("/reasons");
+        QCOMPARE(cli({QStringLiteral("backup"), backup}).iExit, 0);
+
+        QCOMPARE(sim.command(QStringLiteral("card off")), QStringLiteral("ok"));
+        expectFailure(cli({QStringLiteral("restore"), backup}), "no memory card");
+        QCOMPARE(sim.command(QStringLiteral("card on")), QStringLiteral("ok"));
+
+        const QString input = m_work.path() + QStringLiteral("/loop.wav");
+        put(input, wavBytes(4410, 4410));
+        QCOMPARE(sim.command(QStringLiteral("nomem 2")), QStringLiteral("ok"));
+        Run run = cli({QStringLiteral("push"), input, QStringLiteral("1")});
+        expectFailure(run, "Not enough memory");
+        QVERIFY(!run.strErr.contains(QLatin1StringView("unplugged")));
+        QVERIFY(run.strErr.contains(QLatin1StringView("its old loop was restored")));
+
+        expectFailure(cli({QStringLiteral("pull"), QStringLiteral("1"),
+                          m_work.path() + QStringLiteral("/no/such/x.wav")}),
+            "does not exist");
+
+        QCOMPARE(sim.command(QStringLiteral("base internal -")), QStringLiteral("ok"));
+        expectFailure(cli({QStringLiteral("pull"), QStringLiteral("1"), input}), "reports no folder");
+        expectFailure(cli({QStringLiteral("rm"), QStringLiteral("1")}), "reports no folder");
+        QCOMPARE(sim.command(QStringLiteral("base internal mnt/audio/")), QStringLiteral("ok"));
+        expectFailure(cli({QStringLiteral("push"), input, QStringLiteral("1")}), "relative folder");
+    }
+
+    void noWorkingFilesAreLeft()
+    {
+        PedalSim sim;
+        QVERIFY(startPedal(
+            sim, {QStringLiteral("--seed-internal"), QStringLiteral("2"), QStringLiteral("--no-card")}));
+        QTemporaryDir tmp;
+        auto* process = new QProcess(this);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LOOPDESK_SYSFS_ROOT"), m_sysfs.path());
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        process->setProcessEnvironment(env);
+        process->start(testenv::binary(QStringLiteral("loopdesk-cli")), {QStringLiteral("ls")});
+        QCOMPARE(finish(process).iExit, 0);
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
     }
 };
 

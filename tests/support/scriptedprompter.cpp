@@ -1,17 +1,22 @@
 #include "support/scriptedprompter.h"
 
+#include <QTest>
+
 QMessageBox::StandardButton ScriptedPrompter::message(QWidget* pParent, const stMessage& message)
 {
     asked.append(message);
     askedParents.append(pParent);
     if (!answers.isEmpty())
         return answers.dequeue();
+    failUnscripted(QStringLiteral("message \"%1\": %2").arg(message.strTitle, message.strText));
     return message.defaultButton != QMessageBox::NoButton ? message.defaultButton : QMessageBox::Ok;
 }
 
 QStringList ScriptedPrompter::files(QWidget*, const stFileRequest& request)
 {
     fileRequests.append(request);
+    if (fileAnswers.isEmpty())
+        failUnscripted(QStringLiteral("file dialog \"%1\"").arg(request.strCaption));
     if (request.pSelectedFilter != nullptr && !selectedFilters.isEmpty())
         *request.pSelectedFilter = selectedFilters.dequeue();
     return fileAnswers.isEmpty() ? QStringList() : fileAnswers.dequeue();
@@ -22,6 +27,7 @@ JPrompter::stPromptAnswer ScriptedPrompter::prompt(QWidget*, const stPrompt& pro
     prompts.append(prompt);
     if (!promptAnswers.isEmpty())
         return promptAnswers.dequeue();
+    failUnscripted(QStringLiteral("prompt \"%1\"").arg(prompt.strText));
     stPromptAnswer answer;
     answer.iChoice = prompt.lstChoices.isEmpty() ? -1 : prompt.iCheckedChoice;
     return answer;
@@ -31,6 +37,14 @@ bool ScriptedPrompter::openUrl(const QUrl& url)
 {
     openedUrls.append(url);
     return true;
+}
+
+void ScriptedPrompter::failUnscripted(const QString& strWhat)
+{
+    if (!strict)
+        return;
+    unscripted << strWhat;
+    QTest::qFail(qPrintable(QStringLiteral("unscripted ") + strWhat), __FILE__, __LINE__);
 }
 
 ScopedScriptedPrompter::ScopedScriptedPrompter()

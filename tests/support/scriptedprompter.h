@@ -10,8 +10,13 @@
 // Answers prompts from a script and records every question, so that tests never block in a
 // modal loop. An unscripted message gets its default button (or Ok); an unscripted file dialog
 // is cancelled; web addresses are recorded, never opened.
+//
+// In strict mode every box, prompt and file dialog must have been scripted: one that nobody
+// scripted fails the running test (and is listed in `unscripted`).
 class ScriptedPrompter : public JPrompter {
 public:
+    bool strict = false;
+    QStringList unscripted;
     QQueue<QMessageBox::StandardButton> answers;
     QQueue<QStringList> fileAnswers;
     // The filter a file answer reports as chosen (when the request asks for it); unscripted: kept.
@@ -28,6 +33,9 @@ public:
     // An unscripted prompt is closed without a button (iButton -1) and keeps its checked choice.
     stPromptAnswer prompt(QWidget* pParent, const stPrompt& prompt) override;
     bool openUrl(const QUrl& url) override;
+
+private:
+    void failUnscripted(const QString& strWhat);
 };
 
 // Installs a ScriptedPrompter for the lifetime of the object and restores the previous one.

@@ -408,6 +408,10 @@ private Q_SLOTS:
             QCOMPARE(dialog.textArea()->toPlainText(), text);
             QCOMPARE(dialog.size(), QSize(400, 150));
             QTimer::singleShot(0, &dialog, [&] {
+                // An operation plugged in for the event may end, with no payload, before the
+                // first turn of the loop: then there is no dialog on screen left to look at.
+                if (!dialog.isVisible())
+                    return;
                 QCOMPARE(dialog.progressBar()->isVisible(), !animation);
                 QCOMPARE(
                     dialog.animationLabel() != nullptr && dialog.animationLabel()->isVisible(), animation);

@@ -4,9 +4,12 @@
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 #include "ui/content/jcontentview.h"
+#include "ui/content/ops/contentops.h"
 #include "ui/shell/jlineedit.h"
 #include "ui/shell/jtoolbar.h"
 #include "ui/tables/jsqltablemodel.h"
+#include "ui/undo/celleditundo.h"
+#include "ui/undo/jcontentviewcommand.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
@@ -59,6 +63,8 @@ private:
     std::unique_ptr<JContentView> m_pane;
     std::unique_ptr<FakeResourcePane> m_resources;
     std::unique_ptr<FakeWaveformPane> m_waveform;
+    // Strict: a box no test scripted fails the test.
+    std::unique_ptr<ScopedScriptedPrompter> m_prompter;
 
     JContentView& pane() { return *m_pane; }
     QAction* act(JToolbar::E_ACTION_TYPE e) { return m_toolbar->getAction(e); }
@@ -99,9 +105,14 @@ private Q_SLOTS:
         pToolBarMain = m_toolbar.get();
         m_resources = std::make_unique<FakeResourcePane>();
         m_waveform = std::make_unique<FakeWaveformPane>();
+        m_prompter = std::make_unique<ScopedScriptedPrompter>();
+        (*m_prompter)->strict = true;
     }
     void cleanup()
     {
+        celleditundo::install(nullptr);
+        JContentViewCommand::setRefreshHandler({});
+        m_prompter.reset();
         m_pane.reset();
         m_toolbar.reset();
         m_undo.reset();
@@ -391,6 +402,7 @@ private Q_SLOTS:
         QVERIFY(model->data(model->index(row, 1), Qt::ForegroundRole).isValid());
 
         ScopedScriptedPrompter prompter;
+        prompter->strict = true;
         prompter->promptAnswers.enqueue(JPrompter::stPromptAnswer {button, -1});
         const QString found = m_fx->makeFile(QStringLiteral("Found take.final.wav"));
         prompter->fileAnswers.enqueue({found});
@@ -432,11 +444,71 @@ private Q_SLOTS:
         }
     }
 
+    // Files dropped on the library reach the pane after the drop has returned (no box opens
+    // inside the drag); the toolbar's Add To Library and Undo act on the same rows.
+    void fileDropsAndAddToLibraryReachThePane()
+    {
+        build();
+        contentops::install(&pane(), m_toolbar.get(), m_undo.get());
+        auto wav = [this](const QString& strName) {
+            // A canonical 16-bit 44100 Hz mono WAV of 4410 frames (0.1 s).
+            const QString path = m_fx->makeFile(strName);
+            QFile file(path);
+            const quint32 data = 4410 * 2;
+            QByteArray bytes("RIFF");
+            auto le32 = [&bytes](quint32 v) {
+                for (int i = 0; i < 4; ++i)
+                    bytes.append(static_cast<char>((v >> (8 * i)) & 0xff));
+            };
+            auto le16 = [&bytes](quint16 v) {
+                bytes.append(static_cast<char>(v & 0xff));
+                bytes.append(static_cast<char>(v >> 8));
+            };
+            le32(36 + data);
+            bytes.append("WAVEfmt ");
+            le32(16);
+            le16(1);
+            le16(1);
+            le32(44100);
+            le32(88200);
+            le16(2);
+            le16(16);
+            bytes.append("data");
+            le32(data);
+            bytes.append(QByteArray(static_cast<int>(data), '\0'));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(bytes);
+            return path;
+        };
+        const QString dropped = wav(QStringLiteral("dropped.wav"));
+        const QString chosen = wav(QStringLiteral("chosen.wav"));
+        JTableView* view = pane().firstView();
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(dropped)});
+        const QPoint at(5, 5);
+        QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &drop);
+        QCOMPARE(m_fx->count(), 0);
+        QTRY_COMPARE(names(view->model()), QStringList {"dropped"});
+
+        (*m_prompter)->fileAnswers.enqueue({chosen});
+        act(JToolbar::E_ACTION_ADD_TO_LIBRARY)->trigger();
+        QCOMPARE(names(view->model()), (QStringList {"chosen", "dropped"}));
+        QCOMPARE(m_undo->count(), 2);
+        m_undo->undo();
+        QCOMPARE(names(view->model()), QStringList {"dropped"});
+        m_undo->redo();
+        QCOMPARE(names(view->model()), (QStringList {"chosen", "dropped"}));
+    }
+
     void clickReachesPaneAfterTheView()
     {
         addLibrary({QStringLiteral("Here"), QStringLiteral("There")});
         build();
         ScopedScriptedPrompter prompter;
+        prompter->strict = true;
         JTableView* view = pane().firstView();
         const QPoint onSecondRow(
             view->columnViewportPosition(pane().firstModel()->fieldIndex(QStringLiteral("Name"))) + 5,

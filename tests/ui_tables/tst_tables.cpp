@@ -34,7 +34,7 @@ struct Table {
     {
         model.setTable(QStringLiteral("loops"));
         model.setEditStrategy(QSqlTableModel::OnFieldChange);
-        model.setFilter(strFilter);
+        model.setFilter(JSqlStatement(strFilter));
         model.setSort(model.fieldIndex(QStringLiteral("id")), Qt::AscendingOrder);
         model.select();
         view.setModel(&model);
@@ -157,8 +157,42 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
+        // Flags and colour are remembered until the next check of the files, which redraws
+        // exactly the rows whose file came back.
+        QVERIFY(!t.model.flags(name).testFlag(Qt::ItemIsSelectable));
+        QSignalSpy changed(&t.model, &QAbstractItemModel::dataChanged);
+        t.model.recheckFiles();
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].toModelIndex().row(), name.row());
         QVERIFY(t.model.flags(name).testFlag(Qt::ItemIsSelectable));
         QVERIFY(!t.model.data(name, Qt::ForegroundRole).isValid());
+        t.model.recheckFiles();
+        QCOMPARE(changed.size(), 1);
+    }
+
+    void ratingClickKeepsTheLoopSelectedWhenSortedByRating()
+    {
+        const int low
+            = m_fx->addLibraryLoop(QStringLiteral("Low"), m_fx->makeFile(QStringLiteral("l.wav")), 1);
+        m_fx->addLibraryLoop(QStringLiteral("Mid"), m_fx->makeFile(QStringLiteral("m.wav")), 2);
+        m_fx->addLibraryLoop(QStringLiteral("High"), m_fx->makeFile(QStringLiteral("h.wav")), 3);
+        Table t(QStringLiteral("inlibrary='true'"), E_CONTENT_LIBRARY);
+        t.view.setSelectionBehavior(QAbstractItemView::SelectRows);
+        t.model.setSort(t.model.fieldIndex(QStringLiteral("Rating")), Qt::AscendingOrder);
+        t.model.select();
+        JLoopDelegate delegate(nullptr, &t.view);
+        const QModelIndex rating = t.cell(low, "Rating");
+        QCOMPARE(rating.row(), 0);
+        QStyleOptionViewItem option;
+        option.rect = QRect(100, 20, 70, 20);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(100 + 65, 30), QPointF(100 + 65, 30),
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        delegate.editorEvent(&press, &t.model, option, rating);
+        QCOMPARE(m_fx->value(low, QStringLiteral("Rating")).toInt(), 5);
+        QCOMPARE(t.rowOf(low), 2);
+        const QList<QModelIndex> selected = t.view.selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().row(), 2);
     }
 
     void modelPassesItemModelTester()

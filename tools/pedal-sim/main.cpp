@@ -43,6 +43,9 @@ struct Faults {
     bool bTrickle = false;
     bool bGarbage = false;
     bool bAsync = false;
+    int iDropAnswerTo = -1; // drop the answer to the next request with this identifier
+    int iLateTo = -1; // hold back the answer to the next request with this identifier
+    int iLateMs = 0;
     int iFlood = 0; // after the next response, send this many stray answers (then 0)
 };
 
@@ -145,7 +148,7 @@ private:
     }
 
     void onBytes(const char* p, qsizetype n);
-    void queue(const QByteArray& message);
+    void queue(const QByteArray& message, int iExtraDelayMs = 0);
     void flushDue();
     QString command(const QString& line);
     int pollTimeoutMs() const;
@@ -163,9 +166,9 @@ private:
     std::vector<std::pair<int, QByteArray>> m_controlClients;
 };
 
-void Simulator::queue(const QByteArray& message)
+void Simulator::queue(const QByteArray& message, int iExtraDelayMs)
 {
-    const Clock::time_point due = Clock::now() + std::chrono::milliseconds(faults.iDelayMs);
+    const Clock::time_point due = Clock::now() + std::chrono::milliseconds(faults.iDelayMs + iExtraDelayMs);
     if (!faults.bTrickle) {
         m_out.push_back({message, due});
         return;
@@ -201,6 +204,15 @@ void Simulator::onBytes(const char* p, qsizetype n)
             faults.iDropAt = 0;
             continue;
         }
+        if (faults.iDropAnswerTo == int(id)) {
+            faults.iDropAnswerTo = -1;
+            continue;
+        }
+        int iExtraDelayMs = 0;
+        if (faults.iLateTo == int(id)) {
+            faults.iLateTo = -1;
+            iExtraDelayMs = faults.iLateMs;
+        }
         if (faults.bAsync) {
             queue(sim::Writer(sim::Event).u32(1).u64(++m_iEvent).finish());
             queue(
@@ -208,7 +220,7 @@ void Simulator::onBytes(const char* p, qsizetype n)
         }
         if (faults.bGarbage)
             queue(QByteArray::fromHex("0790 00000000")); // identifier above the valid range
-        queue(reply.response);
+        queue(reply.response, iExtraDelayMs);
         if (faults.bTwice)
             queue(reply.response);
         if (faults.iFlood > 0) {
@@ -271,6 +283,36 @@ QString Simulator::command(const QString& line)
         faults.iSinceDrop = 0;
         return QStringLiteral("ok");
     }
+    if (cmd == QLatin1String("drop-answer")) {
+        bool ok = false;
+        const int id = arg.toInt(&ok, 0);
+        faults.iDropAnswerTo = ok ? id : -1;
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("late") && w.size() >= 3) {
+        bool ok = false;
+        const int id = arg.toInt(&ok, 0);
+        faults.iLateTo = ok ? id : -1;
+        faults.iLateMs = qMax(0, w.at(2).toInt());
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("corrupt")) {
+        m_pedal.iCorruptWrites = arg.isEmpty() ? 1 : qMax(0, arg.toInt());
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("nomem")) {
+        m_pedal.iNoMemoryWrites = arg.isEmpty() ? 1 : qMax(0, arg.toInt());
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("base") && w.size() >= 3) {
+        const QString text = w.at(2) == QLatin1String("-") ? QString() : w.at(2);
+        (arg == QLatin1String("card") ? m_pedal.strCardBase : m_pedal.strInternalBase) = text;
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("trace")) {
+        m_pedal.strTracePath = arg == QLatin1String("off") ? QString() : arg;
+        return QStringLiteral("ok");
+    }
     if (cmd == QLatin1String("twice"))
         return onOff(faults.bTwice);
     if (cmd == QLatin1String("trickle"))
@@ -312,6 +354,8 @@ QString Simulator::command(const QString& line)
         m_pedal.bHostileNames = false;
         m_pedal.iInflateOpenSize = 0;
         m_pedal.iFailRequestId = -1;
+        m_pedal.iCorruptWrites = 0;
+        m_pedal.iNoMemoryWrites = 0;
         m_pedal.iFailProperty = -1;
         return QStringLiteral("ok");
     }
@@ -520,11 +564,13 @@ int main(int argc, char** argv)
         QStringLiteral("async"), QStringLiteral("Send notifications before each response."));
     const QCommandLineOption control(QStringLiteral("control"),
         QStringLiteral("Also take commands on this Unix socket."), QStringLiteral("path"));
+    const QCommandLineOption traceFile(QStringLiteral("trace"),
+        QStringLiteral("Append loop-update commands and file changes to this file."), QStringLiteral("file"));
     const QCommandLineOption quitOnEof(
         QStringLiteral("quit-on-eof"), QStringLiteral("Exit when standard input ends."));
-    parser.addOptions(
-        {control, quitOnEof, model, root, internal, card, noCard, internalKiB, cardKiB, seedInternal,
-            seedCard, seconds, sysfs, decoy, tty, delay, noWho, drop, twice, trickle, garbage, async});
+    parser.addOptions({control, traceFile, quitOnEof, model, root, internal, card, noCard, internalKiB,
+        cardKiB, seedInternal, seedCard, seconds, sysfs, decoy, tty, delay, noWho, drop, twice, trickle,
+        garbage, async});
     parser.process(app);
 
     const sim::Model* pModel = sim::findModel(parser.value(model));
@@ -540,6 +586,7 @@ int main(int argc, char** argv)
         base + QStringLiteral("/system"));
     storage.setCardPresent(!parser.isSet(noCard));
     sim::Pedal pedal(storage, *pModel);
+    pedal.strTracePath = parser.value(traceFile);
     if (parser.isSet(internalKiB))
         pedal.internalCapacityKiB = parser.value(internalKiB).toLongLong();
     if (parser.isSet(cardKiB))

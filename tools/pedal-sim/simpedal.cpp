@@ -45,6 +45,34 @@ Pedal::Pedal(Storage& storage, const Model& model)
 {
 }
 
+void Pedal::trace(const QString& strLine) const
+{
+    if (strTracePath.isEmpty())
+        return;
+    QFile file(strTracePath);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(strLine.toUtf8() + '\n');
+}
+
+void Pedal::trace(const char* szWhat, const QString& strPath) const
+{
+    trace(QStringLiteral("%1 %2 %3").arg(loopUpdateDepth).arg(QLatin1StringView(szWhat), strPath));
+}
+
+// A bit of the middle byte flipped: the file keeps its size, only a read-back finds it.
+void Pedal::corrupt(const QString& strHost) const
+{
+    QFile file(strHost);
+    if (!file.open(QIODevice::ReadWrite) || file.size() == 0)
+        return;
+    const qint64 at = file.size() / 2;
+    file.seek(at);
+    char c = 0;
+    file.getChar(&c);
+    file.seek(at);
+    file.putChar(static_cast<char>(c ^ 0x10));
+}
+
 QByteArray Pedal::fail(quint32 iSerial, const QString& strText) const
 {
     return Writer(Failure).u32(iSerial).text(strText).finish();
@@ -78,8 +106,8 @@ QMap<quint16, QString> Pedal::textProperties() const
 {
     return {
         {0x8009, deviceName},
-        {0x800B, QString::fromLatin1(Storage::kInternalBase)},
-        {0x800C, QString::fromLatin1(Storage::kCardBase)},
+        {0x800B, strInternalBase},
+        {0x800C, strCardBase},
     };
 }
 
@@ -133,6 +161,15 @@ Pedal::Reply Pedal::handle(quint16 sId, quint32 iSerial, const QByteArray& paylo
         reply.response = r.bad() ? QByteArray()
             : m_storage.close(h) ? ok(iSerial)
                                  : fail(iSerial, QStringLiteral("Invalid file handle"));
+        const auto written = m_writeHandles.constFind(h);
+        if (!r.bad() && written != m_writeHandles.cend()) {
+            if (iCorruptWrites > 0 && written->strPedalPath.endsWith(QLatin1String(".wav"))) {
+                --iCorruptWrites;
+                corrupt(written->strHostPath);
+                trace("corrupt", written->strPedalPath);
+            }
+            m_writeHandles.erase(written);
+        }
         break;
     }
     case Folder:
@@ -216,6 +253,7 @@ QByteArray Pedal::setInfo(quint32 iSerial, Reader& r)
     const QString host = m_storage.hostPath(path);
     if (host.isEmpty() || !QFileInfo::exists(host))
         return fail(iSerial, QStringLiteral("No such entry"));
+    trace("set-info", path);
     auto perms = QFile::permissions(host);
     if (bWritable)
         perms |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
@@ -235,6 +273,7 @@ QByteArray Pedal::create(quint32 iSerial, Reader& r)
     const QString host = m_storage.hostPath(path);
     if (host.isEmpty())
         return fail(iSerial, QStringLiteral("Access denied"));
+    trace("create", path);
     if (bFolder)
         return QDir().mkpath(host) ? ok(iSerial) : fail(iSerial, QStringLiteral("Cannot create folder"));
     QFile f(host);
@@ -256,6 +295,7 @@ QByteArray Pedal::move(quint32 iSerial, Reader& r)
         return fail(iSerial, QStringLiteral("Cannot move an entry into itself"));
     if (QFileInfo::exists(to))
         return fail(iSerial, QStringLiteral("Destination exists"));
+    trace("move", from);
     const bool bDone = bKeep ? copyRecursively(from, to) : QDir().rename(from, to);
     return bDone ? ok(iSerial)
                  : fail(iSerial, bKeep ? QStringLiteral("Copy failed") : QStringLiteral("Rename failed"));
@@ -275,6 +315,7 @@ QByteArray Pedal::remove(quint32 iSerial, Reader& r)
     // The memories' own folders stay; only what is inside them can go.
     if (host == m_storage.internalFolder() || host == m_storage.cardFolder())
         return fail(iSerial, QStringLiteral("Access denied"));
+    trace("delete", path);
     const bool bDone = info.isDir() ? QDir(host).removeRecursively() : QFile::remove(host);
     return bDone ? ok(iSerial) : fail(iSerial, QStringLiteral("Delete failed"));
 }
@@ -291,9 +332,13 @@ QByteArray Pedal::open(quint32 iSerial, Reader& r)
     const QString host = m_storage.hostPath(path);
     if (host.isEmpty())
         return fail(iSerial, QStringLiteral("Access denied"));
+    if (mode == 0)
+        trace("open-write", path);
     const qint64 h = m_storage.open(host, mode == 0);
     if (h < 0)
         return fail(iSerial, QStringLiteral("Cannot open file"));
+    if (mode == 0)
+        m_writeHandles.insert(h, {path, host});
     const qint64 size = m_storage.file(h)->size() + (mode == 1 ? iInflateOpenSize : 0);
     return Writer(OpenAnswer).u32(iSerial).u64(quint64(h)).u64(quint64(size)).finish();
 }
@@ -323,6 +368,11 @@ QByteArray Pedal::write(quint32 iSerial, Reader& r)
     QFile* f = m_storage.file(h);
     if (!f || !f->isWritable())
         return fail(iSerial, QStringLiteral("Invalid file handle"));
+    if (iNoMemoryWrites > 0) {
+        --iNoMemoryWrites;
+        return fail(iSerial, QStringLiteral("Not enough memory"));
+    }
+    trace("write", m_writeHandles.value(h).strPedalPath);
     return f->write(data) == data.size() ? ok(iSerial) : fail(iSerial, QStringLiteral("Write failed"));
 }
 
@@ -414,10 +464,12 @@ QByteArray Pedal::command(quint32 iSerial, Reader& r)
         return {};
     if (id == 0x1002) {
         ++loopUpdateDepth;
+        trace(QStringLiteral("begin"));
         return ok(iSerial);
     }
     if (id == 0x1001) {
         loopUpdateDepth = qMax(0, loopUpdateDepth - 1);
+        trace(QStringLiteral("end"));
         return ok(iSerial);
     }
     return fail(iSerial, QStringLiteral("Unknown command %1").arg(id));

@@ -46,6 +46,16 @@ public:
     bool bHostileNames = false; // listings carry names that try to leave the folder
     qint64 iInflateOpenSize = 0; // opened files announce this many bytes more than they hold
     int iFailRequestId = -1; // requests with this identifier are answered with a failure
+    int iCorruptWrites = 0; // flip one byte in each of the next N audio files written
+    int iNoMemoryWrites = 0; // answer the next N write requests with "Not enough memory"
+    // When set, one line is appended here per loop-update command ("begin", "end") and per
+    // change of a file ("<open loop updates> <what> <pedal path>"), so that a test can tell
+    // whether every change happened inside the bracket.
+    QString strTracePath;
+    // The memories' folder texts as reported (properties 0x800B, 0x800C); the files stay where
+    // they are.
+    QString strInternalBase = QString::fromLatin1(Storage::kInternalBase);
+    QString strCardBase = QString::fromLatin1(Storage::kCardBase);
     int iFailProperty = -1; // reads of this one property are answered with a failure
 
 private:
@@ -70,6 +80,15 @@ private:
     QByteArray command(quint32 iSerial, Reader& r);
     Reply launch(quint32 iSerial, Reader& r);
 
+    void trace(const QString& strLine) const;
+    void trace(const char* szWhat, const QString& strPath) const;
+    void corrupt(const QString& strHost) const;
+
+    struct WriteHandle {
+        QString strPedalPath;
+        QString strHostPath;
+    };
+    QMap<qint64, WriteHandle> m_writeHandles;
     Storage& m_storage;
     Model m_model;
     qint64 m_iNextProcess = 100;

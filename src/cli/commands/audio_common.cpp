@@ -1,5 +1,7 @@
 #include "audio_common.h"
 
+#include "audio/wavheader.h"
+
 #include "cli/clicommand.h"
 
 #include <QLoggingCategory>
@@ -106,6 +108,18 @@ InterruptGuard::InterruptGuard()
 InterruptGuard::~InterruptGuard()
 {
     std::signal(SIGINT, previousHandler);
+}
+
+int refuseTruncated(const QString& strInput)
+{
+    wavheader::stFrames frames;
+    if (!wavheader::frames(strInput, frames) || !frames.truncated())
+        return 0;
+    return cli::fail(QStringLiteral("'%1' is truncated: its header announces %2 frames, the file holds %3")
+                         .arg(strInput)
+                         .arg(frames.iAnnounced)
+                         .arg(frames.iFound),
+        10 + NormLibResult::NoReader);
 }
 
 int failure(int result, const QString& strInput, const QString& strOutput)

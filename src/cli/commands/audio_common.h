@@ -45,6 +45,11 @@ public:
     InterruptGuard& operator=(const InterruptGuard&) = delete;
 };
 
+// A WAV input whose header announces more audio than the file holds is refused before anything
+// is written: converting it would quietly give a shorter output. Returns 0 or the exit status
+// after printing the reason.
+int refuseTruncated(const QString& strInput);
+
 // Prints what went wrong for `result` (not 0) and returns the exit status.
 int failure(int result, const QString& strInput, const QString& strOutput);
 

@@ -25,6 +25,8 @@ int convert(const QStringList& args)
         return cli::fail(QStringLiteral("--bits must be 16, 24 or 32"), audiocli::kUsageError);
     const QString in = a.lstPositional[0];
     const QString out = a.lstPositional[1];
+    if (const int truncated = audiocli::refuseTruncated(in))
+        return truncated;
 
     // Fill what was not asked for from the input, keeping bit depths the output format can hold.
     const AudioFileFormat* outFormat = audioformats::findByExtension(audioformats::extensionOf(out));

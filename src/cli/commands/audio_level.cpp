@@ -23,6 +23,8 @@ int level(NormLibLevelFunction::Enum mode, const QStringList& args)
         db = -std::abs(db); // "--db 6" and "--db -6" both lower the level by 6 dB
     const QString in = a.lstPositional[0];
     const QString out = a.lstPositional[1];
+    if (const int truncated = audiocli::refuseTruncated(in))
+        return truncated;
     audiocli::quietLibraryOutput();
     CliProgressBar bar(normalize ? QStringLiteral("Normalizing") : QStringLiteral("Attenuating"));
     const audiocli::InterruptGuard guard;

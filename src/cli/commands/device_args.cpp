@@ -35,6 +35,9 @@ bool parseArgs(
         } else if (arg == QLatin1StringView("--slots") && (iOptions & E_OPT_SLOTS) != 0) {
             if (!value(parsed.strSlots))
                 return false;
+        } else if (arg == QLatin1StringView("--verify") && (iOptions & E_OPT_VERIFY) != 0) {
+            if (!value(parsed.strVerify))
+                return false;
         } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
             strError = QStringLiteral("unknown option '%1' (see --help)").arg(arg);
             return false;

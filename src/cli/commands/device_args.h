@@ -11,13 +11,14 @@ struct stDeviceArgs {
     bool bMemoryGiven = false;
     bool bJson = false; // --json
     QString strSlots; // --slots LIST
+    QString strVerify; // --verify full|size-only
     QStringList positional;
 };
 
 namespace devicecli {
 
 // Options a command accepts besides --port.
-enum Option { E_OPT_MEMORY = 1, E_OPT_JSON = 2, E_OPT_SLOTS = 4 };
+enum Option { E_OPT_MEMORY = 1, E_OPT_JSON = 2, E_OPT_SLOTS = 4, E_OPT_VERIFY = 8 };
 
 // Parses `args`; false with `strError` for an unknown option, a missing value or the wrong
 // number of positional arguments.

@@ -20,13 +20,13 @@ int run(const QStringList& args)
         return cli::fail(ZentrelClient::lastAnswerLost() || !facade.isConnected()
                 ? QStringLiteral("the pedal stopped answering")
                 : QStringLiteral("the pedal did not give its memory figures"));
-    cli::out(QStringLiteral("Device:           %1").arg(data.strDeviceId));
-    cli::out(QStringLiteral("Name:             %1").arg(info.name));
+    cli::out(QStringLiteral("Device:           %1").arg(cli::printable(data.strDeviceId)));
+    cli::out(QStringLiteral("Name:             %1").arg(cli::printable(info.name)));
     cli::out(QStringLiteral("Family id:        0x%1").arg(info.familyId, 4, 16, QLatin1Char('0')));
     cli::out(QStringLiteral("Device id:        0x%1").arg(info.deviceId, 4, 16, QLatin1Char('0')));
     cli::out(QStringLiteral("Protocol:         %1").arg(info.protocolVersion));
     cli::out(QStringLiteral("Firmware:         0x%1").arg(info.firmwareVersion, 4, 16, QLatin1Char('0')));
-    cli::out(QStringLiteral("GUID:             %1").arg(info.guid));
+    cli::out(QStringLiteral("GUID:             %1").arg(cli::printable(info.guid)));
     cli::out(QStringLiteral("Internal memory:  %1 MB used, %2 MB free")
                  .arg(data.iMemoryUsedInt)
                  .arg(data.iMemoryFreeInt));

@@ -88,15 +88,16 @@ int run(const QStringList& args)
         + cell(QStringLiteral("Patch id"), -36) + sep + cell(QStringLiteral("Origin id"), -36) + sep
         + QStringLiteral("Unreadable"));
     for (const stLoop& loop : std::as_const(data.listLoops)) {
-        cli::out(cell(QString::number(loop.iLoopNumber), 4) + sep + cell(loop.strName, -24) + sep
-            + cell(QString::number(static_cast<double>(loop.fLength), 'f', 2), 8) + sep
+        cli::out(cell(QString::number(loop.iLoopNumber), 4) + sep + cell(cli::printable(loop.strName), -24)
+            + sep + cell(QString::number(static_cast<double>(loop.fLength), 'f', 2), 8) + sep
             + cell(QString::number(loop.sBeatsPerMinute), 5) + sep
             + cell(QString::number(loop.sBeatsPerMeasure), 5) + sep
             + cell(loop.bIsLoop ? QStringLiteral("loop") : QStringLiteral("once"), -4) + sep
             + cell(loop.bIsReversed ? QStringLiteral("yes") : QStringLiteral("no"), -3) + sep
-            + cell(loop.strRhythmType, -22) + sep + cell(loop.strStopMode, -15) + sep
-            + cell(QString::number(loop.iRating), 6) + sep + cell(loop.strPatchGuid, -36) + sep
-            + cell(loop.strOriginalGuid, -36) + sep + loop.strUnreadable);
+            + cell(cli::printable(loop.strRhythmType), -22) + sep
+            + cell(cli::printable(loop.strStopMode), -15) + sep + cell(QString::number(loop.iRating), 6) + sep
+            + cell(cli::printable(loop.strPatchGuid), -36) + sep
+            + cell(cli::printable(loop.strOriginalGuid), -36) + sep + loop.strUnreadable);
     }
     return 0;
 }

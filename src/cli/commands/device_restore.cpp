@@ -1,4 +1,5 @@
 #include "cli/clicommand.h"
+#include "cli/commands/device_safewrite.h"
 #include "cli/commands/device_session.h"
 #include "cli/commands/device_transfer.h"
 
@@ -7,20 +8,30 @@ int run(const QStringList& args)
 {
     stDeviceArgs parsed;
     QString error;
-    if (!devicecli::parseArgs(args, devicecli::E_OPT_MEMORY | devicecli::E_OPT_SLOTS, 1, parsed, error))
+    if (!devicecli::parseArgs(args,
+            devicecli::E_OPT_MEMORY | devicecli::E_OPT_SLOTS | devicecli::E_OPT_VERIFY, 1, parsed, error))
         return cli::fail(error, 2);
     pedalstore::stRestoreOptions options;
     options.bInternalOnly = parsed.bMemoryGiven && parsed.bInternal;
     options.bExternalOnly = parsed.bMemoryGiven && !parsed.bInternal;
-    if (!parsed.strSlots.isEmpty() && !devicecli::parseSlotList(parsed.strSlots, 999, options.slots, error))
+    E_VERIFY_WRITES verify = E_VERIFY_FULL;
+    if ((!parsed.strSlots.isEmpty() && !devicecli::parseSlotList(parsed.strSlots, 999, options.slots, error))
+        || !devicecli::parseVerify(parsed.strVerify, verify, error))
         return cli::fail(error, 2);
     DeviceSession session;
     if (!session.open(parsed, error))
         return cli::fail(error);
+    SafeWrite safe(session, verify);
+    // Slots the model does not have are refused before anything is written.
+    for (const int slot : std::as_const(options.slots)) {
+        if (!safe.writer().checkSlot(slot, error))
+            return cli::fail(error, 2);
+    }
     TransferProgress progress(QStringLiteral("Restore"));
-    const bool ok
-        = pedalstore::restore(session.facade(), parsed.positional.at(0), options, progress.callback(), error);
+    const bool ok = pedalstore::restore(
+        session.facade(), safe.writer(), parsed.positional.at(0), options, progress.callback(), error);
     progress.finish();
+    safe.reportSnapshot();
     if (!ok)
         return cli::fail(error);
     cli::out(QStringLiteral("Restore complete"));
@@ -30,14 +41,18 @@ int run(const QStringList& args)
 const CliCommandRegistrar registrar({
     QStringLiteral("restore"),
     QStringLiteral("write the slot folders of a backup back to the pedal"),
-    QStringLiteral(
-        "Usage: loopdesk-cli restore DIR [--memory internal|external] [--slots LIST] [--port PATH]\n\n"
-        "Writes the slot folders of the backup in DIR back to the memories they came from,\n"
-        "replacing what those slots hold now, and reads every file back to verify it.\n"
-        "Nothing is written when a memory lacks room for the chosen slots.\n\n"
-        "  --memory M    restore only the slots of this memory (internal or external)\n"
-        "  --slots LIST  restore only these slots, e.g. 1,4,7-9\n"
-        "  --port PATH   use this serial device instead of discovering the pedal"),
+    QStringLiteral("Usage: loopdesk-cli restore DIR [--memory internal|external] [--slots LIST] [--verify "
+                   "full|size-only]\n"
+                   "                            [--port PATH]\n\n"
+                   "Writes the slot folders of the backup in DIR back to the memories they came from,\n"
+                   "replacing what those slots hold now. Every slot that holds a loop is copied into a\n"
+                   "snapshot first; every written slot is read back and checked, and a slot that fails\n"
+                   "twice gets its old loop back. Nothing is written when a memory lacks room for the\n"
+                   "chosen slots or the backup names a slot the pedal does not have.\n\n"
+                   "  --memory M    restore only the slots of this memory (internal or external)\n"
+                   "  --slots LIST  restore only these slots, e.g. 1,4,7-9\n"
+                   "  --verify V    full (default: read every file back) or size-only\n"
+                   "  --port PATH   use this serial device instead of discovering the pedal"),
     run,
 });
 } // namespace

@@ -1,6 +1,6 @@
 #include "cli/clicommand.h"
+#include "cli/commands/device_safewrite.h"
 #include "cli/commands/device_session.h"
-#include "device/pedalstore.h"
 
 namespace {
 int run(const QStringList& args)
@@ -14,8 +14,11 @@ int run(const QStringList& args)
     DeviceSession session;
     if (!session.open(parsed, error))
         return cli::fail(error);
-    if (!pedalstore::eraseSlot(session.facade(), parsed.bInternal, slot, error))
+    SafeWrite safe(session);
+    if (!safe.writer().eraseSlot(parsed.bInternal, slot, error))
         return cli::fail(error);
+    cli::out(QStringLiteral("Erased %1; its loop is kept in snapshot %2")
+                 .arg(SafeSlotWriter::slotWords(parsed.bInternal, slot), safe.store().currentId()));
     return 0;
 }
 
@@ -23,7 +26,9 @@ const CliCommandRegistrar registrar({
     QStringLiteral("rm"),
     QStringLiteral("erase a slot of the pedal"),
     QStringLiteral("Usage: loopdesk-cli rm SLOT [--memory internal|external] [--port PATH]\n\n"
-                   "Erases slot SLOT: its audio and both descriptions. This cannot be undone.\n\n"
+                   "Erases slot SLOT: its audio and both descriptions. The slot is copied into a\n"
+                   "snapshot first (see 'loopdesk-cli snapshots'), from which restore-snapshot brings\n"
+                   "it back.\n\n"
                    "  --memory M    internal (default) or external (the memory card)\n"
                    "  --port PATH   use this serial device instead of discovering the pedal"),
     run,

@@ -1,5 +1,8 @@
 #include "cli/commands/device_session.h"
 
+#include "cli/clicommand.h"
+#include "cli/commands/device_safewrite.h"
+
 #include "device/jdeviceinterface.h"
 #include "link/serialport.h"
 
@@ -26,6 +29,7 @@ bool DeviceSession::open(const stDeviceArgs& args, QString& strError)
             strError = QStringLiteral("no pedal answers on %1").arg(args.strPort);
             return false;
         }
+        devicecli::offerInterrupted(m_pFacade->deviceInfo());
         return true;
     }
     const QStringList paths = SerialPort::getSerialPortPaths(SerialPort::eTarvoDevices).values();
@@ -37,6 +41,7 @@ bool DeviceSession::open(const stDeviceArgs& args, QString& strError)
         strError = QStringLiteral("the pedal on %1 does not answer").arg(paths.first());
         return false;
     }
+    devicecli::offerInterrupted(m_pFacade->deviceInfo());
     return true;
 }
 
@@ -52,9 +57,9 @@ bool probe(const QString& strPath, QString& strLine, QString& strError)
     const ZentrelClient::sDeviceInfo info = session.facade().deviceInfo();
     const auto hex = [](int value) { return QStringLiteral("0x%1").arg(value, 4, 16, QLatin1Char('0')); };
     const QChar tab = QLatin1Char('\t');
-    strLine = strPath + tab + info.name + tab + QStringLiteral("family ") + hex(info.familyId) + tab
-        + QStringLiteral("device ") + hex(info.deviceId) + tab + QStringLiteral("firmware ")
-        + hex(info.firmwareVersion);
+    strLine = cli::printable(strPath) + tab + cli::printable(info.name) + tab + QStringLiteral("family ")
+        + hex(info.familyId) + tab + QStringLiteral("device ") + hex(info.deviceId) + tab
+        + QStringLiteral("firmware ") + hex(info.firmwareVersion);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "ui/tables/jtablecolumns.h"
 
 #include <QHeaderView>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSqlError>
 
@@ -320,10 +321,10 @@ void JContentView::refreshView(JTableView* pView, JSqlTableModel* pModel, const 
         return;
     // Rows are remembered by identity: after a search or a re-sort the same loop sits elsewhere.
     const int idColumn = pModel->fieldIndex(QStringLiteral("id"));
-    QList<int> ids;
+    QSet<int> ids;
     int lastRow = 0;
     for (const QModelIndex& index : pView->selectedRowsSorted()) {
-        ids << pModel->rawValue(index.row(), QStringLiteral("id")).toInt();
+        ids.insert(pModel->data(pModel->index(index.row(), idColumn)).toInt());
         lastRow = qMax(lastRow, index.row());
     }
     const int currentId = m_pActiveView == pView && m_iCurrentRow >= 0 && m_iCurrentRow < pModel->rowCount()
@@ -338,18 +339,31 @@ void JContentView::refreshView(JTableView* pView, JSqlTableModel* pModel, const 
     pModel->fetchUpTo(qMax(lastRow, kRestoreSearchRows));
     QItemSelection selection;
     int newCurrent = -1;
-    for (int row = 0; row < pModel->rowCount(); ++row) {
+    // Neighbouring selected rows make one range: a selection of thousands of rows stays cheap.
+    int runStart = -1;
+    const int lastColumn = pModel->columnCount() - 1;
+    auto closeRun = [&](int iEnd) {
+        if (runStart >= 0)
+            selection.select(pModel->index(runStart, 0), pModel->index(iEnd, lastColumn));
+        runStart = -1;
+    };
+    const int rows = pModel->rowCount();
+    for (int row = 0; row < rows; ++row) {
         const int id = pModel->data(pModel->index(row, idColumn)).toInt();
         if (id == currentId)
             newCurrent = row;
-        if (!ids.contains(id))
-            continue;
         // A slot emptied meanwhile is no loop to select.
-        const stRowKind kind = pModel->rowKind(row);
-        if (kind.bListRow && !kind.bValid)
-            continue;
-        selection.select(pModel->index(row, 0), pModel->index(row, pModel->columnCount() - 1));
+        bool bSelect = ids.contains(id);
+        if (bSelect) {
+            const stRowKind kind = pModel->rowKind(row);
+            bSelect = !(kind.bListRow && !kind.bValid);
+        }
+        if (bSelect && runStart < 0)
+            runStart = row;
+        else if (!bSelect)
+            closeRun(row - 1);
     }
+    closeRun(rows - 1);
     pView->selectionModel()->select(
         selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (m_pActiveView == pView && currentId >= 0)

@@ -1,6 +1,7 @@
 #include "ui/shell/japplication.h"
 
 #include "core/logging.h"
+#include "ui/content/ops/contentops.h"
 #include "ui/shell/jmainwindow.h"
 
 #include <QFile>
@@ -34,6 +35,8 @@ int JApplication::execSingleInstance()
         JMainWindow mainWindow;
         mainWindow.showSplash(tr("Loading..."), true);
         mainWindow.initialize();
+        // `loopdesk FILE|FOLDER...` (the desktop entry's %F): imported as if dropped.
+        contentops::openWhenShown(&mainWindow, arguments().mid(1));
         setWindowIcon(QIcon(QStringLiteral(":/images/Loopdesk.icns")));
 
         QFile styleSheet(QStringLiteral(":/skin/LoopdeskApp.qss"));

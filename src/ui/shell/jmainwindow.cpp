@@ -6,7 +6,9 @@
 #include "device/jdevicemanagerthread.h"
 #include "library/jdatabasemanager.h"
 #include "ui/content/jcontentview.h"
+#include "ui/content/ops/contentops.h"
 #include "ui/prompt/jprompter.h"
+#include "ui/resource/jresourceview.h"
 #include "ui/shell/jsplashscreen.h"
 #include "ui/shell/jtoolbar.h"
 #include "ui/waveform/jwaveformview.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QResource>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -128,21 +131,14 @@ void JMainWindow::buildPanes()
     JContentView* content = JContentView::GetInstance(nullptr, {});
     content->setupDatabase();
     content->initializeUIComponents();
+    contentops::install(content, m_pToolbar, m_pUndoStack);
     m_pCentralWidget->setCentralWidget(content);
     m_pCentralWidget->setWindowFlags(Qt::Widget);
     setCentralWidget(m_pCentralWidget);
     setWaveformPane(new JWaveformView(tr("Waveform Pane"), this));
 
-    m_pDockResourceView
-        = makePlaceholderDock(tr("Resources"), QStringLiteral("JMainWindowDockWidetResourceView"));
-    m_pDockResourceView->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    m_pDockResourceView->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    m_pDockResourceView->setContextMenuPolicy(Qt::PreventContextMenu);
-    m_pDockResourceView->setMinimumWidth(256);
-    if (dbm != nullptr && !dbm->createTable(JDatabaseManager::E_TABLE_LISTS))
-        J_LOG_DEBUG("SqlError: %s", qUtf8Printable(dbm->lastError().text()));
-    addDockWidget(Qt::LeftDockWidgetArea, m_pDockResourceView, Qt::Vertical);
-    m_pDockResourceView->setStyleSheet(QStringLiteral("QDockWidget{border: 2px solid darkgray}"));
+    // The content pane obtained the resource pane first; this returns the same one.
+    setResourcePane(JResourceView::GetInstance(tr("Resources"), this, {}));
 
     m_pDockOptionView = makePlaceholderDock(tr("Option"), QStringLiteral("JMainWindowDockWidetOptionView"));
     m_pDockOptionView->setParent(m_pCentralWidget);
@@ -171,6 +167,31 @@ void JMainWindow::setWaveformPane(JWaveformView* pPane)
     pPane->widget()->setMinimumHeight(90);
     addDockWidget(Qt::TopDockWidgetArea, pPane, Qt::Horizontal);
     JContentView::GetInstance()->connectWaveformPane(pPane);
+}
+
+void JMainWindow::setResourcePane(JResourceView* pPane)
+{
+    m_pDockResourceView = pPane;
+    pPane->setParent(this);
+    pPane->setObjectName(QStringLiteral("JMainWindowDockWidetResourceView"));
+    pPane->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    pPane->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    pPane->setContextMenuPolicy(Qt::PreventContextMenu);
+    pPane->setMinimumWidth(256);
+    pPane->setupDatabase();
+    pPane->initializeUIComponents();
+    addDockWidget(Qt::LeftDockWidgetArea, pPane, Qt::Vertical);
+    // Wide enough for a pedal's two memory nodes side by side.
+    resizeDocks({pPane}, {290}, Qt::Horizontal);
+    pPane->setStyleSheet(QStringLiteral("QDockWidget{border: 2px solid darkgray}"));
+
+    JContentView* content = JContentView::GetInstance();
+    content->connectResourcePane(pPane);
+    // Figures the content pane learns after writing to the pedal reach the nodes the same way.
+    connect(
+        content, &JContentView::memoryInfo, pPane, &JResourceView::updateMemoryStatus, Qt::UniqueConnection);
+    connect(content, &JContentView::resourcePaneReset, pPane, &JResourceView::onResourcePaneReset,
+        Qt::UniqueConnection);
 }
 
 void JMainWindow::initialize()
@@ -293,8 +314,17 @@ void JMainWindow::onDeviceDetected(const stDeviceData& deviceData)
     if (m_bShutDown)
         return;
     Q_EMIT deviceDetected(deviceData);
-    if (!m_bDeviceDetected)
+    // The firmware check and automatic synchronization plug in here; until they exist the
+    // preferences are read and nothing else happens.
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Settings"));
+    if (!m_bDeviceDetected) {
         m_bDeviceDetected = true;
+        const bool manualUpdate = settings.value(QStringLiteral("ManualUpdate"), false).toBool();
+        J_LOG_DEBUG("First detection; firmware check %s", manualUpdate ? "off" : "due");
+    }
+    if (settings.value(QStringLiteral("AutoSync"), false).toBool())
+        J_LOG_DEBUG("Automatic synchronization due");
 }
 
 void JMainWindow::showEvent(QShowEvent* pEvent)

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "ui/shell/jsplashscreen.h"
+class JResourceView;
 class JToolbar;
 class JWaveformView;
 class QDockWidget;
@@ -64,6 +65,7 @@ private:
     void buildPanes();
     // Each pane is put in its place by one setter, so that buildPanes stays a list of panes.
     void setWaveformPane(JWaveformView* pPane);
+    void setResourcePane(JResourceView* pPane);
     void restoreDefaultLayout();
     void showAbout();
     void showLibraryError();

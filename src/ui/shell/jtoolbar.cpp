@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "ui/prompt/jprompter.h"
+#include "ui/resource/jdevicedetailswidget.h"
 #include "ui/shell/jlineedit.h"
 #include "ui/shell/jmainwindow.h"
 
@@ -381,7 +382,8 @@ void JToolbar::onClickSynchronize()
 void JToolbar::onClickDeviceDetails()
 {
     J_TRACE();
-    J_LOG_DEBUG("DeviceDetails Clicked");
+    // Logs "DeviceDetails Clicked" and opens the dialog without a nested event loop.
+    JDeviceDetailsWidget::openDialog(pMainWindow != nullptr ? static_cast<QWidget*>(pMainWindow) : window());
 }
 
 void JToolbar::paintEvent(QPaintEvent*)

@@ -84,10 +84,17 @@ bool JLoopDelegate::editorEvent(
         if (pMouse->button() == Qt::LeftButton) {
             const int x = pMouse->position().toPoint().x() - option.rect.left();
             if (const std::optional<int> stars = JStarRating::starsAt(x)) {
-                const int row = index.row();
+                auto* pTable = qobject_cast<JSqlTableModel*>(pModel);
+                // The rows are read again after the edit and, sorted by rating, the loop moves:
+                // it is found again by its id, never by its old row number.
+                const int id
+                    = pTable != nullptr ? pTable->rawValue(index.row(), QStringLiteral("id")).toInt() : -1;
                 pModel->setData(index, *stars, Qt::EditRole);
-                if (qobject_cast<JSqlTableModel*>(pModel) != nullptr && m_pView != nullptr)
-                    m_pView->selectRow(row);
+                if (pTable != nullptr && m_pView != nullptr) {
+                    const int row = pTable->rowOfId(id);
+                    if (row >= 0)
+                        m_pView->selectRow(row);
+                }
             }
         }
     }

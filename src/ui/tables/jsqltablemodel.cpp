@@ -10,6 +10,7 @@
 #include <QMetaMethod>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QUuid>
 
 namespace {
@@ -29,6 +30,43 @@ JSqlTableModel::JSqlTableModel(QObject* pParent, const QSqlDatabase& db, QTableV
     : QSqlTableModel(pParent, db)
     , m_pView(pView)
 {
+    auto* pTimer = new QTimer(this);
+    pTimer->setInterval(kFileRecheckMs);
+    connect(pTimer, &QTimer::timeout, this, &JSqlTableModel::recheckFiles);
+    pTimer->start();
+}
+
+void JSqlTableModel::queryChange()
+{
+    m_rowStates.clear();
+    QSqlTableModel::queryChange();
+}
+
+const JSqlTableModel::stRowState& JSqlTableModel::rowState(int iRow) const
+{
+    auto it = m_rowStates.find(iRow);
+    if (it == m_rowStates.end()) {
+        stRowState state;
+        state.kind = readRowKind(iRow);
+        state.bMissingFile = state.kind.needsLocalFile() && !localFileExists(state.kind.strFilePath);
+        it = m_rowStates.insert(iRow, state);
+    }
+    return it.value();
+}
+
+void JSqlTableModel::recheckFiles()
+{
+    QList<int> changed;
+    for (auto it = m_rowStates.begin(); it != m_rowStates.end(); ++it) {
+        const bool bMissing = it->kind.needsLocalFile() && !localFileExists(it->kind.strFilePath);
+        if (bMissing == it->bMissingFile)
+            continue;
+        it->bMissingFile = bMissing;
+        changed << it.key();
+    }
+    // Signalled after the pass: a receiver that reads rows fills the remembered states anew.
+    for (const int row : std::as_const(changed))
+        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void JSqlTableModel::setTable(const QString& strTableName)
@@ -69,6 +107,7 @@ bool JSqlTableModel::setFilterAndSelect(const JSqlStatement& filter)
 
 bool JSqlTableModel::select()
 {
+    m_rowStates.clear();
     ++m_iSelectCount;
     m_bLastSelectOk = selectRows();
     return m_bLastSelectOk;
@@ -109,6 +148,11 @@ QVariant JSqlTableModel::rawValue(int iRow, const QString& strColumn) const
 
 stRowKind JSqlTableModel::rowKind(int iRow) const
 {
+    return rowState(iRow).kind;
+}
+
+stRowKind JSqlTableModel::readRowKind(int iRow) const
+{
     stRowKind kind;
     auto value = [&](int iColumn) {
         return iColumn < 0 ? QVariant() : QSqlTableModel::data(index(iRow, iColumn), Qt::DisplayRole);
@@ -141,11 +185,8 @@ int JSqlTableModel::rowOfId(int iId)
 
 QVariant JSqlTableModel::data(const QModelIndex& index, int role) const
 {
-    if (role == Qt::ForegroundRole && index.isValid()) {
-        const stRowKind kind = rowKind(index.row());
-        if (kind.needsLocalFile() && !localFileExists(kind.strFilePath))
-            return QColor(Qt::red);
-    }
+    if (role == Qt::ForegroundRole && index.isValid() && rowState(index.row()).bMissingFile)
+        return QColor(Qt::red);
     return QSqlTableModel::data(index, role);
 }
 
@@ -155,9 +196,8 @@ Qt::ItemFlags JSqlTableModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return result;
     result |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
-    const stRowKind kind = rowKind(index.row());
-    const bool bMissingFile = kind.needsLocalFile() && !localFileExists(kind.strFilePath);
-    if (kind.isEmptySlot() || bMissingFile)
+    const stRowState& state = rowState(index.row());
+    if (state.kind.isEmptySlot() || state.bMissingFile)
         result &= ~(Qt::ItemIsSelectable | Qt::ItemIsEditable);
     const int column = index.column();
     if (column == iLengthColumn || column == iLoopIdColumn || column == iRatingColumn)

@@ -3,6 +3,7 @@
 #include "library/jsqlstatement.h"
 #include "ui/tables/jrowkind.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSqlTableModel>
 
@@ -21,7 +22,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     void setTable(const QString& strTableName) override;
-    void setFilter(const QString& strFilter) override;
     // A filter whose values are bound ("?" placeholders), so text typed by the user never
     // becomes SQL.
     void setFilter(const JSqlStatement& filter);
@@ -39,14 +39,35 @@ public:
     int rowOfId(int iId);
     // Makes sure rows up to `iRow` have been read (rows arrive in batches).
     void fetchUpTo(int iRow);
+    // Looks again whether the audio of each row read so far is there; rows whose file came or
+    // went are redrawn (and become selectable or not). A timer calls it every few seconds.
+    void recheckFiles();
+
+    static constexpr int kFileRecheckMs = 3000;
 
 Q_SIGNALS:
     // An edit of a cell was carried out; the views are to re-read their rows.
     void cellEdited();
 
+protected:
+    void queryChange() override;
+
 private:
+    // What a row is and whether its audio is missing, remembered until the rows are read again:
+    // flags and colours are asked for on every paint, and the file system is not.
+    struct stRowState {
+        stRowKind kind;
+        bool bMissingFile = false;
+    };
+
+    // Text filters would put values into SQL: only bound ones are offered.
+    void setFilter(const QString& strFilter) override;
     void cacheColumns();
     bool selectRows();
+    stRowKind readRowKind(int iRow) const;
+    const stRowState& rowState(int iRow) const;
+
+    mutable QHash<int, stRowState> m_rowStates;
 
     QPointer<QTableView> m_pView;
     JSqlStatement m_filter;

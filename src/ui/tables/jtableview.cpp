@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "ui/tables/jdragpayload.h"
+#include "ui/tables/jsqltablemodel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QSqlTableModel>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 // The columns the user may hide, by their field names.
@@ -69,6 +71,17 @@ void JTableView::initializeActions()
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
         &JTableView::onCustomContextMenuRequested);
+}
+
+void JTableView::selectAll()
+{
+    if (auto* pTable = qobject_cast<JSqlTableModel*>(model())) {
+        pTable->fetchUpTo(std::numeric_limits<int>::max() - 1);
+    } else if (QAbstractItemModel* pModel = model()) {
+        while (pModel->canFetchMore(QModelIndex()))
+            pModel->fetchMore(QModelIndex());
+    }
+    QTableView::selectAll();
 }
 
 void JTableView::onCustomContextMenuRequested(QPoint pos)

@@ -62,6 +62,8 @@ Q_SIGNALS:
     void mousePressed(int iButton, const JTableView* pView, int iRow);
 
 public Q_SLOTS:
+    // Every row of the content, not only those read so far.
+    void selectAll() override;
     void onCustomContextMenuRequested(QPoint pos);
     void onTableHeaderMenuItemToggled(bool bChecked);
 

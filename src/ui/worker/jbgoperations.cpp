@@ -10,12 +10,14 @@
 //    JContentView::writeToDevice; its result and error text.
 //  - E_SAVE_TO_DEVICE_LOOP_ONLY: JContentView::writeToDeviceLoopOnly; its result.
 //  - E_READ_FROM_DEVICE: JDeviceInterface::ReadRemoteFile; its result.
-//  - E_CREATE_TARVOLIST: JResourceView::createTarvoListWithRecords; the filled list.
+//  - E_CREATE_TARVOLIST: JResourceView::createTarvoList (a list row and its slots in one
+//    transaction); the payload, which carries the key obtained.
 //  - E_CREATE_DEVICE_NODE: load internal loops, write their device rows, load external loops,
 //    write theirs; the external load's result. The payload is the stDeviceData itself.
 //  - E_SYNCHRONIZE: JSynchDialogWidget::onClickOk on each table present; always true.
 //  - E_MULTIPLY: JContentView::multiply; its result.
 //  - E_NORMALIZE: nothing but the diagnostic line.
+//  - E_IMPORT_FILES: JLoopFileService's reading of the files; false when cancelled.
 namespace jbgoperations {
 namespace {
 using E = JBgThread;
@@ -38,6 +40,7 @@ stEntry gTable[] = {
     {{E::E_SYNCHRONIZE, "E_SYNCHRONIZE", F::Boolean, boolean(true)}, {}},
     {{E::E_MULTIPLY, "E_MULTIPLY", F::Integer, {}}, {}},
     {{E::E_NORMALIZE, "E_NORMALIZE", F::None, {}}, {}},
+    {{E::E_IMPORT_FILES, "E_IMPORT_FILES", F::Boolean, boolean(false)}, {}},
 };
 } // namespace
 

@@ -35,6 +35,7 @@ public:
         E_MULTIPLY = 1008,
         E_NORMALIZE = 1009,
         E_UPDATE_FIRMWARE = 1010,
+        E_IMPORT_FILES = 1011, // audio files read into library rows
     };
     Q_ENUM(E_USER_EVENT)
 
@@ -60,9 +61,14 @@ public:
         QString strDevicePath;
         QString strLocalPath; // replaced if it exists
     };
+    // A list's `tarvolists` row and its 200 slots, written in one transaction. Values only: the
+    // entry widget stays on the GUI thread.
     struct stCreateTarvolist {
-        JTarvoList* pTarvoList = nullptr;
-        QList<QSqlRecord> lstRecords;
+        qint32 iKey = -1; // -1: the database chooses; the key obtained is written back
+        qint32 iColor = 0;
+        QString strName;
+        QList<QSqlRecord> lstRecords; // stored slot rows to write back (all 200 or the filled ones)
+        bool bOk = false; // set by the worker
     };
     struct stSynchronize {
         JSynchDialogWidget* pFirst = nullptr;

@@ -46,6 +46,8 @@ QString JProgressDialog::titleFor(int iEvent)
         return tr("Normalizing/Attenuating");
     case JBgThread::E_UPDATE_FIRMWARE:
         return tr("Updating Firmware");
+    case JBgThread::E_IMPORT_FILES:
+        return tr("Adding to Library");
     default:
         return {};
     }
@@ -71,6 +73,8 @@ QString JProgressDialog::textFor(int iEvent)
         return tr("Multiplying loop...");
     case JBgThread::E_NORMALIZE:
         return tr("Normalizing/Attenuating loop...");
+    case JBgThread::E_IMPORT_FILES:
+        return tr("Adding files to Library...");
     default:
         return {};
     }

@@ -1,0 +1,473 @@
+#include "device/safeslotwrite.h"
+
+#include "core/logging.h"
+#include "device/jdeviceinterface.h"
+#include "device/loopupdate.h"
+#include "device/remotefiles.h"
+#include "device/slotfolders.h"
+#include "device/snapshotstore.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QSet>
+
+#include <cstring>
+
+namespace {
+
+QString memoryWords(bool bInternal)
+{
+    return bInternal ? QStringLiteral("internal memory") : QStringLiteral("memory card");
+}
+
+qint64 sourceBytes(const stSlotSource& source)
+{
+    qint64 total = 0;
+    for (const stBackupFile& file : source.files)
+        total += file.iSize;
+    return total;
+}
+
+// The pedal's own words for the last failure, or the fallback.
+QString pedalReason(const QString& strFallback)
+{
+    const QString text = ZentrelClient::lastFailureText();
+    return text.isEmpty() ? strFallback : QStringLiteral("the pedal said \"%1\"").arg(text);
+}
+
+} // namespace
+
+SafeSlotWriter::SafeSlotWriter(JDeviceInterface& facade, SnapshotStore& store, E_VERIFY_WRITES eVerify)
+    : m_facade(facade)
+    , m_client(*facade.client())
+    , m_store(store)
+    , m_eVerify(eVerify)
+    , m_iGeneration(facade.connectionGeneration())
+{
+    const ZentrelClient::sDeviceInfo info = facade.deviceInfo();
+    m_iSlotCount = info.name.compare(QLatin1StringView("Tarvo Kiro ZR"), Qt::CaseInsensitive) == 0 ? 200 : 99;
+    m_store.setDevice(info, facade.devicePath());
+}
+
+SafeSlotWriter::~SafeSlotWriter()
+{
+    m_store.prune();
+}
+
+QString SafeSlotWriter::slotWords(bool bInternal, int iSlot)
+{
+    return QStringLiteral("slot %1 of the %2").arg(iSlot).arg(memoryWords(bInternal));
+}
+
+bool SafeSlotWriter::checkSlot(int iSlot, QString& strError) const
+{
+    if (iSlot >= 1 && iSlot <= m_iSlotCount)
+        return true;
+    strError
+        = QStringLiteral("slot %1 does not exist on this pedal (slots 1 to %2)").arg(iSlot).arg(m_iSlotCount);
+    return false;
+}
+
+bool SafeSlotWriter::baseFolder(bool bInternal, QString& strBase, QString& strError)
+{
+    if (m_bases.contains(bInternal)) {
+        strBase = m_bases.value(bInternal);
+        return true;
+    }
+    if (!bInternal) {
+        qint32 card = 0;
+        if (m_client.GetProperty({}, JDeviceInterface::kPropCard, &card) != 0) {
+            strError = QStringLiteral("the pedal does not answer");
+            return false;
+        }
+        if (card != 1) {
+            strError = QStringLiteral("the pedal has no memory card");
+            return false;
+        }
+    }
+    QString base;
+    if (m_client.GetProperty(
+            {}, bInternal ? JDeviceInterface::kPropInternalBase : JDeviceInterface::kPropExternalBase, &base)
+        != 0) {
+        strError = QStringLiteral("the pedal does not answer");
+        return false;
+    }
+    // An empty or relative folder would put slots at the pedal's root or somewhere unknown.
+    if (base.isEmpty() || !base.startsWith(QLatin1Char('/'))) {
+        strError = base.isEmpty()
+            ? QStringLiteral("the pedal reports no folder for its %1").arg(memoryWords(bInternal))
+            : QStringLiteral("the pedal reports a relative folder for its %1 ('%2')")
+                  .arg(memoryWords(bInternal), base);
+        return false;
+    }
+    m_bases.insert(bInternal, base);
+    strBase = base;
+    return true;
+}
+
+bool SafeSlotWriter::sourceFromFolder(const QString& strFolder, stSlotSource& source, QString& strError)
+{
+    source = stSlotSource();
+    source.strLocalFolder = strFolder;
+    QDirIterator it(strFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        stBackupFile file;
+        file.strPath = path.mid(strFolder.size() + 1);
+        if (!backupmanifest::hashFile(path, file.strSha256, file.iSize)) {
+            strError = QStringLiteral("cannot read %1").arg(path);
+            return false;
+        }
+        source.files.append(file);
+    }
+    std::sort(source.files.begin(), source.files.end(),
+        [](const stBackupFile& a, const stBackupFile& b) { return a.strPath < b.strPath; });
+    return true;
+}
+
+// The pedal this writer started on is still there: the same connection, and it answers.
+bool SafeSlotWriter::answers()
+{
+    if (m_facade.connectionGeneration() != m_iGeneration)
+        return false;
+    qint32 value = 0;
+    return m_client.GetProperty({}, JDeviceInterface::kPropCard, &value) == 0;
+}
+
+bool SafeSlotWriter::existingSlot(const QString& strRemote, bool& bExists, qint64& iBytes, QString& strError)
+{
+    bExists = false;
+    iBytes = 0;
+    FileSystemEntryInfo info;
+    if (m_client.GetInfo(strRemote, true, &info) != 0) {
+        strError = QStringLiteral("the pedal does not answer");
+        return false;
+    }
+    if (!info.exists)
+        return true;
+    bExists = true;
+    QList<remotefiles::stRemoteFile> files;
+    if (!remotefiles::list(m_client, strRemote, files, strError))
+        return false;
+    for (const remotefiles::stRemoteFile& file : std::as_const(files))
+        iBytes += file.iSize;
+    return true;
+}
+
+bool SafeSlotWriter::roomFor(bool bInternal, qint64 iNeeded, qint64 iReplaced, QString& strError)
+{
+    qint32 freeKiB = 0;
+    if (m_client.GetProperty(
+            {}, bInternal ? JDeviceInterface::kPropFreeInt : JDeviceInterface::kPropFreeExt, &freeKiB)
+        != 0) {
+        strError = QStringLiteral("the pedal does not answer");
+        return false;
+    }
+    const qint64 free = std::max<qint64>(0, freeKiB) * 1024;
+    if (iNeeded <= free + iReplaced)
+        return true;
+    strError = QStringLiteral("not enough room on the %1: the loop needs %2 KiB, %3 KiB are free")
+                   .arg(memoryWords(bInternal))
+                   .arg((iNeeded - iReplaced + 1023) / 1024)
+                   .arg(free / 1024);
+    return false;
+}
+
+bool SafeSlotWriter::snapshot(bool bInternal, int iSlot, const QString& strRemote, QString& strError)
+{
+    QString why;
+    if (m_store.addSlot(m_client, bInternal, iSlot, strRemote, why))
+        return true;
+    strError = QStringLiteral("%1 was left as it is: it could not be snapshotted first (%2)")
+                   .arg(slotWords(bInternal, iSlot), why);
+    return false;
+}
+
+stSlotSource SafeSlotWriter::snapshotSource(bool bInternal, int iSlot) const
+{
+    stSlotSource source;
+    const stBackupSlot* slot = m_store.currentSlot(bInternal, iSlot);
+    if (slot != nullptr) {
+        source.strLocalFolder = backupmanifest::slotFolder(m_store.currentFolder(), *slot);
+        source.files = slot->files;
+    }
+    return source;
+}
+
+QString SafeSlotWriter::goneError(bool bInternal, int iSlot, bool bHadLoop)
+{
+    if (!bHadLoop)
+        return QStringLiteral("the pedal went away while %1 was being written; the slot held no loop before")
+            .arg(slotWords(bInternal, iSlot));
+    m_store.markInterrupted(bInternal, iSlot);
+    return QStringLiteral(
+        "the pedal went away while %1 was being written; its old loop is kept in snapshot %2")
+        .arg(slotWords(bInternal, iSlot), m_store.currentId());
+}
+
+SafeSlotWriter::Outcome SafeSlotWriter::replace(
+    const QString& strRemote, const stSlotSource& source, const Progress& progress, QString& strWhy)
+{
+    const auto fail = [&](const QString& why) {
+        strWhy = why;
+        return answers() ? Outcome::E_FAILED : Outcome::E_GONE;
+    };
+    FileSystemEntryInfo info;
+    if (m_client.GetInfo(strRemote, true, &info) != 0)
+        return fail(QStringLiteral("the pedal did not answer"));
+    // The slot is replaced whole, so that no file of the old loop stays behind.
+    if (info.exists && m_client.DeleteRecursively(strRemote) != 0) {
+        // The answer may be what was lost: look before giving up.
+        if (m_client.GetInfo(strRemote, true, &info) != 0 || info.exists)
+            return fail(QStringLiteral("the pedal did not erase the old loop"));
+    }
+    QStringList folders {strRemote};
+    for (const stBackupFile& file : source.files) {
+        const QStringList parts = file.strPath.split(QLatin1Char('/'));
+        QString folder = strRemote;
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            folder = slotfolder::joinRemote(folder, parts.at(i));
+            if (!folders.contains(folder))
+                folders.append(folder);
+        }
+    }
+    for (const QString& folder : std::as_const(folders)) {
+        ZentrelClient::clearLastFailureText();
+        if (m_client.CreateFolder(folder) != 0)
+            return fail(pedalReason(QStringLiteral("cannot create %1").arg(folder)));
+    }
+    const qint64 total = sourceBytes(source);
+    qint64 done = 0;
+    for (const stBackupFile& file : source.files) {
+        const QString remote = slotfolder::joinRemote(strRemote, file.strPath);
+        ZentrelProgress fileProgress;
+        if (progress) {
+            fileProgress = [&progress, done, size = file.iSize, total](int iPercent, const char*) {
+                progress(done + size * std::clamp(iPercent, 0, 100) / 100, total);
+            };
+        }
+        ZentrelClient::clearLastFailureText();
+        if (m_client.SendLocalFile(
+                source.strLocalFolder + QLatin1Char('/') + file.strPath, remote, fileProgress)
+            != 0)
+            return fail(pedalReason(QStringLiteral("sending %1 failed").arg(remote)));
+        done += file.iSize;
+        if (progress)
+            progress(done, total);
+    }
+    return Outcome::E_DONE;
+}
+
+SafeSlotWriter::Outcome SafeSlotWriter::check(
+    const QString& strRemote, const stSlotSource& source, E_VERIFY_WRITES eVerify, QString& strWhy)
+{
+    if (eVerify == E_VERIFY_NONE)
+        return Outcome::E_DONE;
+    const auto fail = [&](const QString& why) {
+        strWhy = why;
+        return answers() ? Outcome::E_FAILED : Outcome::E_GONE;
+    };
+    for (const stBackupFile& file : source.files) {
+        const QString remote = slotfolder::joinRemote(strRemote, file.strPath);
+        FileSystemEntryInfo info;
+        if (m_client.GetInfo(remote, false, &info) != 0)
+            return fail(QStringLiteral("cannot read the size of %1").arg(remote));
+        if (!info.exists || info.size != file.iSize)
+            return fail(
+                QStringLiteral("%1 holds %2 of %3 bytes")
+                    .arg(remote, QString::number(info.exists ? info.size : 0), QString::number(file.iSize)));
+        if (eVerify != E_VERIFY_FULL)
+            continue;
+        const QString local = source.strLocalFolder + QLatin1Char('/') + file.strPath;
+        switch (compareWithPedal(remote, local, file.iSize)) {
+        case E_COMPARE_SAME:
+            break;
+        case E_COMPARE_DIFFERENT:
+            return fail(QStringLiteral("%1 read back differs from what was sent").arg(remote));
+        case E_COMPARE_LOCAL_UNREADABLE:
+            strWhy = QStringLiteral("cannot read %1").arg(local);
+            return Outcome::E_FAILED;
+        case E_COMPARE_NOT_READ:
+            return fail(QStringLiteral("reading %1 back failed").arg(remote));
+        }
+    }
+    return Outcome::E_DONE;
+}
+
+// The pedal's file read block by block and compared with the local one as it arrives: no
+// hashing and no copy of the whole file in memory, so a full check costs about one more
+// transfer.
+SafeSlotWriter::E_COMPARE SafeSlotWriter::compareWithPedal(
+    const QString& strRemote, const QString& strLocal, qint64 iSize)
+{
+    QFile local(strLocal);
+    if (!local.open(QIODevice::ReadOnly) || local.size() != iSize)
+        return E_COMPARE_LOCAL_UNREADABLE;
+    qint64 handle = 0;
+    qint64 remoteSize = 0;
+    if (m_client.OpenRemoteFile(strRemote, FileOpenRequest::eRead, &handle, &remoteSize) != 0)
+        return E_COMPARE_NOT_READ;
+    E_COMPARE result = remoteSize == iSize ? E_COMPARE_SAME : E_COMPARE_DIFFERENT;
+    QByteArray theirs(kCompareBlock, Qt::Uninitialized);
+    QByteArray ours(kCompareBlock, Qt::Uninitialized);
+    qint64 done = 0;
+    while (result == E_COMPARE_SAME && done < iSize) {
+        const int want = static_cast<int>(std::min<qint64>(kCompareBlock, iSize - done));
+        int count = 0;
+        if (m_client.ReadRemoteFile(handle, theirs.data(), want, &count) != 0 || count <= 0) {
+            result = E_COMPARE_NOT_READ;
+            break;
+        }
+        if (local.read(ours.data(), count) != count) {
+            result = E_COMPARE_LOCAL_UNREADABLE;
+            break;
+        }
+        if (std::memcmp(theirs.constData(), ours.constData(), static_cast<size_t>(count)) != 0)
+            result = E_COMPARE_DIFFERENT;
+        done += count;
+    }
+    if (m_client.CloseRemoteFile(handle) != 0 && result == E_COMPARE_SAME)
+        result = E_COMPARE_NOT_READ;
+    return result;
+}
+
+bool SafeSlotWriter::writeSlot(
+    bool bInternal, int iSlot, const stSlotSource& source, const Progress& progress, QString& strError)
+{
+    J_TRACE();
+    if (source.files.isEmpty()) {
+        strError = QStringLiteral("nothing to write into %1").arg(slotWords(bInternal, iSlot));
+        return false;
+    }
+    QString base;
+    if (!checkSlot(iSlot, strError) || !baseFolder(bInternal, base, strError))
+        return false;
+    const QString where = slotWords(bInternal, iSlot);
+    const QString remote = slotfolder::joinRemote(base, slotfolder::remoteName(iSlot));
+    bool exists = false;
+    qint64 existing = 0;
+    if (!existingSlot(remote, exists, existing, strError)
+        || !roomFor(bInternal, sourceBytes(source), existing, strError))
+        return false;
+    if (exists && !snapshot(bInternal, iSlot, remote, strError))
+        return false;
+
+    const LoopUpdate update(m_client);
+    if (!update.begun()) {
+        strError = QStringLiteral("the pedal refused to begin updating %1; nothing was changed").arg(where);
+        return false;
+    }
+    QString why;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Outcome outcome = replace(remote, source, progress, why);
+        if (outcome == Outcome::E_DONE)
+            outcome = check(remote, source, m_eVerify, why);
+        if (outcome == Outcome::E_DONE) {
+            m_store.clearInterrupted(bInternal, iSlot);
+            return true;
+        }
+        if (outcome == Outcome::E_GONE) {
+            strError = goneError(bInternal, iSlot, exists);
+            return false;
+        }
+        J_LOG_WARNING("Writing %s failed (%s)%s", qUtf8Printable(where), qUtf8Printable(why),
+            attempt == 0 ? ", trying once more" : "");
+    }
+    if (!exists) {
+        // Nothing was there before: leave the slot empty rather than half-written.
+        m_client.DeleteRecursively(remote);
+        strError = QStringLiteral("writing %1 failed (%2); the slot is empty as it was").arg(where, why);
+        return false;
+    }
+    const stSlotSource old = snapshotSource(bInternal, iSlot);
+    QString rollback;
+    Outcome back = replace(remote, old, nullptr, rollback);
+    if (back == Outcome::E_DONE)
+        back = check(remote, old, E_VERIFY_FULL, rollback);
+    if (back == Outcome::E_DONE) {
+        strError = QStringLiteral("writing %1 failed (%2); its old loop was restored").arg(where, why);
+        return false;
+    }
+    if (back == Outcome::E_GONE) {
+        strError = goneError(bInternal, iSlot, true);
+        return false;
+    }
+    m_store.markInterrupted(bInternal, iSlot);
+    strError
+        = QStringLiteral("writing %1 failed (%2), and its old loop could not be written back (%3): it is "
+                         "kept in snapshot %4")
+              .arg(where, why, rollback, m_store.currentId());
+    return false;
+}
+
+bool SafeSlotWriter::eraseSlot(bool bInternal, int iSlot, QString& strError)
+{
+    J_TRACE();
+    QString base;
+    if (!checkSlot(iSlot, strError) || !baseFolder(bInternal, base, strError))
+        return false;
+    const QString where = slotWords(bInternal, iSlot);
+    const QString remote = slotfolder::joinRemote(base, slotfolder::remoteName(iSlot));
+    bool exists = false;
+    qint64 existing = 0;
+    if (!existingSlot(remote, exists, existing, strError))
+        return false;
+    if (!exists) {
+        strError = QStringLiteral("%1 is empty").arg(where);
+        return false;
+    }
+    if (!snapshot(bInternal, iSlot, remote, strError))
+        return false;
+
+    const LoopUpdate update(m_client);
+    if (!update.begun()) {
+        strError = QStringLiteral("the pedal refused to begin updating %1; nothing was changed").arg(where);
+        return false;
+    }
+    QString why;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ZentrelClient::clearLastFailureText();
+        if (m_client.DeleteRecursively(remote) == 0) {
+            why.clear();
+            break;
+        }
+        why = pedalReason(QStringLiteral("no answer"));
+        // A lost answer is not a refusal: look before reporting.
+        FileSystemEntryInfo info;
+        if (m_client.GetInfo(remote, true, &info) == 0 && !info.exists) {
+            why.clear();
+            break;
+        }
+        if (!answers()) {
+            strError = QStringLiteral("the pedal went away while %1 was being erased; its loop is kept in "
+                                      "snapshot %2")
+                           .arg(where, m_store.currentId());
+            m_store.markInterrupted(bInternal, iSlot);
+            return false;
+        }
+    }
+    if (why.isEmpty()) {
+        m_facade.deleteLoopInfoForSynch(static_cast<unsigned int>(iSlot), bInternal);
+        m_store.clearInterrupted(bInternal, iSlot);
+        return true;
+    }
+    // The pedal refused; whatever it removed before refusing is put back.
+    const stSlotSource old = snapshotSource(bInternal, iSlot);
+    QString rollback;
+    if (check(remote, old, E_VERIFY_SIZE_ONLY, rollback) == Outcome::E_DONE) {
+        strError = QStringLiteral("the pedal did not erase %1 (%2); its loop is unchanged").arg(where, why);
+        return false;
+    }
+    Outcome back = replace(remote, old, nullptr, rollback);
+    if (back == Outcome::E_DONE)
+        back = check(remote, old, E_VERIFY_FULL, rollback);
+    if (back == Outcome::E_DONE) {
+        strError = QStringLiteral("the pedal did not erase %1 (%2); its loop was restored").arg(where, why);
+        return false;
+    }
+    m_store.markInterrupted(bInternal, iSlot);
+    strError = QStringLiteral(
+        "the pedal did not erase %1 (%2) and left it damaged; its loop is kept in snapshot %3")
+                   .arg(where, why, m_store.currentId());
+    return false;
+}

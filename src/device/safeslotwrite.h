@@ -1,0 +1,90 @@
+#pragma once
+
+#include "device/backupmanifest.h"
+
+#include <QMap>
+#include <QString>
+
+#include <functional>
+
+class JDeviceInterface;
+class SnapshotStore;
+class ZentrelClient;
+
+// How a written slot is checked on the pedal (the "Verify writes" setting).
+enum E_VERIFY_WRITES {
+    E_VERIFY_FULL = 0, // every file's size, and its whole content read back and compared
+    E_VERIFY_SIZE_ONLY = 1, // every file's size
+    E_VERIFY_NONE = 2, // nothing: the bare write, for measuring what the checks cost
+};
+
+// The files to put into a slot: a local folder and, for each file under it, its size and hash.
+struct stSlotSource {
+    QString strLocalFolder;
+    QList<stBackupFile> files;
+};
+
+// The one way a pedal slot is changed. Before a slot that holds a loop is overwritten or
+// erased, its folder is copied into the snapshot store and verified there. The slot's files
+// change only between the two loop-update commands, and the end command goes out on every way
+// out. A written slot is checked (see E_VERIFY_WRITES); a failed write or check is retried
+// once, then the snapshot is written back and checked, and the error says so. When the pedal
+// goes away, the error names the slot and its snapshot, and the store remembers the slot as
+// interrupted until it is written again.
+//
+// One writer serves one operation on one connected pedal; the memories' base folders are read
+// once per operation.
+class SafeSlotWriter {
+public:
+    // Bytes of the slot sent so far and in total.
+    using Progress = std::function<void(qint64 iDone, qint64 iTotal)>;
+
+    SafeSlotWriter(JDeviceInterface& facade, SnapshotStore& store, E_VERIFY_WRITES eVerify = E_VERIFY_FULL);
+    ~SafeSlotWriter();
+    SafeSlotWriter(const SafeSlotWriter&) = delete;
+    SafeSlotWriter& operator=(const SafeSlotWriter&) = delete;
+
+    // Slots per memory of the connected model (99, or 200 for the Tarvo Kiro ZR).
+    int slotCount() const { return m_iSlotCount; }
+    // False with the reason when iSlot is not a slot of this model.
+    bool checkSlot(int iSlot, QString& strError) const;
+
+    // Replaces the slot's folder ("PatchNN") whole with the source's files.
+    bool writeSlot(
+        bool bInternal, int iSlot, const stSlotSource& source, const Progress& progress, QString& strError);
+    // Erases the slot's folder; an empty slot is an error.
+    bool eraseSlot(bool bInternal, int iSlot, QString& strError);
+
+    // The memory's folder on the pedal, read once per writer; false with the true reason when the
+    // pedal does not answer or reports an empty or relative folder.
+    bool baseFolder(bool bInternal, QString& strBase, QString& strError);
+
+    // Hashes every file below a local folder.
+    static bool sourceFromFolder(const QString& strFolder, stSlotSource& source, QString& strError);
+    // "slot 7 of the internal memory"
+    static QString slotWords(bool bInternal, int iSlot);
+
+private:
+    enum class Outcome { E_DONE, E_FAILED, E_GONE };
+    Outcome replace(
+        const QString& strRemote, const stSlotSource& source, const Progress& progress, QString& strWhy);
+    Outcome check(
+        const QString& strRemote, const stSlotSource& source, E_VERIFY_WRITES eVerify, QString& strWhy);
+    enum E_COMPARE { E_COMPARE_SAME, E_COMPARE_DIFFERENT, E_COMPARE_NOT_READ, E_COMPARE_LOCAL_UNREADABLE };
+    E_COMPARE compareWithPedal(const QString& strRemote, const QString& strLocal, qint64 iSize);
+    static constexpr int kCompareBlock = 8169; // the most one read exchange carries
+    bool answers();
+    bool roomFor(bool bInternal, qint64 iNeeded, qint64 iReplaced, QString& strError);
+    bool existingSlot(const QString& strRemote, bool& bExists, qint64& iBytes, QString& strError);
+    bool snapshot(bool bInternal, int iSlot, const QString& strRemote, QString& strError);
+    stSlotSource snapshotSource(bool bInternal, int iSlot) const;
+    QString goneError(bool bInternal, int iSlot, bool bHadLoop);
+
+    JDeviceInterface& m_facade;
+    ZentrelClient& m_client;
+    SnapshotStore& m_store;
+    E_VERIFY_WRITES m_eVerify;
+    quint64 m_iGeneration;
+    int m_iSlotCount = 99;
+    QMap<bool, QString> m_bases;
+};

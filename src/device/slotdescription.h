@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/stdevicedata.h"
+
+class JDeviceInterface;
+
+// A slot's patch description on the pedal follows the loop's values: used after an edit of a
+// pedal row (name, rating, options, ...). Only the description changes; the audio stays.
+namespace slotdescription {
+// Writes `loop` (its iLoopNumber names the slot) as the patch description into the slot of the
+// memory that `memory` names (bInternal, device name). False when nothing is connected or the
+// write failed.
+bool rewrite(JDeviceInterface* pDevice, const stDeviceData& memory, const stLoop& loop);
+} // namespace slotdescription

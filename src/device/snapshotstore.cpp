@@ -1,0 +1,293 @@
+#include "device/snapshotstore.h"
+
+#include "core/logging.h"
+#include "core/paths.h"
+#include "device/remotefiles.h"
+#include "device/slotfolders.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSaveFile>
+
+#include <unistd.h>
+
+namespace {
+constexpr qint64 kMaxManifestSize = 16 * 1024 * 1024;
+const QString kInterruptedFile = QStringLiteral("interrupted");
+
+QString memoryKey(bool bInternal)
+{
+    return bInternal ? QStringLiteral("internal") : QStringLiteral("external");
+}
+
+// The bytes must be on the disk, not only in a cache, before the slot they copy is changed.
+bool syncFile(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadWrite) && ::fsync(file.handle()) == 0;
+}
+
+qint64 folderBytes(const QString& strFolder)
+{
+    qint64 total = 0;
+    QDirIterator it(strFolder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
+QList<QPair<bool, int>> readInterrupted(const QString& strFolder)
+{
+    QList<QPair<bool, int>> marks;
+    QFile file(strFolder + QLatin1Char('/') + kInterruptedFile);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 65536)
+        return marks;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        bool ok = false;
+        const int slot = words.size() == 2 ? words.at(1).toInt(&ok) : 0;
+        if (ok && slot > 0 && (words.at(0) == "internal" || words.at(0) == "external"))
+            marks.append({words.at(0) == "internal", slot});
+    }
+    return marks;
+}
+} // namespace
+
+SnapshotStore::SnapshotStore(QString strRoot, int iMaxSets, qint64 iMaxBytes)
+    : m_strRoot(std::move(strRoot))
+    , m_iMaxSets(iMaxSets)
+    , m_iMaxBytes(iMaxBytes)
+{
+}
+
+QString SnapshotStore::defaultRoot()
+{
+    return paths::libraryFolder() + QStringLiteral("/Snapshots");
+}
+
+QString SnapshotStore::pedalId(const ZentrelClient::sDeviceInfo& info)
+{
+    if (slotfolder::isSafeName(info.guid) && info.guid.size() <= 64
+        && std::all_of(info.guid.cbegin(), info.guid.cend(),
+            [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'); }))
+        return info.guid;
+    return QStringLiteral("device-%1-%2")
+        .arg(info.familyId, 4, 16, QLatin1Char('0'))
+        .arg(info.deviceId, 4, 16, QLatin1Char('0'));
+}
+
+void SnapshotStore::setDevice(const ZentrelClient::sDeviceInfo& info, const QString& strDevicePath)
+{
+    m_device = info;
+    m_strDevicePath = strDevicePath;
+}
+
+bool SnapshotStore::writeManifest(QString& strError) const
+{
+    QSaveFile file(m_current.strFolder + QLatin1Char('/') + QLatin1StringView(backupmanifest::kFileName));
+    const QByteArray json = backupmanifest::toJson(m_current.manifest);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
+        strError = QStringLiteral("cannot write the snapshot manifest in %1").arg(m_current.strFolder);
+        return false;
+    }
+    return true;
+}
+
+const stBackupSlot* SnapshotStore::currentSlot(bool bInternal, int iSlot) const
+{
+    for (const stBackupSlot& slot : m_current.manifest.slots)
+        if (slot.bInternal == bInternal && slot.iSlot == iSlot)
+            return &slot;
+    return nullptr;
+}
+
+bool SnapshotStore::addSlot(
+    ZentrelClient& client, bool bInternal, int iSlot, const QString& strRemote, QString& strError)
+{
+    if (currentSlot(bInternal, iSlot) != nullptr)
+        return true;
+    if (m_current.strId.isEmpty()) {
+        const QString pedal = pedalId(m_device);
+        QString id = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        for (int n = 2; QFileInfo::exists(m_strRoot + QLatin1Char('/') + id); ++n)
+            id = id.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".%1").arg(n);
+        stSet set;
+        set.strId = id;
+        set.strPedalId = pedal;
+        set.strFolder = m_strRoot + QLatin1Char('/') + id + QLatin1Char('/') + pedal;
+        set.manifest.bComplete = true;
+        set.manifest.created = QDateTime::currentDateTimeUtc();
+        set.manifest.strDeviceName = m_device.name;
+        set.manifest.strDevicePath = m_strDevicePath;
+        set.manifest.strDeviceGuid = m_device.guid;
+        set.manifest.iFamilyId = m_device.familyId;
+        set.manifest.iDeviceId = m_device.deviceId;
+        set.manifest.iFirmwareVersion = m_device.firmwareVersion;
+        if (!QDir().mkpath(set.strFolder)) {
+            strError = QStringLiteral("cannot create the snapshot folder %1").arg(set.strFolder);
+            return false;
+        }
+        m_current = set;
+        if (!writeManifest(strError))
+            return false;
+    }
+
+    stBackupSlot slot;
+    slot.bInternal = bInternal;
+    slot.iSlot = iSlot;
+    slot.strFolder = slotfolder::remoteName(iSlot);
+    const QString local = backupmanifest::slotFolder(m_current.strFolder, slot);
+    const auto fail = [&](const QString& why) {
+        QDir(local).removeRecursively();
+        strError = why;
+        return false;
+    };
+    QList<remotefiles::stRemoteFile> files;
+    QString why;
+    if (!remotefiles::list(client, strRemote, files, why))
+        return fail(why);
+    QDir(local).removeRecursively();
+    for (const remotefiles::stRemoteFile& file : std::as_const(files)) {
+        const QString path = local + QLatin1Char('/') + file.strRelative;
+        const QString remote = slotfolder::joinRemote(strRemote, file.strRelative);
+        if (!QDir().mkpath(QFileInfo(path).path()))
+            return fail(QStringLiteral("cannot create a folder for %1").arg(path));
+        if (client.GetRemoteFile(remote, path, nullptr) != 0)
+            return fail(QStringLiteral("reading %1 from the pedal failed").arg(remote));
+        stBackupFile entry {file.strRelative, 0, QString()};
+        if (!syncFile(path) || !backupmanifest::hashFile(path, entry.strSha256, entry.iSize))
+            return fail(QStringLiteral("cannot write %1").arg(path));
+        if (entry.iSize != file.iSize)
+            return fail(QStringLiteral("%1 arrived with %2 of %3 bytes")
+                            .arg(remote, QString::number(entry.iSize), QString::number(file.iSize)));
+        slot.files.append(entry);
+    }
+    // Read back from the disk what the manifest will promise.
+    stBackupManifest check;
+    check.slots.append(slot);
+    if (!backupmanifest::verify(m_current.strFolder, check, why))
+        return fail(why);
+    m_current.manifest.slots.append(slot);
+    if (!writeManifest(why)) {
+        m_current.manifest.slots.removeLast();
+        return fail(why);
+    }
+    return true;
+}
+
+void SnapshotStore::writeInterrupted(const stSet& set) const
+{
+    const QString path = set.strFolder + QLatin1Char('/') + kInterruptedFile;
+    if (set.interrupted.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    for (const auto& mark : set.interrupted)
+        file.write(QStringLiteral("%1 %2\n").arg(memoryKey(mark.first)).arg(mark.second).toUtf8());
+    file.commit();
+}
+
+bool SnapshotStore::markInterrupted(bool bInternal, int iSlot)
+{
+    if (m_current.strId.isEmpty())
+        return false;
+    if (!m_current.interrupted.contains(qMakePair(bInternal, iSlot)))
+        m_current.interrupted.append({bInternal, iSlot});
+    writeInterrupted(m_current);
+    return true;
+}
+
+void SnapshotStore::clearInterrupted(bool bInternal, int iSlot)
+{
+    const QString pedal = pedalId(m_device);
+    const auto mark = qMakePair(bInternal, iSlot);
+    m_current.interrupted.removeAll(mark);
+    // Only the sets of this pedal that hold marks are read.
+    const QStringList ids = QDir(m_strRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& id : ids) {
+        stSet set;
+        set.strFolder = m_strRoot + QLatin1Char('/') + id + QLatin1Char('/') + pedal;
+        if (!QFileInfo::exists(set.strFolder + QLatin1Char('/') + kInterruptedFile))
+            continue;
+        set.interrupted = readInterrupted(set.strFolder);
+        if (set.interrupted.removeAll(mark) > 0)
+            writeInterrupted(set);
+    }
+}
+
+bool SnapshotStore::load(const QString& strId, stSet& set, QString& strError) const
+{
+    if (!slotfolder::isSafeName(strId)) {
+        strError = QStringLiteral("'%1' is not a snapshot id").arg(strId);
+        return false;
+    }
+    const QDir dir(m_strRoot + QLatin1Char('/') + strId);
+    const QStringList pedals = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    if (!dir.exists() || pedals.isEmpty()) {
+        strError = QStringLiteral("there is no snapshot %1").arg(strId);
+        return false;
+    }
+    set = stSet();
+    set.strId = strId;
+    set.strPedalId = pedals.first();
+    set.strFolder = dir.filePath(pedals.first());
+    set.interrupted = readInterrupted(set.strFolder);
+    set.iBytes = folderBytes(dir.path());
+    QFile file(set.strFolder + QLatin1Char('/') + QLatin1StringView(backupmanifest::kFileName));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxManifestSize) {
+        strError = QStringLiteral("snapshot %1 has no readable manifest").arg(strId);
+        return false;
+    }
+    QString why;
+    if (!backupmanifest::fromJson(file.readAll(), set.manifest, why)) {
+        strError = QStringLiteral("snapshot %1: %2").arg(strId, why);
+        return false;
+    }
+    return true;
+}
+
+QList<SnapshotStore::stSet> SnapshotStore::list() const
+{
+    QList<stSet> sets;
+    const QStringList ids = QDir(m_strRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& id : ids) {
+        stSet set;
+        QString why;
+        if (!load(id, set, why)) {
+            set.strId = id;
+            set.manifest.bComplete = false;
+            set.manifest.strError = why;
+            set.iBytes = folderBytes(m_strRoot + QLatin1Char('/') + id);
+        }
+        sets.append(set);
+    }
+    return sets;
+}
+
+void SnapshotStore::prune()
+{
+    QList<stSet> sets = list();
+    qint64 total = 0;
+    for (const stSet& set : std::as_const(sets))
+        total += set.iBytes;
+    qsizetype count = sets.size();
+    for (const stSet& set : std::as_const(sets)) {
+        if (count <= m_iMaxSets && total <= m_iMaxBytes)
+            break;
+        if (set.strId == m_current.strId)
+            continue;
+        if (!QDir(m_strRoot + QLatin1Char('/') + set.strId).removeRecursively()) {
+            J_LOG_WARNING("Cannot remove snapshot %s", qUtf8Printable(set.strId));
+            continue;
+        }
+        --count;
+        total -= set.iBytes;
+    }
+}

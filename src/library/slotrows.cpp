@@ -1,0 +1,191 @@
+#include "library/slotrows.h"
+
+#include "core/logging.h"
+#include "core/looplength.h"
+#include "library/jdatabasemanager.h"
+
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace slotrows {
+namespace {
+// Column positions after `id`, in table order.
+enum Column {
+    kTarvoListId,
+    kIsValid,
+    kDeviceId,
+    kDeviceName,
+    kStoragePath,
+    kInLibrary,
+    kLoopNumber,
+    kName,
+    kLength,
+    kRating,
+    kDescription,
+    kArtist,
+    kGenre,
+    kTags,
+    kStopMode,
+    kRhythmType,
+    kBpMeasure,
+    kBpMinute,
+    kIsReversed,
+    kIsLoop,
+    kSettingsVersion,
+    kAudioVersion,
+    kGuidOriginal,
+    kGuidPatch,
+    kGuidPhrase,
+    kFileChecksum,
+    kPropChecksum,
+    kTempPath,
+    kFilePath,
+    kColumnCount
+};
+
+QString truth(bool b)
+{
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString insertText()
+{
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), kColumnCount);
+    return QStringLiteral("INSERT INTO loops VALUES(NULL,") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+JSqlStatement deleteOwnerStatement(const stOwner& owner)
+{
+    if (owner.isDevice())
+        return JSqlStatement(QStringLiteral("DELETE FROM loops WHERE \"deviceid\"=? AND \"storagepath\"=?"),
+            {owner.strDeviceId, owner.strStorage});
+    return JSqlStatement(QStringLiteral("DELETE FROM loops WHERE \"tarvolistid\"=?"), {owner.iTarvoListId});
+}
+} // namespace
+
+stOwner stOwner::device(const QString& strId, const QString& strName, bool bInternal)
+{
+    stOwner owner;
+    owner.strDeviceId = strId;
+    owner.strDeviceName = strName;
+    owner.strStorage = bInternal ? QStringLiteral("internal") : QStringLiteral("external");
+    return owner;
+}
+
+stOwner stOwner::list(int iKey)
+{
+    stOwner owner;
+    owner.iTarvoListId = iKey;
+    return owner;
+}
+
+QString lengthText(float fSeconds)
+{
+    if (!std::isfinite(fSeconds) || fSeconds >= 3600.0F)
+        return QString();
+    return looplength::toText(fSeconds);
+}
+
+QVariantList rowValues(const stOwner& owner, int iSlot, const stLoop* pLoop)
+{
+    QVariantList values(kColumnCount);
+    if (owner.isDevice()) {
+        values[kDeviceId] = owner.strDeviceId;
+        values[kDeviceName] = owner.strDeviceName;
+        values[kStoragePath] = owner.strStorage;
+    } else {
+        values[kTarvoListId] = owner.iTarvoListId;
+    }
+    values[kInLibrary] = truth(false);
+    values[kLoopNumber] = iSlot;
+    values[kIsValid] = truth(pLoop != nullptr);
+    if (pLoop == nullptr) {
+        values[kRating] = QStringLiteral("0");
+        return values;
+    }
+    const stLoop& loop = *pLoop;
+    values[kName] = loop.strName;
+    const QString length = lengthText(loop.fLength);
+    values[kLength] = length;
+    values[kRating] = QString::number(loop.iRating);
+    values[kGenre] = loop.strGenre.isEmpty() ? QStringLiteral("unspecified") : loop.strGenre;
+    values[kStopMode] = loop.strStopMode;
+    values[kRhythmType] = loop.strRhythmType;
+    values[kBpMeasure] = QString::number(loop.sBeatsPerMeasure);
+    values[kBpMinute] = QString::number(loop.sBeatsPerMinute);
+    values[kIsReversed] = truth(loop.bIsReversed);
+    values[kIsLoop] = truth(loop.bIsLoop);
+    values[kSettingsVersion] = QString::number(loop.sSettingsVersion);
+    values[kAudioVersion] = QString::number(loop.sAudioVersion);
+    values[kGuidOriginal] = loop.strOriginalGuid;
+    values[kGuidPatch] = loop.strPatchGuid;
+    values[kGuidPhrase] = loop.strPhraseGuid;
+    values[kFilePath] = loop.strFilePath;
+    if (owner.isDevice()) {
+        values[kArtist] = loop.strArtist;
+        // A slot the pedal has but that could not all be read says so where the user looks.
+        QString description = loop.strDescription;
+        if (!loop.strUnreadable.isEmpty())
+            description = description.isEmpty() ? loop.strUnreadable
+                                                : loop.strUnreadable + QStringLiteral(": ") + description;
+        values[kDescription] = description;
+        values[kTags] = loop.strTags;
+        values[kTempPath] = loop.strTempPath;
+    }
+    return values;
+}
+
+bool writeSlots(JDatabaseManager& db, const stOwner& owner, int iSlots, const QList<stLoop>& lstLoops,
+    const KeepGoing& keepGoing)
+{
+    J_TRACE();
+    // Slot number -> loop; a later loop with the same number replaces the earlier one.
+    QMap<int, const stLoop*> bySlot;
+    for (const stLoop& loop : lstLoops) {
+        if (loop.iLoopNumber >= 1 && loop.iLoopNumber <= iSlots)
+            bySlot.insert(loop.iLoopNumber, &loop);
+        else
+            J_LOG_DEBUG("Slot %d is outside 1..%d: not stored", loop.iLoopNumber, iSlots);
+    }
+
+    JTransaction transaction(&db);
+    if (!transaction.isActive())
+        return false;
+    if (!db.exec(deleteOwnerStatement(owner)))
+        return false;
+    QSqlQuery insert(db.database());
+    if (!insert.prepare(insertText())) {
+        J_LOG_WARNING("Sql Error: %s", qUtf8Printable(insert.lastError().text()));
+        return false;
+    }
+    int stored = 0;
+    for (int slot = 1; slot <= iSlots; ++slot) {
+        if (keepGoing && !keepGoing(stored))
+            return false;
+        const stLoop* loop = bySlot.value(slot, nullptr);
+        const QVariantList values = rowValues(owner, slot, loop);
+        for (int i = 0; i < values.size(); ++i)
+            insert.bindValue(i, values.at(i));
+        if (!insert.exec()) {
+            J_LOG_WARNING("Sql Error: %s", qUtf8Printable(insert.lastError().text()));
+            return false;
+        }
+        if (loop != nullptr)
+            ++stored;
+    }
+    return transaction.commit();
+}
+
+bool deleteDeviceRows(JDatabaseManager& db, const QString& strDeviceId)
+{
+    if (db.exec(JSqlStatement(QStringLiteral("DELETE FROM loops WHERE deviceid=?"), {strDeviceId})))
+        return true;
+    J_LOG_WARNING("SqlError: %s", qUtf8Printable(db.lastError().text()));
+    return false;
+}
+
+} // namespace slotrows

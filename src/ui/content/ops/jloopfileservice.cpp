@@ -1,0 +1,292 @@
+#include "ui/content/ops/jloopfileservice.h"
+
+#include "audio/normlib.h"
+#include "core/logging.h"
+#include "core/looplength.h"
+#include "library/jdatabasemanager.h"
+#include "ui/content/jcontentview.h"
+#include "ui/prompt/jprompter.h"
+#include "ui/shell/jmainwindow.h"
+#include "ui/tables/jsqltablemodel.h"
+#include "ui/undo/jcontentviewcommand.h"
+#include "ui/undo/looprowstatements.h"
+#include "ui/worker/jbgthread.h"
+#include "ui/worker/jprogressdialog.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QUndoStack>
+
+const QString JLoopFileService::kDroppedRhythm = QStringLiteral("OFF-Silence");
+const QString JLoopFileService::kChosenRhythm = QStringLiteral("Silence");
+
+namespace {
+QPointer<JLoopFileService>& current()
+{
+    static QPointer<JLoopFileService> service;
+    return service;
+}
+
+// Runs on the worker: reads every file's header, reporting each name; a cancel stops it
+// between two files.
+void importOperation(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+{
+    auto* pImport = static_cast<stImportFiles*>(pPayload);
+    const auto total = static_cast<int>(pImport->lstFiles.size());
+    // The dialog hears a few times a second, not once per file: laying out its text costs more
+    // than reading a header.
+    constexpr qint64 kProgressMs = 40;
+    QElapsedTimer sinceProgress;
+    pImport->plan = audioimport::plan(
+        pImport->lstFiles, pImport->strRhythm, pImport->templ, [&](int iDone, const QString& strPath) {
+            // The dialog's Cancel (or its end from outside) asks the worker to stop.
+            if (worker.isCancelRequested())
+                return false;
+            if (sinceProgress.isValid() && sinceProgress.elapsed() < kProgressMs)
+                return true;
+            sinceProgress.start();
+            Q_EMIT worker.progress(total > 0 ? iDone * 100 / total : 0,
+                JLoopFileService::tr("Adding files to Library...") + QStringLiteral("<br><b>")
+                    + QFileInfo(strPath).fileName().toHtmlEscaped() + QStringLiteral("</b>"));
+            return true;
+        });
+    if (!pImport->plan.bCancelled)
+        Q_EMIT worker.progress(100, QString());
+    outcome.bData = !pImport->plan.bCancelled;
+}
+
+QString joinedNames(const QStringList& lstPaths)
+{
+    constexpr qsizetype kShown = 10;
+    QStringList names;
+    for (qsizetype i = 0; i < lstPaths.size() && i < kShown; ++i)
+        names << QFileInfo(lstPaths.at(i)).fileName();
+    QString text = names.join(QStringLiteral(", "));
+    if (lstPaths.size() > kShown)
+        text += JLoopFileService::tr(" and %1 more").arg(lstPaths.size() - kShown);
+    return text;
+}
+} // namespace
+
+JLoopFileService::JLoopFileService(JContentView* pPane, QUndoStack* pUndoStack, QObject* pParent)
+    : QObject(pParent)
+    , m_pPane(pPane)
+    , m_pUndoStack(pUndoStack)
+    , m_strImportFolder(QDir::homePath())
+    , m_strExportFolder(QDir::homePath())
+{
+    current() = this;
+    if (!JBgThread::operation(JBgThread::E_IMPORT_FILES))
+        JBgThread::setOperation(JBgThread::E_IMPORT_FILES, importOperation);
+}
+
+JLoopFileService::~JLoopFileService() = default;
+
+JLoopFileService* JLoopFileService::instance()
+{
+    return current().data();
+}
+
+void JLoopFileService::onRecordsDropped(QList<QUrl> urls)
+{
+    J_TRACE();
+    bool bNotAccepted = false;
+    const QStringList files = audioimport::filesOfUrls(urls, bNotAccepted);
+    importFiles(files, kDroppedRhythm, true, bNotAccepted);
+}
+
+void JLoopFileService::onClickedAddToLibrary()
+{
+    J_TRACE();
+    JPrompter::stFileRequest request;
+    request.eMode = JPrompter::stFileRequest::Mode::OpenFiles;
+    request.strCaption = tr("Select Files");
+    request.strFolder = m_strImportFolder;
+    request.strFilter = audioimport::fileFilter();
+    const QStringList files = JPrompter::instance().files(pMainWindow, request);
+    if (files.isEmpty())
+        return;
+    m_strImportFolder = QFileInfo(files.first()).absolutePath();
+    importFiles(files, kChosenRhythm, false);
+}
+
+void JLoopFileService::importFiles(
+    const QStringList& lstFiles, const QString& strRhythm, bool bPushWhenEmpty, bool bNotAccepted)
+{
+    J_TRACE();
+    if (bNotAccepted) {
+        JPrompter::information(pMainWindow, QString(),
+            tr("Only files of type \"%1\" will be imported.").arg(audioimport::fileFilter()));
+    }
+    if (dbm == nullptr)
+        return;
+    const QSqlRecord templ = dbm->emptyRecord(QStringLiteral("loops"));
+    audioimport::stPlan plan;
+    if (lstFiles.size() > kWorkerThreshold) {
+        if (!readOnWorker(lstFiles, strRhythm, templ, plan))
+            return;
+    } else {
+        plan = audioimport::plan(lstFiles, strRhythm, templ);
+    }
+    for (const QString& path : std::as_const(plan.lstTooLong)) {
+        JPrompter::warning(pMainWindow, tr("File length exceeds."),
+            tr("The file ") + QStringLiteral("<b>") + path.toHtmlEscaped() + QStringLiteral(" </b>")
+                + tr("can not be added to library as its length exceeds 10 minutes."));
+    }
+    if (!plan.lstRecords.isEmpty() || bPushWhenEmpty)
+        push(plan.lstRecords);
+    reportRefused(plan);
+}
+
+bool JLoopFileService::readOnWorker(
+    const QStringList& lstFiles, const QString& strRhythm, const QSqlRecord& templ, audioimport::stPlan& plan)
+{
+    stImportFiles payload;
+    payload.lstFiles = lstFiles;
+    payload.strRhythm = strRhythm;
+    payload.templ = templ;
+    bool bFinished = false;
+    {
+        JProgressDialog dialog(JBgThread::E_IMPORT_FILES, &payload, pMainWindow);
+        dialog.showProgessDialog();
+        dialog.getResult(bFinished);
+    }
+    // A cancelled import adds nothing at all.
+    if (!bFinished || payload.plan.bCancelled)
+        return false;
+    plan = std::move(payload.plan);
+    return true;
+}
+
+void JLoopFileService::reportRefused(const audioimport::stPlan& plan)
+{
+    if (plan.lstNotAudio.isEmpty())
+        return;
+    // One message for all of them, after the import: a folder of many files never opens a box
+    // per file.
+    const QString names = joinedNames(plan.lstNotAudio);
+    JPrompter::warning(pMainWindow, QString(),
+        plan.lstNotAudio.size() == 1
+            ? tr("1 file was not added: %1, not an audio file.").arg(names)
+            : tr("%1 files were not added: %2, not an audio file.").arg(plan.lstNotAudio.size()).arg(names));
+}
+
+void JLoopFileService::push(const QList<QSqlRecord>& lstRecords)
+{
+    JContentViewCommand::stUndoRedoData data;
+    data.eAction = JContentViewCommand::E_ADD_RECORDS;
+    data.eSourceType = E_CONTENT_NONE;
+    data.eTargetType = E_CONTENT_LIBRARY;
+    data.lstRows = lstRecords;
+    auto command = std::make_unique<JContentViewCommand>(data);
+    if (m_pUndoStack)
+        m_pUndoStack->push(command.release());
+    else
+        command->redo();
+}
+
+void JLoopFileService::addToLibrary(const QList<stLoop>& lstLoops)
+{
+    J_TRACE();
+    if (dbm == nullptr)
+        return;
+    const QSqlRecord templ = dbm->emptyRecord(QStringLiteral("loops"));
+    auto truth = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+    {
+        JTransaction transaction(dbm);
+        for (const stLoop& loop : lstLoops) {
+            QSqlRecord record = templ;
+            const std::pair<const char*, QVariant> values[] = {
+                {"isvalid", QStringLiteral("false")},
+                {"inlibrary", QStringLiteral("true")},
+                {"Name", loop.strName},
+                {"Length", looplength::toText(loop.fLength)},
+                {"Rating", QString::number(loop.iRating)},
+                {"Description", loop.strDescription},
+                {"Artist", loop.strArtist},
+                {"Genre", loop.strGenre},
+                {"Tags", loop.strTags},
+                {"StopMode", loop.strStopMode},
+                {"RhythmType", loop.strRhythmType},
+                {"bpMeasure", QString::number(loop.sBeatsPerMeasure)},
+                {"bpMinute", QString::number(loop.sBeatsPerMinute)},
+                {"isReversed", truth(loop.bIsReversed)},
+                {"isLoop", truth(loop.bIsLoop)},
+                {"settingsVersion", QString::number(loop.sSettingsVersion)},
+                {"audioVersion", QString::number(loop.sAudioVersion)},
+                {"guidoriginal", loop.strOriginalGuid},
+                {"guidpatch", loop.strPatchGuid},
+                {"temppath", loop.strTempPath},
+                {"filepath", loop.strFilePath},
+            };
+            for (const auto& [pName, value] : values)
+                record.setValue(QString::fromLatin1(pName), value);
+            looprows::insert(record);
+        }
+        transaction.commit();
+    }
+    if (JContentView* pPane = current() ? current()->m_pPane.data() : nullptr)
+        pPane->refreshViews();
+}
+
+void JLoopFileService::onClickedExportLoops()
+{
+    J_TRACE();
+    JTableView* pView = m_pPane ? m_pPane->activeView() : nullptr;
+    const auto* pModel = pView != nullptr ? qobject_cast<const JSqlTableModel*>(pView->model()) : nullptr;
+    if (pModel == nullptr)
+        return;
+    const QList<QModelIndex> rows = pView->selectedRowsSorted();
+    if (rows.isEmpty())
+        return;
+    const QString source = pModel->rawValue(rows.first().row(), QStringLiteral("filepath")).toString();
+    if (rows.size() > 1)
+        JPrompter::information(pMainWindow, QString(), tr("Only the first file will be exported."));
+    exportFile(source);
+}
+
+bool JLoopFileService::exportFile(const QString& strSource)
+{
+    JPrompter::stPrompt replace;
+    replace.eIcon = QMessageBox::Warning;
+    replace.lstButtons = {tr("Yes"), tr("No")};
+    QString target;
+    for (;;) {
+        QString filter;
+        JPrompter::stFileRequest request;
+        request.eMode = JPrompter::stFileRequest::Mode::SaveFile;
+        request.strCaption = tr("Save As");
+        request.strFolder = m_strExportFolder;
+        request.strFilter = QStringLiteral("*.wav;;*.aif;;*.aiff;;*.ogg;;*.flac");
+        request.pSelectedFilter = &filter;
+        request.bConfirmOverwrite = false;
+        const QStringList chosen = JPrompter::instance().files(pMainWindow, request);
+        if (chosen.isEmpty())
+            return false;
+        target = chosen.first();
+        m_strExportFolder = QFileInfo(target).absolutePath();
+        const QString wanted = filter.startsWith(QLatin1StringView("*.")) ? filter.mid(2) : filter;
+        if (!wanted.isEmpty() && QFileInfo(target).suffix().compare(wanted, Qt::CaseInsensitive) != 0)
+            target += QLatin1Char('.') + wanted;
+        if (!QFileInfo::exists(target))
+            break;
+        replace.strText
+            = tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(target).fileName());
+        if (JPrompter::instance().prompt(pMainWindow, replace).iButton == 0)
+            break;
+    }
+    // Zeros keep the source's rate, channels and bit depth; the container follows the name.
+    const int result = QFileInfo(strSource).isFile()
+        ? ConvertAudioFile(
+            QFile::encodeName(strSource).constData(), QFile::encodeName(target).constData(), 0, false, 0, 0)
+        : static_cast<int>(NormLibResult::InputMissing);
+    if (result != NormLibResult::Success) {
+        J_LOG_WARNING("Export of %s failed: %d", qUtf8Printable(strSource), result);
+        JPrompter::warning(pMainWindow, QString(),
+            tr("The loop could not be exported to %1.").arg(QFileInfo(target).fileName()));
+        return false;
+    }
+    return true;
+}

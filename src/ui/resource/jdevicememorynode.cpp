@@ -1,0 +1,106 @@
+#include "ui/resource/jdevicememorynode.h"
+
+#include "core/logging.h"
+#include "ui/resource/jmemorygraph.h"
+#include "ui/resource/jtarvolist.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+JDeviceMemoryNode::JDeviceMemoryNode(bool bInternal, QWidget* pParent)
+    : QPushButton(pParent)
+    , m_bInternal(bInternal)
+{
+    setObjectName(QStringLiteral("JDeviceMemoryNodePushButton"));
+    setCheckable(true);
+    setAutoExclusive(true);
+    setAcceptDrops(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(5, 2, 5, 2);
+    layout->setSpacing(2);
+
+    auto* top = new QHBoxLayout();
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(5);
+    top->setAlignment(Qt::AlignLeft);
+    m_pIconLabel = new QLabel(this);
+    m_pTypeLabel = new QLabel(this);
+    m_pTypeLabel->setObjectName(QStringLiteral("JDeviceMemoryNodeLabelMemoryType"));
+    top->addWidget(m_pIconLabel);
+    top->addWidget(m_pTypeLabel);
+    layout->addLayout(top);
+
+    m_pGraph = new JMemoryGraph(this);
+    m_pGraph->setObjectName(QStringLiteral("JDeviceMemoryNodeLabelMemoryGraph"));
+    m_pGraph->setFixedSize(105, 8);
+    m_pGraph->setFrameShadow(QFrame::Sunken);
+    m_pGraph->setLineWidth(0);
+    m_pGraph->setMidLineWidth(3);
+    layout->addWidget(m_pGraph);
+
+    auto* figures = new QHBoxLayout();
+    figures->setContentsMargins(0, 0, 0, 0);
+    figures->setSpacing(0);
+    m_pUsedLabel = new QLabel(this);
+    m_pUsedLabel->setObjectName(QStringLiteral("JDeviceMemoryNodeLabelUsed"));
+    m_pUsedLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pFreeLabel = new QLabel(this);
+    m_pFreeLabel->setObjectName(QStringLiteral("JDeviceMemoryNodeLabelFree"));
+    m_pFreeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    figures->addWidget(m_pUsedLabel);
+    figures->addStretch(1);
+    figures->addWidget(m_pFreeLabel);
+    layout->addLayout(figures);
+
+    m_pContextMenu = new QMenu(this);
+    QAction* paste
+        = m_pContextMenu->addAction(QIcon(QStringLiteral(":/images/ToolBar/paste.png")), tr("Paste"));
+    connect(paste, &QAction::triggered, this, &JDeviceMemoryNode::onPasteClicked);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& pos) { m_pContextMenu->popup(mapToGlobal(pos)); });
+
+    connect(this, &QAbstractButton::toggled, this, &JDeviceMemoryNode::onToggled);
+    onToggled(isChecked());
+}
+
+void JDeviceMemoryNode::setMemoryType(const QString& strType)
+{
+    m_pTypeLabel->setText(strType);
+    m_pIconLabel->setObjectName(QStringLiteral("JDeviceMemoryNodeLabelMemoryIcon") + strType);
+}
+
+void JDeviceMemoryNode::setMemoryStatus(int iUsed, int iFree)
+{
+    m_pUsedLabel->setText(QString::number(iUsed) + QStringLiteral("MB"));
+    m_pFreeLabel->setText(QString::number(iFree) + QStringLiteral("MB"));
+    m_pGraph->setMemoryStatus(iUsed, iFree);
+    m_pGraph->repaint();
+}
+
+void JDeviceMemoryNode::onToggled(bool bChecked)
+{
+    m_pIconLabel->setEnabled(bChecked);
+}
+
+void JDeviceMemoryNode::onTarvolistCopied(JTarvoList* pTarvolist)
+{
+    if (m_pCopiedList != pTarvolist)
+        m_pCopiedList = pTarvolist;
+}
+
+void JDeviceMemoryNode::onTarvolistDeleted(JTarvoList* pTarvolist)
+{
+    if (m_pCopiedList == pTarvolist)
+        m_pCopiedList = nullptr;
+}
+
+void JDeviceMemoryNode::onPasteClicked()
+{
+    J_TRACE();
+    J_LOG_DEBUG(
+        "Paste on %s memory of %s", m_bInternal ? "internal" : "external", qUtf8Printable(m_strDeviceName));
+}

@@ -1,0 +1,268 @@
+#include "ui/undo/jcontentviewcommand.h"
+
+#include "core/logging.h"
+#include "device/jdeviceinterface.h"
+#include "device/slotdescription.h"
+#include "library/jdatabasemanager.h"
+#include "ui/content/jloopdetails.h"
+#include "ui/shell/jmainwindow.h"
+#include "ui/tables/jcelledit.h"
+#include "ui/undo/looprowstatements.h"
+#include "ui/undo/pedalaudiofetch.h"
+
+#include <QPointer>
+
+namespace {
+std::function<void()>& refreshHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+bool isPedal(E_CONTENTTYPE eType)
+{
+    return eType == E_CONTENT_INTERNAL || eType == E_CONTENT_EXTERNAL;
+}
+
+// The main window's contents are disabled while a command runs. Its direct children, not the
+// window itself: a progress dialog opened meanwhile (reading from the pedal) is a child window
+// and must stay usable.
+class MainWindowDisabled {
+public:
+    MainWindowDisabled()
+    {
+        if (pMainWindow == nullptr)
+            return;
+        for (QWidget* pChild : pMainWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (pChild->isWindow() || !pChild->isEnabled())
+                continue;
+            pChild->setEnabled(false);
+            m_lstDisabled << pChild;
+        }
+    }
+    ~MainWindowDisabled()
+    {
+        for (const QPointer<QWidget>& pChild : std::as_const(m_lstDisabled)) {
+            if (pChild)
+                pChild->setEnabled(true);
+        }
+    }
+    MainWindowDisabled(const MainWindowDisabled&) = delete;
+    MainWindowDisabled& operator=(const MainWindowDisabled&) = delete;
+
+private:
+    QList<QPointer<QWidget>> m_lstDisabled;
+};
+} // namespace
+
+void JContentViewCommand::setRefreshHandler(std::function<void()> handler)
+{
+    refreshHandler() = std::move(handler);
+}
+
+JContentViewCommand::JContentViewCommand(const stUndoRedoData& data, QUndoCommand* pParent)
+    : QUndoCommand(pParent)
+    , m_data(data)
+{
+    m_data.bFirstRun = true;
+    m_data.bRedo = true;
+}
+
+JContentViewCommand::~JContentViewCommand() = default;
+
+void JContentViewCommand::redo()
+{
+    J_TRACE();
+    const MainWindowDisabled disabled;
+    m_data.bRedo = true;
+    if (m_data.eAction == E_MOVE_RECORDS)
+        moveForward();
+    else
+        processUndoRedoAction(m_data.eAction);
+}
+
+void JContentViewCommand::undo()
+{
+    J_TRACE();
+    const MainWindowDisabled disabled;
+    m_data.bRedo = false;
+    if (m_data.eAction == E_MOVE_RECORDS)
+        moveBackward();
+    else
+        processUndoRedoAction(m_data.eAction);
+}
+
+void JContentViewCommand::processUndoRedoAction(E_ACTION /*eAction*/)
+{
+    switch (m_data.eAction) {
+    case E_REMOVE_RECORDS:
+        removeRecords();
+        break;
+    case E_ADD_RECORDS:
+        addRecords();
+        break;
+    case E_COPY_RECORDS:
+        copyRecords();
+        break;
+    case E_EDIT_FIELD:
+        editField();
+        break;
+    case E_MOVE_RECORDS:
+    case E_NONE:
+        return;
+    }
+    refresh();
+}
+
+void JContentViewCommand::refresh()
+{
+    if (refreshHandler())
+        refreshHandler()();
+}
+
+void JContentViewCommand::removeRows(const QList<QSqlRecord>& lstRows)
+{
+    for (const QSqlRecord& row : lstRows) {
+        if (m_data.eTargetType == E_CONTENT_LIST)
+            looprows::update(looprows::emptiedSlot(row), looprows::whereListSlot(row));
+        else
+            looprows::removeById(row.value(QStringLiteral("id")).toInt());
+    }
+}
+
+void JContentViewCommand::insertRows(QList<QSqlRecord>& lstRows)
+{
+    // Each row keeps its new id: the next removal finds exactly this row, and the next insert
+    // restores the same id.
+    looprows::insertAll(lstRows);
+}
+
+void JContentViewCommand::writeSlots(const QList<QSqlRecord>& lstRows)
+{
+    for (const QSqlRecord& row : lstRows)
+        looprows::update(row, looprows::whereListSlot(row));
+}
+
+// Each execution is one transaction: a half-done step never stays in the library. A failing
+// statement is logged and the others go on, as the action still toggles.
+void JContentViewCommand::removeRecords()
+{
+    JTransaction transaction(dbm);
+    removeRows(m_data.lstRows);
+    transaction.commit();
+    m_data.eAction = E_ADD_RECORDS;
+}
+
+void JContentViewCommand::addRecords()
+{
+    JTransaction transaction(dbm);
+    if (m_data.eTargetType == E_CONTENT_LIST) {
+        for (const QSqlRecord& row : std::as_const(m_data.lstRows))
+            looprows::update(row, looprows::whereListPlace(row));
+    } else {
+        insertRows(m_data.lstRows);
+    }
+    transaction.commit();
+    m_data.eAction = E_REMOVE_RECORDS;
+}
+
+void JContentViewCommand::copyRecords()
+{
+    // The pedal's audio is fetched once, before the rows are written: the reads run behind a
+    // progress dialog, outside the transaction.
+    if (isPedal(m_data.eSourceType) && m_data.bFirstRun) {
+        for (QSqlRecord& row : m_data.lstRows)
+            pedalaudiofetch::fetch(row);
+    }
+    JTransaction transaction(dbm);
+    if (m_data.eTargetType == E_CONTENT_LIST) {
+        writeSlots(m_data.lstRows);
+        transaction.commit();
+        m_data.lstSwap = m_data.lstPrevious;
+        m_data.lstPrevious = m_data.lstRows;
+        m_data.lstRows = m_data.lstSwap;
+    } else {
+        insertRows(m_data.lstRows);
+        transaction.commit();
+        m_data.eAction = E_REMOVE_RECORDS;
+    }
+    m_data.bFirstRun = false;
+}
+
+// Sources are taken away before the targets are written: in a move within one list whose
+// source and target slots overlap, a target slot that was also a source then holds its moved
+// loop, and every moved loop is kept (the rows are staged in the command already).
+void JContentViewCommand::moveForward()
+{
+    J_TRACE();
+    {
+        JTransaction transaction(dbm);
+        for (const QSqlRecord& source : std::as_const(m_data.lstSources)) {
+            if (m_data.eSourceType == E_CONTENT_LIST)
+                looprows::update(looprows::emptiedSlot(source), looprows::whereListSlot(source));
+            else
+                looprows::removeById(source.value(QStringLiteral("id")).toInt());
+        }
+        if (m_data.eTargetType == E_CONTENT_LIST)
+            writeSlots(m_data.lstRows);
+        else
+            insertRows(m_data.lstRows);
+        transaction.commit();
+    }
+    refresh();
+}
+
+// The mirror image: the targets get back what they held, then the sources theirs.
+void JContentViewCommand::moveBackward()
+{
+    J_TRACE();
+    {
+        JTransaction transaction(dbm);
+        if (m_data.eTargetType == E_CONTENT_LIST) {
+            writeSlots(m_data.lstPrevious);
+        } else {
+            for (const QSqlRecord& row : std::as_const(m_data.lstRows))
+                looprows::removeById(row.value(QStringLiteral("id")).toInt());
+        }
+        if (m_data.eSourceType == E_CONTENT_LIST)
+            writeSlots(m_data.lstSources);
+        else
+            insertRows(m_data.lstSources);
+        transaction.commit();
+    }
+    refresh();
+}
+
+void JContentViewCommand::editField()
+{
+    stCellEdit edit;
+    edit.eContentType = m_data.eTargetType;
+    edit.iRowId = m_data.iRowId;
+    edit.strColumn = m_data.strColumn;
+    edit.strOldGuid = m_data.strOldGuid;
+    edit.strNewGuid = m_data.strNewGuid;
+    edit.varOldValue = m_data.varOldValue;
+    edit.varNewValue = m_data.varNewValue;
+    applyCellEdit(edit);
+    if (isPedal(m_data.eTargetType)) {
+        // The pedal's description is built from the row as stored now; without it there is
+        // nothing to build from, and the pedal is left as it is.
+        const QSqlRecord row = looprows::read(m_data.iRowId);
+        if (row.isEmpty()) {
+            J_LOG_WARNING(
+                "Row %d could not be read again; the pedal's description is not rewritten", m_data.iRowId);
+        } else {
+            stDeviceData memory;
+            loopdetails::fillDetails(row, memory);
+            memory.bInternal = m_data.eTargetType == E_CONTENT_INTERNAL;
+            if (!memory.listLoops.isEmpty()
+                && !slotdescription::rewrite(
+                    JDeviceInterface::GetInstance(), memory, memory.listLoops.first()))
+                J_LOG_WARNING("The description of slot %d was not written to the pedal",
+                    memory.listLoops.first().iLoopNumber);
+        }
+    }
+    std::swap(m_data.varOldValue, m_data.varNewValue);
+    if (!m_data.strNewGuid.isEmpty())
+        std::swap(m_data.strOldGuid, m_data.strNewGuid);
+}

@@ -1,0 +1,125 @@
+#include "ui/undo/looprowstatements.h"
+
+#include "core/logging.h"
+#include "library/jdatabasemanager.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+
+namespace looprows {
+namespace {
+const QString kTable = QStringLiteral("loops");
+} // namespace
+
+namespace {
+QString insertText(const QSqlRecord& record, const QSqlDriver* pDriver)
+{
+    QStringList names;
+    QStringList marks;
+    for (int i = 0; i < record.count(); ++i) {
+        names << pDriver->escapeIdentifier(record.fieldName(i), QSqlDriver::FieldName);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO loops (") + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+        + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+} // namespace
+
+int insert(const QSqlRecord& record)
+{
+    QList<QSqlRecord> one {record};
+    return insertAll(one) == 1 ? one.first().value(QStringLiteral("id")).toInt() : -1;
+}
+
+int insertAll(QList<QSqlRecord>& lstRecords)
+{
+    if (dbm == nullptr || lstRecords.isEmpty() || lstRecords.first().isEmpty())
+        return 0;
+    QSqlDatabase db = dbm->database();
+    QSqlQuery query(db);
+    // The rows of one command all have the columns of the loops table, in the same order.
+    const int columns = lstRecords.first().count();
+    const QString text = insertText(lstRecords.first(), db.driver());
+    J_LOG_DEBUG("query: %s", qUtf8Printable(text));
+    if (!query.prepare(text)) {
+        J_LOG_WARNING("Sql Error: %s", qUtf8Printable(query.lastError().text()));
+        return 0;
+    }
+    int inserted = 0;
+    for (QSqlRecord& record : lstRecords) {
+        if (record.count() != columns)
+            continue;
+        for (int i = 0; i < columns; ++i)
+            query.bindValue(i, record.isNull(i) ? QVariant() : record.value(i));
+        if (!query.exec()) {
+            J_LOG_WARNING("Sql Error: %s", qUtf8Printable(query.lastError().text()));
+            continue;
+        }
+        record.setValue(QStringLiteral("id"), query.lastInsertId().toInt());
+        ++inserted;
+    }
+    return inserted;
+}
+
+bool removeById(int iId)
+{
+    if (dbm == nullptr || iId < 0)
+        return false;
+    const JSqlStatement statement(QStringLiteral("DELETE FROM loops WHERE id=?"), {iId});
+    J_LOG_DEBUG("query: %s", qUtf8Printable(statement.strText));
+    if (dbm->exec(statement))
+        return true;
+    J_LOG_WARNING("Sql Error: %s", qUtf8Printable(dbm->lastError().text()));
+    return false;
+}
+
+bool update(const QSqlRecord& record, const JSqlStatement& where)
+{
+    if (dbm == nullptr)
+        return false;
+    QSqlRecord values = record;
+    values.remove(values.indexOf(QStringLiteral("id")));
+    for (int i = 0; i < values.count(); ++i)
+        values.setGenerated(i, true);
+    J_LOG_DEBUG("query: UPDATE loops ... %s", qUtf8Printable(where.strText));
+    if (dbm->updateRecord(values, where, kTable))
+        return true;
+    J_LOG_WARNING("Sql Error: %s", qUtf8Printable(dbm->lastError().text()));
+    return false;
+}
+
+QSqlRecord read(int iId)
+{
+    if (dbm == nullptr)
+        return {};
+    QSqlQuery query;
+    if (!dbm->exec(JSqlStatement(QStringLiteral("SELECT * FROM loops WHERE id=?"), {iId}), query)
+        || !query.next())
+        return {};
+    return query.record();
+}
+
+QSqlRecord emptiedSlot(const QSqlRecord& record)
+{
+    QSqlRecord slot = record;
+    slot.setValue(QStringLiteral("isvalid"), QStringLiteral("false"));
+    for (const char* pColumn :
+        {"Name", "Length", "Rating", "Description", "Artist", "Genre", "Tags", "filepath", "temppath"})
+        slot.setNull(QString::fromLatin1(pColumn));
+    return slot;
+}
+
+JSqlStatement whereListSlot(const QSqlRecord& record)
+{
+    return JSqlStatement(QStringLiteral("WHERE id=? AND tarvolistid=?"),
+        {record.value(QStringLiteral("id")), record.value(QStringLiteral("tarvolistid"))});
+}
+
+JSqlStatement whereListPlace(const QSqlRecord& record)
+{
+    return JSqlStatement(QStringLiteral("WHERE tarvolistid=? AND \"Loop #\"=?"),
+        {record.value(QStringLiteral("tarvolistid")), record.value(QStringLiteral("Loop #"))});
+}
+} // namespace looprows

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "library/jsqlstatement.h"
+
+#include <QSqlRecord>
+
+// The row statements the content commands run on the loops table: whole rows written as they
+// are kept in a command, every value bound.
+namespace looprows {
+// Inserts the row with every column of the record; a NULL id lets the database choose, a number
+// restores that id. Returns the row's id, or -1 when the insert failed.
+int insert(const QSqlRecord& record);
+// Inserts every row with one prepared statement and writes each new id into its record; a row
+// whose insert failed keeps its id. Returns the count inserted.
+int insertAll(QList<QSqlRecord>& lstRecords);
+// Deletes the row with that id.
+bool removeById(int iId);
+// Writes every column of the record except `id` into the rows `where` selects.
+bool update(const QSqlRecord& record, const JSqlStatement& where);
+// The row as it is now; an empty record when there is none.
+QSqlRecord read(int iId);
+// The slot without its loop: isvalid "false", the loop's own columns NULL, the slot's kept.
+QSqlRecord emptiedSlot(const QSqlRecord& record);
+// " WHERE id=? AND tarvolistid=?" for a list slot row.
+JSqlStatement whereListSlot(const QSqlRecord& record);
+// " WHERE tarvolistid=? AND "Loop #"=?" for a list slot by its place.
+JSqlStatement whereListPlace(const QSqlRecord& record);
+} // namespace looprows

@@ -1,0 +1,82 @@
+#include "ui/undo/pedalaudiofetch.h"
+
+#include "core/logging.h"
+#include "core/paths.h"
+#include "device/jdeviceinterface.h"
+#include "ui/content/ops/uniquename.h"
+#include "ui/prompt/jprompter.h"
+#include "ui/shell/jmainwindow.h"
+#include "ui/worker/jbgthread.h"
+#include "ui/worker/jprogressdialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace pedalaudiofetch {
+namespace {
+QString tr(const char* pText)
+{
+    return QCoreApplication::translate("JContentViewCommand", pText);
+}
+
+// Reads one pedal file to a local path, on the worker. Plugged in when nothing else has.
+void readFromDevice(JBgThread& /*worker*/, void* pPayload, JBgThread::stOutcome& outcome)
+{
+    const auto* pRead = static_cast<const JBgThread::stReadFromDevice*>(pPayload);
+    JDeviceInterface* pDevice = JDeviceInterface::GetInstance();
+    outcome.iData = pDevice == nullptr
+        ? -1
+        : pDevice->ReadRemoteFile(pRead->strDevicePath, pRead->strLocalPath, nullptr);
+}
+} // namespace
+
+QString cleanName(const QString& strName)
+{
+    static const QString kForbidden = QStringLiteral("|?*<\":>+[]/");
+    QString name;
+    name.reserve(strName.size());
+    for (const QChar c : strName) {
+        if (!kForbidden.contains(c))
+            name += c;
+    }
+    return name;
+}
+
+void fetch(QSqlRecord& record)
+{
+    J_TRACE();
+    const QString folder = QDir::toNativeSeparators(paths::libraryAudioFolder());
+    QDir().mkpath(folder);
+    QString name = cleanName(record.value(QStringLiteral("Name")).toString());
+    if (name != record.value(QStringLiteral("Name")).toString())
+        record.setValue(QStringLiteral("Name"), name);
+    QString target = folder + QDir::separator() + name + QStringLiteral(".wav");
+    if (QFileInfo::exists(target)) {
+        uniquename::getUniqueName(name, folder);
+        JPrompter::information(pMainWindow, QString(),
+            tr("There is already a loop with same name in your Library.\nThe copied loop will be renamed "
+               "as '%1' and added to your Library.")
+                .arg(name));
+        target = folder + QDir::separator() + name + QStringLiteral(".wav");
+        record.setValue(QStringLiteral("Name"), name);
+    }
+    const QString workingCopy = record.value(QStringLiteral("temppath")).toString();
+    if (workingCopy.isEmpty() || !QFileInfo::exists(workingCopy)) {
+        if (!JBgThread::operation(JBgThread::E_READ_FROM_DEVICE))
+            JBgThread::setOperation(JBgThread::E_READ_FROM_DEVICE, readFromDevice);
+        JBgThread::stReadFromDevice payload;
+        payload.strDevicePath = record.value(QStringLiteral("filepath")).toString();
+        payload.strLocalPath = target;
+        JProgressDialog dialog(JBgThread::E_READ_FROM_DEVICE, &payload, pMainWindow);
+        dialog.showProgessDialog();
+        // A failed read leaves no file: the row then shows the loop as missing.
+    } else if (!QFile::copy(workingCopy, target)) {
+        JPrompter::warning(pMainWindow, QString(),
+            tr("Could not copy the file '%1' to your Library?\nPlease try again.")
+                .arg(QFileInfo(target).fileName()));
+    }
+    record.setValue(QStringLiteral("filepath"), target);
+}
+} // namespace pedalaudiofetch

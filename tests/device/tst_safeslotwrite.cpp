@@ -1,0 +1,307 @@
+#include "core/paths.h"
+#include "device/jdeviceinterface.h"
+#include "device/safeslotwrite.h"
+#include "device/snapshotstore.h"
+#include "support/pedalsim.h"
+#include "support/testenv.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+namespace {
+// Relative path -> SHA-256 of every file below a folder: two trees are the same when these are.
+QMap<QString, QByteArray> tree(const QString& root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(path.mid(root.size() + 1),
+                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return files;
+}
+
+void put(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(data), data.size());
+}
+
+// A slot folder with a recognisable content of `size` audio bytes.
+void newLoop(const QString& folder, char fill, qint64 iSize = 200000)
+{
+    QByteArray audio(iSize, fill);
+    for (qint64 i = 0; i < iSize; i += 97)
+        audio[i] = static_cast<char>(i);
+    put(folder + QStringLiteral("/PhraseA/phrase.wav"), audio);
+    put(folder + QStringLiteral("/PhraseA/phrase.xml"), QByteArray("<TarvoPhrase/>\r ") + fill);
+    put(folder + QStringLiteral("/patch.xml"), QByteArray("<TarvoPatch/>\r ") + fill);
+}
+
+// The simulator's trace: every change of a file must lie inside a begin/end bracket, and every
+// bracket must be closed.
+void expectChangesInsideBrackets(const QString& strTrace, int iMinChanges = 1)
+{
+    QFile file(strTrace);
+    QVERIFY2(file.open(QIODevice::ReadOnly), "no trace written");
+    int depth = 0;
+    int changes = 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        if (line == "begin") {
+            ++depth;
+        } else if (line == "end") {
+            --depth;
+        } else {
+            QVERIFY2(!line.startsWith("0 "), line.constData());
+            ++changes;
+        }
+    }
+    QCOMPARE(depth, 0);
+    QVERIFY(changes >= iMinChanges);
+}
+} // namespace
+
+// The one way slots are changed, against the simulated pedal with faults on the line.
+class TestSafeSlotWrite : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PedalSim> m_sim;
+    std::unique_ptr<QTemporaryDir> m_work;
+    QString m_strTrace;
+
+    JDeviceInterface* facade() { return JDeviceInterface::CreateInstance(); }
+    QString snapshots() const { return m_work->path() + QStringLiteral("/Snapshots"); }
+    QString pedalSlot(int iSlot) const
+    {
+        return m_sim->internalFolder() + QStringLiteral("/Patch%1").arg(iSlot, 2, 10, QLatin1Char('0'));
+    }
+
+    stSlotSource source(char fill, qint64 iSize = 200000)
+    {
+        const QString folder = m_work->path() + QStringLiteral("/source-") + QLatin1Char(fill);
+        newLoop(folder, fill, iSize);
+        stSlotSource result;
+        QString error;
+        if (!SafeSlotWriter::sourceFromFolder(folder, result, error))
+            qWarning("%s", qPrintable(error));
+        return result;
+    }
+
+    // The one snapshot set's slot folder.
+    QString snapshotSlot(int iSlot) const
+    {
+        const QStringList sets = QDir(snapshots()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (sets.size() != 1)
+            return {};
+        const QString set = snapshots() + QLatin1Char('/') + sets.first();
+        const QStringList pedals = QDir(set).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return pedals.isEmpty() ? QString()
+                                : set + QLatin1Char('/') + pedals.first()
+                + QStringLiteral("/Internal/Patch%1").arg(iSlot, 2, 10, QLatin1Char('0'));
+    }
+
+    void startPedal(const QStringList& args)
+    {
+        m_sim = std::make_unique<PedalSim>();
+        m_work = std::make_unique<QTemporaryDir>();
+        m_strTrace = m_work->path() + QStringLiteral("/trace");
+        QVERIFY2(m_sim->start(args + QStringList {QStringLiteral("--trace"), m_strTrace}),
+            qPrintable(m_sim->errors()));
+        stDeviceData data;
+        QVERIFY(facade()->ConnectToPort(m_sim->devicePath(), &data) != nullptr);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { strTempDirPath = paths::privateTempFolder(); }
+
+    void init() { startPedal({QStringLiteral("--seed-internal"), QStringLiteral("3")}); }
+
+    void cleanup()
+    {
+        JDeviceInterface::DestroyInstance();
+        m_sim.reset();
+        m_work.reset();
+    }
+
+    void overwriteIsSnapshottedFirstAndVerified_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("full") << int(E_VERIFY_FULL);
+        QTest::newRow("size only") << int(E_VERIFY_SIZE_ONLY);
+    }
+    void overwriteIsSnapshottedFirstAndVerified()
+    {
+        QFETCH(int, mode);
+        const QMap<QString, QByteArray> before = tree(pedalSlot(2));
+        const stSlotSource fresh = source('n');
+        QString error;
+        {
+            SnapshotStore store(snapshots());
+            SafeSlotWriter writer(*facade(), store, static_cast<E_VERIFY_WRITES>(mode));
+            QVERIFY2(writer.writeSlot(true, 2, fresh, nullptr, error), qPrintable(error));
+            QVERIFY(!store.currentId().isEmpty());
+        }
+        QCOMPARE(tree(pedalSlot(2)), tree(fresh.strLocalFolder));
+        QCOMPARE(tree(snapshotSlot(2)), before);
+        expectChangesInsideBrackets(m_strTrace);
+        QVERIFY(m_sim->command(QStringLiteral("status")).contains(QLatin1StringView("loop-update=0")));
+    }
+
+    // Faults that go away on the second try: the new loop arrives. Faults that stay: the old
+    // loop is written back from its snapshot and the error says so.
+    void faultsDuringAWrite_data()
+    {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("dropped answer") << QStringList {"drop-answer 7"} << true << QString();
+        QTest::newRow("slow line") << QStringList {"late 9 1500"} << true << QString();
+        QTest::newRow("corrupted once") << QStringList {"corrupt 1"} << true << QString();
+        QTest::newRow("corrupted read-back")
+            << QStringList {"corrupt 2"} << false << QStringLiteral("differs from what was sent");
+        QTest::newRow("not enough memory")
+            << QStringList {"nomem 2"} << false << QStringLiteral("the pedal said \"Not enough memory\"");
+    }
+    void faultsDuringAWrite()
+    {
+        QFETCH(QStringList, faults);
+        QFETCH(bool, written);
+        QFETCH(QString, message);
+        const QMap<QString, QByteArray> before = tree(pedalSlot(2));
+        const stSlotSource fresh = source('f');
+        for (const QString& fault : faults)
+            QCOMPARE(m_sim->command(fault), QStringLiteral("ok"));
+        QString error;
+        SnapshotStore store(snapshots());
+        SafeSlotWriter writer(*facade(), store);
+        QCOMPARE(writer.writeSlot(true, 2, fresh, nullptr, error), written);
+        if (written) {
+            QCOMPARE(tree(pedalSlot(2)), tree(fresh.strLocalFolder));
+        } else {
+            QVERIFY2(error.contains(QLatin1StringView("slot 2 of the internal memory")), qPrintable(error));
+            QVERIFY2(error.contains(QLatin1StringView("its old loop was restored")), qPrintable(error));
+            QVERIFY2(error.contains(message), qPrintable(error));
+            QCOMPARE(tree(pedalSlot(2)), before);
+        }
+        expectChangesInsideBrackets(m_strTrace);
+        QVERIFY(m_sim->command(QStringLiteral("status")).contains(QLatin1StringView("loop-update=0")));
+    }
+
+    void unplugMidWriteNamesSlotAndSnapshot()
+    {
+        const QMap<QString, QByteArray> before = tree(pedalSlot(2));
+        const stSlotSource fresh = source('u', 3 * 1024 * 1024);
+        QCOMPARE(m_sim->command(QStringLiteral("delay 2")), QStringLiteral("ok"));
+        QString error;
+        bool ok = true;
+        SnapshotStore store(snapshots());
+        {
+            SafeSlotWriter writer(*facade(), store);
+            std::unique_ptr<QThread> thread(
+                QThread::create([&] { ok = writer.writeSlot(true, 2, fresh, nullptr, error); }));
+            thread->start();
+            QTRY_VERIFY_WITH_TIMEOUT(
+                QFileInfo(pedalSlot(2) + QStringLiteral("/PhraseA/phrase.wav")).size() > 100000, 20000);
+            QCOMPARE(m_sim->command(QStringLiteral("unplug")), QStringLiteral("ok"));
+            QVERIFY(thread->wait(30000));
+        }
+        QVERIFY(!ok);
+        QVERIFY2(error.contains(QLatin1StringView("slot 2 of the internal memory")), qPrintable(error));
+        QVERIFY2(error.contains(QLatin1StringView("snapshot ")), qPrintable(error));
+        // The old loop is safe in the snapshot, which remembers the slot as interrupted.
+        QCOMPARE(tree(snapshotSlot(2)), before);
+        const QList<SnapshotStore::stSet> sets = store.list();
+        QCOMPARE(sets.size(), 1);
+        QVERIFY(error.contains(sets.first().strId));
+        QCOMPARE(sets.first().interrupted, (QList<QPair<bool, int>> {{true, 2}}));
+        QVERIFY(sets.first().manifest.bComplete);
+    }
+
+    void eraseSnapshotsAndSurvivesALostAnswer()
+    {
+        const QMap<QString, QByteArray> before = tree(pedalSlot(1));
+        QCOMPARE(m_sim->command(QStringLiteral("drop-answer 9")), QStringLiteral("ok"));
+        QString error;
+        {
+            SnapshotStore store(snapshots());
+            SafeSlotWriter writer(*facade(), store);
+            QVERIFY2(writer.eraseSlot(true, 1, error), qPrintable(error));
+            QVERIFY(!writer.eraseSlot(true, 1, error));
+            QCOMPARE(error, QStringLiteral("slot 1 of the internal memory is empty"));
+        }
+        QVERIFY(!QDir(pedalSlot(1)).exists());
+        QCOMPARE(tree(snapshotSlot(1)), before);
+        expectChangesInsideBrackets(m_strTrace);
+    }
+
+    void slotsOutsideTheModelAreRefused()
+    {
+        cleanup();
+        startPedal({QStringLiteral("--model"), QStringLiteral("Tarvo Kiro")});
+        const stSlotSource fresh = source('x');
+        SnapshotStore store(snapshots());
+        SafeSlotWriter writer(*facade(), store);
+        QCOMPARE(writer.slotCount(), 99);
+        QString error;
+        QVERIFY(!writer.writeSlot(true, 150, fresh, nullptr, error));
+        QVERIFY2(error.contains(QLatin1StringView("slots 1 to 99")), qPrintable(error));
+        QVERIFY(!writer.eraseSlot(true, 100, error));
+        QVERIFY(QDir(m_sim->internalFolder()).isEmpty());
+        QVERIFY(!QFile::exists(m_strTrace) || QFileInfo(m_strTrace).size() == 0);
+    }
+
+    void noCardAndBadBaseFolderGiveTheirReasons()
+    {
+        QCOMPARE(m_sim->command(QStringLiteral("card off")), QStringLiteral("ok"));
+        SnapshotStore store(snapshots());
+        SafeSlotWriter writer(*facade(), store);
+        QString error;
+        QVERIFY(!writer.writeSlot(false, 1, source('c'), nullptr, error));
+        QCOMPARE(error, QStringLiteral("the pedal has no memory card"));
+    }
+
+    void snapshotLimitsDropTheOldestSets()
+    {
+        // Three operations with a limit of two sets: the first set goes.
+        QStringList ids;
+        for (int i = 0; i < 3; ++i) {
+            SnapshotStore store(snapshots(), 2);
+            SafeSlotWriter writer(*facade(), store);
+            QString error;
+            QVERIFY2(writer.writeSlot(true, 1, source(char('a' + i)), nullptr, error), qPrintable(error));
+            ids << store.currentId();
+            QThread::msleep(5);
+        }
+        QStringList kept;
+        for (const SnapshotStore::stSet& set : SnapshotStore(snapshots()).list())
+            kept << set.strId;
+        QCOMPARE(kept, ids.mid(1));
+
+        // A size limit below one set keeps only the set in use.
+        SnapshotStore small(snapshots(), 50, 1);
+        {
+            SafeSlotWriter writer(*facade(), small);
+            QString error;
+            QVERIFY2(writer.writeSlot(true, 2, source('s'), nullptr, error), qPrintable(error));
+        }
+        kept.clear();
+        for (const SnapshotStore::stSet& set : small.list())
+            kept << set.strId;
+        QCOMPARE(kept, QStringList {small.currentId()});
+    }
+};
+
+LOOPDESK_TEST_MAIN(TestSafeSlotWrite)
+#include "tst_safeslotwrite.moc"
