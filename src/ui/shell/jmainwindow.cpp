@@ -7,6 +7,7 @@
 #include "library/jdatabasemanager.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/contentops.h"
+#include "ui/options/joptionview.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/resource/jresourceview.h"
 #include "ui/shell/jsplashscreen.h"
@@ -99,16 +100,6 @@ void JMainWindow::prepareTempFolder()
         strTempDirPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-QDockWidget* JMainWindow::makePlaceholderDock(const QString& strTitle, const QString& strObjectName)
-{
-    auto* dock = new QDockWidget(strTitle, this);
-    dock->setObjectName(strObjectName);
-    auto* body = new QWidget(dock);
-    body->setObjectName(strObjectName + QStringLiteral("Body"));
-    dock->setWidget(body);
-    return dock;
-}
-
 void JMainWindow::buildToolbar()
 {
     m_pToolbar = new JToolbar(tr("Toolbar"), this);
@@ -140,15 +131,26 @@ void JMainWindow::buildPanes()
     // The content pane obtained the resource pane first; this returns the same one.
     setResourcePane(JResourceView::GetInstance(tr("Resources"), this, {}));
 
-    m_pDockOptionView = makePlaceholderDock(tr("Option"), QStringLiteral("JMainWindowDockWidetOptionView"));
-    m_pDockOptionView->setParent(m_pCentralWidget);
-    m_pDockOptionView->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    m_pDockOptionView->setAllowedAreas(Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
-    m_pDockOptionView->setContextMenuPolicy(Qt::PreventContextMenu);
-    m_pDockOptionView->setMinimumWidth(200);
-    m_pDockOptionView->setMinimumHeight(150);
-    m_pCentralWidget->addDockWidget(Qt::RightDockWidgetArea, m_pDockOptionView);
-    m_pDockOptionView->hide();
+    setOptionPane(JOptionView::instance(tr("Options"), m_pCentralWidget));
+}
+
+void JMainWindow::setOptionPane(JOptionView* pPane)
+{
+    m_pDockOptionView = pPane;
+    pPane->setObjectName(QStringLiteral("JMainWindowDockWidetOptionView"));
+    pPane->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    pPane->setAllowedAreas(Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+    pPane->setContextMenuPolicy(Qt::PreventContextMenu);
+    pPane->setMinimumWidth(200);
+    pPane->setMinimumHeight(150);
+    // The first placement chooses the pane's arrangement (vertical at the right).
+    m_pCentralWidget->addDockWidget(Qt::RightDockWidgetArea, pPane);
+    pPane->dockLocationChanged(Qt::RightDockWidgetArea);
+    pPane->setUndoStack(m_pUndoStack);
+    JContentView* content = JContentView::GetInstance();
+    connect(
+        content, &JContentView::loopDetails, pPane, &JOptionView::updateUIComponents, Qt::UniqueConnection);
+    pPane->hide();
 }
 
 void JMainWindow::setWaveformPane(JWaveformView* pPane)

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "ui/shell/jsplashscreen.h"
+class JOptionView;
 class JResourceView;
 class JToolbar;
 class JWaveformView;
@@ -66,10 +67,10 @@ private:
     // Each pane is put in its place by one setter, so that buildPanes stays a list of panes.
     void setWaveformPane(JWaveformView* pPane);
     void setResourcePane(JResourceView* pPane);
+    void setOptionPane(JOptionView* pPane);
     void restoreDefaultLayout();
     void showAbout();
     void showLibraryError();
-    QDockWidget* makePlaceholderDock(const QString& strTitle, const QString& strObjectName);
 
     QUndoStack* m_pUndoStack = nullptr;
     // Polls for the pedal from the moment the window is visible until the window closes.

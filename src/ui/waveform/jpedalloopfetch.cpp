@@ -1,5 +1,7 @@
 #include "ui/waveform/jpedalloopfetch.h"
 
+#include "ui/content/ops/uniquename.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,16 +25,6 @@ QString workingPath(const QString& strTempDir, const QString& strDevicePath, boo
         + parts.join(QLatin1Char('/'));
 }
 
-QString uniqueName(const QString& strFolder, const QString& strBase, const QString& strSuffix)
-{
-    const QDir dir(strFolder);
-    for (int i = 1;; ++i) {
-        const QString name = strBase + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
-        if (!dir.exists(name + strSuffix))
-            return name;
-    }
-}
-
 QString targetPath(const QString& strWorkingPath)
 {
     const QFileInfo info(strWorkingPath);
@@ -41,8 +33,9 @@ QString targetPath(const QString& strWorkingPath)
     // A copy whose row lost its `temppath`: the new one goes beside it under a fresh name.
     QFile::remove(strWorkingPath);
     const QString folder = info.absolutePath();
-    return folder + QLatin1Char('/') + uniqueName(folder, info.completeBaseName(), QStringLiteral(".wav"))
-        + QStringLiteral(".wav");
+    QString name = info.completeBaseName();
+    uniquename::getUniqueName(name, folder);
+    return folder + QLatin1Char('/') + name + QStringLiteral(".wav");
 }
 
 } // namespace pedalloopfetch

@@ -8,8 +8,6 @@ namespace pedalloopfetch {
 // `strTempDir`/Internal|External/ + what follows the last "Patch" of the pedal path
 // (".../Patch07/PhraseA/phrase.wav" gives ".../Internal/07/PhraseA/phrase.wav").
 QString workingPath(const QString& strTempDir, const QString& strDevicePath, bool bInternal);
-// `strBase` with the first two-digit number free in `strFolder`: phrase01, phrase02, ...
-QString uniqueName(const QString& strFolder, const QString& strBase, const QString& strSuffix);
 // The path to fetch into: the working path, or beside a stale file there a unique name.
 QString targetPath(const QString& strWorkingPath);
 

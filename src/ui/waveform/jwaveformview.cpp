@@ -2,16 +2,15 @@
 
 #include "core/logging.h"
 #include "core/paths.h"
-#include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
 #include "ui/content/jcontentview.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/shell/jmainwindow.h"
+#include "ui/undo/pedalaudiofetch.h"
 #include "ui/waveform/jpedalloopfetch.h"
 #include "ui/waveform/jwaveform.h"
 #include "ui/waveform/jwaveformseekbarwidget.h"
 #include "ui/waveform/jwaveformtime.h"
-#include "ui/worker/jprogressdialog.h"
 
 #include <QAudioOutput>
 #include <QContextMenuEvent>
@@ -29,15 +28,6 @@
 JWaveformView* pWaveformView = nullptr;
 
 namespace {
-// Reads one pedal file to a local path on the worker; plugged in when nothing else has.
-void readFromDevice(JBgThread&, void* pPayload, JBgThread::stOutcome& outcome)
-{
-    const auto* read = static_cast<const JBgThread::stReadFromDevice*>(pPayload);
-    JDeviceInterface* device = JDeviceInterface::GetInstance();
-    outcome.iData
-        = device == nullptr ? -1 : device->ReadRemoteFile(read->strDevicePath, read->strLocalPath, nullptr);
-}
-
 QString slashed(QString strPath)
 {
     return strPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -265,16 +255,9 @@ QString JWaveformView::fetchPedalLoop(
     QDir().mkpath(QFileInfo(working).absolutePath());
     QFile(working).open(QIODevice::WriteOnly);
 
-    if (!JBgThread::operation(JBgThread::E_READ_FROM_DEVICE))
-        JBgThread::setOperation(JBgThread::E_READ_FROM_DEVICE, readFromDevice);
-    JBgThread::stReadFromDevice payload {strDevicePath, target};
-    int result = 0;
-    {
-        QWidget* parent = JContentView::GetInstance()->activeView();
-        JProgressDialog dialog(JBgThread::E_READ_FROM_DEVICE, &payload, parent != nullptr ? parent : this);
-        dialog.showProgessDialog();
-        dialog.getResult(result);
-    }
+    QWidget* parent = JContentView::GetInstance()->activeView();
+    const int result
+        = pedalaudiofetch::readPedalFile(strDevicePath, target, parent != nullptr ? parent : this);
     // A failed read is not remembered as a working copy: the next selection tries again.
     if (result != 0 || QFileInfo(target).size() == 0) {
         J_LOG_WARNING("Reading %s from the pedal failed (%d)", qUtf8Printable(strDevicePath), result);
