@@ -8,6 +8,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <limits>
 #include <list>
 #include <utility>
 
@@ -30,6 +31,87 @@ void stEnvelope::column(int iChannel, int iColumn, int iColumns, float& fMin, fl
 }
 
 namespace envelope {
+namespace {
+
+sf_count_t readFrames(SNDFILE* pFile, float* pBlock, sf_count_t iFrames)
+{
+    return sf_readf_float(pFile, pBlock, iFrames);
+}
+
+sf_count_t readFrames(SNDFILE* pFile, short* pBlock, sf_count_t iFrames)
+{
+    return sf_readf_short(pFile, pBlock, iFrames);
+}
+
+// Minimum and maximum per bucket and channel in the file's own sample type: 16-bit files are
+// read as they are stored, which costs less than the read as floats that they are compared with.
+template <typename Sample>
+long long scan(SNDFILE* pFile, int iChannels, long long iFrames, int iBuckets, std::vector<Sample>& vMins,
+    std::vector<Sample>& vMaxs)
+{
+    constexpr long long kBlock = 16384;
+    std::vector<Sample> block(static_cast<size_t>(kBlock * iChannels));
+    std::vector<Sample> lo(static_cast<size_t>(iChannels));
+    std::vector<Sample> hi(static_cast<size_t>(iChannels));
+    long long frame = 0;
+    int bucket = 0;
+    // The first frame of the next bucket: buckets split the file as evenly as whole frames allow.
+    long long nextEdge = iFrames / iBuckets;
+    while (frame < iFrames) {
+        const sf_count_t got = readFrames(pFile, block.data(), kBlock);
+        if (got <= 0)
+            break;
+        // Runs of frames within one bucket, so the inner loop is a plain min/max.
+        for (sf_count_t i = 0; i < got;) {
+            while (frame >= nextEdge && bucket < iBuckets - 1) {
+                ++bucket;
+                nextEdge = (static_cast<long long>(bucket) + 1) * iFrames / iBuckets;
+            }
+            const sf_count_t run = std::min<sf_count_t>(got - i, std::max<long long>(nextEdge - frame, 1));
+            const Sample* sample = block.data() + static_cast<size_t>(i) * static_cast<size_t>(iChannels);
+            const Sample* const end = sample + static_cast<size_t>(run) * static_cast<size_t>(iChannels);
+            if (iChannels == 2) {
+                Sample lo0 = sample[0], hi0 = sample[0], lo1 = sample[1], hi1 = sample[1];
+                for (; sample < end; sample += 2) {
+                    lo0 = std::min(lo0, sample[0]);
+                    hi0 = std::max(hi0, sample[0]);
+                    lo1 = std::min(lo1, sample[1]);
+                    hi1 = std::max(hi1, sample[1]);
+                }
+                lo[0] = lo0;
+                hi[0] = hi0;
+                lo[1] = lo1;
+                hi[1] = hi1;
+            } else {
+                std::copy(sample, sample + iChannels, lo.begin());
+                std::copy(sample, sample + iChannels, hi.begin());
+                for (; sample < end; sample += iChannels) {
+                    for (int c = 0; c < iChannels; ++c) {
+                        lo[static_cast<size_t>(c)] = std::min(lo[static_cast<size_t>(c)], sample[c]);
+                        hi[static_cast<size_t>(c)] = std::max(hi[static_cast<size_t>(c)], sample[c]);
+                    }
+                }
+            }
+            for (int c = 0; c < iChannels; ++c) {
+                const size_t at
+                    = static_cast<size_t>(c) * static_cast<size_t>(iBuckets) + static_cast<size_t>(bucket);
+                vMins[at] = std::min(vMins[at], lo[static_cast<size_t>(c)]);
+                vMaxs[at] = std::max(vMaxs[at], hi[static_cast<size_t>(c)]);
+            }
+            i += run;
+            frame += run;
+        }
+    }
+    return frame;
+}
+
+bool storedAs16Bits(const SF_INFO& info)
+{
+    const int sub = info.format & SF_FORMAT_SUBMASK;
+    return sub == SF_FORMAT_PCM_16 || sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8;
+}
+
+} // namespace
 
 stEnvelope compute(const QString& strPath, int iBuckets)
 {
@@ -45,45 +127,24 @@ stEnvelope compute(const QString& strPath, int iBuckets)
     const int channels = info.channels;
     const long long frames = info.frames;
     const int buckets = static_cast<int>(std::min<long long>(iBuckets, frames));
-    std::vector<float> mins(static_cast<size_t>(channels) * static_cast<size_t>(buckets), 1.0F);
-    std::vector<float> maxs(mins.size(), -1.0F);
-
-    constexpr long long kBlock = 16384;
-    std::vector<float> block(static_cast<size_t>(kBlock * channels));
-    long long frame = 0;
-    int bucket = 0;
-    // The first frame of the next bucket: buckets split the file as evenly as whole frames allow.
-    long long nextEdge = frames / buckets;
-    while (frame < frames) {
-        const sf_count_t got = sf_readf_float(file, block.data(), kBlock);
-        if (got <= 0)
-            break;
-        // Runs of frames within one bucket, so the inner loop is a plain min/max.
-        for (sf_count_t i = 0; i < got;) {
-            while (frame >= nextEdge && bucket < buckets - 1) {
-                ++bucket;
-                nextEdge = (static_cast<long long>(bucket) + 1) * frames / buckets;
-            }
-            const sf_count_t run = std::min<sf_count_t>(got - i, std::max<long long>(nextEdge - frame, 1));
-            for (int c = 0; c < channels; ++c) {
-                const size_t at
-                    = static_cast<size_t>(c) * static_cast<size_t>(buckets) + static_cast<size_t>(bucket);
-                float lo = mins[at];
-                float hi = maxs[at];
-                const float* sample
-                    = block.data() + static_cast<size_t>(i) * static_cast<size_t>(channels) + c;
-                for (sf_count_t k = 0; k < run; ++k, sample += channels) {
-                    lo = std::min(lo, *sample);
-                    hi = std::max(hi, *sample);
-                }
-                mins[at] = lo;
-                maxs[at] = hi;
-            }
-            i += run;
-            frame += run;
+    const size_t size = static_cast<size_t>(channels) * static_cast<size_t>(buckets);
+    std::vector<float> mins(size);
+    std::vector<float> maxs(size);
+    long long read = 0;
+    if (storedAs16Bits(info)) {
+        std::vector<short> lo(size, std::numeric_limits<short>::max());
+        std::vector<short> hi(size, std::numeric_limits<short>::min());
+        read = scan(file, channels, frames, buckets, lo, hi);
+        for (size_t i = 0; i < size; ++i) {
+            mins[i] = static_cast<float>(lo[i]) / 32768.0F;
+            maxs[i] = static_cast<float>(hi[i]) / 32768.0F;
         }
+    } else {
+        std::fill(mins.begin(), mins.end(), 1.0F);
+        std::fill(maxs.begin(), maxs.end(), -1.0F);
+        read = scan(file, channels, frames, buckets, mins, maxs);
     }
-    if (frame == 0)
+    if (read == 0)
         return env;
     // Buckets the read never reached (a truncated file) stay silent instead of inverted.
     for (size_t i = 0; i < mins.size(); ++i) {

@@ -67,6 +67,43 @@ private Q_SLOTS:
     void cleanup() { m_view.reset(); }
 
     // A full-scale square wave fills its lane; a sine at -6 dBFS half of the other one.
+    // Every sample width and channel count gives the same levels: channel c is a sine at
+    // (c + 1) / 4 of full scale.
+    void envelopeAcrossFormats_data()
+    {
+        QTest::addColumn<int>("subtype");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<float>("tolerance");
+        QTest::newRow("16-bit mono") << int(SF_FORMAT_PCM_16) << 1 << 0.001F;
+        QTest::newRow("16-bit stereo") << int(SF_FORMAT_PCM_16) << 2 << 0.001F;
+        QTest::newRow("8-bit stereo") << int(SF_FORMAT_PCM_U8) << 2 << 0.02F;
+        QTest::newRow("24-bit three channels") << int(SF_FORMAT_PCM_24) << 3 << 0.001F;
+        QTest::newRow("float stereo") << int(SF_FORMAT_FLOAT) << 2 << 0.001F;
+    }
+    void envelopeAcrossFormats()
+    {
+        QFETCH(int, subtype);
+        QFETCH(int, channels);
+        QFETCH(float, tolerance);
+        const QString file = path(QStringLiteral("format.wav"));
+        QVERIFY(writeWav(
+            file, channels, 44100, [](long long i, int c) { return sine(i, 500.0, 0.25 * (c + 1)); }, 44100,
+            subtype));
+        const stEnvelope env = envelope::compute(file, 64);
+        QCOMPARE(env.iChannels, channels);
+        for (int c = 0; c < channels; ++c) {
+            for (int column : {0, 31, 63}) {
+                float lo = 0;
+                float hi = 0;
+                env.column(c, column, 64, lo, hi);
+                const float level = 0.25F * static_cast<float>(c + 1);
+                QVERIFY2(qAbs(hi - level) < tolerance && qAbs(lo + level) < tolerance,
+                    qPrintable(
+                        QStringLiteral("channel %1 column %2: %3..%4").arg(c).arg(column).arg(lo).arg(hi)));
+            }
+        }
+    }
+
     void envelopeOfKnownSignals()
     {
         const QString file = path(QStringLiteral("square_sine.wav"));

@@ -8,14 +8,15 @@
 #include <functional>
 #include <vector>
 
-// A 16-bit WAV written straight through libsndfile, channel c of frame i holding gen(i, c).
+// A WAV (16-bit unless told) written straight through libsndfile, channel c of frame i holding
+// gen(i, c).
 inline bool writeWav(const QString& strPath, int iChannels, long long iFrames,
-    const std::function<float(long long, int)>& gen, int iRate = 44100)
+    const std::function<float(long long, int)>& gen, int iRate = 44100, int iSubtype = SF_FORMAT_PCM_16)
 {
     SF_INFO info {};
     info.samplerate = iRate;
     info.channels = iChannels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.format = SF_FORMAT_WAV | iSubtype;
     SNDFILE* file = sf_open(strPath.toLocal8Bit().constData(), SFM_WRITE, &info);
     if (file == nullptr)
         return false;
