@@ -338,7 +338,11 @@ private Q_SLOTS:
             JSqlStatement(QStringLiteral("UPDATE loops SET bpMinute=100, bpMeasure=4 WHERE id=?"), {id}));
         JTempoCandidateList* list = m_pane->tempoCandidates();
         QSignalSpy shown(list, &JTempoCandidateList::candidatesShown);
+        // A hidden pane reads no audio; it starts when it is shown.
         show(id);
+        QVERIFY(!shown.wait(300));
+        QVERIFY(!list->isBusy());
+        m_window->show();
         QVERIFY(shown.wait(20000));
         QVERIFY(list->count() > 1);
         QCOMPARE(list->item(0)->text(), QStringLiteral("120.0 — 4 bars"));

@@ -35,6 +35,7 @@ JTempoCandidateList::~JTempoCandidateList()
 void JTempoCandidateList::clearSource()
 {
     ++m_iGeneration;
+    m_bDeferred = false;
     m_strPath.clear();
     m_iBeatsPerBar = 0;
     clear();
@@ -54,23 +55,38 @@ void JTempoCandidateList::setSource(const QString& strPath, int iBeatsPerBar)
     clear();
     auto* pWorking = new QListWidgetItem(tr("Finding tempos…"), this);
     pWorking->setFlags(Qt::NoItemFlags);
-    const quint64 generation = ++m_iGeneration;
-    if (m_watcher.isRunning()) {
-        // One computation at a time: the newest source starts when the running one ends.
+    ++m_iGeneration;
+    if (!isVisible()) {
+        // A pane nobody looks at reads no audio.
+        m_bDeferred = true;
         return;
     }
-    m_iPendingGeneration = generation;
-    m_watcher.setFuture(QtConcurrent::run(&tempo::candidates, strPath, iBeatsPerBar));
+    start();
+}
+
+void JTempoCandidateList::showEvent(QShowEvent* pEvent)
+{
+    QListWidget::showEvent(pEvent);
+    if (m_bDeferred)
+        start();
+}
+
+void JTempoCandidateList::start()
+{
+    m_bDeferred = false;
+    // One computation at a time: the newest source starts when the running one ends.
+    if (m_strPath.isEmpty() || m_watcher.isRunning())
+        return;
+    m_iPendingGeneration = m_iGeneration;
+    m_watcher.setFuture(QtConcurrent::run(&tempo::candidates, m_strPath, m_iBeatsPerBar));
 }
 
 void JTempoCandidateList::showResult()
 {
     if (m_iPendingGeneration != m_iGeneration) {
         // The loop changed while the old one was worked out.
-        if (m_strPath.isEmpty())
-            return;
-        m_iPendingGeneration = m_iGeneration;
-        m_watcher.setFuture(QtConcurrent::run(&tempo::candidates, m_strPath, m_iBeatsPerBar));
+        if (!m_bDeferred)
+            start();
         return;
     }
     clear();

@@ -7,7 +7,8 @@
 
 // The tempos at which the shown loop is a whole number of bars, best fit first ("120.0 — 4 bars").
 // They are worked out on a pool thread (the audio is read once per file and cached there); a
-// result that arrives after the loop changed is dropped. Picking an entry offers its tempo.
+// result that arrives after the loop changed is dropped; while the list is hidden nothing is worked
+// out until it is shown. Picking an entry offers its tempo.
 class JTempoCandidateList : public QListWidget {
     Q_OBJECT
 public:
@@ -26,7 +27,11 @@ Q_SIGNALS:
     // The list shows the result for the present source (possibly none).
     void candidatesShown();
 
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+
 private:
+    void start();
     void showResult();
 
     QFutureWatcher<stTempoResult> m_watcher;
@@ -34,4 +39,5 @@ private:
     int m_iBeatsPerBar = 0;
     quint64 m_iGeneration = 0;
     quint64 m_iPendingGeneration = 0;
+    bool m_bDeferred = false;
 };
