@@ -80,7 +80,7 @@ private Q_SLOTS:
         view.setCurrentSource(&details, true);
         QCOMPARE(view.player()->currentFile(), copy);
         QVERIFY(view.isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(view.player()->duration() > 900, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(view.player()->duration() > 900, 20000);
     }
 
     void failedFetchIsNotRemembered()

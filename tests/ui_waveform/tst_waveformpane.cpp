@@ -21,6 +21,9 @@
 
 namespace {
 const QRgb kWave = qRgb(25, 137, 237);
+// Playback and pool threads on a loaded machine (or under the sanitizers) can take a while; a
+// passing run never waits this long.
+constexpr int kWait = 20000;
 
 stDeviceData details(
     const QString& strPath, float fLength, int iSlot = 0, const QString& strName = QStringLiteral("Groove"))
@@ -127,7 +130,7 @@ private Q_SLOTS:
         waveform.resize(204, 100);
         QSignalSpy ready(&waveform, &JWaveform::overviewReady);
         waveform.setCurrentSource(file);
-        QTRY_VERIFY(ready.count() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(ready.count() == 1, kWait);
         const QImage image = waveform.grab().toImage();
         const auto blue = [&image](int y) { return image.pixel(100, y) == kWave; };
         // Lane 0 is rows 0..49, lane 1 rows 50..99 (middle 75, half 25: -6 dBFS spans 63..87).
@@ -153,7 +156,7 @@ private Q_SLOTS:
         JWaveform waveform;
         QSignalSpy ready(&waveform, &JWaveform::overviewReady);
         waveform.setCurrentSource(garbage);
-        QTRY_VERIFY(ready.count() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(ready.count() == 1, kWait);
         QVERIFY(waveform.overview() == nullptr || waveform.overview()->isEmpty());
     }
 
@@ -233,12 +236,12 @@ private Q_SLOTS:
         stDeviceData one = details(m_oneSecond, 1.0F);
         m_view->setCurrentSource(&one, false);
         JPlayer* player = m_view->player();
-        QTRY_VERIFY_WITH_TIMEOUT(player->duration() > 900, 5000);
-        QTRY_VERIFY(m_view->playButton()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(player->duration() > 900, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->playButton()->isEnabled(), kWait);
         QVERIFY(!player->isPlaying()); // loading never starts playback
         QSignalSpy finished(player, &JPlayer::finished);
         QTest::mouseClick(m_view->playButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(player->position() > 100, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() > 100, kWait);
         QVERIFY(m_view->playButton()->isChecked());
         QCOMPARE(m_view->playButton()->toolTip(), QStringLiteral("Pause"));
         QVERIFY(m_view->seekBar()->waveform()->playFraction() > 0.0);
@@ -250,12 +253,12 @@ private Q_SLOTS:
         m_view->setCurrentSource(&sameUpper, false);
         QVERIFY(player->isPlaying());
 
-        QTRY_VERIFY_WITH_TIMEOUT(finished.count() == 1, 5000);
-        QTRY_VERIFY(!m_view->playButton()->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() == 1, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->playButton()->isChecked(), kWait);
         // Play after the end starts from the beginning.
         m_view->playPause();
-        QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(player->position() > 50 && player->position() < 900, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() > 50 && player->position() < 900, kWait);
 
         // Another loop stops playback and is loaded without starting.
         stDeviceData other = details(m_other, 2.0F);
@@ -271,7 +274,7 @@ private Q_SLOTS:
         stDeviceData one = details(m_oneSecond, 1.0F);
         m_view->setCurrentSource(&one, false);
         JPlayer* player = m_view->player();
-        QTRY_VERIFY_WITH_TIMEOUT(player->duration() > 900, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->duration() > 900, kWait);
         m_view->repeatButton()->setChecked(true);
         QSignalSpy finished(player, &JPlayer::finished);
         m_view->playPause();
@@ -286,7 +289,7 @@ private Q_SLOTS:
         ScopedScriptedPrompter prompter;
         stDeviceData gone = details(path(QStringLiteral("gone.wav")), 3.0F);
         m_view->setCurrentSource(&gone, false);
-        QTRY_VERIFY_WITH_TIMEOUT(!prompter->asked.isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!prompter->asked.isEmpty(), kWait);
         QCOMPARE(prompter->asked.first().strTitle, QStringLiteral("Phonon Mediaplayer"));
         QVERIFY(!m_view->playButton()->isEnabled());
         QVERIFY(m_view->seekBar()->waveform()->overview() == nullptr);
