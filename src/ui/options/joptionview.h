@@ -36,7 +36,7 @@ public:
     ~JOptionView() override;
 
     // Changes go onto this stack; without one the pane shows options but makes no command.
-    void setUndoStack(QUndoStack* pStack) { m_pUndoStack = pStack; }
+    void setUndoStack(QUndoStack* pStack);
 
     // The held copy's loop follows a command's change of one option.
     void updateDeviceData(const E_OPTION_VIEW_ID& eOption, const QString& strText, const int& iNumber);

@@ -9,3 +9,12 @@ enum E_OPTION_VIEW_ID {
     E_OPTION_TIME_SIGNATURE = 5,
     E_OPTION_REPEAT_MODE = 6,
 };
+
+// Ids of the stop-mode and repeat buttons in their groups.
+enum E_OPTION_BUTTON_ID {
+    E_BUTTON_FINISH = 1,
+    E_BUTTON_FADE = 2,
+    E_BUTTON_INSTANT = 3,
+    E_BUTTON_SINGLE = 4,
+    E_BUTTON_LOOP = 5,
+};

@@ -21,9 +21,6 @@
 #include <QSqlError>
 
 namespace {
-constexpr int kRepeatSingle = 4;
-constexpr int kRepeatLoop = 5;
-
 // The loop as the row holds it now, so that the pedal's description carries every other change
 // made since (a rename, another option); the command's own copy when the row is gone.
 stLoop currentLoop(int iLibraryId, const stLoop& fallback)
@@ -70,15 +67,15 @@ void JOptionViewCommand::setTextForTempo(const QString& strNewText, const QStrin
 QString JOptionViewCommand::buttonText(int iId)
 {
     switch (iId) {
-    case 1:
+    case E_BUTTON_FINISH:
         return QStringLiteral("Finish");
-    case 2:
+    case E_BUTTON_FADE:
         return QStringLiteral("Fade");
-    case 3:
+    case E_BUTTON_INSTANT:
         return QStringLiteral("StopInstantly");
-    case kRepeatSingle:
+    case E_BUTTON_SINGLE:
         return QStringLiteral("false");
-    case kRepeatLoop:
+    case E_BUTTON_LOOP:
         return QStringLiteral("true");
     default:
         return {};
