@@ -14,6 +14,8 @@ packages=(
   libsndfile1-dev libvorbis-dev
   # loudness measurement (EBU R128)
   libebur128-dev
+  # tempo estimation
+  libaubio-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsoxr-dev libsamplerate0-dev sqlite3
   # icons drawn as SVG and rendered during the build; fonts for the offscreen platform

@@ -7,10 +7,12 @@
 #include "library/jdatabasemanager.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/contentops.h"
+#include "ui/options/joptionview.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/resource/jresourceview.h"
 #include "ui/shell/jsplashscreen.h"
 #include "ui/shell/jtoolbar.h"
+#include "ui/waveform/jwaveformview.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -98,16 +100,6 @@ void JMainWindow::prepareTempFolder()
         strTempDirPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-QDockWidget* JMainWindow::makePlaceholderDock(const QString& strTitle, const QString& strObjectName)
-{
-    auto* dock = new QDockWidget(strTitle, this);
-    dock->setObjectName(strObjectName);
-    auto* body = new QWidget(dock);
-    body->setObjectName(strObjectName + QStringLiteral("Body"));
-    dock->setWidget(body);
-    return dock;
-}
-
 void JMainWindow::buildToolbar()
 {
     m_pToolbar = new JToolbar(tr("Toolbar"), this);
@@ -124,17 +116,6 @@ void JMainWindow::buildToolbar()
 // Each pane's place is kept here; the panes themselves plug in as they are built.
 void JMainWindow::buildPanes()
 {
-    // Waveform pane at the top, without a visible title.
-    m_pDockWaveform
-        = makePlaceholderDock(tr("Waveform Pane"), QStringLiteral("JMainWindowDockWidgetWaveformView"));
-    m_pDockWaveform->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    m_pDockWaveform->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
-    m_pDockWaveform->setMinimumWidth(960);
-    m_pDockWaveform->setMaximumHeight(100);
-    m_pDockWaveform->setTitleBarWidget(new QWidget(m_pDockWaveform));
-    m_pDockWaveform->widget()->setMinimumHeight(90);
-    addDockWidget(Qt::TopDockWidgetArea, m_pDockWaveform, Qt::Horizontal);
-
     // Inner main window holding the content pane and the options dock.
     m_pCentralWidget = new QMainWindow(this);
     m_pCentralWidget->setObjectName(QStringLiteral("JMainWindow"));
@@ -145,19 +126,49 @@ void JMainWindow::buildPanes()
     m_pCentralWidget->setCentralWidget(content);
     m_pCentralWidget->setWindowFlags(Qt::Widget);
     setCentralWidget(m_pCentralWidget);
+    setWaveformPane(new JWaveformView(tr("Waveform Pane"), this));
 
     // The content pane obtained the resource pane first; this returns the same one.
     setResourcePane(JResourceView::GetInstance(tr("Resources"), this, {}));
 
-    m_pDockOptionView = makePlaceholderDock(tr("Option"), QStringLiteral("JMainWindowDockWidetOptionView"));
-    m_pDockOptionView->setParent(m_pCentralWidget);
-    m_pDockOptionView->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    m_pDockOptionView->setAllowedAreas(Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
-    m_pDockOptionView->setContextMenuPolicy(Qt::PreventContextMenu);
-    m_pDockOptionView->setMinimumWidth(200);
-    m_pDockOptionView->setMinimumHeight(150);
-    m_pCentralWidget->addDockWidget(Qt::RightDockWidgetArea, m_pDockOptionView);
-    m_pDockOptionView->hide();
+    setOptionPane(JOptionView::instance(tr("Options"), m_pCentralWidget));
+}
+
+void JMainWindow::setOptionPane(JOptionView* pPane)
+{
+    m_pDockOptionView = pPane;
+    pPane->setObjectName(QStringLiteral("JMainWindowDockWidetOptionView"));
+    pPane->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    pPane->setAllowedAreas(Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+    pPane->setContextMenuPolicy(Qt::PreventContextMenu);
+    pPane->setMinimumWidth(200);
+    pPane->setMinimumHeight(150);
+    // The first placement chooses the pane's arrangement (vertical at the right).
+    m_pCentralWidget->addDockWidget(Qt::RightDockWidgetArea, pPane);
+    pPane->dockLocationChanged(Qt::RightDockWidgetArea);
+    pPane->setUndoStack(m_pUndoStack);
+    JContentView* content = JContentView::GetInstance();
+    connect(
+        content, &JContentView::loopDetails, pPane, &JOptionView::updateUIComponents, Qt::UniqueConnection);
+    pPane->hide();
+}
+
+void JMainWindow::setWaveformPane(JWaveformView* pPane)
+{
+    // At the top, without a visible title.
+    m_pDockWaveform = pPane;
+    pPane->setObjectName(QStringLiteral("JMainWindowDockWidgetWaveformView"));
+    pPane->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    pPane->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    pPane->setMinimumWidth(960);
+    pPane->setMaximumHeight(100);
+    pPane->setTitleBarWidget(new QWidget(pPane));
+    pPane->initializeUIComponents();
+    pPane->widget()->setObjectName(QStringLiteral("JMainWindowDockWidgetWaveformViewBody"));
+    pPane->widget()->setAttribute(Qt::WA_StyledBackground);
+    pPane->widget()->setMinimumHeight(90);
+    addDockWidget(Qt::TopDockWidgetArea, pPane, Qt::Horizontal);
+    JContentView::GetInstance()->connectWaveformPane(pPane);
 }
 
 void JMainWindow::setResourcePane(JResourceView* pPane)
@@ -219,11 +230,11 @@ void JMainWindow::initialize()
     m_bOwnsDeviceFacade = true;
     m_pDeviceManagerThread = std::make_unique<JDeviceManagerThread>();
     connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::deviceDetected, this,
-            &JMainWindow::onDeviceDetected, Qt::UniqueConnection);
+        &JMainWindow::onDeviceDetected, Qt::UniqueConnection);
     connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::deviceRemoved, this,
-            &JMainWindow::deviceRemoved, Qt::UniqueConnection);
+        &JMainWindow::deviceRemoved, Qt::UniqueConnection);
     connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::memoryStatus, this,
-            &JMainWindow::memoryStatus, Qt::UniqueConnection);
+        &JMainWindow::memoryStatus, Qt::UniqueConnection);
 
     // A failed clean-up is logged; the window still appears, or the program would sit invisible.
     if (!dbm->deleteRow(JDatabaseManager::E_TABLE_QUERY, 0, deleteDeviceRowsStatement()))

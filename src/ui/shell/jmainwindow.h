@@ -9,8 +9,10 @@
 #include <memory>
 
 #include "ui/shell/jsplashscreen.h"
+class JOptionView;
 class JResourceView;
 class JToolbar;
+class JWaveformView;
 class QDockWidget;
 class JDeviceManagerThread;
 class QUndoStack;
@@ -63,11 +65,12 @@ private:
     void buildToolbar();
     void buildPanes();
     // Each pane is put in its place by one setter, so that buildPanes stays a list of panes.
+    void setWaveformPane(JWaveformView* pPane);
     void setResourcePane(JResourceView* pPane);
+    void setOptionPane(JOptionView* pPane);
     void restoreDefaultLayout();
     void showAbout();
     void showLibraryError();
-    QDockWidget* makePlaceholderDock(const QString& strTitle, const QString& strObjectName);
 
     QUndoStack* m_pUndoStack = nullptr;
     // Polls for the pedal from the moment the window is visible until the window closes.

@@ -116,6 +116,11 @@ void JContentViewCommand::processUndoRedoAction(E_ACTION /*eAction*/)
 
 void JContentViewCommand::refresh()
 {
+    refreshViews();
+}
+
+void JContentViewCommand::refreshViews()
+{
     if (refreshHandler())
         refreshHandler()();
 }

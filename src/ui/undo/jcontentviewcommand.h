@@ -56,6 +56,8 @@ public:
     // What every execution ends with: the content pane re-reads its views. Installed once by the
     // pane's operations; without it nothing is refreshed (tests of the rows alone).
     static void setRefreshHandler(std::function<void()> handler);
+    // Runs the installed refresh; the option commands end with it too.
+    static void refreshViews();
 
 private:
     void removeRecords();

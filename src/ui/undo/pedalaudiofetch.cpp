@@ -32,6 +32,20 @@ void readFromDevice(JBgThread& /*worker*/, void* pPayload, JBgThread::stOutcome&
 }
 } // namespace
 
+int readPedalFile(const QString& strDevicePath, const QString& strLocalPath, QWidget* pParent)
+{
+    if (!JBgThread::operation(JBgThread::E_READ_FROM_DEVICE))
+        JBgThread::setOperation(JBgThread::E_READ_FROM_DEVICE, readFromDevice);
+    JBgThread::stReadFromDevice payload;
+    payload.strDevicePath = strDevicePath;
+    payload.strLocalPath = strLocalPath;
+    int result = 0;
+    JProgressDialog dialog(JBgThread::E_READ_FROM_DEVICE, &payload, pParent);
+    dialog.showProgessDialog();
+    dialog.getResult(result);
+    return result;
+}
+
 QString cleanName(const QString& strName)
 {
     static const QString kForbidden = QStringLiteral("|?*<\":>+[]/");
@@ -64,14 +78,8 @@ void fetch(QSqlRecord& record)
     }
     const QString workingCopy = record.value(QStringLiteral("temppath")).toString();
     if (workingCopy.isEmpty() || !QFileInfo::exists(workingCopy)) {
-        if (!JBgThread::operation(JBgThread::E_READ_FROM_DEVICE))
-            JBgThread::setOperation(JBgThread::E_READ_FROM_DEVICE, readFromDevice);
-        JBgThread::stReadFromDevice payload;
-        payload.strDevicePath = record.value(QStringLiteral("filepath")).toString();
-        payload.strLocalPath = target;
-        JProgressDialog dialog(JBgThread::E_READ_FROM_DEVICE, &payload, pMainWindow);
-        dialog.showProgessDialog();
         // A failed read leaves no file: the row then shows the loop as missing.
+        readPedalFile(record.value(QStringLiteral("filepath")).toString(), target, pMainWindow);
     } else if (!QFile::copy(workingCopy, target)) {
         JPrompter::warning(pMainWindow, QString(),
             tr("Could not copy the file '%1' to your Library?\nPlease try again.")
