@@ -23,9 +23,10 @@ bool PedalSim::start(const QStringList& lstArguments)
     QStringList args {QStringLiteral("--quit-on-eof"), QStringLiteral("--root"), m_root.path()};
     args += lstArguments;
     m_pProcess->start(testenv::binary(QStringLiteral("loopdesk-pedal-sim")), args);
-    if (!m_pProcess->waitForStarted(5000))
+    // Seeding 400 slots on a machine busy with other builds takes seconds: wait for them.
+    if (!m_pProcess->waitForStarted(15000))
         return false;
-    m_strDevicePath = readLine(5000);
+    m_strDevicePath = readLine(20000);
     return m_strDevicePath.startsWith(QLatin1Char('/'));
 }
 
