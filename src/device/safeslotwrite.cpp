@@ -400,6 +400,15 @@ bool SafeSlotWriter::writeSlot(
     return false;
 }
 
+bool SafeSlotWriter::slotBytes(bool bInternal, int iSlot, bool& bFilled, qint64& iBytes, QString& strError)
+{
+    QString base;
+    if (!checkSlot(iSlot, strError) || !baseFolder(bInternal, base, strError))
+        return false;
+    return existingSlot(
+        slotfolder::joinRemote(base, slotfolder::remoteName(iSlot)), bFilled, iBytes, strError);
+}
+
 bool SafeSlotWriter::eraseSlot(bool bInternal, int iSlot, QString& strError)
 {
     J_TRACE();

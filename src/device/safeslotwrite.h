@@ -54,6 +54,9 @@ public:
         bool bInternal, int iSlot, const stSlotSource& source, const Progress& progress, QString& strError);
     // Erases the slot's folder; an empty slot is an error.
     bool eraseSlot(bool bInternal, int iSlot, QString& strError);
+    // Whether the slot holds a loop and how many bytes its files take on the pedal (what a
+    // write into it frees before it fills).
+    bool slotBytes(bool bInternal, int iSlot, bool& bFilled, qint64& iBytes, QString& strError);
 
     // The memory's folder on the pedal, read once per writer; false with the true reason when the
     // pedal does not answer or reports an empty or relative folder.

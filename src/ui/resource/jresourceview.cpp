@@ -195,6 +195,10 @@ void JResourceView::connectDeviceNode(JDeviceNode* pNode)
             Qt::UniqueConnection);
         connect(this, &JResourceView::tarvoListDeleted, memory, &JDeviceMemoryNode::onTarvolistDeleted,
             Qt::UniqueConnection);
+        // Queued: no question opens inside the drop.
+        connect(
+            memory, &JDeviceMemoryNode::listCopyRequested, this,
+            [this, memory](qint32 iKey) { copyListOntoMemory(iKey, memory); }, Qt::QueuedConnection);
     }
 }
 

@@ -183,6 +183,8 @@ void JMainWindow::setResourcePane(JResourceView* pPane)
         content, &JContentView::memoryInfo, pPane, &JResourceView::updateMemoryStatus, Qt::UniqueConnection);
     connect(content, &JContentView::resourcePaneReset, pPane, &JResourceView::onResourcePaneReset,
         Qt::UniqueConnection);
+    connect(pPane, &JResourceView::deviceContentChanged, content, &JContentView::refreshViews,
+        Qt::UniqueConnection);
 }
 
 void JMainWindow::initialize()
@@ -219,11 +221,11 @@ void JMainWindow::initialize()
     m_bOwnsDeviceFacade = true;
     m_pDeviceManagerThread = std::make_unique<JDeviceManagerThread>();
     connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::deviceDetected, this,
-            &JMainWindow::onDeviceDetected, Qt::UniqueConnection);
+        &JMainWindow::onDeviceDetected, Qt::UniqueConnection);
     connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::deviceRemoved, this,
-            &JMainWindow::deviceRemoved, Qt::UniqueConnection);
+        &JMainWindow::deviceRemoved, Qt::UniqueConnection);
     connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::memoryStatus, this,
-            &JMainWindow::memoryStatus, Qt::UniqueConnection);
+        &JMainWindow::memoryStatus, Qt::UniqueConnection);
 
     // A failed clean-up is logged; the window still appears, or the program would sit invisible.
     if (!dbm->deleteRow(JDatabaseManager::E_TABLE_QUERY, 0, deleteDeviceRowsStatement()))
