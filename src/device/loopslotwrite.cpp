@@ -61,7 +61,7 @@ bool write(JDeviceInterface& facade, SafeSlotWriter& writer, const stDeviceData&
         return false;
     }
     stSlotSource source;
-    if (!SafeSlotWriter::sourceFromFolder(folder, source, strError))
+    if (!SafeSlotWriter::sourceFromFolder(folder, source, strError, false))
         return false;
     if (!writer.writeSlot(memory.bInternal, loop.iLoopNumber, source, progress, strError))
         return false;

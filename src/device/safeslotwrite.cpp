@@ -9,6 +9,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <cstring>
@@ -105,7 +106,8 @@ bool SafeSlotWriter::baseFolder(bool bInternal, QString& strBase, QString& strEr
     return true;
 }
 
-bool SafeSlotWriter::sourceFromFolder(const QString& strFolder, stSlotSource& source, QString& strError)
+bool SafeSlotWriter::sourceFromFolder(
+    const QString& strFolder, stSlotSource& source, QString& strError, bool bHash)
 {
     source = stSlotSource();
     source.strLocalFolder = strFolder;
@@ -114,7 +116,9 @@ bool SafeSlotWriter::sourceFromFolder(const QString& strFolder, stSlotSource& so
         const QString path = it.next();
         stBackupFile file;
         file.strPath = path.mid(strFolder.size() + 1);
-        if (!backupmanifest::hashFile(path, file.strSha256, file.iSize)) {
+        const QFileInfo info(path);
+        file.iSize = info.size();
+        if (bHash ? !backupmanifest::hashFile(path, file.strSha256, file.iSize) : !info.isReadable()) {
             strError = QStringLiteral("cannot read %1").arg(path);
             return false;
         }

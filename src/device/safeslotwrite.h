@@ -62,8 +62,10 @@ public:
     // pedal does not answer or reports an empty or relative folder.
     bool baseFolder(bool bInternal, QString& strBase, QString& strError);
 
-    // Hashes every file below a local folder.
-    static bool sourceFromFolder(const QString& strFolder, stSlotSource& source, QString& strError);
+    // Every file below a local folder with its size, and its hash unless `bHash` is false (a
+    // write checks sizes and content against the local files; only manifests need the hash).
+    static bool sourceFromFolder(
+        const QString& strFolder, stSlotSource& source, QString& strError, bool bHash = true);
     // "slot 7 of the internal memory"
     static QString slotWords(bool bInternal, int iSlot);
 

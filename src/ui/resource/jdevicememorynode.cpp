@@ -109,9 +109,9 @@ void JDeviceMemoryNode::onTarvolistDeleted(JTarvoList* pTarvolist)
 void JDeviceMemoryNode::onPasteClicked()
 {
     J_TRACE();
-    if (m_pCopiedList.isNull())
-        return;
-    Q_EMIT listCopyRequested(m_pCopiedList->getSetPrimaryKey());
+    JTarvoList* pList = m_pCopiedList.data();
+    if (pList != nullptr)
+        Q_EMIT listCopyRequested(pList->getSetPrimaryKey());
 }
 
 void JDeviceMemoryNode::dragEnterEvent(QDragEnterEvent* pEvent)

@@ -337,8 +337,12 @@ void JResourceView::copyListToDevice(JBgThread& worker, void* pPayload, JBgThrea
         loopslot::stWritten written;
         const bool ok = loopslot::write(
             *facade, writer, memory, loop, audio,
-            [pane, name](qint64 iDone, qint64 iTotal) {
-                pane->emitProgress(iTotal > 0 ? static_cast<int>(iDone * 100 / iTotal) : 0, name);
+            // Only a change of the percentage reaches the dialog: each one redraws its text.
+            [pane, name, last = -1](qint64 iDone, qint64 iTotal) mutable {
+                const int percent = iTotal > 0 ? static_cast<int>(iDone * 100 / iTotal) : 0;
+                if (percent != last)
+                    pane->emitProgress(percent, name);
+                last = percent;
             },
             written, error);
         if (!ok) {

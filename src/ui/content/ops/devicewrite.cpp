@@ -287,7 +287,7 @@ int writeToDeviceLoopOnly(const QString& strLocal, const QString& strRemote, E_V
     if (!QFile::copy(strLocal, audio))
         return -1;
     stSlotSource source;
-    if (!SafeSlotWriter::sourceFromFolder(local, source, error)
+    if (!SafeSlotWriter::sourceFromFolder(local, source, error, false)
         || !writer.writeSlot(
             internal, slot, source,
             [](qint64 iDone, qint64 iTotal) {
