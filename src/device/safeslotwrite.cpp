@@ -9,6 +9,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <cstring>
@@ -105,7 +106,8 @@ bool SafeSlotWriter::baseFolder(bool bInternal, QString& strBase, QString& strEr
     return true;
 }
 
-bool SafeSlotWriter::sourceFromFolder(const QString& strFolder, stSlotSource& source, QString& strError)
+bool SafeSlotWriter::sourceFromFolder(
+    const QString& strFolder, stSlotSource& source, QString& strError, bool bHash)
 {
     source = stSlotSource();
     source.strLocalFolder = strFolder;
@@ -114,7 +116,9 @@ bool SafeSlotWriter::sourceFromFolder(const QString& strFolder, stSlotSource& so
         const QString path = it.next();
         stBackupFile file;
         file.strPath = path.mid(strFolder.size() + 1);
-        if (!backupmanifest::hashFile(path, file.strSha256, file.iSize)) {
+        const QFileInfo info(path);
+        file.iSize = info.size();
+        if (bHash ? !backupmanifest::hashFile(path, file.strSha256, file.iSize) : !info.isReadable()) {
             strError = QStringLiteral("cannot read %1").arg(path);
             return false;
         }
@@ -398,6 +402,15 @@ bool SafeSlotWriter::writeSlot(
                          "kept in snapshot %4")
               .arg(where, why, rollback, m_store.currentId());
     return false;
+}
+
+bool SafeSlotWriter::slotBytes(bool bInternal, int iSlot, bool& bFilled, qint64& iBytes, QString& strError)
+{
+    QString base;
+    if (!checkSlot(iSlot, strError) || !baseFolder(bInternal, base, strError))
+        return false;
+    return existingSlot(
+        slotfolder::joinRemote(base, slotfolder::remoteName(iSlot)), bFilled, iBytes, strError);
 }
 
 bool SafeSlotWriter::eraseSlot(bool bInternal, int iSlot, QString& strError)

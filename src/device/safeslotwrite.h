@@ -54,13 +54,18 @@ public:
         bool bInternal, int iSlot, const stSlotSource& source, const Progress& progress, QString& strError);
     // Erases the slot's folder; an empty slot is an error.
     bool eraseSlot(bool bInternal, int iSlot, QString& strError);
+    // Whether the slot holds a loop and how many bytes its files take on the pedal (what a
+    // write into it frees before it fills).
+    bool slotBytes(bool bInternal, int iSlot, bool& bFilled, qint64& iBytes, QString& strError);
 
     // The memory's folder on the pedal, read once per writer; false with the true reason when the
     // pedal does not answer or reports an empty or relative folder.
     bool baseFolder(bool bInternal, QString& strBase, QString& strError);
 
-    // Hashes every file below a local folder.
-    static bool sourceFromFolder(const QString& strFolder, stSlotSource& source, QString& strError);
+    // Every file below a local folder with its size, and its hash unless `bHash` is false (a
+    // write checks sizes and content against the local files; only manifests need the hash).
+    static bool sourceFromFolder(
+        const QString& strFolder, stSlotSource& source, QString& strError, bool bHash = true);
     // "slot 7 of the internal memory"
     static QString slotWords(bool bInternal, int iSlot);
 

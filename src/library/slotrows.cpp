@@ -180,6 +180,28 @@ bool writeSlots(JDatabaseManager& db, const stOwner& owner, int iSlots, const QL
     return transaction.commit();
 }
 
+bool addEmptyRows(JDatabaseManager& db, const stOwner& owner, int iCount)
+{
+    if (iCount < 1)
+        return true;
+    QStringList rows;
+    QVariantList values;
+    const QVariant listId = owner.isDevice() ? sqlNull() : QVariant(owner.iTarvoListId);
+    for (int slot = 1; slot <= iCount; ++slot) {
+        rows << QStringLiteral("(?,'false',?,?,?,'false',?,'0')");
+        values << listId << (owner.isDevice() ? QVariant(owner.strDeviceId) : sqlNull())
+               << (owner.isDevice() ? QVariant(owner.strDeviceName) : sqlNull())
+               << (owner.isDevice() ? QVariant(owner.strStorage) : sqlNull()) << slot;
+    }
+    if (db.exec(JSqlStatement(QStringLiteral("INSERT INTO loops (tarvolistid, isvalid, deviceid, devicename, "
+                                             "storagepath, inlibrary, \"Loop #\", Rating) VALUES ")
+                + rows.join(QLatin1Char(',')),
+            values)))
+        return true;
+    J_LOG_WARNING("sql error: %s", qUtf8Printable(db.lastError().text()));
+    return false;
+}
+
 bool deleteDeviceRows(JDatabaseManager& db, const QString& strDeviceId)
 {
     if (db.exec(JSqlStatement(QStringLiteral("DELETE FROM loops WHERE deviceid=?"), {strDeviceId})))

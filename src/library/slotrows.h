@@ -48,6 +48,10 @@ using KeepGoing = std::function<bool(int iStored)>;
 bool writeSlots(JDatabaseManager& db, const stOwner& owner, int iSlots, const QList<stLoop>& lstLoops,
     const KeepGoing& keepGoing = {});
 
+// Adds `iCount` empty slot rows numbered 1..iCount for the owner with one statement (so they
+// appear together); values bound. False on a database error.
+bool addEmptyRows(JDatabaseManager& db, const stOwner& owner, int iCount);
+
 // Deletes every row of a pedal; false on a database error.
 bool deleteDeviceRows(JDatabaseManager& db, const QString& strDeviceId);
 

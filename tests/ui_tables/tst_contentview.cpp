@@ -4,6 +4,7 @@
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 #include "ui/content/jcontentview.h"
+#include "ui/content/ops/jloopclipboard.h"
 #include "ui/content/ops/contentops.h"
 #include "ui/shell/jlineedit.h"
 #include "ui/shell/jtoolbar.h"
@@ -628,6 +629,8 @@ private Q_SLOTS:
             pane().onClickedSplitView(JContentView::E_SPLIT_VIEW);
         }
         QCOMPARE(int(pane().activeView()->getSetContentType()), content);
+        // The one clipboard outlives the panes: each row starts from its own.
+        JLoopClipboard::instance()->clear();
         if (clipboard >= 0)
             pane().setClipboard({QSqlRecord()}, static_cast<E_CONTENTTYPE>(clipboard));
         select(pane().activeView(), selection ? QList<int> {0} : QList<int> {});

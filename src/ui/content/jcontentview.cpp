@@ -3,6 +3,7 @@
 #include "core/logging.h"
 #include "library/jdatabasemanager.h"
 #include "ui/content/jloopdetails.h"
+#include "ui/content/ops/jloopclipboard.h"
 #include "ui/shell/jlineedit.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/shell/jtoolbar.h"
@@ -87,8 +88,7 @@ void JContentView::registerActionHandler(const QAction* pAction, std::function<v
 
 void JContentView::setClipboard(const QList<QSqlRecord>& lstRecords, E_CONTENTTYPE eSource)
 {
-    m_lstClipboard = lstRecords;
-    m_eClipboardSource = eSource;
+    JLoopClipboard::instance()->set(lstRecords, eSource, JLoopClipboard::E_COPIED);
     onEditMenuAboutToShow();
 }
 
@@ -277,8 +277,26 @@ JSqlStatement& JContentView::baseFilterOf(const JSqlTableModel* pModel)
     return pModel == m_pSecondModel ? m_secondBaseFilter : m_firstBaseFilter;
 }
 
-void JContentView::onContextMenu(QPoint /*relativePos*/, QPoint globalPos)
+void JContentView::onContextMenu(QPoint relativePos, QPoint globalPos)
 {
+    auto* pView = qobject_cast<JTableView*>(sender());
+    if (pView == nullptr) {
+        J_LOG_WARNING("Found null pointer");
+        return;
+    }
+    const E_CONTENTTYPE eType = pView->contentType();
+    const bool bSelection = pView->selectionModel() != nullptr && pView->selectionModel()->hasSelection();
+    const bool bDevice = eType == E_CONTENT_INTERNAL || eType == E_CONTENT_EXTERNAL;
+    for (const int type : {JToolbar::E_ACTION_DELETE, JToolbar::E_ACTION_COPY, JToolbar::E_ACTION_EXPORT}) {
+        if (QAction* pAction = action(type))
+            pAction->setEnabled(bSelection);
+    }
+    if (QAction* pCut = action(JToolbar::E_ACTION_CUT))
+        pCut->setEnabled(bSelection && !bDevice);
+    if (QAction* pPaste = action(JToolbar::E_ACTION_PASTE))
+        pPaste->setEnabled(JLoopClipboard::instance()->canPasteInto(eType));
+    // The row under the pointer is where a paste lands (-1 below the last row).
+    m_iCurrentRow = pView->rowAt(relativePos.y());
     if (!m_pContextMenu->isEmpty())
         m_pContextMenu->popup(globalPos);
 }
@@ -308,9 +326,8 @@ void JContentView::onEditMenuAboutToShow()
         a->setVisible(bLibrary);
         a->setEnabled(bSelection);
     });
-    const bool bLibraryClip = m_eClipboardSource == E_CONTENT_LIBRARY || m_eClipboardSource == E_CONTENT_LIST;
     set(JToolbar::E_ACTION_PASTE, [&](QAction* a) {
-        a->setEnabled(m_iCurrentRow != -1 && !m_lstClipboard.isEmpty() && !(bLibrary && bLibraryClip));
+        a->setEnabled(m_iCurrentRow != -1 && JLoopClipboard::instance()->canPasteInto(eType));
     });
     set(JToolbar::E_ACTION_SYNCHRONIZE, [&](QAction* a) { a->setVisible(bDevice); });
     set(JToolbar::E_ACTION_DEVICE_DETAILS, [&](QAction* a) { a->setVisible(bDevice); });

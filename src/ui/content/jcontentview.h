@@ -61,10 +61,8 @@ public:
     void setLastSelectedState();
     void emitProgress(int iPercent, const QString& strPath);
 
-    // The rows the clipboard holds and where they came from (kept by the clipboard operations).
+    // Puts copied rows on the one loop clipboard (JLoopClipboard) and updates the actions.
     void setClipboard(const QList<QSqlRecord>& lstRecords, E_CONTENTTYPE eSource);
-    const QList<QSqlRecord>& clipboardRecords() const { return m_lstClipboard; }
-    E_CONTENTTYPE clipboardSource() const { return m_eClipboardSource; }
 
     JTableView* firstView() const { return m_pFirstView; }
     JTableView* secondView() const { return m_pSecondView; }
@@ -186,8 +184,6 @@ private:
     QPointer<JLineEdit> m_pSearchField;
     QString m_strLastImportFolder;
     QString m_strLastExportFolder;
-    QList<QSqlRecord> m_lstClipboard;
-    E_CONTENTTYPE m_eClipboardSource = E_CONTENT_NONE;
     QHash<const QAction*, std::function<void()>> m_actionHandlers;
     // Set while a view is being filled: selection signals of that work are not the user's.
     bool m_bFilling = false;

@@ -3,10 +3,15 @@
 #include "core/logging.h"
 #include "ui/resource/jmemorygraph.h"
 #include "ui/resource/jtarvolist.h"
+#include "ui/resource/jtarvolistmime.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QVBoxLayout>
 
 JDeviceMemoryNode::JDeviceMemoryNode(bool bInternal, QWidget* pParent)
@@ -60,8 +65,11 @@ JDeviceMemoryNode::JDeviceMemoryNode(bool bInternal, QWidget* pParent)
         = m_pContextMenu->addAction(QIcon(QStringLiteral(":/images/ToolBar/paste.png")), tr("Paste"));
     connect(paste, &QAction::triggered, this, &JDeviceMemoryNode::onPasteClicked);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& pos) { m_pContextMenu->popup(mapToGlobal(pos)); });
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        // "Paste" is offered only while a copied list exists.
+        if (!m_pCopiedList.isNull())
+            m_pContextMenu->popup(mapToGlobal(pos));
+    });
 
     connect(this, &QAbstractButton::toggled, this, &JDeviceMemoryNode::onToggled);
     onToggled(isChecked());
@@ -101,6 +109,38 @@ void JDeviceMemoryNode::onTarvolistDeleted(JTarvoList* pTarvolist)
 void JDeviceMemoryNode::onPasteClicked()
 {
     J_TRACE();
-    J_LOG_DEBUG(
-        "Paste on %s memory of %s", m_bInternal ? "internal" : "external", qUtf8Printable(m_strDeviceName));
+    JTarvoList* pList = m_pCopiedList.data();
+    if (pList != nullptr)
+        Q_EMIT listCopyRequested(pList->getSetPrimaryKey());
+}
+
+void JDeviceMemoryNode::dragEnterEvent(QDragEnterEvent* pEvent)
+{
+    if (pEvent->mimeData() != nullptr && pEvent->mimeData()->hasFormat(tarvolistmime::kFormat))
+        pEvent->acceptProposedAction();
+    else
+        pEvent->ignore();
+}
+
+void JDeviceMemoryNode::dragMoveEvent(QDragMoveEvent* pEvent)
+{
+    if (pEvent->mimeData() != nullptr && pEvent->mimeData()->hasFormat(tarvolistmime::kFormat))
+        pEvent->acceptProposedAction();
+    else
+        pEvent->ignore();
+}
+
+void JDeviceMemoryNode::dropEvent(QDropEvent* pEvent)
+{
+    J_TRACE();
+    const QMimeData* pData = pEvent->mimeData();
+    if (pData == nullptr || !pData->hasFormat(tarvolistmime::kFormat)) {
+        pEvent->ignore();
+        return;
+    }
+    qint32 key = -1;
+    if (!tarvolistmime::decodeKey(pData->data(tarvolistmime::kFormat), key))
+        key = -1;
+    pEvent->acceptProposedAction();
+    Q_EMIT listCopyRequested(key);
 }

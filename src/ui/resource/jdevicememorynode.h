@@ -35,8 +35,17 @@ public Q_SLOTS:
     void onToggled(bool bChecked);
     void onTarvolistCopied(JTarvoList* pTarvolist);
     void onTarvolistDeleted(JTarvoList* pTarvolist);
-    // Pasting a copied list onto the memory belongs to the list copy; announced here only.
+    // Asks for a copy of the copied list onto this memory.
     void onPasteClicked();
+
+Q_SIGNALS:
+    // A list (its key) dropped or pasted on this memory.
+    void listCopyRequested(qint32 iKey);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dragMoveEvent(QDragMoveEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
 
 private:
     QString m_strDeviceName;

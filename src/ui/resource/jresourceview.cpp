@@ -195,6 +195,15 @@ void JResourceView::connectDeviceNode(JDeviceNode* pNode)
             Qt::UniqueConnection);
         connect(this, &JResourceView::tarvoListDeleted, memory, &JDeviceMemoryNode::onTarvolistDeleted,
             Qt::UniqueConnection);
+        // Queued: no question opens inside the drop. The node may be gone by then (a pedal
+        // pulled meanwhile).
+        connect(
+            memory, &JDeviceMemoryNode::listCopyRequested, this,
+            [this, guard = QPointer<JDeviceMemoryNode>(memory)](qint32 iKey) {
+                if (JDeviceMemoryNode* pMemory = guard.data())
+                    copyListOntoMemory(iKey, pMemory);
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <optional>
 
+class JDeviceMemoryNode;
 class JProgressDialog;
 class QLabel;
 class QPushButton;
@@ -49,6 +50,11 @@ public:
     // `bPreserveLocations`, else its position counted from 1.
     JTarvoList* createNewTarvoist(
         const QList<stLoop>& lstLoops, const QString& strName, bool bPreserveLocations);
+
+    // --- Copying a list onto a memory (jresourceview_copy.cpp) --------------------------------
+    // Asks, shows the pre-flight check and runs the copy of list `iKey` onto `pMemory` behind
+    // the progress dialog; the views are refreshed after it (deviceContentChanged).
+    void copyListOntoMemory(qint32 iKey, JDeviceMemoryNode* pMemory);
 
     // --- Lists (jresourceview_lists.cpp) ----------------------------------------------------
     // The plain operations the list commands call; they do not push anything themselves.
@@ -117,6 +123,8 @@ Q_SIGNALS:
     // Free internal, used internal, free external, used external (megabytes).
     void memoryInfo(int iFreeInt, int iUsedInt, int iFreeExt, int iUsedExt);
     void progress(int iPercentage, QString strFileName);
+    // Loops of a pedal memory changed: the content pane re-reads its views.
+    void deviceContentChanged();
 
 public Q_SLOTS:
     void onTarvoListMousePressed(JTarvoList* pTarvoList);
@@ -142,6 +150,8 @@ private:
     static void registerOperations();
     static void createDeviceNode(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome);
     static void createTarvoList(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome);
+    // E_COPY_TARVOLIST_TO_DEVICE on the worker.
+    static void copyListToDevice(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome);
     void placeListEntry(JTarvoList* pEntry, int iWidgetIndex);
     void tellUser(const QString& strText);
     void loadStoredLists();

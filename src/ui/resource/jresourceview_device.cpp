@@ -46,6 +46,7 @@ void JResourceView::registerOperations()
 {
     JBgThread::setOperation(JBgThread::E_CREATE_DEVICE_NODE, &JResourceView::createDeviceNode);
     JBgThread::setOperation(JBgThread::E_CREATE_TARVOLIST, &JResourceView::createTarvoList);
+    JBgThread::setOperation(JBgThread::E_COPY_TARVOLIST_TO_DEVICE, &JResourceView::copyListToDevice);
 }
 
 void JResourceView::onDeviceDetected(const stDeviceData& device)

@@ -194,6 +194,8 @@ void JMainWindow::setResourcePane(JResourceView* pPane)
         content, &JContentView::memoryInfo, pPane, &JResourceView::updateMemoryStatus, Qt::UniqueConnection);
     connect(content, &JContentView::resourcePaneReset, pPane, &JResourceView::onResourcePaneReset,
         Qt::UniqueConnection);
+    connect(pPane, &JResourceView::deviceContentChanged, content, &JContentView::refreshViews,
+        Qt::UniqueConnection);
 }
 
 void JMainWindow::initialize()

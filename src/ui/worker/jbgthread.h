@@ -2,6 +2,7 @@
 
 #include "core/jcanceltoken.h"
 #include "core/stdevicedata.h"
+#include "device/safeslotwrite.h"
 
 #include <QList>
 #include <QSqlRecord>
@@ -46,16 +47,21 @@ public:
     struct stCopyTarvolistToDevice {
         QList<QSqlRecord> lstRecords; // the list's slots in list order
         QString strDeviceName; // the target memory node's device name
+        QString strDeviceId; // whose device rows follow the copy
         bool bInternal = true;
+        E_VERIFY_WRITES eVerify = E_VERIFY_FULL;
+        QList<int> lstWritten; // filled in: the slots written or emptied
     };
     struct stSaveToDevice {
         stDeviceData deviceData;
         QSqlRecord* pLibraryRecord = nullptr;
         QSqlRecord slotRecord; // the target slot's row in the device view
+        E_VERIFY_WRITES eVerify = E_VERIFY_FULL;
     };
     struct stSaveTodeviceLoopOnly {
         QString strLocalPath;
         QString strDevicePath;
+        E_VERIFY_WRITES eVerify = E_VERIFY_FULL;
     };
     struct stReadFromDevice {
         QString strDevicePath;

@@ -1,7 +1,9 @@
 #include "ui/content/ops/contentops.h"
 
 #include "ui/content/jcontentview.h"
+#include "ui/content/ops/devicewrite.h"
 #include "ui/content/ops/jloopfileservice.h"
+#include "ui/content/ops/pasteops.h"
 #include "ui/shell/jtoolbar.h"
 #include "ui/undo/celleditundo.h"
 #include "ui/undo/jcontentviewcommand.h"
@@ -55,6 +57,8 @@ JLoopFileService* install(JContentView* pPane, JToolbar* pToolbar, QUndoStack* p
             pGuarded->refreshViews();
     });
     celleditundo::install(pUndoStack);
+    devicewrite::install(pPane);
+    pasteops::install(pPane, pToolbar, pUndoStack);
     for (JTableView* pView : {pPane->firstView(), pPane->secondView()}) {
         if (pView != nullptr)
             QObject::connect(pView, qOverload<QList<QUrl>>(&JTableView::recordsDropped), pService,

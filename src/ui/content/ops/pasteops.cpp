@@ -1,0 +1,362 @@
+#include "ui/content/ops/pasteops.h"
+
+#include "core/logging.h"
+#include "device/jdeviceinterface.h"
+#include "device/snapshotstore.h"
+#include "library/jdatabasemanager.h"
+#include "ui/content/jcontentview.h"
+#include "ui/content/ops/jloopclipboard.h"
+#include "ui/content/ops/waveformat.h"
+#include "ui/content/ops/writepreflight.h"
+#include "ui/content/ops/writesettings.h"
+#include "ui/prompt/jprompter.h"
+#include "ui/shell/jmainwindow.h"
+#include "ui/shell/jtoolbar.h"
+#include "ui/tables/jsqltablemodel.h"
+#include "ui/tables/jtableview.h"
+#include "ui/undo/jcontentviewcommand.h"
+#include "ui/worker/jprogressdialog.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSet>
+#include <QUndoStack>
+
+namespace pasteops {
+
+namespace {
+constexpr int kListSlots = 200;
+
+QPointer<JContentView>& pane()
+{
+    static QPointer<JContentView> pPane;
+    return pPane;
+}
+
+QPointer<QUndoStack>& undoStack()
+{
+    static QPointer<QUndoStack> pStack;
+    return pStack;
+}
+
+QString tr(const char* szText)
+{
+    return QCoreApplication::translate("pasteops", szText);
+}
+
+bool ask(const QString& strText)
+{
+    return JPrompter::question(pMainWindow, QString(), strText) == QMessageBox::Yes;
+}
+
+bool isPedal(E_CONTENTTYPE eType)
+{
+    return eType == E_CONTENT_INTERNAL || eType == E_CONTENT_EXTERNAL;
+}
+
+bool holdsLoop(const QSqlRecord& row)
+{
+    return row.value(QStringLiteral("isvalid")).toString() == QLatin1StringView("true");
+}
+
+void push(const JContentViewCommand::stUndoRedoData& data)
+{
+    if (undoStack().isNull()) {
+        J_LOG_WARNING("Found null pointer");
+        return;
+    }
+    undoStack()->push(new JContentViewCommand(data));
+}
+
+void refresh()
+{
+    if (JContentView* pPane = pane().data())
+        pPane->refreshViews();
+}
+
+// A copy of a loop as a new library row.
+QSqlRecord asLibraryRow(QSqlRecord record)
+{
+    record.setNull(QStringLiteral("id"));
+    record.setValue(QStringLiteral("isvalid"), QStringLiteral("false"));
+    record.setValue(QStringLiteral("inlibrary"), QStringLiteral("true"));
+    for (const char* column : {"tarvolistid", "deviceid", "devicename", "storagepath", "Loop #"})
+        record.setNull(QString::fromLatin1(column));
+    return record;
+}
+
+// A copy of a loop filling the list slot `target`.
+QSqlRecord asListSlot(QSqlRecord record, const QSqlRecord& target)
+{
+    record.setValue(QStringLiteral("id"), target.value(QStringLiteral("id")));
+    record.setValue(QStringLiteral("isvalid"), QStringLiteral("true"));
+    record.setValue(QStringLiteral("inlibrary"), QStringLiteral("false"));
+    record.setValue(QStringLiteral("tarvolistid"), target.value(QStringLiteral("tarvolistid")));
+    record.setValue(QStringLiteral("Loop #"), target.value(QStringLiteral("Loop #")));
+    for (const char* column : {"deviceid", "devicename", "storagepath"})
+        record.setNull(QString::fromLatin1(column));
+    return record;
+}
+
+// Whether a slot row from `iRow` to iRow + n - 1 that exists holds a loop.
+bool rangeHoldsLoop(JSqlTableModel* pModel, int iRow, qsizetype iCount)
+{
+    for (int r = iRow; r < iRow + iCount && r < pModel->rowCount(); ++r) {
+        if (holdsLoop(pModel->record(r)))
+            return true;
+    }
+    return false;
+}
+
+QString overwriteQuestion()
+{
+    return tr("Do you want to overwrite the current contents?");
+}
+
+QString lastSlotQuestion()
+{
+    return tr("Only the loops that do not exceed the last slot will be copied. Do you want to proceed?");
+}
+
+// A paste or drop below the last row addresses no slot: the user is told instead.
+bool refuseWithoutRow(int iRow)
+{
+    if (iRow >= 0)
+        return false;
+    JPrompter::information(pMainWindow, QString(),
+        tr("Choose the slot to paste at: click a slot row first, then paste or drop onto it."));
+    return true;
+}
+
+JSqlTableModel* modelOf(QWidget* pView)
+{
+    auto* pTable = qobject_cast<JTableView*>(pView);
+    return pTable == nullptr ? nullptr : qobject_cast<JSqlTableModel*>(pTable->model());
+}
+
+void intoLibrary(const QList<QSqlRecord>& lstRecords, E_CONTENTTYPE eSource, bool bCut)
+{
+    JContentViewCommand::stUndoRedoData data;
+    data.eAction = bCut ? JContentViewCommand::E_MOVE_RECORDS : JContentViewCommand::E_COPY_RECORDS;
+    if (bCut)
+        data.lstSources = lstRecords;
+    for (const QSqlRecord& record : lstRecords)
+        data.lstRows << asLibraryRow(record);
+    data.eSourceType = eSource;
+    data.eTargetType = E_CONTENT_LIBRARY;
+    push(data);
+}
+
+void intoList(JSqlTableModel* pModel, const QList<QSqlRecord>& lstRecords, E_CONTENTTYPE eSource, int iRow,
+    bool bCut, int iLastRow)
+{
+    if (rangeHoldsLoop(pModel, iRow, lstRecords.size()) && !ask(overwriteQuestion()))
+        return;
+    if (iRow + lstRecords.size() > iLastRow + 1 && !ask(lastSlotQuestion()))
+        return;
+    JContentViewCommand::stUndoRedoData data;
+    data.eAction = bCut ? JContentViewCommand::E_MOVE_RECORDS : JContentViewCommand::E_COPY_RECORDS;
+    data.eSourceType = eSource;
+    data.eTargetType = E_CONTENT_LIST;
+    for (int i = 0; i < lstRecords.size() && iRow + i <= iLastRow; ++i) {
+        const QSqlRecord target = pModel->record(iRow + i);
+        if (bCut)
+            data.lstSources << lstRecords.at(i);
+        data.lstPrevious << target;
+        data.lstRows << asListSlot(lstRecords.at(i), target);
+    }
+    push(data);
+}
+
+// Writes the loops into the memory's slots from `iRow` on, one worker run each. Returns the
+// records that arrived. `bAsk`: the three questions and, for more than one loop, the
+// pre-flight check come first.
+QList<QSqlRecord> intoMemory(
+    JTableView* pView, JSqlTableModel* pModel, const QList<QSqlRecord>& lstRecords, int iRow)
+{
+    if (!ask(tr("This operation can not be undone. Do you want to proceed?")))
+        return {};
+    if (rangeHoldsLoop(pModel, iRow, lstRecords.size()) && !ask(overwriteQuestion()))
+        return {};
+    if (pModel->rowCount() < iRow + lstRecords.size() && !ask(lastSlotQuestion()))
+        return {};
+    const bool internal = pView->contentType() == E_CONTENT_INTERNAL;
+    stDeviceData device;
+    device.strDeviceName = pView->deviceName();
+    device.bInternal = internal;
+    const E_VERIFY_WRITES verify = writesettings::verifyMode();
+
+    JDeviceInterface* facade = JDeviceInterface::GetInstance();
+    if (facade == nullptr || !facade->isConnected())
+        return {};
+    if (lstRecords.size() > 1) {
+        writepreflight::stCheck check;
+        check.strWhat = tr("%1 loops").arg(lstRecords.size());
+        check.strMemory = (internal ? tr("the internal memory of %1") : tr("the memory card of %1"))
+                              .arg(device.strDeviceName.toHtmlEscaped());
+        QSet<int> filled;
+        for (int i = 0; i < lstRecords.size() && iRow + i < pModel->rowCount(); ++i) {
+            const QSqlRecord target = pModel->record(iRow + i);
+            writepreflight::stSlot slot;
+            slot.iSlot = target.value(QStringLiteral("Loop #")).toInt();
+            slot.strName = lstRecords.at(i).value(QStringLiteral("Name")).toString();
+            // A loop of a pedal memory is read from there when written; its working copy stands in.
+            const bool fromPedal = !lstRecords.at(i).value(QStringLiteral("deviceid")).toString().isEmpty();
+            slot.strSource = lstRecords.at(i)
+                                 .value(fromPedal ? QStringLiteral("temppath") : QStringLiteral("filepath"))
+                                 .toString();
+            check.slots << slot;
+            if (holdsLoop(target))
+                filled.insert(slot.iSlot);
+        }
+        SnapshotStore store;
+        SafeSlotWriter writer(*facade, store, verify);
+        QString error;
+        if (!writepreflight::measure(writer, *facade, internal,
+                waveformat::isMonoModel(device.strDeviceName) ? 1 : 2, filled, check, error)) {
+            JPrompter::warning(pMainWindow, tr("Copy to device"), error);
+            return {};
+        }
+        if (!writepreflight::ask(pMainWindow, check))
+            return {};
+    }
+
+    QList<QSqlRecord> written;
+    const quint64 generation = facade->connectionGeneration();
+    for (int i = 0; i < lstRecords.size() && iRow + i < pModel->rowCount(); ++i) {
+        if (facade->connectionGeneration() != generation || !facade->isConnected())
+            break;
+        QSqlRecord record = lstRecords.at(i);
+        JBgThread::stSaveToDevice payload;
+        payload.deviceData = device;
+        payload.pLibraryRecord = &record;
+        payload.slotRecord = pModel->record(iRow + i);
+        payload.eVerify = verify;
+        bool ok = false;
+        {
+            JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE, &payload, pView);
+            dialog.showProgessDialog();
+            dialog.getResult(ok);
+        }
+        refresh();
+        if (ok)
+            written << lstRecords.at(i);
+    }
+    return written;
+}
+} // namespace
+
+void install(JContentView* pPane, JToolbar* pToolbar, QUndoStack* pUndoStack)
+{
+    pane() = pPane;
+    undoStack() = pUndoStack;
+    for (JTableView* pView : {pPane->firstView(), pPane->secondView()}) {
+        if (pView != nullptr)
+            QObject::connect(pView,
+                qOverload<QPoint, QList<QSqlRecord>, QWidget*, QWidget*>(&JTableView::recordsDropped), pPane,
+                &onRecordsDropped, Qt::QueuedConnection);
+    }
+    if (pToolbar == nullptr)
+        return;
+    // The handlers belong to the pane: they never outlive it.
+    pPane->registerActionHandler(pToolbar->getAction(JToolbar::E_ACTION_COPY), [pPane]() {
+        JLoopClipboard::instance()->copy(&copy, pPane->activeView());
+        pPane->onEditMenuAboutToShow();
+    });
+    pPane->registerActionHandler(pToolbar->getAction(JToolbar::E_ACTION_CUT), [pPane]() {
+        JLoopClipboard::instance()->cut(&copy, pPane->activeView());
+        pPane->onEditMenuAboutToShow();
+    });
+    pPane->registerActionHandler(pToolbar->getAction(JToolbar::E_ACTION_PASTE),
+        [pPane]() { JLoopClipboard::instance()->paste(&paste, pPane->activeView(), pPane->currentRow()); });
+}
+
+bool copy(QList<QSqlRecord>& lstRecords, QWidget* pView)
+{
+    J_TRACE();
+    auto* pTable = qobject_cast<JTableView*>(pView);
+    JSqlTableModel* pModel = modelOf(pView);
+    if (pTable == nullptr || pModel == nullptr) {
+        J_LOG_WARNING("Found null pointer");
+        return false;
+    }
+    lstRecords.clear();
+    for (const QModelIndex& index : pTable->selectedRowsSorted())
+        lstRecords << pModel->record(index.row());
+    return true;
+}
+
+bool paste(QList<QSqlRecord> lstRecords, E_CONTENTTYPE eSource, QWidget* pView, int iRow)
+{
+    J_TRACE();
+    auto* pTable = qobject_cast<JTableView*>(pView);
+    JSqlTableModel* pModel = modelOf(pView);
+    if (pTable == nullptr || pModel == nullptr) {
+        J_LOG_WARNING("Found null pointer");
+        return false;
+    }
+    JLoopClipboard* clipboard = JLoopClipboard::instance();
+    const bool cut = clipboard->clipMode() == JLoopClipboard::E_CUT;
+    const E_CONTENTTYPE target = pTable->contentType();
+    if (target == E_CONTENT_LIBRARY) {
+        intoLibrary(lstRecords, eSource, cut);
+        if (cut)
+            clipboard->clear();
+        return true;
+    }
+    if (refuseWithoutRow(iRow))
+        return true;
+    if (target == E_CONTENT_LIST) {
+        const int before = undoStack().isNull() ? 0 : undoStack()->index();
+        intoList(pModel, lstRecords, eSource, iRow, cut, kListSlots - 1);
+        if (cut && !undoStack().isNull() && undoStack()->index() != before)
+            clipboard->clear();
+        return true;
+    }
+    if (!isPedal(target))
+        return true;
+    const QList<QSqlRecord> written = intoMemory(pTable, pModel, lstRecords, iRow);
+    if (cut && (eSource == E_CONTENT_LIBRARY || eSource == E_CONTENT_LIST)) {
+        // The sources of the loops that arrived go, in an undo step of their own; the pedal
+        // keeps what was written.
+        if (!written.isEmpty()) {
+            JContentViewCommand::stUndoRedoData data;
+            data.eAction = JContentViewCommand::E_REMOVE_RECORDS;
+            data.eSourceType = eSource;
+            data.eTargetType = eSource == E_CONTENT_LIBRARY ? E_CONTENT_LIBRARY : E_CONTENT_LIST;
+            data.lstRows = written;
+            push(data);
+            clipboard->clear();
+        }
+    }
+    refresh();
+    return true;
+}
+
+void onRecordsDropped(QPoint droppedAt, QList<QSqlRecord> lstRecords, QWidget* pSource, QWidget* pDestination)
+{
+    J_TRACE();
+    auto* pTarget = qobject_cast<JTableView*>(pDestination);
+    auto* pFrom = qobject_cast<JTableView*>(pSource);
+    JSqlTableModel* pModel = modelOf(pDestination);
+    if (lstRecords.isEmpty() || pTarget == nullptr || pFrom == nullptr || pModel == nullptr) {
+        J_LOG_WARNING("Found null pointer");
+        return;
+    }
+    const int row = pTarget->rowAt(droppedAt.y());
+    const E_CONTENTTYPE target = pTarget->contentType();
+    if (target == E_CONTENT_LIBRARY) {
+        intoLibrary(lstRecords, pFrom->contentType(), false);
+        return;
+    }
+    if (refuseWithoutRow(row))
+        return;
+    if (target == E_CONTENT_LIST) {
+        intoList(pModel, lstRecords, pFrom->contentType(), row, false, pModel->rowCount() - 1);
+    } else if (isPedal(target)) {
+        intoMemory(pTarget, pModel, lstRecords, row);
+        refresh();
+    }
+}
+
+} // namespace pasteops
