@@ -51,6 +51,10 @@ public Q_SLOTS:
     void appExit();
     void finishSplashTimer();
     void onDeviceDetected(const stDeviceData& deviceData);
+    // The firmware check of the first detection (unless the ManualUpdate preference is set).
+    void startFirmwareCheck();
+    // Automatic synchronization at a detection (the AutoSync preference).
+    void startAutoSync();
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
