@@ -3,6 +3,7 @@
 #include "core/logging.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,6 +15,7 @@
 
 namespace {
 constexpr int kCancelPollMs = 100;
+constexpr qint64 kLocalChunkBytes = 64 * 1024;
 
 bool isLocalAddress(const QString& s)
 {
@@ -54,17 +56,164 @@ QString FileDownloader::statusText(E_STATUS eStatus)
     return {};
 }
 
+namespace {
+// Takes the bytes as they arrive, whichever way they come: holds back the first ones for the
+// accept check, counts against the limit, writes to the sink and reports progress. The first
+// reason to stop sticks.
+class Receiver {
+public:
+    using S = FileDownloader::E_STATUS;
+
+    Receiver(const FileDownloader::stLimits& limits, QIODevice* pSink,
+        const FileDownloader::Progress& progress, const FileDownloader::Accept& accept, int iAcceptBytes)
+        : m_limits(limits)
+        , m_pSink(pSink)
+        , m_progress(progress)
+        , m_accept(accept)
+        , m_iAcceptBytes(iAcceptBytes)
+        , m_bAccepted(!accept || iAcceptBytes <= 0)
+    {
+    }
+
+    FileDownloader::stResult result;
+    qint64 iAnnounced = -1;
+
+    bool stopped() const { return m_bStopped; }
+    // False when this stopped the transfer (and not before).
+    bool stop(S eStatus, const QString& strWhy)
+    {
+        if (m_bStopped)
+            return false;
+        m_bStopped = true;
+        result.eStatus = eStatus;
+        result.strError = strWhy;
+        result.data.clear();
+        return true;
+    }
+
+    void announce(qint64 iBytes)
+    {
+        iAnnounced = iBytes;
+        if (iBytes > m_limits.iMaxBytes)
+            stop(S::E_TOO_LARGE,
+                QStringLiteral("%1 bytes announced, at most %2 allowed").arg(iBytes).arg(m_limits.iMaxBytes));
+    }
+
+    void take(const QByteArray& chunk)
+    {
+        if (chunk.isEmpty() || m_bStopped)
+            return;
+        result.iBytes += chunk.size();
+        if (result.iBytes > m_limits.iMaxBytes) {
+            stop(S::E_TOO_LARGE, QStringLiteral("more than %1 bytes received").arg(m_limits.iMaxBytes));
+            return;
+        }
+        if (!m_bAccepted) {
+            m_head.append(chunk);
+            if (m_head.size() < m_iAcceptBytes)
+                return;
+            if (!m_accept(m_head)) {
+                stop(S::E_REJECTED, QStringLiteral("the first bytes were refused"));
+                return;
+            }
+            m_bAccepted = true;
+            deliver(std::exchange(m_head, QByteArray()));
+        } else {
+            deliver(chunk);
+        }
+        if (!m_bStopped && m_progress)
+            m_progress(result.iBytes, iAnnounced);
+    }
+
+    // The transfer ended without an error of its own.
+    void finish()
+    {
+        if (m_bStopped)
+            return;
+        if (result.iBytes == 0) {
+            stop(S::E_NO_DATA, FileDownloader::statusText(S::E_NO_DATA));
+            return;
+        }
+        if (iAnnounced >= 0 && result.iBytes < iAnnounced) {
+            stop(S::E_FAILED,
+                QStringLiteral("the transfer ended after %1 of %2 bytes").arg(result.iBytes).arg(iAnnounced));
+            return;
+        }
+        // A file shorter than the accept check's length is judged on what there is.
+        if (!m_bAccepted) {
+            if (!m_accept(m_head)) {
+                stop(S::E_REJECTED, QStringLiteral("the first bytes were refused"));
+                return;
+            }
+            m_bAccepted = true;
+            deliver(m_head);
+            if (m_bStopped)
+                return;
+        }
+        result.eStatus = S::E_OK;
+    }
+
+private:
+    void deliver(const QByteArray& bytes)
+    {
+        if (m_pSink == nullptr)
+            result.data.append(bytes);
+        else if (m_pSink->write(bytes) != bytes.size())
+            stop(S::E_WRITE_FAILED, m_pSink->errorString());
+    }
+
+    const FileDownloader::stLimits m_limits;
+    QIODevice* m_pSink;
+    const FileDownloader::Progress& m_progress;
+    const FileDownloader::Accept& m_accept;
+    const int m_iAcceptBytes;
+    bool m_bAccepted;
+    bool m_bStopped = false;
+    QByteArray m_head; // held back until the accept check has seen it
+};
+
+// A local file is read directly: the same limits, without the network machinery.
+void readLocal(const QString& strPath, Receiver& receiver, const JCancelToken& cancel)
+{
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        receiver.stop(FileDownloader::E_STATUS::E_FAILED, file.errorString());
+        return;
+    }
+    receiver.announce(file.size());
+    while (!receiver.stopped() && !file.atEnd()) {
+        if (cancel.isCancelRequested()) {
+            receiver.stop(FileDownloader::E_STATUS::E_CANCELLED,
+                FileDownloader::statusText(FileDownloader::E_STATUS::E_CANCELLED));
+            return;
+        }
+        const QByteArray chunk = file.read(kLocalChunkBytes);
+        if (chunk.isEmpty() && file.error() != QFileDevice::NoError) {
+            receiver.stop(FileDownloader::E_STATUS::E_FAILED, file.errorString());
+            return;
+        }
+        receiver.take(chunk);
+    }
+    receiver.finish();
+}
+} // namespace
+
 FileDownloader::stResult FileDownloader::download(const QUrl& url, const stLimits& limits, QIODevice* pSink,
     const Progress& progress, const JCancelToken& cancel, const Accept& accept, int iAcceptBytes)
 {
     J_TRACE();
-    stResult result;
+    Receiver receiver(limits, pSink, progress, accept, iAcceptBytes);
     const QString scheme = url.scheme();
     if (!url.isValid()
         || (scheme != QLatin1String("http") && scheme != QLatin1String("https")
             && scheme != QLatin1String("file"))) {
-        result.strError = QStringLiteral("not a web address or a local file: ") + url.toString();
-        return result;
+        receiver.stop(
+            E_STATUS::E_FAILED, QStringLiteral("not a web address or a local file: ") + url.toString());
+        return receiver.result;
+    }
+    if (url.isLocalFile()) {
+        readLocal(url.toLocalFile(), receiver, cancel);
+        return receiver.result;
     }
 
     QNetworkAccessManager manager;
@@ -78,50 +227,9 @@ FileDownloader::stResult FileDownloader::download(const QUrl& url, const stLimit
     QTimer total;
     total.setSingleShot(true);
     QTimer cancelPoll;
-    bool bStopped = false; // set with the status when we end the transfer ourselves
-    QByteArray head; // held back until the accept check has seen it
-    bool bAccepted = !accept || iAcceptBytes <= 0;
-    qint64 iAnnounced = -1;
-
     const auto stop = [&](E_STATUS eStatus, const QString& strWhy) {
-        if (bStopped)
-            return;
-        bStopped = true;
-        result.eStatus = eStatus;
-        result.strError = strWhy;
-        reply->abort();
-    };
-    const auto deliver = [&](const QByteArray& bytes) {
-        if (pSink == nullptr) {
-            result.data.append(bytes);
-            return true;
-        }
-        return pSink->write(bytes) == bytes.size();
-    };
-    const auto take = [&](const QByteArray& chunk) {
-        if (chunk.isEmpty() || bStopped)
-            return;
-        result.iBytes += chunk.size();
-        if (result.iBytes > limits.iMaxBytes) {
-            stop(E_STATUS::E_TOO_LARGE, QStringLiteral("more than %1 bytes received").arg(limits.iMaxBytes));
-            return;
-        }
-        if (!bAccepted) {
-            head.append(chunk);
-            if (head.size() < iAcceptBytes)
-                return;
-            if (!accept(head)) {
-                stop(E_STATUS::E_REJECTED, QStringLiteral("the first bytes were refused"));
-                return;
-            }
-            bAccepted = true;
-            if (!deliver(std::exchange(head, QByteArray())))
-                stop(E_STATUS::E_WRITE_FAILED, pSink->errorString());
-        } else if (!deliver(chunk)) {
-            stop(E_STATUS::E_WRITE_FAILED, pSink->errorString());
-        }
-        if (!bStopped && progress)
-            progress(result.iBytes, iAnnounced);
+        if (receiver.stop(eStatus, strWhy))
+            reply->abort();
     };
 
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
@@ -133,18 +241,17 @@ FileDownloader::stResult FileDownloader::download(const QUrl& url, const stLimit
         }
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid()) {
-            iAnnounced = length.toLongLong();
-            if (iAnnounced > limits.iMaxBytes)
-                stop(E_STATUS::E_TOO_LARGE,
-                    QStringLiteral("%1 bytes announced, at most %2 allowed")
-                        .arg(iAnnounced)
-                        .arg(limits.iMaxBytes));
+            receiver.announce(length.toLongLong());
+            if (receiver.stopped())
+                reply->abort();
         }
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
         if (limits.iStallTimeoutMs > 0)
             stall.start(limits.iStallTimeoutMs);
-        take(reply->readAll());
+        receiver.take(reply->readAll());
+        if (receiver.stopped())
+            reply->abort();
     });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&stall, &QTimer::timeout, &loop,
@@ -164,45 +271,17 @@ FileDownloader::stResult FileDownloader::download(const QUrl& url, const stLimit
 
     if (!reply->isFinished())
         loop.exec();
-    if (!bStopped)
-        take(reply->readAll());
-    if (bStopped) {
-        J_LOG_DEBUG(
-            "Download of %s stopped: %s", qUtf8Printable(url.toString()), qUtf8Printable(result.strError));
-        result.data.clear();
-        return result;
+    if (!receiver.stopped())
+        receiver.take(reply->readAll());
+    if (receiver.stopped()) {
+        J_LOG_DEBUG("Download of %s stopped: %s", qUtf8Printable(url.toString()),
+            qUtf8Printable(receiver.result.strError));
+        return receiver.result;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        result.eStatus = E_STATUS::E_FAILED;
-        result.strError = reply->errorString();
-        result.data.clear();
-        return result;
+        receiver.stop(E_STATUS::E_FAILED, reply->errorString());
+        return receiver.result;
     }
-    if (result.iBytes == 0) {
-        result.eStatus = E_STATUS::E_NO_DATA;
-        result.strError = statusText(E_STATUS::E_NO_DATA);
-        return result;
-    }
-    if (iAnnounced >= 0 && result.iBytes < iAnnounced) {
-        result.eStatus = E_STATUS::E_FAILED;
-        result.strError
-            = QStringLiteral("the transfer ended after %1 of %2 bytes").arg(result.iBytes).arg(iAnnounced);
-        result.data.clear();
-        return result;
-    }
-    // A file shorter than the accept check's length is judged on what there is.
-    if (!bAccepted) {
-        if (!accept(head)) {
-            result.eStatus = E_STATUS::E_REJECTED;
-            result.strError = QStringLiteral("the first bytes were refused");
-            return result;
-        }
-        if (!deliver(head)) {
-            result.eStatus = E_STATUS::E_WRITE_FAILED;
-            result.strError = pSink->errorString();
-            return result;
-        }
-    }
-    result.eStatus = E_STATUS::E_OK;
-    return result;
+    receiver.finish();
+    return receiver.result;
 }

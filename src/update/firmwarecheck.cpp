@@ -37,7 +37,14 @@ E_INSTALL installResult(S eStatus)
 }
 } // namespace
 
-stCheck check(const QUrl& catalogue, ZentrelClient* pClient, const JCancelToken& cancel)
+WhoAmI askClient(ZentrelClient* pClient)
+{
+    return [pClient](ZentrelClient::sDeviceInfo& info) {
+        return pClient != nullptr && pClient->RequestDeviceInfo(&info) == 0;
+    };
+}
+
+stCheck check(const QUrl& catalogue, const WhoAmI& whoAmI, const JCancelToken& cancel)
 {
     J_TRACE();
     stCheck result;
@@ -62,7 +69,7 @@ stCheck check(const QUrl& catalogue, ZentrelClient* pClient, const JCancelToken&
     }
     J_LOG_DEBUG("Download of targets XML file succeeded.");
 
-    if (pClient == nullptr || pClient->RequestDeviceInfo(&result.device) != 0) {
+    if (!whoAmI || !whoAmI(result.device)) {
         J_LOG_DEBUG("Error requesting device info.");
         result.eResult = E_CHECK::E_DEVICE_UNREADABLE;
         result.strDetail = QStringLiteral("the pedal did not say who it is");

@@ -33,9 +33,15 @@ struct stCheck {
     RevisionInfo revision;
 };
 
+// Asks the pedal who it is; false when there is no pedal or it does not answer. Called once the
+// catalogue is in: the pedal may have gone (or the program closed) while it downloaded.
+using WhoAmI = std::function<bool(ZentrelClient::sDeviceInfo& info)>;
+// A WhoAmI on a client that outlives the check (loopdesk-cli, tests); null: no pedal.
+WhoAmI askClient(ZentrelClient* pClient);
+
 // Downloads the catalogue (on this thread, with its own event loop), asks the pedal who it is
-// and looks for a newer revision. pClient may be null (no pedal).
-stCheck check(const QUrl& catalogue, ZentrelClient* pClient, const JCancelToken& cancel = JCancelToken());
+// and looks for a newer revision.
+stCheck check(const QUrl& catalogue, const WhoAmI& whoAmI, const JCancelToken& cancel = JCancelToken());
 
 enum class E_INSTALL {
     E_DONE,

@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -308,6 +309,32 @@ private Q_SLOTS:
         QCOMPARE(server.lastHeader(QStringLiteral("/f"), "Cache-Control"), QByteArray("No-cache"));
     }
 
+    // A local catalogue or image (LOOPDESK_UPDATE_URL=/path) keeps the same limits and checks.
+    void localFiles()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("image.tar"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(image(5000));
+        file.close();
+        const QUrl url = FileDownloader::urlFromAddress(path);
+        QVERIFY(url.isLocalFile());
+        const auto fetch = [](const QUrl& u, qint64 iMax) {
+            return FileDownloader::download(u, {iMax, 1000, 0}, nullptr, {}, JCancelToken(),
+                &firmwareimage::isAcceptable, firmwareimage::kHeadBytes);
+        };
+        const FileDownloader::stResult whole = fetch(url, 10000);
+        QCOMPARE(whole.eStatus, S::E_OK);
+        QCOMPARE(whole.data, image(5000));
+        QCOMPARE(fetch(url, 4999).eStatus, S::E_TOO_LARGE);
+        QCOMPARE(
+            fetch(FileDownloader::urlFromAddress(dir.filePath(QStringLiteral("missing"))), 10000).eStatus,
+            S::E_FAILED);
+        QCOMPARE(
+            FileDownloader::download(QUrl(QStringLiteral("ftp://h/x")), {10, 10, 0}).eStatus, S::E_FAILED);
+    }
+
     void downloadIsCancelled()
     {
         HttpServer server;
@@ -342,7 +369,7 @@ private Q_SLOTS:
         const QString landed = sim.systemFolder() + QStringLiteral("/mnt/nandfs/usr/image.tar");
 
         const firmwarecheck::stCheck check
-            = firmwarecheck::check(server.url(QStringLiteral("/cat.xml")), &client);
+            = firmwarecheck::check(server.url(QStringLiteral("/cat.xml")), firmwarecheck::askClient(&client));
         QCOMPARE(check.eResult, C::E_NEWER);
         QCOMPARE(check.revision.strVersion, QStringLiteral("1.3.0"));
         QCOMPARE(check.product.strSpecialPreInstructions, QStringLiteral("Keep it plugged in"));
@@ -383,7 +410,9 @@ private Q_SLOTS:
         QCOMPARE(filesBelow(sim.systemFolder()), QStringList {QStringLiteral("/mnt/nandfs/usr/image.tar")});
         server.serve(QStringLiteral("/cat.xml"), {200, catalogue("1.2.0", "/fw/image.tar"), "text/xml"});
         QCOMPARE(
-            firmwarecheck::check(server.url(QStringLiteral("/cat.xml")), &client).eResult, C::E_UP_TO_DATE);
+            firmwarecheck::check(server.url(QStringLiteral("/cat.xml")), firmwarecheck::askClient(&client))
+                .eResult,
+            C::E_UP_TO_DATE);
     }
 
     void checkOutcomes_data()
@@ -409,13 +438,14 @@ private Q_SLOTS:
         HttpServer server;
         QVERIFY(server.start());
         server.serve(QStringLiteral("/cat.xml"), {200, text, "text/xml"});
-        QCOMPARE(firmwarecheck::check(
-                     server.url(QStringLiteral("/cat.xml")), JDeviceInterface::GetInstance()->client())
-                     .eResult,
-            expected);
+        const firmwarecheck::WhoAmI pedal
+            = firmwarecheck::askClient(JDeviceInterface::GetInstance()->client());
+        QCOMPARE(firmwarecheck::check(server.url(QStringLiteral("/cat.xml")), pedal).eResult, expected);
         // Without a pedal the check stops after the download.
         if (expected != C::E_CATALOGUE_UNREACHABLE)
-            QCOMPARE(firmwarecheck::check(server.url(QStringLiteral("/cat.xml")), nullptr).eResult,
+            QCOMPARE(firmwarecheck::check(
+                         server.url(QStringLiteral("/cat.xml")), firmwarecheck::askClient(nullptr))
+                         .eResult,
                 C::E_DEVICE_UNREADABLE);
     }
 

@@ -136,7 +136,8 @@ int run(const QStringList& args)
     if (!session.open(parsed, error))
         return cli::fail(error);
     ZentrelClient& client = *session.facade().client();
-    const firmwarecheck::stCheck check = firmwarecheck::check(updateconfig::catalogueUrl(), &client);
+    const firmwarecheck::stCheck check
+        = firmwarecheck::check(updateconfig::catalogueUrl(), firmwarecheck::askClient(&client));
     const QString failure = checkFailure(check);
     if (!failure.isEmpty())
         return cli::fail(failure);

@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -62,7 +63,7 @@ CSettingsDlg::CSettingsDlg(QWidget* pParent)
 
 CSettingsDlg::~CSettingsDlg() = default;
 
-CSettingsDlg* CSettingsDlg::open(QWidget* pParent)
+CSettingsDlg* CSettingsDlg::openDialog(QWidget* pParent)
 {
     auto* dialog = new CSettingsDlg(pParent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -234,8 +235,18 @@ void CSettingsDlg::resetToDefaults()
 void CSettingsDlg::checkForFirmwareUpdate()
 {
     J_TRACE();
+    // The check waits in an event loop of its own: the dialog must not end under it.
+    const QPointer<CSettingsDlg> guard(this);
+    m_bChecking = true;
+    m_pButtonBox->setEnabled(false);
+    m_pFirmwareUpdateButton->setEnabled(false);
     CFirmwareUpdate updater(this);
     updater.update();
+    if (guard.isNull())
+        return;
+    m_bChecking = false;
+    m_pButtonBox->setEnabled(true);
+    m_pFirmwareUpdateButton->setEnabled(true);
 }
 
 void CSettingsDlg::store()
@@ -282,6 +293,8 @@ void CSettingsDlg::onReject()
 
 void CSettingsDlg::reject()
 {
-    // Escape and the window's close button ask as Cancel does.
+    // Escape and the window's close button ask as Cancel does; not while a check runs.
+    if (m_bChecking)
+        return;
     onReject();
 }

@@ -32,7 +32,7 @@ public:
     bool isModified() const { return m_bModified; }
 
     // Opens a fresh dialog over the main window without blocking; it deletes itself when closed.
-    static CSettingsDlg* open(QWidget* pParent);
+    static CSettingsDlg* openDialog(QWidget* pParent);
 
 public Q_SLOTS:
     void onAccept();
@@ -60,6 +60,7 @@ private:
     stValues m_values;
     bool m_bModified = false;
     bool m_bUpdating = false; // updateDialog is setting the controls: no edit of the user's
+    bool m_bChecking = false; // "Check Now" runs
     QRadioButton* m_pStartupRadioButton = nullptr;
     QRadioButton* m_pManualRadioButton = nullptr;
     QPushButton* m_pFirmwareUpdateButton = nullptr;

@@ -32,6 +32,8 @@ public:
     JToolbar* toolbar() const { return m_pToolbar; }
     JSplashScreen* splash() const { return m_pSplash; }
     bool deviceDetectedSinceStart() const { return m_bDeviceDetected; }
+    // True once the window has begun to close.
+    bool isShuttingDown() const { return m_bShutDown; }
     QMainWindow* centralMainWindow() const { return m_pCentralWidget; }
     QDockWidget* waveformDock() const { return m_pDockWaveform; }
     QDockWidget* resourceDock() const { return m_pDockResourceView; }

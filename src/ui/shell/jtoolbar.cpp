@@ -371,7 +371,7 @@ void JToolbar::onActionTriggered(QObject* pObject)
         openLink(manualsUrl());
     } else if (pObject == m_pPreferences) {
         // Created anew at every use and shown without blocking.
-        CSettingsDlg::open(pMainWindow != nullptr ? static_cast<QWidget*>(pMainWindow) : window());
+        CSettingsDlg::openDialog(pMainWindow != nullptr ? static_cast<QWidget*>(pMainWindow) : window());
     }
 }
 

@@ -96,12 +96,20 @@ int CFirmwareUpdate::update()
         ~Reset() { g_bRunning = false; }
     } reset;
 
-    JDeviceInterface* facade = JDeviceInterface::GetInstance();
-    const quint64 generation = facade != nullptr ? facade->connectionGeneration() : 0;
-    ZentrelClient* client = facade != nullptr && facade->isConnected() ? facade->client() : nullptr;
-    const firmwarecheck::stCheck check = firmwarecheck::check(updateconfig::catalogueUrl(), client);
-    if (m_bHadParent && m_pParent.isNull())
-        return 0; // the window that asked has gone meanwhile
+    // The facade is looked up once the catalogue is in: the window may have closed (and the
+    // facade gone with it) while the catalogue downloaded.
+    quint64 generation = 0;
+    const firmwarecheck::stCheck check
+        = firmwarecheck::check(updateconfig::catalogueUrl(), [&generation](ZentrelClient::sDeviceInfo& info) {
+              JDeviceInterface* facade = JDeviceInterface::GetInstance();
+              if (facade == nullptr || !facade->isConnected())
+                  return false;
+              generation = facade->connectionGeneration();
+              return facade->client()->RequestDeviceInfo(&info) == 0;
+          });
+    // The window that asked has gone, or the program is closing.
+    if ((m_bHadParent && m_pParent.isNull()) || (pMainWindow != nullptr && pMainWindow->isShuttingDown()))
+        return 0;
     if (!check.strDetail.isEmpty())
         J_LOG_DEBUG("Firmware check: %s", qUtf8Printable(check.strDetail));
 
