@@ -32,6 +32,10 @@ void JDeviceManagerThread::run()
         return;
     }
     while (bRunning) {
+        if (isPaused()) {
+            QThread::msleep(50);
+            continue;
+        }
         const bool connected = facade->DetectDevice(m_bDeviceDetected, &record) != nullptr;
         if (connected && !m_bDeviceDetected) {
             m_bDeviceDetected = true;

@@ -18,6 +18,11 @@ public:
 
     // Cleared by the owner to stop the loop; it ends within one poll interval.
     std::atomic<bool> bRunning {true};
+    // While above 0 no poll starts (a firmware transfer has the line to itself); a poll already
+    // under way finishes first. Each pause is matched by a resume.
+    void pause() { m_iPaused.fetch_add(1); }
+    void resume() { m_iPaused.fetch_sub(1); }
+    bool isPaused() const { return m_iPaused.load() > 0; }
 
 Q_SIGNALS:
     void deviceDetected(const stDeviceData& deviceData);
@@ -29,6 +34,7 @@ protected:
 
 private:
     const int m_iPollIntervalMs;
+    std::atomic<int> m_iPaused {0};
     bool m_bDeviceDetected = false;
     int m_iMemFreeIntOld = 0;
     int m_iMemFreeExtOld = 0;

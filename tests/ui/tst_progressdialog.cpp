@@ -392,7 +392,7 @@ private Q_SLOTS:
         QTest::newRow("1010") << E::E_UPDATE_FIRMWARE << "Updating Firmware"
                               << "" << false;
     }
-    // Dialogs without a finish of their own (firmware) end through emitFinished from another
+    // Dialogs without a finish of their own (normalize) end through emitFinished from another
     // thread; the idle worker is stopped with the dialog.
     void indicators()
     {
@@ -417,7 +417,7 @@ private Q_SLOTS:
                     dialog.animationLabel() != nullptr && dialog.animationLabel()->isVisible(), animation);
                 if (animation)
                     QCOMPARE(dialog.movie()->state(), QMovie::Running);
-                if (event == E::E_NORMALIZE || event == E::E_UPDATE_FIRMWARE) {
+                if (event == E::E_NORMALIZE) {
                     std::thread driver([&dialog] {
                         dialog.emitProgress(50);
                         dialog.emitFinished();
@@ -426,7 +426,7 @@ private Q_SLOTS:
                 }
             });
             dialog.showProgessDialog();
-            QCOMPARE(dialog.result(), event == E::E_NORMALIZE || event == E::E_UPDATE_FIRMWARE ? 1 : 0);
+            QCOMPARE(dialog.result(), event == E::E_NORMALIZE ? 1 : 0);
             QTRY_VERIFY(worker->isFinished()); // no idle worker waits for the dialog's end
         }
         QVERIFY(worker.isNull());

@@ -13,6 +13,8 @@ Storage::Storage(QString strInternal, QString strCard, QString strSystem)
 {
     for (const QString& f : {m_strInternal, m_strCard, m_strSystem})
         QDir().mkpath(f);
+    // The folder a firmware update places its image in is there on every pedal.
+    QDir().mkpath(m_strSystem + QStringLiteral("/mnt/nandfs/usr"));
 }
 
 QString Storage::hostPath(const QString& strPedalPath) const

@@ -3,9 +3,12 @@
 #include "cli/clicommand.h"
 #include "cli/commands/device_session.h"
 #include "device/jdeviceinterface.h"
+#include "update/csettings.h"
 
+// The snapshot limits are the user's preferences, shared with Loopdesk.
 SafeWrite::SafeWrite(DeviceSession& session, E_VERIFY_WRITES eVerify)
-    : m_writer(session.facade(), m_store, eVerify)
+    : m_store(SnapshotStore::defaultRoot(), CSettings::storedSnapshotSets(), CSettings::storedSnapshotBytes())
+    , m_writer(session.facade(), m_store, eVerify)
 {
 }
 

@@ -90,6 +90,8 @@ QMessageBox::StandardButton JDialogPrompter::message(QWidget* pParent, const stM
             message.buttons, pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         if (message.defaultButton != QMessageBox::NoButton)
             box->setDefaultButton(message.defaultButton);
+        if (!message.strInformativeText.isEmpty())
+            box->setInformativeText(message.strInformativeText);
         box->exec();
         const std::unique_ptr<JMessageBox> alive(box.data());
         if (!alive)
@@ -102,6 +104,8 @@ QMessageBox::StandardButton JDialogPrompter::message(QWidget* pParent, const stM
         = new QMessageBox(icon, message.strTitle, message.strText, message.buttons, pParent);
     if (message.defaultButton != QMessageBox::NoButton)
         box->setDefaultButton(message.defaultButton);
+    if (!message.strInformativeText.isEmpty())
+        box->setInformativeText(message.strInformativeText);
     const int result = box->exec();
     const std::unique_ptr<QMessageBox> alive(box.data());
     if (!alive)

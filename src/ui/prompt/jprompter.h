@@ -20,6 +20,7 @@ public:
         Kind eKind = Kind::Information;
         QString strTitle;
         QString strText;
+        QString strInformativeText; // shown under the text; may be empty
         QMessageBox::StandardButtons buttons = QMessageBox::Ok;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
         // A box that only a mouse click on a button closes (keys do nothing): edits of the

@@ -12,7 +12,9 @@
 #include "ui/resource/jresourceview.h"
 #include "ui/shell/jsplashscreen.h"
 #include "ui/shell/jtoolbar.h"
+#include "ui/update/cfirmwareupdate.h"
 #include "ui/waveform/jwaveformview.h"
+#include "update/csettings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,7 +24,6 @@
 #include <QLabel>
 #include <QResource>
 #include <QScreen>
-#include <QSettings>
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -318,17 +319,32 @@ void JMainWindow::onDeviceDetected(const stDeviceData& deviceData)
     if (m_bShutDown)
         return;
     Q_EMIT deviceDetected(deviceData);
-    // The firmware check and automatic synchronization plug in here; until they exist the
-    // preferences are read and nothing else happens.
-    QSettings settings;
-    settings.beginGroup(QStringLiteral("Settings"));
+    CSettings* settings = CSettings::instance();
+    settings->readSettings();
     if (!m_bDeviceDetected) {
         m_bDeviceDetected = true;
-        const bool manualUpdate = settings.value(QStringLiteral("ManualUpdate"), false).toBool();
-        J_LOG_DEBUG("First detection; firmware check %s", manualUpdate ? "off" : "due");
+        // Queued: the panes finish their reaction to the pedal before the check asks anything.
+        if (!settings->bManualUpdate)
+            QTimer::singleShot(0, this, &JMainWindow::startFirmwareCheck);
     }
-    if (settings.value(QStringLiteral("AutoSync"), false).toBool())
-        J_LOG_DEBUG("Automatic synchronization due");
+    if (settings->bAutoSync)
+        startAutoSync();
+}
+
+void JMainWindow::startFirmwareCheck()
+{
+    J_TRACE();
+    if (m_bShutDown)
+        return;
+    CFirmwareUpdate updater(this);
+    updater.update();
+}
+
+void JMainWindow::startAutoSync()
+{
+    J_TRACE();
+    // The one place a detection starts synchronization; the synchronization flow plugs in here.
+    J_LOG_DEBUG("Automatic synchronization due");
 }
 
 void JMainWindow::showEvent(QShowEvent* pEvent)

@@ -34,6 +34,8 @@ public:
     JToolbar* toolbar() const { return m_pToolbar; }
     JSplashScreen* splash() const { return m_pSplash; }
     bool deviceDetectedSinceStart() const { return m_bDeviceDetected; }
+    // True once the window has begun to close.
+    bool isShuttingDown() const { return m_bShutDown; }
     QMainWindow* centralMainWindow() const { return m_pCentralWidget; }
     QDockWidget* waveformDock() const { return m_pDockWaveform; }
     QDockWidget* resourceDock() const { return m_pDockResourceView; }
@@ -53,6 +55,10 @@ public Q_SLOTS:
     void appExit();
     void finishSplashTimer();
     void onDeviceDetected(const stDeviceData& deviceData);
+    // The firmware check of the first detection (unless the ManualUpdate preference is set).
+    void startFirmwareCheck();
+    // Automatic synchronization at a detection (the AutoSync preference).
+    void startAutoSync();
 
 protected:
     void showEvent(QShowEvent* pEvent) override;

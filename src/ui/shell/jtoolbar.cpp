@@ -3,6 +3,7 @@
 #include "core/logging.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/resource/jdevicedetailswidget.h"
+#include "ui/settings/csettingsdlg.h"
 #include "ui/shell/jlineedit.h"
 #include "ui/shell/jmainwindow.h"
 
@@ -369,7 +370,8 @@ void JToolbar::onActionTriggered(QObject* pObject)
     } else if (pObject == m_pManuals) {
         openLink(manualsUrl());
     } else if (pObject == m_pPreferences) {
-        // The preferences dialog plugs in here, created anew at every use and shown non-modal.
+        // Created anew at every use and shown without blocking.
+        CSettingsDlg::openDialog(pMainWindow != nullptr ? static_cast<QWidget*>(pMainWindow) : window());
     }
 }
 

@@ -17,6 +17,8 @@
 //  - E_SYNCHRONIZE: JSynchDialogWidget::onClickOk on each table present; always true.
 //  - E_MULTIPLY: JContentView::multiply; its result.
 //  - E_NORMALIZE: nothing but the diagnostic line.
+//  - E_UPDATE_FIRMWARE: CFirmwareUpdate's download of the image and its transfer to the pedal;
+//    true when the image is on the pedal.
 //  - E_IMPORT_FILES: JLoopFileService's reading of the files; false when cancelled.
 namespace jbgoperations {
 namespace {
@@ -40,6 +42,7 @@ stEntry gTable[] = {
     {{E::E_SYNCHRONIZE, "E_SYNCHRONIZE", F::Boolean, boolean(true)}, {}},
     {{E::E_MULTIPLY, "E_MULTIPLY", F::Integer, {}}, {}},
     {{E::E_NORMALIZE, "E_NORMALIZE", F::None, {}}, {}},
+    {{E::E_UPDATE_FIRMWARE, "E_UPDATE_FIRMWARE", F::Boolean, boolean(false)}, {}},
     {{E::E_IMPORT_FILES, "E_IMPORT_FILES", F::Boolean, boolean(false)}, {}},
 };
 } // namespace

@@ -111,7 +111,8 @@ void JBgThread::run()
 bool JBgThread::event(QEvent* pEvent)
 {
     const int type = pEvent->type();
-    if ((type >= E_COPY_TARVOLIST_TO_DEVICE && type <= E_NORMALIZE) || type == E_IMPORT_FILES)
+    if ((type >= E_COPY_TARVOLIST_TO_DEVICE && type <= E_NORMALIZE) || type == E_UPDATE_FIRMWARE
+        || type == E_IMPORT_FILES)
         dispatch(type, static_cast<JEvent*>(pEvent)->userData());
     return QThread::event(pEvent);
 }

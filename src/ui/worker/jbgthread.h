@@ -111,7 +111,7 @@ public:
     explicit JBgThread(QObject* pParent = nullptr);
     ~JBgThread() override;
 
-    // The fixed description of a dispatched event (1001..1009); null for any other value.
+    // The fixed description of a dispatched event (1001..1011); null for any other value.
     static const stEventInfo* eventInfo(int iEvent);
     // Replaces the operation of `eEvent` and returns the one it replaces (tests put theirs in
     // and restore the previous one).

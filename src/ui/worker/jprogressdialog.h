@@ -20,8 +20,8 @@ class QVBoxLayout;
 // removed, emitFinished, Cancel) asks the operation to stop and takes effect once the worker has
 // reported, so the payload and the pedal are free when showProgessDialog() returns.
 //
-// The firmware update drives the same dialog from its own threads with emitProgress(int) and
-// emitFinished().
+// A dialog whose event runs nothing on the worker (normalize) is driven from another thread with
+// emitProgress(int) and emitFinished().
 class JProgressDialog : public QDialog {
     Q_OBJECT
 public:

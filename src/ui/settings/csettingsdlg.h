@@ -1,0 +1,74 @@
+#pragma once
+
+#include "device/safeslotwrite.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDialogButtonBox;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+// The modal "Preferences" dialog. It edits a working copy of the preferences; they reach the
+// store only through OK, or through Yes when Cancel asks whether to keep the changes.
+class CSettingsDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CSettingsDlg(QWidget* pParent = nullptr);
+    ~CSettingsDlg() override;
+
+    // The working copy, in the order of CSettings.
+    struct stValues {
+        bool bAutoSync = false;
+        qint32 iLanguage = 0;
+        bool bManualUpdate = false;
+        bool bPreserveLoop = false;
+        E_VERIFY_WRITES eVerifyWrites = E_VERIFY_FULL;
+        qint32 iSnapshotSets = 0;
+        qint32 iSnapshotMiB = 0;
+    };
+    const stValues& values() const { return m_values; }
+    bool isModified() const { return m_bModified; }
+
+    // Opens a fresh dialog over the main window without blocking; it deletes itself when closed.
+    static CSettingsDlg* openDialog(QWidget* pParent);
+
+public Q_SLOTS:
+    void onAccept();
+    void onReject();
+    void checkForFirmwareUpdate();
+    void autoSyncOnOff();
+    void preserveOnOff();
+    void changeLanguage();
+    void setManualUpdate();
+    void setStartupUpdate();
+    void resetToDefaults();
+    void updateDialog();
+    void extractSettings();
+    void changeVerifyWrites();
+    void changeSnapshotLimits();
+
+protected:
+    void reject() override;
+
+private:
+    void buildLayout();
+    void modified();
+    void store();
+
+    stValues m_values;
+    bool m_bModified = false;
+    bool m_bUpdating = false; // updateDialog is setting the controls: no edit of the user's
+    bool m_bChecking = false; // "Check Now" runs
+    QRadioButton* m_pStartupRadioButton = nullptr;
+    QRadioButton* m_pManualRadioButton = nullptr;
+    QPushButton* m_pFirmwareUpdateButton = nullptr;
+    QPushButton* m_pAutoSyncButton = nullptr;
+    QComboBox* m_pLanguageComboBox = nullptr;
+    QComboBox* m_pVerifyWritesComboBox = nullptr;
+    QSpinBox* m_pSnapshotSetsSpinBox = nullptr;
+    QSpinBox* m_pSnapshotSizeSpinBox = nullptr;
+    QPushButton* m_pResetButton = nullptr;
+    QDialogButtonBox* m_pButtonBox = nullptr;
+};
