@@ -14,7 +14,7 @@ constexpr unsigned long kBatch = 4 * kChunk;
 // The front publishes its output in pieces of this many input samples.
 constexpr unsigned long kFrontPiece = 2048;
 
-std::array<sBiquadCoefs, 7> tunedCoefs(float stopRadians)
+std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections> tunedCoefs(float stopRadians)
 {
     FixedRateConverter120dB::Prefilter tuned;
     tuned.tune(stopRadians);
@@ -30,7 +30,7 @@ PairBundle::PairBundle(const FixedRateConverter120dB::Plan& plan, int channels)
         Halving halving;
         halving.bPrefilter = h.bPrefilter;
         if (h.bPrefilter)
-            halving.prefilter.tune(tunedCoefs(h.fStopRadians), 0);
+            halving.coefs = tunedCoefs(h.fStopRadians);
         m_halvings.push_back(halving);
     }
     if (m_plan.bPrefilter)
@@ -45,6 +45,8 @@ PairBundle::PairBundle(const FixedRateConverter120dB::Plan& plan, int channels)
     m_ping.resize(kChunk / 2);
     m_pong.resize(kChunk / 2);
     m_prefiltered.resize(kChunk);
+    if (!m_halvings.empty())
+        m_wide.resize(kChunk);
     m_stage2x.resize(2 * kSlice);
     m_stage4x.resize(4 * kSlice);
     m_stageOut.resize(8 * limit);
@@ -177,7 +179,8 @@ void PairBundle::RunFront(const float* const* inputs, unsigned long count)
         v2* target = m_ping.data();
         for (Halving& h : m_halvings) {
             if (h.bPrefilter) {
-                h.prefilter.run(source, k, m_prefiltered.data());
+                stagekernels::widePrefilter(
+                    h.coefs, h.w1, h.w2, source, k, m_prefiltered.data(), m_wide.data());
                 source = m_prefiltered.data();
             }
             k = pairkernels::down2(h.kc3, h.iPending, h.pending, source, k, target);

@@ -71,15 +71,15 @@ template <std::size_t NU, std::size_t NL> struct PairedChain {
     void reset() { s.fill(v4 {}); }
 };
 
-using Kc3Chain = PairedChain<5, 5>;
-using Kc2Chain = PairedChain<2, 2>;
-using Kc1Chain = PairedChain<2, 1>;
+using Kc3Chain = PairedChain<halfband::Kc3::_kc3Upper.size(), halfband::Kc3::_kc3Lower.size()>;
+using Kc2Chain = PairedChain<halfband::Kc2::_kc2Upper.size(), halfband::Kc2::_kc2Lower.size()>;
+using Kc1Chain = PairedChain<halfband::Kc1::_kc1Upper.size(), halfband::Kc1::_kc1Lower.size()>;
 
-inline const std::array<v4, 5> kKc3
+inline const std::array<v4, halfband::Kc3::_kc3Upper.size()> kKc3
     = Kc3Chain::coefficients(halfband::Kc3::_kc3Upper, halfband::Kc3::_kc3Lower);
-inline const std::array<v4, 2> kKc2
+inline const std::array<v4, halfband::Kc2::_kc2Upper.size()> kKc2
     = Kc2Chain::coefficients(halfband::Kc2::_kc2Upper, halfband::Kc2::_kc2Lower);
-inline const std::array<v4, 2> kKc1
+inline const std::array<v4, halfband::Kc1::_kc1Upper.size()> kKc1
     = Kc1Chain::coefficients(halfband::Kc1::_kc1Upper, halfband::Kc1::_kc1Lower);
 
 // kc3: every input x gives U3(x + e), L3(x + e), two samples of the doubled stream.
@@ -130,7 +130,7 @@ inline unsigned long down2(
     return produced;
 }
 
-// S consecutive anti-alias sections (all seven, or a part when the cascade is split between two
+// S consecutive anti-alias sections (all of them, or a part when the cascade is split between two
 // threads), skewed as in stagekernels::prefilter (step t feeds sample t - k through section k),
 // with sections 2j and 2j + 1 in vector j; for odd S a section with zero coefficients fills the
 // last vector.
@@ -141,7 +141,7 @@ template <int S> struct PairedPrefilter {
     std::array<v4, kVectors> w1 {}, w2 {};
 
     // Takes sections first .. first + S - 1 of `c`.
-    void tune(const std::array<sBiquadCoefs, 7>& c, int first)
+    void tune(const std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections>& c, int first)
     {
         for (int j = 0; j < kVectors; ++j) {
             const sBiquadCoefs lo = c[static_cast<std::size_t>(first + 2 * j)];

@@ -249,25 +249,26 @@ private Q_SLOTS:
     void antiAliasLowPassAndRetuning()
     {
         const auto& proto = cDSPBlocks::_antiAliasFilterPrototype;
-        // The prototype: 0.0625 dB ripple up to pi/2, 119.9 dB down from its stop-band edge to pi.
+        constexpr std::size_t n = cDSPBlocks::kAntiAliasSections;
+        // The prototype: within 0.011 dB of unity up to pi/2, 134.5 dB down from its stop-band edge.
         for (double w = 0.001; w <= std::numbers::pi / 2; w += 0.001)
-            QVERIFY2(std::abs(cascadeDb(proto.data(), 7, w)) <= 0.0626, qPrintable(QString::number(w)));
+            QVERIFY2(std::abs(cascadeDb(proto.data(), n, w)) <= 0.011, qPrintable(QString::number(w)));
         for (double w = cDSPBlocks::_aafPrototypeStopBandFreqRadians; w < std::numbers::pi; w += 0.001)
-            QVERIFY2(cascadeDb(proto.data(), 7, w) <= -119.9, qPrintable(QString::number(w)));
+            QVERIFY2(cascadeDb(proto.data(), n, w) <= -134.5, qPrintable(QString::number(w)));
 
         // Retuning moves the stop-band edge and keeps the attenuation beyond it.
         sBiquadCoefs same = proto[3];
         cDSPBlocks::ResampleIIRCornerFreq(&same, 1.0f, 1.0f);
         QCOMPARE(same.a1, proto[3].a1);
         for (double to : {0.5 * std::numbers::pi, 0.91875 * std::numbers::pi, 0.2 * std::numbers::pi}) {
-            std::array<sBiquadCoefs, 7> tuned = proto;
+            std::array<sBiquadCoefs, n> tuned = proto;
             for (sBiquadCoefs& c : tuned)
                 cDSPBlocks::ResampleIIRCornerFreq(
                     &c, cDSPBlocks::_aafPrototypeStopBandFreqRadians, float(to));
-            QVERIFY(std::abs(cascadeDb(tuned.data(), 7, 0.0)) < 0.07);
+            QVERIFY(std::abs(cascadeDb(tuned.data(), n, 0.0)) < 0.011);
             for (double w = to; w < std::numbers::pi; w += 0.002)
-                QVERIFY2(cascadeDb(tuned.data(), 7, w) <= -119.0, qPrintable(QString::number(w / to)));
-            QVERIFY(cascadeDb(tuned.data(), 7, 0.97 * to) > -100.0); // the edge moved, not beyond
+                QVERIFY2(cascadeDb(tuned.data(), n, w) <= -134.0, qPrintable(QString::number(w / to)));
+            QVERIFY(cascadeDb(tuned.data(), n, 0.97 * to) > -100.0); // the edge moved, not beyond
         }
     }
 
