@@ -3,6 +3,7 @@
 #include "audio/audioformats.h"
 #include "audio/audiowriter.h"
 #include "audio/channelconverter.h"
+#include "audio/threadlimit.h"
 #include "core/logging.h"
 
 #include <QFile>
@@ -170,6 +171,11 @@ bool askToGoOn(const NormLibProgress& progress, long long done, long long total)
     return progress(percent);
 }
 } // namespace
+
+void NormLibSetThreadLimit(int threads)
+{
+    audiothreads::g_iLimit.store(std::max(threads, 0), std::memory_order_relaxed);
+}
 
 void NormLibSetDiagnostics(bool bEnabled)
 {

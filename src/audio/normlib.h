@@ -42,5 +42,8 @@ int LevelAudioFile(NormLibLevelFunction::Enum mode, const char* inputPath, const
 // own (the command-line tool) turns them off.
 void NormLibSetDiagnostics(bool bEnabled);
 
+// At most `threads` threads per operation (0: as many as help).
+void NormLibSetThreadLimit(int threads);
+
 // sampleRate * milliseconds / 1000 in integer arithmetic.
 unsigned int getSampleCountForTime(int sampleRate, int milliseconds);

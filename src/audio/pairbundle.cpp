@@ -1,6 +1,7 @@
 #include "audio/pairbundle.h"
 
 #include "audio/stagekernels.h"
+#include "audio/threadlimit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,9 +118,11 @@ unsigned long PairBundle::ProcessBatch(const float* const* inputs, unsigned long
 
 bool PairBundle::StartHelper()
 {
+    if (audiothreads::limit() < 2)
+        return false;
     if (m_helper.joinable())
         return true;
-    if (m_bHelperFailed || std::thread::hardware_concurrency() < 2)
+    if (m_bHelperFailed)
         return false;
     try {
         m_helper = std::thread([this] { HelperLoop(); });
