@@ -214,10 +214,11 @@ int main(int argc, char** argv)
     }
     NormLibSetDiagnostics(false);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false")); // no trace lines
-    const std::pair<double, double> pairs[]
-        = {{48000.0, 44100.0}, {96000.0, 44100.0}, {192000.0, 44100.0}, {22050.0, 44100.0}, {44100.0, 48000.0}};
+    const std::pair<double, double> pairs[] = {
+        {48000.0, 44100.0}, {96000.0, 44100.0}, {192000.0, 44100.0}, {22050.0, 44100.0}, {44100.0, 48000.0}};
 
-    std::printf("Quality on -1 dBFS tones, worst over the tones: passband error dB / alias dBFS / THD+N dB\n");
+    std::printf(
+        "Quality on -1 dBFS tones, worst over the tones: passband error dB / alias dBFS / THD+N dB\n");
     for (const auto& [in, out] : pairs) {
         std::printf("%6.0f->%-6.0f", in, out);
         printQuality("ours", quality(monoOwn(in, out), in, out), in, out);
@@ -228,11 +229,12 @@ int main(int argc, char** argv)
         return 0;
 
     QTemporaryDir dir;
-    std::printf("\nSeconds to convert %.0f s of stereo 16-bit WAV to 16-bit WAV, file to file, median of %d runs;\n"
-                "ratio = soxr time / our time (above 1: we are faster)\n",
+    std::printf(
+        "\nSeconds to convert %.0f s of stereo 16-bit WAV to 16-bit WAV, file to file, median of %d runs;\n"
+        "ratio = soxr time / our time (above 1: we are faster)\n",
         seconds, runs);
-    std::printf("%-14s %9s %9s %7s   %9s %9s %7s\n", "pair", "ours 1t", "soxr 1t", "ratio", "ours 2t", "soxr 2t",
-        "ratio");
+    std::printf("%-14s %9s %9s %7s   %9s %9s %7s\n", "pair", "ours 1t", "soxr 1t", "ratio", "ours 2t",
+        "soxr 2t", "ratio");
     const std::string source = dir.filePath(QStringLiteral("source.wav")).toStdString();
     const std::string target = dir.filePath(QStringLiteral("target.wav")).toStdString();
     for (const auto& [in, out] : pairs) {
@@ -246,7 +248,8 @@ int main(int argc, char** argv)
             for (int threads : {1, 2}) {
                 NormLibSetThreadLimit(threads);
                 t[threads == 1 ? 0 : 2].push_back(timed([&] {
-                    ConvertAudioFile(source.c_str(), target.c_str(), 2, false, 16, static_cast<unsigned>(out));
+                    ConvertAudioFile(
+                        source.c_str(), target.c_str(), 2, false, 16, static_cast<unsigned>(out));
                 }));
                 t[threads == 1 ? 1 : 3].push_back(
                     fileJob(source, target, static_cast<int>(out), ratio, soxrConverter(in, out, threads)));
@@ -254,8 +257,8 @@ int main(int argc, char** argv)
         }
         NormLibSetThreadLimit(0);
         const double m[4] = {median(t[0]), median(t[1]), median(t[2]), median(t[3])};
-        std::printf("%6.0f->%-6.0f %9.2f %9.2f %7.2f   %9.2f %9.2f %7.2f\n", in, out, m[0], m[1], m[1] / m[0], m[2],
-            m[3], m[3] / m[2]);
+        std::printf("%6.0f->%-6.0f %9.2f %9.2f %7.2f   %9.2f %9.2f %7.2f\n", in, out, m[0], m[1], m[1] / m[0],
+            m[2], m[3], m[3] / m[2]);
         std::fflush(stdout);
         QFile::remove(QString::fromStdString(target));
     }

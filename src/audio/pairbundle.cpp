@@ -63,9 +63,11 @@ unsigned long PairBundle::Process(const float* const* inputs, unsigned long coun
 {
     // Batches of a multiple of every block limit and of kChunk keep all block boundaries where
     // one call of the whole count would put them.
+    // On one thread the front's output is consumed at once, so smaller batches keep it in cache.
+    const unsigned long batch = audiothreads::limit() < 2 ? kChunk : kBatch;
     unsigned long total = 0;
     for (unsigned long done = 0; done < count;) {
-        const unsigned long n = std::min(count - done, kBatch);
+        const unsigned long n = std::min(count - done, batch);
         const float* in[2] = {inputs[0] + done, m_iChannels == 2 ? inputs[1] + done : nullptr};
         float* out[2] = {outputs[0] + total, m_iChannels == 2 ? outputs[1] + total : nullptr};
         total += ProcessBatch(in, n, out);
@@ -242,9 +244,7 @@ unsigned long PairBundle::Interpolate(
                     pairkernels::upOuter(
                         m_kc2, pairkernels::kKc2, doubled + done, s, m_stageOut.data() + 2 * done);
                 } else {
-                    pairkernels::upOuter(m_kc2, pairkernels::kKc2, doubled + done, s, m_stage4x.data());
-                    pairkernels::upOuter(
-                        m_kc1, pairkernels::kKc1, m_stage4x.data(), 2 * s, m_stageOut.data() + 4 * done);
+                    pairkernels::up4Outer(m_kc2, m_kc1, doubled + done, s, m_stageOut.data() + 4 * done);
                 }
                 done += s;
             }
@@ -270,9 +270,7 @@ unsigned long PairBundle::Interpolate(
                     pairkernels::up2(m_kc3, source + done, s, m_stage2x.data());
                     pairkernels::upOuter(m_kc2, pairkernels::kKc2, m_stage2x.data(), 2 * s, out);
                 } else {
-                    pairkernels::up2(m_kc3, source + done, s, m_stage2x.data());
-                    pairkernels::upOuter(m_kc2, pairkernels::kKc2, m_stage2x.data(), 2 * s, m_stage4x.data());
-                    pairkernels::upOuter(m_kc1, pairkernels::kKc1, m_stage4x.data(), 4 * s, out);
+                    pairkernels::up8(m_kc3, m_kc2, m_kc1, source + done, s, out);
                 }
                 done += s;
             }

@@ -103,6 +103,65 @@ void upOuter(PairedChain<NU, NL>& chain, const std::array<v4, NU>& a, const v2* 
     chain = c;
 }
 
+// The kc1 doubling of the two 4x samples held in `r` (the U2 and the L2 output of one 2x sample).
+inline void outerOfPair(Kc1Chain& c1, v4 r, v2* out)
+{
+    store2(out, c1.run(join(low(r), low(r)), kKc1));
+    store2(out + 2, c1.run(join(high(r), high(r)), kKc1));
+}
+
+// kc2 then kc1 in one pass: every input x of the 2x stream gives U1(U2(x)), L1(U2(x)), U1(L2(x)),
+// L1(L2(x)). Each chain sees its samples in the order of two separate passes, so the samples are
+// the same bits; the kc2 step of the next input is issued before the kc1 steps of this one, so that
+// the recurrences of the two sets overlap instead of running one after the other.
+inline void up4Outer(Kc2Chain& middle, Kc1Chain& outer, const v2* in, unsigned long n, v2* out)
+{
+    if (n == 0)
+        return;
+    Kc2Chain c2 = middle;
+    Kc1Chain c1 = outer;
+    v4 r = c2.run(join(in[0], in[0]), kKc2);
+    for (unsigned long i = 0; i + 1 < n; ++i) {
+        const v4 next = c2.run(join(in[i + 1], in[i + 1]), kKc2);
+        outerOfPair(c1, r, out + 4 * i);
+        r = next;
+    }
+    outerOfPair(c1, r, out + 4 * (n - 1));
+    middle = c2;
+    outer = c1;
+}
+
+// The whole 8x interpolation (kc3, kc2, kc1) in one pass, skewed in the same way: the kc3 step of the
+// next input comes before the kc2 and kc1 steps of this one.
+inline void up8(Kc3Chain& first, Kc2Chain& middle, Kc1Chain& outer, const v2* in, unsigned long n, v2* out)
+{
+    if (n == 0)
+        return;
+    Kc3Chain c3 = first;
+    Kc2Chain c2 = middle;
+    Kc1Chain c1 = outer;
+    auto doubled = [&](unsigned long i) {
+        const v2 xe = in[i] + halfband::kEpsilon;
+        return c3.run(join(xe, xe), kKc3);
+    };
+    auto rest = [&](v4 r3, v2* o) {
+        const v4 a = c2.run(join(low(r3), low(r3)), kKc2);
+        const v4 b = c2.run(join(high(r3), high(r3)), kKc2);
+        outerOfPair(c1, a, o);
+        outerOfPair(c1, b, o + 4);
+    };
+    v4 r3 = doubled(0);
+    for (unsigned long i = 0; i + 1 < n; ++i) {
+        const v4 next = doubled(i + 1);
+        rest(r3, out + 8 * i);
+        r3 = next;
+    }
+    rest(r3, out + 8 * (n - 1));
+    first = c3;
+    middle = c2;
+    outer = c1;
+}
+
 // One output from each pair x0, x1: (U3(x1 + e) + L3(x0 + e)) / 2; an odd sample waits in
 // `pending` for the next call.
 inline unsigned long down2(
