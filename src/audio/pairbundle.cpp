@@ -282,7 +282,7 @@ unsigned long PairBundle::Interpolate(
     unsigned long produced = stagedCount;
     if (m_plan.fFractionalRatio > 0.0f) {
         produced
-            = stagekernels::fractional(m_dPosition, m_fStep, m_history, staged, stagedCount, m_output.data());
+            = pairkernels::fractional(m_dPosition, m_fStep, m_history, staged, stagedCount, m_output.data());
         result = m_output.data();
     }
     float* out0 = outputs[0] + offset;

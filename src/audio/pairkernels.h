@@ -2,6 +2,7 @@
 
 #include "audio/dspblocks.h"
 #include "audio/halfband.h"
+#include "audio/stagekernels.h"
 
 #include <array>
 #include <cstddef>
@@ -160,6 +161,63 @@ inline void up8(Kc3Chain& first, Kc2Chain& middle, Kc1Chain& outer, const v2* in
     first = c3;
     middle = c2;
     outer = c1;
+}
+
+// stagekernels::fractional for pairs, two output points at a time in the halves of one vector (each
+// half computes what the pair kernel would), so that the polynomial's arithmetic fills all lanes.
+inline unsigned long fractional(double& position, float step,
+    std::array<v2, stagekernels::kFractionalHistory>& history, const v2* input, unsigned long count, v2* output)
+{
+    constexpr long H = static_cast<long>(stagekernels::kFractionalHistory);
+    const double n = static_cast<double>(count);
+    const double dstep = static_cast<double>(step);
+    auto sample = [&](long index) {
+        return index >= 0 ? input[index] : history[static_cast<std::size_t>(H + index)];
+    };
+    auto zAt = [](double pos, long k) { return static_cast<float>(pos - static_cast<double>(k)) - 0.5f; };
+    double pos = position;
+    unsigned long produced = 0;
+    // Points whose six neighbours reach into the history, one at a time.
+    while (pos < n && static_cast<long>(pos) < H) {
+        const long k = static_cast<long>(pos);
+        output[produced++] = stagekernels::fractionalPoint(sample(k - 5), sample(k - 4), sample(k - 3),
+            sample(k - 2), sample(k - 1), input[k], zAt(pos, k));
+        pos += dstep;
+    }
+    for (;;) {
+        const double next = pos + dstep;
+        if (!(next < n))
+            break;
+        const long a = static_cast<long>(pos);
+        const long b = static_cast<long>(next);
+        const float za = zAt(pos, a);
+        const float zb = zAt(next, b);
+        const v4 r = stagekernels::fractionalPoint(join(input[a - 5], input[b - 5]), join(input[a - 4], input[b - 4]),
+            join(input[a - 3], input[b - 3]), join(input[a - 2], input[b - 2]), join(input[a - 1], input[b - 1]),
+            join(input[a], input[b]), v4 {za, za, zb, zb});
+        output[produced] = low(r);
+        output[produced + 1] = high(r);
+        produced += 2;
+        pos = next + dstep;
+    }
+    if (pos < n) {
+        const long k = static_cast<long>(pos);
+        output[produced++] = stagekernels::fractionalPoint(sample(k - 5), sample(k - 4), sample(k - 3),
+            sample(k - 2), sample(k - 1), input[k], zAt(pos, k));
+        pos += dstep;
+    }
+    if (count >= stagekernels::kFractionalHistory) {
+        for (std::size_t i = 0; i < stagekernels::kFractionalHistory; ++i)
+            history[i] = input[count - stagekernels::kFractionalHistory + i];
+    } else {
+        for (unsigned long i = 0; i < count; ++i) {
+            for (std::size_t j = 0; j + 1 < stagekernels::kFractionalHistory; ++j)
+                history[j] = history[j + 1];
+            history[stagekernels::kFractionalHistory - 1] = input[i];
+        }
+    }
+    position = pos - n;
+    return produced;
 }
 
 // One output from each pair x0, x1: (U3(x1 + e) + L3(x0 + e)) / 2; an odd sample waits in

@@ -141,6 +141,25 @@ void prefilter(const std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections>& c
 // folded images reach the output band.
 inline constexpr std::size_t kFractionalHistory = 5;
 
+// The interpolated value between y0 and y1 at z (-0.5 at y0, 0.5 at y1). Z is float, or a vector of
+// the same width as T carrying each lane's own point.
+template <typename T, typename Z> T fractionalPoint(T ym2, T ym1, T y0, T y1, T y2, T y3, Z z)
+{
+    const T even1 = y1 + y0;
+    const T odd1 = y1 - y0;
+    const T even2 = y2 + ym1;
+    const T odd2 = y2 - ym1;
+    const T even3 = y3 + ym2;
+    const T odd3 = y3 - ym2;
+    const T c0 = 0.547332466f * even1 - 0.0387188122f * even2 - 0.00861365255f * even3;
+    const T c1 = 0.771289051f * odd1 + 0.137260988f * odd2 - 0.0366144739f * odd3;
+    const T c2 = -0.356996477f * even1 + 0.410510272f * even2 - 0.0535141677f * even3;
+    const T c3 = -0.720904708f * odd1 + 0.277310342f * odd2 - 0.0222102534f * odd3;
+    const T c4 = 0.0454027131f * even1 - 0.0681778938f * even2 + 0.0227768812f * even3;
+    const T c5 = 0.194300398f * odd1 - 0.0986314267f * odd2 + 0.0203508139f * odd3;
+    return ((((c5 * z + c4) * z + c3) * z + c2) * z + c1) * z + c0;
+}
+
 template <typename T>
 unsigned long fractional(double& position, float step, std::array<T, kFractionalHistory>& history,
     const T* input, unsigned long count, T* output)
@@ -163,19 +182,7 @@ unsigned long fractional(double& position, float step, std::array<T, kFractional
         const T y1 = sample(k - 2);
         const T y2 = sample(k - 1);
         const T y3 = input[k];
-        const T even1 = y1 + y0;
-        const T odd1 = y1 - y0;
-        const T even2 = y2 + ym1;
-        const T odd2 = y2 - ym1;
-        const T even3 = y3 + ym2;
-        const T odd3 = y3 - ym2;
-        const T c0 = 0.547332466f * even1 - 0.0387188122f * even2 - 0.00861365255f * even3;
-        const T c1 = 0.771289051f * odd1 + 0.137260988f * odd2 - 0.0366144739f * odd3;
-        const T c2 = -0.356996477f * even1 + 0.410510272f * even2 - 0.0535141677f * even3;
-        const T c3 = -0.720904708f * odd1 + 0.277310342f * odd2 - 0.0222102534f * odd3;
-        const T c4 = 0.0454027131f * even1 - 0.0681778938f * even2 + 0.0227768812f * even3;
-        const T c5 = 0.194300398f * odd1 - 0.0986314267f * odd2 + 0.0203508139f * odd3;
-        output[produced++] = ((((c5 * z + c4) * z + c3) * z + c2) * z + c1) * z + c0;
+        output[produced++] = fractionalPoint(ym2, ym1, y0, y1, y2, y3, z);
         pos += dstep;
     }
     if (count >= kFractionalHistory) {
