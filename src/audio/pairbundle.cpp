@@ -36,9 +36,11 @@ PairBundle::PairBundle(const FixedRateConverter120dB::Plan& plan, int channels)
     }
     if (m_plan.bPrefilter)
         m_prefilter.tune(tunedCoefs(m_plan.fPrefilterStopRadians), 0);
-    // With halvings the front has enough to do; otherwise it takes over the low-pass and the first
-    // doubling, which leaves the two threads about equal shares.
-    m_bFrontDoubles = m_halvings.empty() && m_plan.eFirstStage != FixedRateConverter120dB::Plan::Stage::None;
+    // The front always runs the halvings and the anti-alias low-pass. Without halvings, and with a
+    // second thread, it also takes the first doubling, which leaves the two threads about equal
+    // shares; on one thread the back runs the whole 8x interpolation in one pass, which is faster.
+    m_bFrontDoubles = m_halvings.empty() && m_plan.eFirstStage != FixedRateConverter120dB::Plan::Stage::None
+        && audiothreads::limit() >= 2;
     if (m_plan.fFractionalRatio > 0.0f)
         m_fStep = 1.0f / m_plan.fFractionalRatio;
     const auto limit = static_cast<std::size_t>(m_plan.uInputBlockLimit);
@@ -54,7 +56,6 @@ PairBundle::PairBundle(const FixedRateConverter120dB::Plan& plan, int channels)
     const double mainRatio = 8.0 * static_cast<double>(m_plan.fFractionalRatio);
     m_output.resize(static_cast<std::size_t>(std::ceil(static_cast<double>(limit) * mainRatio)) + 16);
     m_front.resize(2 * kBatch);
-    m_backPrefiltered.resize(limit);
     m_calls.resize(kBatch / kChunk);
     m_pendingScratch.resize(m_halvings.size());
 }
@@ -198,6 +199,8 @@ void PairBundle::RunFront(const float* const* inputs, unsigned long count)
                 source = m_prefiltered.data();
             }
             pairkernels::up2(m_kc3, source, k, m_front.data() + 2 * written);
+        } else if (m_plan.bPrefilter) {
+            m_prefilter.run(source, k, m_front.data() + written);
         } else {
             std::copy(source, source + k, m_front.data() + written);
         }
@@ -252,12 +255,8 @@ unsigned long PairBundle::Interpolate(
             stagedCount = (m_plan.eFirstStage == Stage::Up4 ? 4 : 8) * n;
         }
     } else {
+        // The front has run the anti-alias low-pass.
         const v2* source = staged;
-        if (m_plan.bPrefilter) {
-            m_prefilter.run(source, n, m_backPrefiltered.data());
-            source = m_backPrefiltered.data();
-        }
-        staged = source;
         if (m_plan.eFirstStage != Stage::None) {
             const unsigned long factor
                 = m_plan.eFirstStage == Stage::Up2 ? 2 : (m_plan.eFirstStage == Stage::Up4 ? 4 : 8);

@@ -61,7 +61,6 @@ private:
     std::vector<Halving> m_halvings;
     pairkernels::PairedPrefilter<kSections> m_prefilter;
     bool m_bFrontDoubles = false; // the front also runs the low-pass and the first doubling
-    std::vector<v2> m_backPrefiltered;
     pairkernels::Kc3Chain m_kc3;
     pairkernels::Kc2Chain m_kc2;
     pairkernels::Kc1Chain m_kc1;

@@ -166,7 +166,8 @@ inline void up8(Kc3Chain& first, Kc2Chain& middle, Kc1Chain& outer, const v2* in
 // stagekernels::fractional for pairs, two output points at a time in the halves of one vector (each
 // half computes what the pair kernel would), so that the polynomial's arithmetic fills all lanes.
 inline unsigned long fractional(double& position, float step,
-    std::array<v2, stagekernels::kFractionalHistory>& history, const v2* input, unsigned long count, v2* output)
+    std::array<v2, stagekernels::kFractionalHistory>& history, const v2* input, unsigned long count,
+    v2* output)
 {
     constexpr long H = static_cast<long>(stagekernels::kFractionalHistory);
     const double n = static_cast<double>(count);
@@ -180,8 +181,8 @@ inline unsigned long fractional(double& position, float step,
     // Points whose six neighbours reach into the history, one at a time.
     while (pos < n && static_cast<long>(pos) < H) {
         const long k = static_cast<long>(pos);
-        output[produced++] = stagekernels::fractionalPoint(sample(k - 5), sample(k - 4), sample(k - 3),
-            sample(k - 2), sample(k - 1), input[k], zAt(pos, k));
+        output[produced++] = stagekernels::fractionalPoint(
+            sample(k - 5), sample(k - 4), sample(k - 3), sample(k - 2), sample(k - 1), input[k], zAt(pos, k));
         pos += dstep;
     }
     for (;;) {
@@ -192,9 +193,10 @@ inline unsigned long fractional(double& position, float step,
         const long b = static_cast<long>(next);
         const float za = zAt(pos, a);
         const float zb = zAt(next, b);
-        const v4 r = stagekernels::fractionalPoint(join(input[a - 5], input[b - 5]), join(input[a - 4], input[b - 4]),
-            join(input[a - 3], input[b - 3]), join(input[a - 2], input[b - 2]), join(input[a - 1], input[b - 1]),
-            join(input[a], input[b]), v4 {za, za, zb, zb});
+        const v4 r = stagekernels::fractionalPoint(join(input[a - 5], input[b - 5]),
+            join(input[a - 4], input[b - 4]), join(input[a - 3], input[b - 3]),
+            join(input[a - 2], input[b - 2]), join(input[a - 1], input[b - 1]), join(input[a], input[b]),
+            v4 {za, za, zb, zb});
         output[produced] = low(r);
         output[produced + 1] = high(r);
         produced += 2;
@@ -202,8 +204,8 @@ inline unsigned long fractional(double& position, float step,
     }
     if (pos < n) {
         const long k = static_cast<long>(pos);
-        output[produced++] = stagekernels::fractionalPoint(sample(k - 5), sample(k - 4), sample(k - 3),
-            sample(k - 2), sample(k - 1), input[k], zAt(pos, k));
+        output[produced++] = stagekernels::fractionalPoint(
+            sample(k - 5), sample(k - 4), sample(k - 3), sample(k - 2), sample(k - 1), input[k], zAt(pos, k));
         pos += dstep;
     }
     if (count >= stagekernels::kFractionalHistory) {
