@@ -27,6 +27,13 @@ public:
     // Converts `count` samples of inputs[0..channels) into outputs[0..channels); returns the
     // number of samples written to each output.
     unsigned long Process(const float* const* inputs, unsigned long count, float* const* outputs);
+    // Two channels as interleaved frames in and out (see PairBundle); false from Interleaves()
+    // when the bundle does not hold exactly two channels.
+    bool Interleaves() const { return m_pPairs && m_iChannels == 2; }
+    unsigned long ProcessInterleaved(const float* input, unsigned long count, float* output)
+    {
+        return m_pPairs->ProcessInterleaved(input, count, output);
+    }
 
 private:
     static constexpr std::size_t kSections = cDSPBlocks::kAntiAliasSections;

@@ -54,6 +54,12 @@ void ChannelConverter::runJob(std::size_t job, unsigned long count)
     }
 }
 
+long long ChannelConverter::processInterleaved(const float* input, long long count, float* output)
+{
+    const auto n = static_cast<unsigned long>(std::clamp(count, 0LL, m_iInputBlock));
+    return static_cast<long long>(m_bundles[0].ProcessInterleaved(input, n, output));
+}
+
 long long ChannelConverter::process(long long count)
 {
     const auto n = static_cast<unsigned long>(std::clamp(count, 0LL, m_iInputBlock));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -60,17 +61,31 @@ PairBundle::PairBundle(const FixedRateConverter120dB::Plan& plan, int channels)
     m_pendingScratch.resize(m_halvings.size());
 }
 
+unsigned long PairBundle::ProcessInterleaved(const float* input, unsigned long count, float* output)
+{
+    if (m_iChannels != 2)
+        return 0;
+    m_bInterleaved = true;
+    const float* inputs[2] = {input, nullptr};
+    float* outputs[2] = {output, nullptr};
+    const unsigned long produced = Process(inputs, count, outputs);
+    m_bInterleaved = false;
+    return produced;
+}
+
 unsigned long PairBundle::Process(const float* const* inputs, unsigned long count, float* const* outputs)
 {
     // Batches of a multiple of every block limit and of kChunk keep all block boundaries where
     // one call of the whole count would put them.
     // On one thread the front's output is consumed at once, so smaller batches keep it in cache.
     const unsigned long batch = audiothreads::limit() < 2 ? kChunk : kBatch;
+    const bool separate = m_iChannels == 2 && !m_bInterleaved;
+    const unsigned long stride = m_bInterleaved ? 2 : 1;
     unsigned long total = 0;
     for (unsigned long done = 0; done < count;) {
         const unsigned long n = std::min(count - done, batch);
-        const float* in[2] = {inputs[0] + done, m_iChannels == 2 ? inputs[1] + done : nullptr};
-        float* out[2] = {outputs[0] + total, m_iChannels == 2 ? outputs[1] + total : nullptr};
+        const float* in[2] = {inputs[0] + stride * done, separate ? inputs[1] + done : nullptr};
+        float* out[2] = {outputs[0] + stride * total, separate ? outputs[1] + total : nullptr};
         total += ProcessBatch(in, n, out);
         done += n;
     }
@@ -172,7 +187,10 @@ void PairBundle::RunFront(const float* const* inputs, unsigned long count)
     for (unsigned long start = 0; start < count; start += kFrontPiece) {
         const unsigned long m = std::min(count - start, kFrontPiece);
         const float* in0 = inputs[0] + start;
-        if (m_iChannels == 2) {
+        if (m_bInterleaved) {
+            // The frames are already the pairs the kernels work on.
+            std::memcpy(m_input.data(), inputs[0] + 2 * start, m * sizeof(v2));
+        } else if (m_iChannels == 2) {
             const float* in1 = inputs[1] + start;
             for (unsigned long i = 0; i < m; ++i)
                 m_input[i] = v2 {in0[i], in1[i]};
@@ -283,6 +301,10 @@ unsigned long PairBundle::Interpolate(
         produced
             = pairkernels::fractional(m_dPosition, m_fStep, m_history, staged, stagedCount, m_output.data());
         result = m_output.data();
+    }
+    if (m_bInterleaved) {
+        std::memcpy(outputs[0] + 2 * offset, result, produced * sizeof(v2));
+        return produced;
     }
     float* out0 = outputs[0] + offset;
     if (m_iChannels == 2) {

@@ -26,6 +26,9 @@ public:
     // Converts `count` samples of inputs[0..channels) into outputs[0..channels); returns the
     // number of samples written to each output.
     unsigned long Process(const float* const* inputs, unsigned long count, float* const* outputs);
+    // The same for two channels as interleaved frames (left, right, left, ...), as files hold them;
+    // the output is interleaved too. Returns 0 for a one-channel bundle.
+    unsigned long ProcessInterleaved(const float* input, unsigned long count, float* output);
 
 private:
     using v2 = pairkernels::v2;
@@ -91,5 +94,6 @@ private:
     unsigned long m_uJobCount = 0;
     bool m_bJob = false; // a front job is waiting or running
     bool m_bQuit = false;
+    bool m_bInterleaved = false; // the current call's samples are interleaved frames
     bool m_bHelperFailed = false;
 };

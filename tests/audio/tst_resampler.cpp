@@ -196,6 +196,11 @@ private Q_SLOTS:
         for (int c = 0; c < channels; ++c)
             x.push_back(noise(40000, quint32(c + 1)));
         ChannelBundle bundle(ratio, channels);
+        // Two channels also as interleaved frames, as a stereo file holds them.
+        ChannelBundle frames(ratio, channels);
+        QCOMPARE(frames.Interleaves(), channels == 2);
+        std::vector<float> framesOut(2 * (std::size_t(20000 * ratio) + 64));
+        std::vector<float> framesIn;
         std::vector<std::unique_ptr<FixedRateConverter120dB>> scalar;
         for (int c = 0; c < channels; ++c)
             scalar.push_back(std::make_unique<FixedRateConverter120dB>(ratio));
@@ -212,10 +217,20 @@ private Q_SLOTS:
                 outputs[c] = got[std::size_t(c)].data();
             }
             const unsigned long produced = bundle.Process(inputs, n, outputs);
+            if (channels == 2) {
+                framesIn.resize(2 * n);
+                for (std::size_t i = 0; i < n; ++i) {
+                    framesIn[2 * i] = inputs[0][i];
+                    framesIn[2 * i + 1] = inputs[1][i];
+                }
+                QCOMPARE(frames.ProcessInterleaved(framesIn.data(), n, framesOut.data()), produced);
+            }
             for (int c = 0; c < channels; ++c) {
                 QCOMPARE(scalar[std::size_t(c)]->Process(inputs[c], n, expected.data()), produced);
                 QVERIFY(std::equal(
                     expected.begin(), expected.begin() + long(produced), got[std::size_t(c)].begin()));
+                for (std::size_t i = 0; channels == 2 && i < produced; ++i)
+                    QVERIFY(framesOut[2 * i + std::size_t(c)] == expected[i]);
             }
             in += n;
         }
