@@ -37,11 +37,11 @@ PairBundle::PairBundle(const FixedRateConverter120dB::Plan& plan, int channels)
     }
     if (m_plan.bPrefilter)
         m_prefilter.tune(tunedCoefs(m_plan.fPrefilterStopRadians), 0);
-    // The front always runs the halvings and the anti-alias low-pass. Without halvings, and with a
-    // second thread, it also takes the first doubling, which leaves the two threads about equal
-    // shares; on one thread the back runs the whole 8x interpolation in one pass, which is faster.
-    m_bFrontDoubles = m_halvings.empty() && m_plan.eFirstStage != FixedRateConverter120dB::Plan::Stage::None
-        && audiothreads::limit() >= 2;
+    // The front runs the halvings and the anti-alias low-pass, the back the interpolation, in one
+    // pass on one thread. With a second thread and nothing else for the front (up-conversion), the
+    // front also takes the first doubling, so that the threads share the work.
+    m_bFrontDoubles = m_halvings.empty() && !m_plan.bPrefilter
+        && m_plan.eFirstStage != FixedRateConverter120dB::Plan::Stage::None && audiothreads::limit() >= 2;
     if (m_plan.fFractionalRatio > 0.0f)
         m_fStep = 1.0f / m_plan.fFractionalRatio;
     const auto limit = static_cast<std::size_t>(m_plan.uInputBlockLimit);
@@ -212,10 +212,6 @@ void PairBundle::RunFront(const float* const* inputs, unsigned long count)
             target = target == m_ping.data() ? m_pong.data() : m_ping.data();
         }
         if (m_bFrontDoubles) {
-            if (m_plan.bPrefilter) {
-                m_prefilter.run(source, k, m_prefiltered.data());
-                source = m_prefiltered.data();
-            }
             pairkernels::up2(m_kc3, source, k, m_front.data() + 2 * written);
         } else if (m_plan.bPrefilter) {
             m_prefilter.run(source, k, m_front.data() + written);
@@ -254,7 +250,7 @@ unsigned long PairBundle::Interpolate(
     const v2* staged = m_front.data() + position;
     unsigned long stagedCount = n;
     if (m_bFrontDoubles) {
-        // The front has run the anti-alias low-pass and the first doubling.
+        // The front has run the first doubling.
         staged = m_front.data() + 2 * position;
         stagedCount = 2 * n;
         if (m_plan.eFirstStage == Stage::Up4 || m_plan.eFirstStage == Stage::Up8) {

@@ -63,7 +63,7 @@ private:
     FixedRateConverter120dB::Plan m_plan;
     std::vector<Halving> m_halvings;
     pairkernels::PairedPrefilter<kSections> m_prefilter;
-    bool m_bFrontDoubles = false; // the front also runs the low-pass and the first doubling
+    bool m_bFrontDoubles = false; // the front also runs the first doubling
     pairkernels::Kc3Chain m_kc3;
     pairkernels::Kc2Chain m_kc2;
     pairkernels::Kc1Chain m_kc1;

@@ -6,10 +6,12 @@
 #include "audio/fractionalresampler.h"
 #include "audio/halfbanddecimators.h"
 #include "audio/halfbandinterpolators.h"
+#include "audio/normlib.h"
 
 #include "support/testenv.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <complex>
@@ -175,14 +177,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<float>("ratio");
         QTest::addColumn<int>("channels");
-        // Three channels share the lanes of 4-float vectors; one or two run as pairs.
+        QTest::addColumn<int>("threads");
+        // Three channels share the lanes of 4-float vectors; one or two run as pairs, which split
+        // the work between two threads when they may (and divide it differently on one).
         for (int channels : {3, 2, 1}) {
             for (const auto& [name, ratio] :
                 std::initializer_list<std::pair<const char*, float>> {{"1", 1.0f}, {"x2", 2.0f}, {"x4", 4.0f},
                     {"x8", 8.0f}, {"44.1k->48k", float(48000.0 / 44100.0)}, {"8k->44.1k", 5.5125f},
                     {"48k->44.1k", 0.91875f}, {"/2", 0.5f}, {"96k->44.1k", 0.459375f},
-                    {"192k->44.1k", 0.2296875f}, {"below 1/8", 0.1f}})
-                QTest::addRow("%s, %d channels", name, channels) << ratio << channels;
+                    {"192k->44.1k", 0.2296875f}, {"below 1/8", 0.1f}}) {
+                QTest::addRow("%s, %d channels", name, channels) << ratio << channels << 0;
+                if (channels == 2)
+                    QTest::addRow("%s, %d channels, 1 thread", name, channels) << ratio << channels << 1;
+            }
         }
     }
     void channelBundleMatchesScalarConverters()
@@ -191,6 +198,9 @@ private Q_SLOTS:
         // calls: the samples must be the same bits.
         QFETCH(float, ratio);
         QFETCH(int, channels);
+        QFETCH(int, threads);
+        NormLibSetThreadLimit(threads);
+        const auto restore = qScopeGuard([] { NormLibSetThreadLimit(0); });
         QVERIFY(ChannelBundle::Supports(ratio));
         std::vector<std::vector<float>> x;
         for (int c = 0; c < channels; ++c)
