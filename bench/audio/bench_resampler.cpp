@@ -150,17 +150,22 @@ toneanalysis::Converter monoOwn(double inRate, double outRate)
 struct Quality {
     double passbandErrorDb = 0.0;
     double aliasDbFs = -999.0;
-    double thdnDb = -999.0;
+    double thdnDb = -999.0; // tones up to 15 kHz
+    double thdnTopDb = -999.0; // 19 and 20 kHz
 };
 
 Quality quality(const toneanalysis::Converter& convert, double inRate, double outRate)
 {
     Quality q;
     const double edge = toneanalysis::bandEdge(inRate, outRate);
-    for (double f : {20.0, 1000.0, 0.5 * edge, 0.9 * edge, 0.97 * edge, edge}) {
+    // 1, 15, 19 and 20 kHz, moved down in proportion where the band ends below 20 kHz.
+    const double scale = edge / 20000.0;
+    for (double f : {20.0, 1000.0 * scale, 15000.0 * scale, 19000.0 * scale, edge}) {
         const toneanalysis::ToneResult r = toneanalysis::measure(convert, inRate, outRate, f, edge);
         q.passbandErrorDb = std::max(q.passbandErrorDb, std::abs(r.gainDb));
-        if (f >= 1000.0)
+        if (f > 15000.0 * scale)
+            q.thdnTopDb = std::max(q.thdnTopDb, r.thdnDb);
+        else if (f >= 1000.0 * scale)
             q.thdnDb = std::max(q.thdnDb, r.thdnDb);
     }
     if (inRate > outRate) {
@@ -195,7 +200,7 @@ void printQuality(const char* name, const Quality& q, double in, double out)
     char alias[32] = "-";
     if (in > out)
         std::snprintf(alias, sizeof alias, "%.1f", q.aliasDbFs);
-    std::printf(" | %s %.3f / %s / %.1f", name, q.passbandErrorDb, alias, q.thdnDb);
+    std::printf(" | %s %.3f / %s / %.1f / %.1f", name, q.passbandErrorDb, alias, q.thdnDb, q.thdnTopDb);
 }
 } // namespace
 
@@ -218,7 +223,8 @@ int main(int argc, char** argv)
         {48000.0, 44100.0}, {96000.0, 44100.0}, {192000.0, 44100.0}, {22050.0, 44100.0}, {44100.0, 48000.0}};
 
     std::printf(
-        "Quality on -1 dBFS tones, worst over the tones: passband error dB / alias dBFS / THD+N dB\n");
+        "Quality on -1 dBFS tones, worst over the tones: passband error dB / alias dBFS / THD+N dB up to\n"
+        "15 kHz / THD+N dB at 19 and 20 kHz\n");
     for (const auto& [in, out] : pairs) {
         std::printf("%6.0f->%-6.0f", in, out);
         printQuality("ours", quality(monoOwn(in, out), in, out), in, out);
