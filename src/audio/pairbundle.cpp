@@ -39,9 +39,11 @@ PairBundle::PairBundle(const FixedRateConverter120dB::Plan& plan, int channels)
         m_prefilter.tune(tunedCoefs(m_plan.fPrefilterStopRadians), 0);
     // The front runs the halvings and the anti-alias low-pass, the back the interpolation, in one
     // pass on one thread. With a second thread and nothing else for the front (up-conversion), the
-    // front also takes the first doubling, so that the threads share the work.
+    // front also takes the first doubling, or the first two of an 8x interpolation, so that the
+    // threads share the work.
     m_bFrontDoubles = m_halvings.empty() && !m_plan.bPrefilter
         && m_plan.eFirstStage != FixedRateConverter120dB::Plan::Stage::None && audiothreads::limit() >= 2;
+    m_bFrontQuadruples = m_bFrontDoubles && m_plan.eFirstStage == FixedRateConverter120dB::Plan::Stage::Up8;
     if (m_plan.fFractionalRatio > 0.0f)
         m_fStep = 1.0f / m_plan.fFractionalRatio;
     const auto limit = static_cast<std::size_t>(m_plan.uInputBlockLimit);
@@ -56,7 +58,7 @@ PairBundle::PairBundle(const FixedRateConverter120dB::Plan& plan, int channels)
     m_stageOut.resize(8 * limit);
     const double mainRatio = 8.0 * static_cast<double>(m_plan.fFractionalRatio);
     m_output.resize(static_cast<std::size_t>(std::ceil(static_cast<double>(limit) * mainRatio)) + 16);
-    m_front.resize(2 * kBatch);
+    m_front.resize((m_bFrontQuadruples ? 4 : 2) * kBatch);
     m_calls.resize(kBatch / kChunk);
     m_pendingScratch.resize(m_halvings.size());
 }
@@ -211,7 +213,9 @@ void PairBundle::RunFront(const float* const* inputs, unsigned long count)
             source = target;
             target = target == m_ping.data() ? m_pong.data() : m_ping.data();
         }
-        if (m_bFrontDoubles) {
+        if (m_bFrontQuadruples) {
+            pairkernels::up4(m_kc3, m_kc2, source, k, m_front.data() + 4 * written);
+        } else if (m_bFrontDoubles) {
             pairkernels::up2(m_kc3, source, k, m_front.data() + 2 * written);
         } else if (m_plan.bPrefilter) {
             m_prefilter.run(source, k, m_front.data() + written);
@@ -249,7 +253,18 @@ unsigned long PairBundle::Interpolate(
     using Stage = FixedRateConverter120dB::Plan::Stage;
     const v2* staged = m_front.data() + position;
     unsigned long stagedCount = n;
-    if (m_bFrontDoubles) {
+    if (m_bFrontQuadruples) {
+        // The front has run kc3 and kc2; kc1 doubles once more.
+        const v2* quadrupled = m_front.data() + 4 * position;
+        for (unsigned long done = 0; done < 4 * n;) {
+            const unsigned long s = std::min(4 * kSlice, 4 * n - done);
+            pairkernels::upOuter(
+                m_kc1, pairkernels::kKc1, quadrupled + done, s, m_stageOut.data() + 2 * done);
+            done += s;
+        }
+        staged = m_stageOut.data();
+        stagedCount = 8 * n;
+    } else if (m_bFrontDoubles) {
         // The front has run the first doubling.
         staged = m_front.data() + 2 * position;
         stagedCount = 2 * n;

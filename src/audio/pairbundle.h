@@ -64,6 +64,7 @@ private:
     std::vector<Halving> m_halvings;
     pairkernels::PairedPrefilter<kSections> m_prefilter;
     bool m_bFrontDoubles = false; // the front also runs the first doubling
+    bool m_bFrontQuadruples = false; // ... and the second, of an 8x interpolation
     pairkernels::Kc3Chain m_kc3;
     pairkernels::Kc2Chain m_kc2;
     pairkernels::Kc1Chain m_kc1;

@@ -132,6 +132,32 @@ inline void up4Outer(Kc2Chain& middle, Kc1Chain& outer, const v2* in, unsigned l
     outer = c1;
 }
 
+// kc3 then kc2 in one pass (the first two stages of the 8x interpolation), skewed in the same way.
+inline void up4(Kc3Chain& first, Kc2Chain& middle, const v2* in, unsigned long n, v2* out)
+{
+    if (n == 0)
+        return;
+    Kc3Chain c3 = first;
+    Kc2Chain c2 = middle;
+    auto doubled = [&](unsigned long i) {
+        const v2 xe = in[i] + halfband::kEpsilon;
+        return c3.run(join(xe, xe), kKc3);
+    };
+    auto rest = [&](v4 r3, v2* o) {
+        store2(o, c2.run(join(low(r3), low(r3)), kKc2));
+        store2(o + 2, c2.run(join(high(r3), high(r3)), kKc2));
+    };
+    v4 r3 = doubled(0);
+    for (unsigned long i = 0; i + 1 < n; ++i) {
+        const v4 next = doubled(i + 1);
+        rest(r3, out + 4 * i);
+        r3 = next;
+    }
+    rest(r3, out + 4 * (n - 1));
+    first = c3;
+    middle = c2;
+}
+
 // The whole 8x interpolation (kc3, kc2, kc1) in one pass, skewed in the same way: the kc3 step of the
 // next input comes before the kc2 and kc1 steps of this one.
 inline void up8(Kc3Chain& first, Kc2Chain& middle, Kc1Chain& outer, const v2* in, unsigned long n, v2* out)
