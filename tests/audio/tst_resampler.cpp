@@ -4,6 +4,7 @@
 #include "audio/dspblocks.h"
 #include "audio/fixedrateconverter.h"
 #include "audio/fractionalresampler.h"
+#include "audio/halfband.h"
 #include "audio/halfbanddecimators.h"
 #include "audio/halfbandinterpolators.h"
 #include "audio/normlib.h"
@@ -295,6 +296,41 @@ private Q_SLOTS:
                 QVERIFY2(cascadeDb(tuned.data(), n, w) <= -134.0, qPrintable(QString::number(w / to)));
             QVERIFY(cascadeDb(tuned.data(), n, 0.97 * to) > -100.0); // the edge moved, not beyond
         }
+    }
+
+    void halfBandSetsStopBands_data()
+    {
+        QTest::addColumn<std::vector<float>>("upper");
+        QTest::addColumn<std::vector<float>>("lower");
+        QTest::addColumn<double>("stopBand"); // fraction of pi at the set's higher rate
+        using namespace halfband;
+        auto v = [](const auto& a) { return std::vector<float>(a.begin(), a.end()); };
+        QTest::newRow("kc3") << v(Kc3::_kc3Upper) << v(Kc3::_kc3Lower) << 0.535;
+        QTest::newRow("kc2") << v(Kc2::_kc2Upper) << v(Kc2::_kc2Lower) << 0.72;
+        QTest::newRow("kc1") << v(Kc1::_kc1Upper) << v(Kc1::_kc1Lower) << 0.86;
+    }
+    void halfBandSetsStopBands()
+    {
+        // (Aupper(z^2) + z^-1 Alower(z^2)) / 2: at least 135 dB down over the stop band, flat in the
+        // mirrored pass band.
+        QFETCH(std::vector<float>, upper);
+        QFETCH(std::vector<float>, lower);
+        QFETCH(double, stopBand);
+        auto response = [&](double w) {
+            const std::complex<double> z1 = std::polar(1.0, -w);
+            const std::complex<double> z2 = z1 * z1;
+            std::complex<double> a = 1.0;
+            std::complex<double> b = 1.0;
+            for (float c : upper)
+                a *= (double(c) + z2) / (1.0 + double(c) * z2);
+            for (float c : lower)
+                b *= (double(c) + z2) / (1.0 + double(c) * z2);
+            return 20.0 * std::log10(std::abs(0.5 * (a + z1 * b)));
+        };
+        for (double w = stopBand * std::numbers::pi; w <= std::numbers::pi; w += 0.0005)
+            QVERIFY2(response(w) <= -135.0, qPrintable(QString::number(w / std::numbers::pi)));
+        for (double w = 0.0; w <= (1.0 - stopBand) * std::numbers::pi; w += 0.0005)
+            QVERIFY2(std::abs(response(w)) <= 1e-6, qPrintable(QString::number(w / std::numbers::pi)));
     }
 
     void stagesDeleteThroughTheInterface()
