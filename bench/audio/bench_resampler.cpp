@@ -1,8 +1,9 @@
-// Sample-rate conversion: seconds to convert long stereo files to 44.1 kHz 16-bit through
-// ConvertAudioFile, next to libsoxr (very high quality) and libsamplerate (best sinc) doing the
-// same file-to-file job in the same run, and each converter's quality on sine tones.
+// Sample-rate conversion: seconds to convert long stereo 16-bit files through ConvertAudioFile, next
+// to libsoxr (very high quality) doing the same file-to-file job in the same run with the same
+// number of threads (1 and 2), as the median of several runs; and both converters' quality on
+// sine tones.
 //
-//   bench_resampler [--seconds S] [--quality-only]
+//   bench_resampler [--seconds S] [--runs N] [--quality-only]
 #include "../../tests/audio/toneanalysis.h"
 #include "audio/fixedrateconverter.h"
 #include "audio/normlib.h"
@@ -12,7 +13,6 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
-#include <samplerate.h>
 #include <sndfile.h>
 #include <soxr.h>
 
@@ -66,15 +66,15 @@ bool writeSource(const std::string& path, int rate, double seconds)
 using BlockConverter = std::function<long long(
     const float* in, long long frames, float* out, long long outCapacity, bool last)>;
 
-// Reads `source`, converts to 44100 Hz and writes a 16-bit WAV, as ConvertAudioFile does.
-double fileJob(
-    const std::string& source, const std::string& target, double ratio, const BlockConverter& convert)
+// Reads `source`, converts to `outRate` and writes a 16-bit WAV, as ConvertAudioFile does.
+double fileJob(const std::string& source, const std::string& target, int outRate, double ratio,
+    const BlockConverter& convert)
 {
     const auto start = std::chrono::steady_clock::now();
     SF_INFO info {};
     SNDFILE* in = sf_open(source.c_str(), SFM_READ, &info);
     SF_INFO outInfo {};
-    outInfo.samplerate = 44100;
+    outInfo.samplerate = outRate;
     outInfo.channels = kChannels;
     outInfo.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE* out = sf_open(target.c_str(), SFM_WRITE, &outInfo);
@@ -120,51 +120,6 @@ BlockConverter soxrConverter(double inRate, double outRate, int threads)
     };
 }
 
-BlockConverter srcConverter(double ratio)
-{
-    int error = 0;
-    std::shared_ptr<SRC_STATE> s(src_new(SRC_SINC_BEST_QUALITY, kChannels, &error), src_delete);
-    return [s, ratio](const float* in, long long frames, float* out, long long capacity, bool last) {
-        long long total = 0;
-        SRC_DATA d {};
-        d.data_in = in;
-        d.input_frames = static_cast<long>(frames);
-        d.src_ratio = ratio;
-        d.end_of_input = last ? 1 : 0;
-        do {
-            d.data_out = out + total * kChannels;
-            d.output_frames = static_cast<long>(capacity - total);
-            src_process(s.get(), &d);
-            total += d.output_frames_gen;
-            d.data_in += d.input_frames_used * kChannels;
-            d.input_frames -= d.input_frames_used;
-        } while ((d.input_frames > 0 || (last && d.output_frames_gen > 0)) && total < capacity);
-        return total;
-    };
-}
-
-// Our converter on one thread, channel after channel: the straightforward implementation.
-BlockConverter ownConverter(float ratio)
-{
-    auto lanes = std::make_shared<std::vector<std::unique_ptr<FixedRateConverter120dB>>>();
-    for (int c = 0; c < kChannels; ++c)
-        lanes->push_back(std::make_unique<FixedRateConverter120dB>(ratio));
-    auto planarIn = std::make_shared<std::vector<float>>(kBlock);
-    auto planarOut = std::make_shared<std::vector<float>>(kBlock * 9 + 64);
-    return [=](const float* in, long long frames, float* out, long long, bool) {
-        long long produced = 0;
-        for (int c = 0; c < kChannels; ++c) {
-            for (long long i = 0; i < frames; ++i)
-                (*planarIn)[static_cast<std::size_t>(i)] = in[i * kChannels + c];
-            produced = static_cast<long long>((*lanes)[static_cast<std::size_t>(c)]->Process(
-                planarIn->data(), static_cast<unsigned long>(frames), planarOut->data()));
-            for (long long i = 0; i < produced; ++i)
-                out[i * kChannels + c] = (*planarOut)[static_cast<std::size_t>(i)];
-        }
-        return produced;
-    };
-}
-
 // Mono tone converters for the quality figures.
 toneanalysis::Converter monoSoxr(double inRate, double outRate)
 {
@@ -177,23 +132,6 @@ toneanalysis::Converter monoSoxr(double inRate, double outRate)
         soxr_oneshot(inRate, outRate, 1, x.data(), x.size(), nullptr, y.data(), y.size(), &done, &io,
             &quality, nullptr);
         y.resize(done);
-        return y;
-    };
-}
-
-toneanalysis::Converter monoSrc(double inRate, double outRate)
-{
-    return [=](const std::vector<float>& x) {
-        std::vector<float> y(
-            static_cast<std::size_t>(static_cast<double>(x.size()) * outRate / inRate) + 4096);
-        SRC_DATA d {};
-        d.data_in = x.data();
-        d.input_frames = static_cast<long>(x.size());
-        d.data_out = y.data();
-        d.output_frames = static_cast<long>(y.size());
-        d.src_ratio = outRate / inRate;
-        src_simple(&d, SRC_SINC_BEST_QUALITY, 1);
-        y.resize(static_cast<std::size_t>(d.output_frames_gen));
         return y;
     };
 }
@@ -212,17 +150,22 @@ toneanalysis::Converter monoOwn(double inRate, double outRate)
 struct Quality {
     double passbandErrorDb = 0.0;
     double aliasDbFs = -999.0;
-    double thdnDb = -999.0;
+    double thdnDb = -999.0; // tones up to 15 kHz
+    double thdnTopDb = -999.0; // 19 and 20 kHz
 };
 
 Quality quality(const toneanalysis::Converter& convert, double inRate, double outRate)
 {
     Quality q;
     const double edge = toneanalysis::bandEdge(inRate, outRate);
-    for (double f : {20.0, 1000.0, 0.5 * edge, 0.9 * edge, 0.97 * edge, edge}) {
+    // 1, 15, 19 and 20 kHz, moved down in proportion where the band ends below 20 kHz.
+    const double scale = edge / 20000.0;
+    for (double f : {20.0, 1000.0 * scale, 15000.0 * scale, 19000.0 * scale, edge}) {
         const toneanalysis::ToneResult r = toneanalysis::measure(convert, inRate, outRate, f, edge);
         q.passbandErrorDb = std::max(q.passbandErrorDb, std::abs(r.gainDb));
-        if (f >= 1000.0)
+        if (f > 15000.0 * scale)
+            q.thdnTopDb = std::max(q.thdnTopDb, r.thdnDb);
+        else if (f >= 1000.0 * scale)
             q.thdnDb = std::max(q.thdnDb, r.thdnDb);
     }
     if (inRate > outRate) {
@@ -245,65 +188,84 @@ double timed(const std::function<void()>& job)
     job();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void printQuality(const char* name, const Quality& q, double in, double out)
+{
+    char alias[32] = "-";
+    if (in > out)
+        std::snprintf(alias, sizeof alias, "%.1f", q.aliasDbFs);
+    std::printf(" | %s %.3f / %s / %.1f / %.1f", name, q.passbandErrorDb, alias, q.thdnDb, q.thdnTopDb);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     double seconds = 600.0;
+    int runs = 3;
     bool qualityOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
             seconds = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--quality-only") == 0)
             qualityOnly = true;
     }
     NormLibSetDiagnostics(false);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false")); // no trace lines
-    const double rates[] = {48000.0, 96000.0, 22050.0};
+    const std::pair<double, double> pairs[] = {
+        {48000.0, 44100.0}, {96000.0, 44100.0}, {192000.0, 44100.0}, {22050.0, 44100.0}, {44100.0, 48000.0}};
 
     std::printf(
-        "Quality on -1 dBFS tones (worst over the tones; passband to 20 kHz or 0.907 x the lower Nyquist)\n");
-    std::printf("%-16s %-22s %12s %12s %12s\n", "pair", "converter", "passband dB", "alias dBFS", "THD+N dB");
-    for (double in : rates) {
-        const struct {
-            const char* name;
-            toneanalysis::Converter convert;
-        } converters[] = {{"ConvertAudioFile", monoOwn(in, 44100.0)}, {"libsoxr VHQ", monoSoxr(in, 44100.0)},
-            {"libsamplerate best", monoSrc(in, 44100.0)}};
-        for (const auto& c : converters) {
-            const Quality q = quality(c.convert, in, 44100.0);
-            char alias[32] = "-";
-            if (in > 44100.0)
-                std::snprintf(alias, sizeof alias, "%.1f", q.aliasDbFs);
-            std::printf("%-16s %-22s %12.3f %12s %12.1f\n", (std::to_string(int(in)) + "->44100").c_str(),
-                c.name, q.passbandErrorDb, alias, q.thdnDb);
-        }
+        "Quality on -1 dBFS tones, worst over the tones: passband error dB / alias dBFS / THD+N dB up to\n"
+        "15 kHz / THD+N dB at 19 and 20 kHz\n");
+    for (const auto& [in, out] : pairs) {
+        std::printf("%6.0f->%-6.0f", in, out);
+        printQuality("ours", quality(monoOwn(in, out), in, out), in, out);
+        printQuality("soxr VHQ", quality(monoSoxr(in, out), in, out), in, out);
+        std::printf("\n");
     }
     if (qualityOnly)
         return 0;
 
     QTemporaryDir dir;
     std::printf(
-        "\nSeconds to convert %.0f s of stereo 16-bit WAV to 44100 Hz 16-bit WAV (file to file)\n", seconds);
-    std::printf("%-10s %14s %14s %14s %14s %14s\n", "source", "ConvertAudio", "own 1 thread", "soxr VHQ 1t",
-        "soxr VHQ auto", "src best");
-    for (double in : rates) {
-        const std::string source = dir.filePath(QStringLiteral("source.wav")).toStdString();
-        const std::string target = dir.filePath(QStringLiteral("target.wav")).toStdString();
+        "\nSeconds to convert %.0f s of stereo 16-bit WAV to 16-bit WAV, file to file, median of %d runs;\n"
+        "ratio = soxr time / our time (above 1: we are faster)\n",
+        seconds, runs);
+    std::printf("%-14s %9s %9s %7s   %9s %9s %7s\n", "pair", "ours 1t", "soxr 1t", "ratio", "ours 2t",
+        "soxr 2t", "ratio");
+    const std::string source = dir.filePath(QStringLiteral("source.wav")).toStdString();
+    const std::string target = dir.filePath(QStringLiteral("target.wav")).toStdString();
+    for (const auto& [in, out] : pairs) {
         if (!writeSource(source, static_cast<int>(in), seconds)) {
             std::fprintf(stderr, "cannot write %s\n", source.c_str());
             return 1;
         }
-        const double ratio = 44100.0 / in;
-        const double ours
-            = timed([&] { ConvertAudioFile(source.c_str(), target.c_str(), 2, false, 16, 44100); });
-        const double ownSingle = fileJob(source, target, ratio, ownConverter(static_cast<float>(ratio)));
-        const double soxr1 = fileJob(source, target, ratio, soxrConverter(in, 44100.0, 1));
-        const double soxrAuto = fileJob(source, target, ratio, soxrConverter(in, 44100.0, 0));
-        const double src = fileJob(source, target, ratio, srcConverter(ratio));
-        std::printf(
-            "%-10.0f %14.2f %14.2f %14.2f %14.2f %14.2f\n", in, ours, ownSingle, soxr1, soxrAuto, src);
-        QFile::remove(QString::fromStdString(source));
+        const double ratio = out / in;
+        std::vector<double> t[4];
+        for (int r = 0; r < runs; ++r) {
+            for (int threads : {1, 2}) {
+                NormLibSetThreadLimit(threads);
+                t[threads == 1 ? 0 : 2].push_back(timed([&] {
+                    ConvertAudioFile(
+                        source.c_str(), target.c_str(), 2, false, 16, static_cast<unsigned>(out));
+                }));
+                t[threads == 1 ? 1 : 3].push_back(
+                    fileJob(source, target, static_cast<int>(out), ratio, soxrConverter(in, out, threads)));
+            }
+        }
+        NormLibSetThreadLimit(0);
+        const double m[4] = {median(t[0]), median(t[1]), median(t[2]), median(t[3])};
+        std::printf("%6.0f->%-6.0f %9.2f %9.2f %7.2f   %9.2f %9.2f %7.2f\n", in, out, m[0], m[1], m[1] / m[0],
+            m[2], m[3], m[3] / m[2]);
+        std::fflush(stdout);
         QFile::remove(QString::fromStdString(target));
     }
     return 0;

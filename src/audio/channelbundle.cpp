@@ -45,6 +45,8 @@ ChannelBundle::ChannelBundle(float ratio, int channels)
     m_ping.resize(kChunk / 2);
     m_pong.resize(kChunk / 2);
     m_prefiltered.resize(kChunk);
+    if (!m_halvings.empty())
+        m_wide.resize(kChunk);
     m_stage2x.resize(2 * kSlice);
     m_stage4x.resize(4 * kSlice);
     m_stageOut.resize(8 * limit);
@@ -80,7 +82,8 @@ unsigned long ChannelBundle::Process(const float* const* inputs, unsigned long c
             v4* target = m_ping.data();
             for (Halving& h : m_halvings) {
                 if (h.bPrefilter) {
-                    stagekernels::prefilter(h.coefs, h.w1, h.w2, source, k, m_prefiltered.data());
+                    stagekernels::widePrefilter(
+                        h.coefs, h.w1, h.w2, source, k, m_prefiltered.data(), m_wide.data());
                     source = m_prefiltered.data();
                 }
                 k = stagekernels::down2(h.u3, h.l3, h.iPending, h.pending, source, k, target);

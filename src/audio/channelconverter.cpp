@@ -1,5 +1,7 @@
 #include "audio/channelconverter.h"
 
+#include "audio/threadlimit.h"
+
 #include <algorithm>
 #include <system_error>
 #include <thread>
@@ -52,15 +54,22 @@ void ChannelConverter::runJob(std::size_t job, unsigned long count)
     }
 }
 
+long long ChannelConverter::processInterleaved(const float* input, long long count, float* output)
+{
+    const auto n = static_cast<unsigned long>(std::clamp(count, 0LL, m_iInputBlock));
+    return static_cast<long long>(m_bundles[0].ProcessInterleaved(input, n, output));
+}
+
 long long ChannelConverter::process(long long count)
 {
     const auto n = static_cast<unsigned long>(std::clamp(count, 0LL, m_iInputBlock));
     const std::size_t jobs = m_produced.size();
     std::vector<std::thread> workers;
     std::size_t next = 1;
-    if (jobs > 1 && std::thread::hardware_concurrency() > 1) {
+    const std::size_t threads = static_cast<std::size_t>(audiothreads::limit());
+    if (jobs > 1 && threads > 1) {
         try {
-            for (; next < jobs; ++next)
+            for (; next < std::min(jobs, threads); ++next)
                 workers.emplace_back([this, next, n] { runJob(next, n); });
         } catch (const std::system_error&) {
             // No thread to be had: the remaining jobs run here.

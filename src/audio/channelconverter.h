@@ -24,6 +24,12 @@ public:
     // of samples now in each output.
     long long process(long long count);
 
+    // Whether the converter takes two channels as interleaved frames, without sorting the samples
+    // into channels and back; processInterleaved() then converts `count` (at most inputBlock())
+    // frames of `input` into `output` (room for outputBlock() frames) and returns the frames written.
+    bool interleavesStereo() const { return m_bundles.size() == 1 && m_bundles[0].Interleaves(); }
+    long long processInterleaved(const float* input, long long count, float* output);
+
 private:
     // One unit of work for a thread: a bundle of channels or one single-channel converter.
     void runJob(std::size_t job, unsigned long count);

@@ -2,14 +2,17 @@
 
 #include <cmath>
 
-const std::array<sBiquadCoefs, 7> cDSPBlocks::_antiAliasFilterPrototype {{
-    {0.0010589897f, 0.0020462256f, 0.0010589897f, 1.0880072f, -0.33465633f},
-    {1.0f, 1.5096714f, 1.0f, 0.8522583f, -0.46277827f},
-    {1.0f, 1.0271904f, 1.0f, 0.5459411f, -0.63017523f},
-    {1.0f, 0.6777551f, 1.0f, 0.29427063f, -0.7699713f},
-    {1.0f, 0.4654709f, 1.0f, 0.12680875f, -0.86755806f},
-    {1.0f, 0.34998837f, 1.0f, 0.030210903f, -0.9326063f},
-    {1.0f, 0.29983246f, 1.0f, -0.0134682795f, -0.9793069f},
+// Sections in order of rising pole radius; the overall gain sits in the first one and centres the
+// pass-band ripple on 0 dB.
+const std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections> cDSPBlocks::_antiAliasFilterPrototype {{
+    {0.000463757198f, 0.000902747386f, 0.000463757198f, 1.05556417f, -0.307693958f},
+    {1.0f, 1.59649706f, 1.0f, 0.874062419f, -0.41344589f},
+    {1.0f, 1.15490961f, 1.0f, 0.615932584f, -0.56440866f},
+    {1.0f, 0.798208296f, 1.0f, 0.378923208f, -0.704387188f},
+    {1.0f, 0.557550013f, 1.0f, 0.201850876f, -0.811631441f},
+    {1.0f, 0.40928176f, 1.0f, 0.0847339407f, -0.887376308f},
+    {1.0f, 0.325825095f, 1.0f, 0.0155939274f, -0.94067204f},
+    {1.0f, 0.288536459f, 1.0f, -0.0164456218f, -0.981417418f},
 }};
 
 void cDSPBlocks::ResampleIIRCornerFreq(sBiquadCoefs* pCoefs, float from, float to)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 // One biquad section's coefficients. The feedback terms are stored with the sign with which they
 // are added: the denominator is 1 - a1 z^-1 - a2 z^-2.
@@ -38,9 +39,12 @@ public:
     // low-pass to low-pass all-pass substitution z^-1 -> (z^-1 + r) / (1 + r z^-1).
     static void ResampleIIRCornerFreq(sBiquadCoefs* pCoefs, float from, float to);
 
-    // The 14th-order elliptic anti-alias low-pass: 0.0625 dB ripple up to pi/2, at least
-    // 119.9 dB down from 1.7190795 rad to pi.
-    static const std::array<sBiquadCoefs, 7> _antiAliasFilterPrototype;
+    // The 16th-order elliptic anti-alias low-pass: within +-0.01 dB up to pi/2, at least 134.5 dB
+    // down from 1.7132352 rad to pi. Retuned so that its stop band starts at the output's Nyquist
+    // frequency, it still passes 20 kHz flat at every rate it runs at, and alias products of
+    // -1 dBFS tones stay below -125 dBFS.
+    static constexpr std::size_t kAntiAliasSections = 8;
+    static const std::array<sBiquadCoefs, kAntiAliasSections> _antiAliasFilterPrototype;
     static constexpr float _aafPrototypePassBandFreqRadians = 1.5707964f;
-    static constexpr float _aafPrototypeStopBandFreqRadians = 1.7190795f;
+    static constexpr float _aafPrototypeStopBandFreqRadians = 1.7132352f;
 };

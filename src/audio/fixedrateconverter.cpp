@@ -8,8 +8,8 @@
 #include <numbers>
 
 namespace {
-// The sharp half-band filter is 120 dB down from this fraction of pi at its higher rate.
-constexpr float kHalfBandStopBand = 0.585f;
+// The sharp half-band filter is 136 dB down from this fraction of pi at its higher rate.
+constexpr float kHalfBandStopBand = 0.535f;
 } // namespace
 
 void FixedRateConverter120dB::Prefilter::tune(float stopBandRadians)
@@ -30,14 +30,14 @@ void FixedRateConverter120dB::Prefilter::reset()
 
 void FixedRateConverter120dB::Prefilter::run(const float* input, unsigned long count, float* output)
 {
-    std::array<float, 7> w1 {};
-    std::array<float, 7> w2 {};
-    for (std::size_t k = 0; k < 7; ++k) {
+    std::array<float, cDSPBlocks::kAntiAliasSections> w1 {};
+    std::array<float, cDSPBlocks::kAntiAliasSections> w2 {};
+    for (std::size_t k = 0; k < w1.size(); ++k) {
         w1[k] = sections[k].w1;
         w2[k] = sections[k].w2;
     }
     stagekernels::prefilter(coefs, w1, w2, input, count, output);
-    for (std::size_t k = 0; k < 7; ++k) {
+    for (std::size_t k = 0; k < w1.size(); ++k) {
         sections[k].w1 = w1[k];
         sections[k].w2 = w2[k];
     }
@@ -101,7 +101,9 @@ void FixedRateConverter120dB::DetermineDownsamplingStrategy(float ratio)
         if (ratio > 1.0f - kHalfBandStopBand) {
             halving = {true, static_cast<float>((1.0 - static_cast<double>(ratio)) * std::numbers::pi)};
             stage->bPrefilter = true;
-            stage->prefilter.tune(halving.fStopRadians);
+            Prefilter tuned;
+            tuned.tune(halving.fStopRadians);
+            stage->coefs = tuned.coefs;
         }
         m_plan.lstHalvings.push_back(halving);
         m_decimation.push_back(std::move(stage));
@@ -130,7 +132,8 @@ void FixedRateConverter120dB::Reset()
 {
     m_prefilter.reset();
     for (const std::unique_ptr<DecimationStage>& stage : m_decimation) {
-        stage->prefilter.reset();
+        stage->w1.fill(0.0);
+        stage->w2.fill(0.0);
         stage->down.Reset();
     }
     if (m_pFirstStage)
@@ -153,7 +156,8 @@ unsigned long FixedRateConverter120dB::Process(const float* input, unsigned long
         float* target = m_decimationPing.data();
         for (const std::unique_ptr<DecimationStage>& stage : m_decimation) {
             if (stage->bPrefilter) {
-                stage->prefilter.run(source, m, m_decimationInput.data());
+                stagekernels::widePrefilter(stage->coefs, stage->w1, stage->w2, source, m,
+                    m_decimationInput.data(), m_decimationWide.data());
                 source = m_decimationInput.data();
             }
             m = stage->down.Process(source, m, target);

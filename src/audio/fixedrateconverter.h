@@ -44,11 +44,11 @@ public:
     };
     const Plan& plan() const { return m_plan; }
 
-    // The seven sections of the anti-alias low-pass, moved so that its stop-band edge lies at
+    // The sections of the anti-alias low-pass, moved so that its stop-band edge lies at
     // `stopBandRadians` of the rate it runs at.
     struct Prefilter {
-        std::array<sBiquadCoefs, 7> coefs {};
-        std::array<sBiquadSection, 7> sections {};
+        std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections> coefs {};
+        std::array<sBiquadSection, cDSPBlocks::kAntiAliasSections> sections {};
 
         void tune(float stopBandRadians);
         void reset();
@@ -60,7 +60,9 @@ private:
     // half-band filter alone would let content fold into the output band.
     struct DecimationStage {
         Downsampler2x120dB down;
-        Prefilter prefilter;
+        std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections> coefs {};
+        std::array<double, cDSPBlocks::kAntiAliasSections> w1 {};
+        std::array<double, cDSPBlocks::kAntiAliasSections> w2 {};
         bool bPrefilter = false;
     };
 
@@ -80,6 +82,7 @@ private:
     std::vector<std::unique_ptr<DecimationStage>> m_decimation;
     Plan m_plan;
     std::array<float, kBufferSize> m_decimationInput {};
+    std::array<double, kBufferSize> m_decimationWide {};
     std::array<float, kBufferSize / 2> m_decimationPing {};
     std::array<float, kBufferSize / 2> m_decimationPong {};
 };

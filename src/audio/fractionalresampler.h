@@ -1,12 +1,13 @@
 #pragma once
 
 #include "audio/iresampler.h"
+#include "audio/stagekernels.h"
 
 #include <array>
 
-// Any ratio by 4-point, 4th-order polynomial interpolation. Only accurate for signals whose
+// Any ratio by 6-point, 5th-order polynomial interpolation. Only accurate for signals whose
 // content lies in the lowest eighth of the band, so it always runs behind an 8x oversampled
-// stream. The output runs two input samples behind the read position.
+// stream. The output runs three input samples behind the read position.
 class FractionalResampler120dB : public IResampler {
 public:
     explicit FractionalResampler120dB(float ratio);
@@ -17,5 +18,6 @@ private:
     double m_dPosition = 0.0;
     float m_fStep;
     float m_fRatio;
-    std::array<float, 3> m_fHistory {}; // the last three samples of the stream, oldest first
+    // The last samples of the stream, oldest first.
+    std::array<float, stagekernels::kFractionalHistory> m_fHistory {};
 };

@@ -16,8 +16,8 @@ protected:
 private:
     int m_iPending = 0;
     float m_fPending[2] {};
-    halfband::AllpassChain<5> m_kc3Lower;
-    halfband::AllpassChain<5> m_kc3Upper;
+    halfband::Kc3Allpass<> m_kc3Lower;
+    halfband::Kc3Allpass<> m_kc3Upper;
 };
 
 class Downsampler4x120dB : public Downsampler2x120dB {
@@ -31,8 +31,8 @@ protected:
 private:
     int m_iPending4 = 0;
     float m_fPending4[4] {};
-    halfband::AllpassChain<2> m_kc2Lower;
-    halfband::AllpassChain<2> m_kc2Upper;
+    halfband::Kc2Allpass<> m_kc2Lower;
+    halfband::Kc2Allpass<> m_kc2Upper;
 };
 
 class Downsampler8x120dB : public Downsampler4x120dB {
@@ -45,6 +45,6 @@ private:
 
     int m_iPending8 = 0;
     float m_fPending8[8] {};
-    halfband::AllpassChain<1> m_kc1Lower;
-    halfband::AllpassChain<2> m_kc1Upper;
+    halfband::Kc1Allpass<> m_kc1Lower;
+    halfband::Kc1Allpass<> m_kc1Upper;
 };

@@ -9,10 +9,10 @@ using namespace halfband;
 // The filter states are copied into locals for the length of a call: the compiler keeps them in
 // registers instead of reloading them after every store to the output, which might alias them.
 namespace {
-using Chain2 = AllpassChain<2>;
-using Chain1 = AllpassChain<1>;
+using Chain2 = Kc2Allpass<>;
+using Chain1 = Kc1Allpass<>;
 
-inline void up2Outer(Chain2& u1, Chain1& l1, float x, float* out)
+inline void up2Outer(Chain1& u1, Chain1& l1, float x, float* out)
 {
     out[0] = u1.run(x, Kc1::_kc1Upper);
     out[1] = l1.run(x, Kc1::_kc1Lower);
@@ -76,7 +76,7 @@ void UpsamplerResidual4xto8x120dB::Reset()
 
 unsigned long UpsamplerResidual4xto8x120dB::Process(const float* input, unsigned long count, float* output)
 {
-    Chain2 u1 = m_kc1Upper;
+    Chain1 u1 = m_kc1Upper;
     Chain1 l1 = m_kc1Lower;
     for (unsigned long i = 0; i < count; ++i)
         ::up2Outer(u1, l1, input[i] + kEpsilon, output + 2 * i);
@@ -96,7 +96,7 @@ unsigned long UpsamplerResidual2xto8x120dB::Process(const float* input, unsigned
 {
     Chain2 u2 = m_kc2Upper;
     Chain2 l2 = m_kc2Lower;
-    Chain2 u1 = m_kc1Upper;
+    Chain1 u1 = m_kc1Upper;
     Chain1 l1 = m_kc1Lower;
     for (unsigned long i = 0; i < count; ++i) {
         const float xe = input[i] + kEpsilon;

@@ -13,8 +13,8 @@ public:
     unsigned long Process(const float* input, unsigned long count, float* output) override;
 
 protected:
-    halfband::AllpassChain<5> m_kc3Lower;
-    halfband::AllpassChain<5> m_kc3Upper;
+    halfband::Kc3Allpass<> m_kc3Lower;
+    halfband::Kc3Allpass<> m_kc3Upper;
 };
 
 class Upsampler4x120dB : public Upsampler2x120dB {
@@ -27,8 +27,8 @@ protected:
     // samples in flight; every chain still sees its samples in the same order.
     static constexpr unsigned long kSlice = 512;
     std::array<float, 2 * kSlice> m_stage2x {};
-    halfband::AllpassChain<2> m_kc2Lower;
-    halfband::AllpassChain<2> m_kc2Upper;
+    halfband::Kc2Allpass<> m_kc2Lower;
+    halfband::Kc2Allpass<> m_kc2Upper;
 };
 
 class Upsampler8x120dB : public Upsampler4x120dB {
@@ -38,8 +38,8 @@ public:
 
 private:
     std::array<float, 4 * kSlice> m_stage4x {};
-    halfband::AllpassChain<1> m_kc1Lower;
-    halfband::AllpassChain<2> m_kc1Upper;
+    halfband::Kc1Allpass<> m_kc1Lower;
+    halfband::Kc1Allpass<> m_kc1Upper;
 };
 
 class UpsamplerResidual4xto8x120dB : public IResampler {
@@ -48,8 +48,8 @@ public:
     unsigned long Process(const float* input, unsigned long count, float* output) override;
 
 protected:
-    halfband::AllpassChain<1> m_kc1Lower;
-    halfband::AllpassChain<2> m_kc1Upper;
+    halfband::Kc1Allpass<> m_kc1Lower;
+    halfband::Kc1Allpass<> m_kc1Upper;
 };
 
 class UpsamplerResidual2xto8x120dB : public UpsamplerResidual4xto8x120dB {
@@ -58,6 +58,6 @@ public:
     unsigned long Process(const float* input, unsigned long count, float* output) override;
 
 private:
-    halfband::AllpassChain<2> m_kc2Lower;
-    halfband::AllpassChain<2> m_kc2Upper;
+    halfband::Kc2Allpass<> m_kc2Lower;
+    halfband::Kc2Allpass<> m_kc2Upper;
 };

@@ -3,6 +3,7 @@
 #include "audio/audioformats.h"
 #include "audio/audiowriter.h"
 #include "audio/channelconverter.h"
+#include "audio/threadlimit.h"
 #include "core/logging.h"
 
 #include <QFile>
@@ -196,6 +197,11 @@ bool askToGoOn(const NormLibProgress& progress, long long done, long long total)
 }
 } // namespace
 
+void NormLibSetThreadLimit(int threads)
+{
+    audiothreads::g_iLimit.store(std::max(threads, 0), std::memory_order_relaxed);
+}
+
 void NormLibSetDiagnostics(bool bEnabled)
 {
     bDiagnostics.store(bEnabled, std::memory_order_relaxed);
@@ -204,6 +210,37 @@ void NormLibSetDiagnostics(bool bEnabled)
 unsigned int getSampleCountForTime(int sampleRate, int milliseconds)
 {
     return static_cast<unsigned int>(sampleRate * milliseconds / 1000);
+}
+
+// One block of `n` interleaved frames through the converters channel by channel: sorted into the
+// channels (mixed into one when `mix`), converted, and interleaved again; returns the frames made.
+static long long convertChannels(ChannelConverter& converter, const std::vector<float>& interleaved,
+    int inChannels, bool mix, long long n, std::vector<float>& outInterleaved, int channels)
+{
+    if (mix) {
+        // Channels 1 and onward added into channel 0, then scaled by 1 / channel count.
+        float* in = converter.input(0);
+        const float scale = 1.0f / static_cast<float>(inChannels);
+        for (long long i = 0; i < n; ++i) {
+            float sum = interleaved[static_cast<std::size_t>(i * inChannels)];
+            for (int c = 1; c < inChannels; ++c)
+                sum += interleaved[static_cast<std::size_t>(i * inChannels + c)];
+            in[i] = sum * scale;
+        }
+    } else {
+        for (int c = 0; c < converter.channels(); ++c) {
+            float* in = converter.input(c);
+            for (long long i = 0; i < n; ++i)
+                in[i] = interleaved[static_cast<std::size_t>(i * inChannels + c)];
+        }
+    }
+    const long long produced = converter.process(n);
+    for (int c = 0; c < channels; ++c) {
+        const float* out = converter.output(c % converter.channels());
+        for (long long i = 0; i < produced; ++i)
+            outInterleaved[static_cast<std::size_t>(i * channels + c)] = out[i];
+    }
+    return produced;
 }
 
 int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels, bool mixToMono,
@@ -250,33 +287,15 @@ int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels
     std::vector<float> outInterleaved(static_cast<std::size_t>(converter.outputBlock() * channels));
     const long long length = reader->frames();
     long long position = 0;
+    // Stereo to stereo goes through as frames, as the file holds them.
+    const bool frames = !mix && inChannels == 2 && channels == 2 && converter.interleavesStereo();
     for (;;) {
         const long long n = reader->read(interleaved.data(), converter.inputBlock());
         if (n <= 0)
             break;
-        if (mix) {
-            // Channels 1 and onward added into channel 0, then scaled by 1 / channel count.
-            float* in = converter.input(0);
-            const float scale = 1.0f / static_cast<float>(inChannels);
-            for (long long i = 0; i < n; ++i) {
-                float sum = interleaved[static_cast<std::size_t>(i * inChannels)];
-                for (int c = 1; c < inChannels; ++c)
-                    sum += interleaved[static_cast<std::size_t>(i * inChannels + c)];
-                in[i] = sum * scale;
-            }
-        } else {
-            for (int c = 0; c < converter.channels(); ++c) {
-                float* in = converter.input(c);
-                for (long long i = 0; i < n; ++i)
-                    in[i] = interleaved[static_cast<std::size_t>(i * inChannels + c)];
-            }
-        }
-        const long long produced = converter.process(n);
-        for (int c = 0; c < channels; ++c) {
-            const float* out = converter.output(c % converter.channels());
-            for (long long i = 0; i < produced; ++i)
-                outInterleaved[static_cast<std::size_t>(i * channels + c)] = out[i];
-        }
+        const long long produced = frames
+            ? converter.processInterleaved(interleaved.data(), n, outInterleaved.data())
+            : convertChannels(converter, interleaved, inChannels, mix, n, outInterleaved, channels);
         if (produced > 0 && !writer->write(outInterleaved.data(), produced))
             return writeFailed();
         position += n;

@@ -52,5 +52,8 @@ int EditAudioFile(
 // own (the command-line tool) turns them off.
 void NormLibSetDiagnostics(bool bEnabled);
 
+// At most `threads` threads per operation (0: as many as help).
+void NormLibSetThreadLimit(int threads);
+
 // sampleRate * milliseconds / 1000 in integer arithmetic.
 unsigned int getSampleCountForTime(int sampleRate, int milliseconds);

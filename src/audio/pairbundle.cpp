@@ -1,9 +1,11 @@
 #include "audio/pairbundle.h"
 
 #include "audio/stagekernels.h"
+#include "audio/threadlimit.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -14,7 +16,7 @@ constexpr unsigned long kBatch = 4 * kChunk;
 // The front publishes its output in pieces of this many input samples.
 constexpr unsigned long kFrontPiece = 2048;
 
-std::array<sBiquadCoefs, 7> tunedCoefs(float stopRadians)
+std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections> tunedCoefs(float stopRadians)
 {
     FixedRateConverter120dB::Prefilter tuned;
     tuned.tune(stopRadians);
@@ -30,14 +32,18 @@ PairBundle::PairBundle(const FixedRateConverter120dB::Plan& plan, int channels)
         Halving halving;
         halving.bPrefilter = h.bPrefilter;
         if (h.bPrefilter)
-            halving.prefilter.tune(tunedCoefs(h.fStopRadians), 0);
+            halving.coefs = tunedCoefs(h.fStopRadians);
         m_halvings.push_back(halving);
     }
     if (m_plan.bPrefilter)
         m_prefilter.tune(tunedCoefs(m_plan.fPrefilterStopRadians), 0);
-    // With halvings the front has enough to do; otherwise it takes over the low-pass and the first
-    // doubling, which leaves the two threads about equal shares.
-    m_bFrontDoubles = m_halvings.empty() && m_plan.eFirstStage != FixedRateConverter120dB::Plan::Stage::None;
+    // The front runs the halvings and the anti-alias low-pass, the back the interpolation, in one
+    // pass on one thread. With a second thread and nothing else for the front (up-conversion), the
+    // front also takes the first doubling, or the first two of an 8x interpolation, so that the
+    // threads share the work.
+    m_bFrontDoubles = m_halvings.empty() && !m_plan.bPrefilter
+        && m_plan.eFirstStage != FixedRateConverter120dB::Plan::Stage::None && audiothreads::limit() >= 2;
+    m_bFrontQuadruples = m_bFrontDoubles && m_plan.eFirstStage == FixedRateConverter120dB::Plan::Stage::Up8;
     if (m_plan.fFractionalRatio > 0.0f)
         m_fStep = 1.0f / m_plan.fFractionalRatio;
     const auto limit = static_cast<std::size_t>(m_plan.uInputBlockLimit);
@@ -45,26 +51,43 @@ PairBundle::PairBundle(const FixedRateConverter120dB::Plan& plan, int channels)
     m_ping.resize(kChunk / 2);
     m_pong.resize(kChunk / 2);
     m_prefiltered.resize(kChunk);
+    if (!m_halvings.empty())
+        m_wide.resize(kChunk);
     m_stage2x.resize(2 * kSlice);
     m_stage4x.resize(4 * kSlice);
     m_stageOut.resize(8 * limit);
     const double mainRatio = 8.0 * static_cast<double>(m_plan.fFractionalRatio);
     m_output.resize(static_cast<std::size_t>(std::ceil(static_cast<double>(limit) * mainRatio)) + 16);
-    m_front.resize(2 * kBatch);
-    m_backPrefiltered.resize(limit);
+    m_front.resize((m_bFrontQuadruples ? 4 : 2) * kBatch);
     m_calls.resize(kBatch / kChunk);
     m_pendingScratch.resize(m_halvings.size());
+}
+
+unsigned long PairBundle::ProcessInterleaved(const float* input, unsigned long count, float* output)
+{
+    if (m_iChannels != 2)
+        return 0;
+    m_bInterleaved = true;
+    const float* inputs[2] = {input, nullptr};
+    float* outputs[2] = {output, nullptr};
+    const unsigned long produced = Process(inputs, count, outputs);
+    m_bInterleaved = false;
+    return produced;
 }
 
 unsigned long PairBundle::Process(const float* const* inputs, unsigned long count, float* const* outputs)
 {
     // Batches of a multiple of every block limit and of kChunk keep all block boundaries where
     // one call of the whole count would put them.
+    // On one thread the front's output is consumed at once, so smaller batches keep it in cache.
+    const unsigned long batch = audiothreads::limit() < 2 ? kChunk : kBatch;
+    const bool separate = m_iChannels == 2 && !m_bInterleaved;
+    const unsigned long stride = m_bInterleaved ? 2 : 1;
     unsigned long total = 0;
     for (unsigned long done = 0; done < count;) {
-        const unsigned long n = std::min(count - done, kBatch);
-        const float* in[2] = {inputs[0] + done, m_iChannels == 2 ? inputs[1] + done : nullptr};
-        float* out[2] = {outputs[0] + total, m_iChannels == 2 ? outputs[1] + total : nullptr};
+        const unsigned long n = std::min(count - done, batch);
+        const float* in[2] = {inputs[0] + stride * done, separate ? inputs[1] + done : nullptr};
+        float* out[2] = {outputs[0] + stride * total, separate ? outputs[1] + total : nullptr};
         total += ProcessBatch(in, n, out);
         done += n;
     }
@@ -115,9 +138,11 @@ unsigned long PairBundle::ProcessBatch(const float* const* inputs, unsigned long
 
 bool PairBundle::StartHelper()
 {
+    if (audiothreads::limit() < 2)
+        return false;
     if (m_helper.joinable())
         return true;
-    if (m_bHelperFailed || std::thread::hardware_concurrency() < 2)
+    if (m_bHelperFailed)
         return false;
     try {
         m_helper = std::thread([this] { HelperLoop(); });
@@ -164,7 +189,10 @@ void PairBundle::RunFront(const float* const* inputs, unsigned long count)
     for (unsigned long start = 0; start < count; start += kFrontPiece) {
         const unsigned long m = std::min(count - start, kFrontPiece);
         const float* in0 = inputs[0] + start;
-        if (m_iChannels == 2) {
+        if (m_bInterleaved) {
+            // The frames are already the pairs the kernels work on.
+            std::memcpy(m_input.data(), inputs[0] + 2 * start, m * sizeof(v2));
+        } else if (m_iChannels == 2) {
             const float* in1 = inputs[1] + start;
             for (unsigned long i = 0; i < m; ++i)
                 m_input[i] = v2 {in0[i], in1[i]};
@@ -177,19 +205,20 @@ void PairBundle::RunFront(const float* const* inputs, unsigned long count)
         v2* target = m_ping.data();
         for (Halving& h : m_halvings) {
             if (h.bPrefilter) {
-                h.prefilter.run(source, k, m_prefiltered.data());
+                stagekernels::widePrefilter(
+                    h.coefs, h.w1, h.w2, source, k, m_prefiltered.data(), m_wide.data());
                 source = m_prefiltered.data();
             }
             k = pairkernels::down2(h.kc3, h.iPending, h.pending, source, k, target);
             source = target;
             target = target == m_ping.data() ? m_pong.data() : m_ping.data();
         }
-        if (m_bFrontDoubles) {
-            if (m_plan.bPrefilter) {
-                m_prefilter.run(source, k, m_prefiltered.data());
-                source = m_prefiltered.data();
-            }
+        if (m_bFrontQuadruples) {
+            pairkernels::up4(m_kc3, m_kc2, source, k, m_front.data() + 4 * written);
+        } else if (m_bFrontDoubles) {
             pairkernels::up2(m_kc3, source, k, m_front.data() + 2 * written);
+        } else if (m_plan.bPrefilter) {
+            m_prefilter.run(source, k, m_front.data() + written);
         } else {
             std::copy(source, source + k, m_front.data() + written);
         }
@@ -224,8 +253,19 @@ unsigned long PairBundle::Interpolate(
     using Stage = FixedRateConverter120dB::Plan::Stage;
     const v2* staged = m_front.data() + position;
     unsigned long stagedCount = n;
-    if (m_bFrontDoubles) {
-        // The front has run the anti-alias low-pass and the first doubling.
+    if (m_bFrontQuadruples) {
+        // The front has run kc3 and kc2; kc1 doubles once more.
+        const v2* quadrupled = m_front.data() + 4 * position;
+        for (unsigned long done = 0; done < 4 * n;) {
+            const unsigned long s = std::min(4 * kSlice, 4 * n - done);
+            pairkernels::upOuter(
+                m_kc1, pairkernels::kKc1, quadrupled + done, s, m_stageOut.data() + 2 * done);
+            done += s;
+        }
+        staged = m_stageOut.data();
+        stagedCount = 8 * n;
+    } else if (m_bFrontDoubles) {
+        // The front has run the first doubling.
         staged = m_front.data() + 2 * position;
         stagedCount = 2 * n;
         if (m_plan.eFirstStage == Stage::Up4 || m_plan.eFirstStage == Stage::Up8) {
@@ -236,9 +276,7 @@ unsigned long PairBundle::Interpolate(
                     pairkernels::upOuter(
                         m_kc2, pairkernels::kKc2, doubled + done, s, m_stageOut.data() + 2 * done);
                 } else {
-                    pairkernels::upOuter(m_kc2, pairkernels::kKc2, doubled + done, s, m_stage4x.data());
-                    pairkernels::upOuter(
-                        m_kc1, pairkernels::kKc1, m_stage4x.data(), 2 * s, m_stageOut.data() + 4 * done);
+                    pairkernels::up4Outer(m_kc2, m_kc1, doubled + done, s, m_stageOut.data() + 4 * done);
                 }
                 done += s;
             }
@@ -246,12 +284,8 @@ unsigned long PairBundle::Interpolate(
             stagedCount = (m_plan.eFirstStage == Stage::Up4 ? 4 : 8) * n;
         }
     } else {
+        // The front has run the anti-alias low-pass.
         const v2* source = staged;
-        if (m_plan.bPrefilter) {
-            m_prefilter.run(source, n, m_backPrefiltered.data());
-            source = m_backPrefiltered.data();
-        }
-        staged = source;
         if (m_plan.eFirstStage != Stage::None) {
             const unsigned long factor
                 = m_plan.eFirstStage == Stage::Up2 ? 2 : (m_plan.eFirstStage == Stage::Up4 ? 4 : 8);
@@ -264,9 +298,7 @@ unsigned long PairBundle::Interpolate(
                     pairkernels::up2(m_kc3, source + done, s, m_stage2x.data());
                     pairkernels::upOuter(m_kc2, pairkernels::kKc2, m_stage2x.data(), 2 * s, out);
                 } else {
-                    pairkernels::up2(m_kc3, source + done, s, m_stage2x.data());
-                    pairkernels::upOuter(m_kc2, pairkernels::kKc2, m_stage2x.data(), 2 * s, m_stage4x.data());
-                    pairkernels::upOuter(m_kc1, pairkernels::kKc1, m_stage4x.data(), 4 * s, out);
+                    pairkernels::up8(m_kc3, m_kc2, m_kc1, source + done, s, out);
                 }
                 done += s;
             }
@@ -278,8 +310,12 @@ unsigned long PairBundle::Interpolate(
     unsigned long produced = stagedCount;
     if (m_plan.fFractionalRatio > 0.0f) {
         produced
-            = stagekernels::fractional(m_dPosition, m_fStep, m_history, staged, stagedCount, m_output.data());
+            = pairkernels::fractional(m_dPosition, m_fStep, m_history, staged, stagedCount, m_output.data());
         result = m_output.data();
+    }
+    if (m_bInterleaved) {
+        std::memcpy(outputs[0] + 2 * offset, result, produced * sizeof(v2));
+        return produced;
     }
     float* out0 = outputs[0] + offset;
     if (m_iChannels == 2) {

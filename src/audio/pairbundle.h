@@ -2,6 +2,7 @@
 
 #include "audio/fixedrateconverter.h"
 #include "audio/pairkernels.h"
+#include "audio/stagekernels.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -25,12 +26,19 @@ public:
     // Converts `count` samples of inputs[0..channels) into outputs[0..channels); returns the
     // number of samples written to each output.
     unsigned long Process(const float* const* inputs, unsigned long count, float* const* outputs);
+    // The same for two channels as interleaved frames (left, right, left, ...), as files hold them;
+    // the output is interleaved too. Returns 0 for a one-channel bundle.
+    unsigned long ProcessInterleaved(const float* input, unsigned long count, float* output);
 
 private:
     using v2 = pairkernels::v2;
+    using v2d = double __attribute__((vector_size(16)));
+    static constexpr int kSections = static_cast<int>(cDSPBlocks::kAntiAliasSections);
     struct Halving {
         bool bPrefilter = false;
-        pairkernels::PairedPrefilter<7> prefilter;
+        std::array<sBiquadCoefs, kSections> coefs {};
+        std::array<v2d, kSections> w1 {};
+        std::array<v2d, kSections> w2 {};
         pairkernels::Kc3Chain kc3;
         int iPending = 0;
         v2 pending {};
@@ -54,19 +62,20 @@ private:
     int m_iChannels;
     FixedRateConverter120dB::Plan m_plan;
     std::vector<Halving> m_halvings;
-    pairkernels::PairedPrefilter<7> m_prefilter;
-    bool m_bFrontDoubles = false; // the front also runs the low-pass and the first doubling
-    std::vector<v2> m_backPrefiltered;
+    pairkernels::PairedPrefilter<kSections> m_prefilter;
+    bool m_bFrontDoubles = false; // the front also runs the first doubling
+    bool m_bFrontQuadruples = false; // ... and the second, of an 8x interpolation
     pairkernels::Kc3Chain m_kc3;
     pairkernels::Kc2Chain m_kc2;
     pairkernels::Kc1Chain m_kc1;
     double m_dPosition = 0.0;
     float m_fStep = 0.0f;
-    std::array<v2, 3> m_history {};
+    std::array<v2, stagekernels::kFractionalHistory> m_history {};
     std::vector<v2> m_input;
     std::vector<v2> m_ping;
     std::vector<v2> m_pong;
     std::vector<v2> m_prefiltered;
+    std::vector<v2d> m_wide; // the halvings' low-pass in double precision
     std::vector<v2> m_stage2x;
     std::vector<v2> m_stage4x;
     std::vector<v2> m_stageOut;
@@ -86,5 +95,6 @@ private:
     unsigned long m_uJobCount = 0;
     bool m_bJob = false; // a front job is waiting or running
     bool m_bQuit = false;
+    bool m_bInterleaved = false; // the current call's samples are interleaved frames
     bool m_bHelperFailed = false;
 };

@@ -2,6 +2,7 @@
 
 #include "audio/dspblocks.h"
 #include "audio/halfband.h"
+#include "audio/stagekernels.h"
 
 #include <array>
 #include <cstddef>
@@ -71,15 +72,15 @@ template <std::size_t NU, std::size_t NL> struct PairedChain {
     void reset() { s.fill(v4 {}); }
 };
 
-using Kc3Chain = PairedChain<5, 5>;
-using Kc2Chain = PairedChain<2, 2>;
-using Kc1Chain = PairedChain<2, 1>;
+using Kc3Chain = PairedChain<halfband::Kc3::_kc3Upper.size(), halfband::Kc3::_kc3Lower.size()>;
+using Kc2Chain = PairedChain<halfband::Kc2::_kc2Upper.size(), halfband::Kc2::_kc2Lower.size()>;
+using Kc1Chain = PairedChain<halfband::Kc1::_kc1Upper.size(), halfband::Kc1::_kc1Lower.size()>;
 
-inline const std::array<v4, 5> kKc3
+inline const std::array<v4, halfband::Kc3::_kc3Upper.size()> kKc3
     = Kc3Chain::coefficients(halfband::Kc3::_kc3Upper, halfband::Kc3::_kc3Lower);
-inline const std::array<v4, 2> kKc2
+inline const std::array<v4, halfband::Kc2::_kc2Upper.size()> kKc2
     = Kc2Chain::coefficients(halfband::Kc2::_kc2Upper, halfband::Kc2::_kc2Lower);
-inline const std::array<v4, 2> kKc1
+inline const std::array<v4, halfband::Kc1::_kc1Upper.size()> kKc1
     = Kc1Chain::coefficients(halfband::Kc1::_kc1Upper, halfband::Kc1::_kc1Lower);
 
 // kc3: every input x gives U3(x + e), L3(x + e), two samples of the doubled stream.
@@ -101,6 +102,150 @@ void upOuter(PairedChain<NU, NL>& chain, const std::array<v4, NU>& a, const v2* 
     for (unsigned long i = 0; i < n; ++i)
         store2(out + 2 * i, c.run(join(in[i], in[i]), a));
     chain = c;
+}
+
+// The kc1 doubling of the two 4x samples held in `r` (the U2 and the L2 output of one 2x sample).
+inline void outerOfPair(Kc1Chain& c1, v4 r, v2* out)
+{
+    store2(out, c1.run(join(low(r), low(r)), kKc1));
+    store2(out + 2, c1.run(join(high(r), high(r)), kKc1));
+}
+
+// kc2 then kc1 in one pass: every input x of the 2x stream gives U1(U2(x)), L1(U2(x)), U1(L2(x)),
+// L1(L2(x)). Each chain sees its samples in the order of two separate passes, so the samples are
+// the same bits; the kc2 step of the next input is issued before the kc1 steps of this one, so that
+// the recurrences of the two sets overlap instead of running one after the other.
+inline void up4Outer(Kc2Chain& middle, Kc1Chain& outer, const v2* in, unsigned long n, v2* out)
+{
+    if (n == 0)
+        return;
+    Kc2Chain c2 = middle;
+    Kc1Chain c1 = outer;
+    v4 r = c2.run(join(in[0], in[0]), kKc2);
+    for (unsigned long i = 0; i + 1 < n; ++i) {
+        const v4 next = c2.run(join(in[i + 1], in[i + 1]), kKc2);
+        outerOfPair(c1, r, out + 4 * i);
+        r = next;
+    }
+    outerOfPair(c1, r, out + 4 * (n - 1));
+    middle = c2;
+    outer = c1;
+}
+
+// kc3 then kc2 in one pass (the first two stages of the 8x interpolation), skewed in the same way.
+inline void up4(Kc3Chain& first, Kc2Chain& middle, const v2* in, unsigned long n, v2* out)
+{
+    if (n == 0)
+        return;
+    Kc3Chain c3 = first;
+    Kc2Chain c2 = middle;
+    auto doubled = [&](unsigned long i) {
+        const v2 xe = in[i] + halfband::kEpsilon;
+        return c3.run(join(xe, xe), kKc3);
+    };
+    auto rest = [&](v4 r3, v2* o) {
+        store2(o, c2.run(join(low(r3), low(r3)), kKc2));
+        store2(o + 2, c2.run(join(high(r3), high(r3)), kKc2));
+    };
+    v4 r3 = doubled(0);
+    for (unsigned long i = 0; i + 1 < n; ++i) {
+        const v4 next = doubled(i + 1);
+        rest(r3, out + 4 * i);
+        r3 = next;
+    }
+    rest(r3, out + 4 * (n - 1));
+    first = c3;
+    middle = c2;
+}
+
+// The whole 8x interpolation (kc3, kc2, kc1) in one pass, skewed in the same way: the kc3 step of the
+// next input comes before the kc2 and kc1 steps of this one.
+inline void up8(Kc3Chain& first, Kc2Chain& middle, Kc1Chain& outer, const v2* in, unsigned long n, v2* out)
+{
+    if (n == 0)
+        return;
+    Kc3Chain c3 = first;
+    Kc2Chain c2 = middle;
+    Kc1Chain c1 = outer;
+    auto doubled = [&](unsigned long i) {
+        const v2 xe = in[i] + halfband::kEpsilon;
+        return c3.run(join(xe, xe), kKc3);
+    };
+    auto rest = [&](v4 r3, v2* o) {
+        const v4 a = c2.run(join(low(r3), low(r3)), kKc2);
+        const v4 b = c2.run(join(high(r3), high(r3)), kKc2);
+        outerOfPair(c1, a, o);
+        outerOfPair(c1, b, o + 4);
+    };
+    v4 r3 = doubled(0);
+    for (unsigned long i = 0; i + 1 < n; ++i) {
+        const v4 next = doubled(i + 1);
+        rest(r3, out + 8 * i);
+        r3 = next;
+    }
+    rest(r3, out + 8 * (n - 1));
+    first = c3;
+    middle = c2;
+    outer = c1;
+}
+
+// stagekernels::fractional for pairs, two output points at a time in the halves of one vector (each
+// half computes what the pair kernel would), so that the polynomial's arithmetic fills all lanes.
+inline unsigned long fractional(double& position, float step,
+    std::array<v2, stagekernels::kFractionalHistory>& history, const v2* input, unsigned long count,
+    v2* output)
+{
+    constexpr long H = static_cast<long>(stagekernels::kFractionalHistory);
+    const double n = static_cast<double>(count);
+    const double dstep = static_cast<double>(step);
+    auto sample = [&](long index) {
+        return index >= 0 ? input[index] : history[static_cast<std::size_t>(H + index)];
+    };
+    auto zAt = [](double pos, long k) { return static_cast<float>(pos - static_cast<double>(k)) - 0.5f; };
+    double pos = position;
+    unsigned long produced = 0;
+    // Points whose six neighbours reach into the history, one at a time.
+    while (pos < n && static_cast<long>(pos) < H) {
+        const long k = static_cast<long>(pos);
+        output[produced++] = stagekernels::fractionalPoint(
+            sample(k - 5), sample(k - 4), sample(k - 3), sample(k - 2), sample(k - 1), input[k], zAt(pos, k));
+        pos += dstep;
+    }
+    for (;;) {
+        const double next = pos + dstep;
+        if (!(next < n))
+            break;
+        const long a = static_cast<long>(pos);
+        const long b = static_cast<long>(next);
+        const float za = zAt(pos, a);
+        const float zb = zAt(next, b);
+        const v4 r = stagekernels::fractionalPoint(join(input[a - 5], input[b - 5]),
+            join(input[a - 4], input[b - 4]), join(input[a - 3], input[b - 3]),
+            join(input[a - 2], input[b - 2]), join(input[a - 1], input[b - 1]), join(input[a], input[b]),
+            v4 {za, za, zb, zb});
+        output[produced] = low(r);
+        output[produced + 1] = high(r);
+        produced += 2;
+        pos = next + dstep;
+    }
+    if (pos < n) {
+        const long k = static_cast<long>(pos);
+        output[produced++] = stagekernels::fractionalPoint(
+            sample(k - 5), sample(k - 4), sample(k - 3), sample(k - 2), sample(k - 1), input[k], zAt(pos, k));
+        pos += dstep;
+    }
+    if (count >= stagekernels::kFractionalHistory) {
+        for (std::size_t i = 0; i < stagekernels::kFractionalHistory; ++i)
+            history[i] = input[count - stagekernels::kFractionalHistory + i];
+    } else {
+        for (unsigned long i = 0; i < count; ++i) {
+            for (std::size_t j = 0; j + 1 < stagekernels::kFractionalHistory; ++j)
+                history[j] = history[j + 1];
+            history[stagekernels::kFractionalHistory - 1] = input[i];
+        }
+    }
+    position = pos - n;
+    return produced;
 }
 
 // One output from each pair x0, x1: (U3(x1 + e) + L3(x0 + e)) / 2; an odd sample waits in
@@ -130,7 +275,7 @@ inline unsigned long down2(
     return produced;
 }
 
-// S consecutive anti-alias sections (all seven, or a part when the cascade is split between two
+// S consecutive anti-alias sections (all of them, or a part when the cascade is split between two
 // threads), skewed as in stagekernels::prefilter (step t feeds sample t - k through section k),
 // with sections 2j and 2j + 1 in vector j; for odd S a section with zero coefficients fills the
 // last vector.
@@ -141,7 +286,7 @@ template <int S> struct PairedPrefilter {
     std::array<v4, kVectors> w1 {}, w2 {};
 
     // Takes sections first .. first + S - 1 of `c`.
-    void tune(const std::array<sBiquadCoefs, 7>& c, int first)
+    void tune(const std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections>& c, int first)
     {
         for (int j = 0; j < kVectors; ++j) {
             const sBiquadCoefs lo = c[static_cast<std::size_t>(first + 2 * j)];

@@ -4,22 +4,23 @@
 #include "audio/halfband.h"
 
 #include <array>
+#include <type_traits>
 
 // The inner loops of the converter stages, written once for T = float (one channel) and for
 // vectors of floats (one channel per lane). Each loop copies the filter states into locals so that
 // they stay in registers while the output is stored, and writes them back at the end.
 namespace stagekernels {
 
-template <typename T> using Chain5 = halfband::AllpassChain<5, T>;
-template <typename T> using Chain2 = halfband::AllpassChain<2, T>;
-template <typename T> using Chain1 = halfband::AllpassChain<1, T>;
+template <typename T> using Chain3 = halfband::Kc3Allpass<T>;
+template <typename T> using Chain2 = halfband::Kc2Allpass<T>;
+template <typename T> using Chain1 = halfband::Kc1Allpass<T>;
 
 // kc3: every input gives U3(x + e), L3(x + e).
-template <typename T> void up2(Chain5<T>& upper, Chain5<T>& lower, const T* in, unsigned long n, T* out)
+template <typename T> void up2(Chain3<T>& upper, Chain3<T>& lower, const T* in, unsigned long n, T* out)
 {
     using namespace halfband;
-    Chain5<T> u3 = upper;
-    Chain5<T> l3 = lower;
+    Chain3<T> u3 = upper;
+    Chain3<T> l3 = lower;
     for (unsigned long i = 0; i < n; ++i) {
         const T xe = in[i] + kEpsilon;
         out[2 * i] = u3.run(xe, Kc3::_kc3Upper);
@@ -49,7 +50,7 @@ template <typename T> void up2Middle(Chain2<T>& upper, Chain2<T>& lower, const T
     upOuter(upper, lower, halfband::Kc2::_kc2Upper, halfband::Kc2::_kc2Lower, in, n, out);
 }
 
-template <typename T> void up2Outer(Chain2<T>& upper, Chain1<T>& lower, const T* in, unsigned long n, T* out)
+template <typename T> void up2Outer(Chain1<T>& upper, Chain1<T>& lower, const T* in, unsigned long n, T* out)
 {
     upOuter(upper, lower, halfband::Kc1::_kc1Upper, halfband::Kc1::_kc1Lower, in, n, out);
 }
@@ -58,11 +59,11 @@ template <typename T> void up2Outer(Chain2<T>& upper, Chain1<T>& lower, const T*
 // `pending` for the next call.
 template <typename T>
 unsigned long down2(
-    Chain5<T>& upper, Chain5<T>& lower, int& iPending, T& pending, const T* in, unsigned long n, T* out)
+    Chain3<T>& upper, Chain3<T>& lower, int& iPending, T& pending, const T* in, unsigned long n, T* out)
 {
     using namespace halfband;
-    Chain5<T> u3 = upper;
-    Chain5<T> l3 = lower;
+    Chain3<T> u3 = upper;
+    Chain3<T> l3 = lower;
     unsigned long used = 0;
     unsigned long produced = 0;
     if (iPending == 1 && n > 0) {
@@ -83,7 +84,7 @@ unsigned long down2(
     return produced;
 }
 
-// The seven anti-alias sections, run skewed: step t feeds sample t - k through section k, so the
+// The anti-alias sections, run skewed: step t feeds sample t - k through section k, so the
 // sections of one step are independent and overlap instead of waiting for each other. Every
 // section still sees its samples in order, so the result is that of running them one by one.
 // A sample still travels through all sections, one per step, so the time from a section's input
@@ -91,10 +92,11 @@ unsigned long down2(
 // (one addition, one multiplication and one addition from input to output instead of three
 // additions, a multiplication and two additions).
 template <typename T>
-void prefilter(const std::array<sBiquadCoefs, 7>& coefs, std::array<T, 7>& state1, std::array<T, 7>& state2,
-    const T* input, unsigned long count, T* output)
+void prefilter(const std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections>& coefs,
+    std::array<T, cDSPBlocks::kAntiAliasSections>& state1,
+    std::array<T, cDSPBlocks::kAntiAliasSections>& state2, const T* input, unsigned long count, T* output)
 {
-    constexpr int K = 7;
+    constexpr int K = static_cast<int>(cDSPBlocks::kAntiAliasSections);
     const std::array<sBiquadCoefs, K> c = coefs;
     std::array<T, K> w1 = state1;
     std::array<T, K> w2 = state2;
@@ -132,14 +134,39 @@ void prefilter(const std::array<sBiquadCoefs, 7>& coefs, std::array<T, 7>& state
     state2 = w2;
 }
 
-// 4-point, 4th-order polynomial interpolation at positions position, position + step, ... below n;
-// `history` holds the stream's three samples before `input`, oldest first.
-template <typename T>
-unsigned long fractional(
-    double& position, float step, std::array<T, 3>& history, const T* input, unsigned long count, T* output)
+// 6-point, 5th-order polynomial interpolation at positions position, position + step, ... below n;
+// `history` holds the stream's five samples before `input`, oldest first. The polynomial is fitted
+// to the 8x oversampled stream it always reads: flat within 0.002 dB up to 0.06 of its rate, and
+// its images of anything below 0.075 of its rate at least 150 dB down, so neither droop nor
+// folded images reach the output band.
+inline constexpr std::size_t kFractionalHistory = 5;
+
+// The interpolated value between y0 and y1 at z (-0.5 at y0, 0.5 at y1). Z is float, or a vector of
+// the same width as T carrying each lane's own point.
+template <typename T, typename Z> T fractionalPoint(T ym2, T ym1, T y0, T y1, T y2, T y3, Z z)
 {
+    const T even1 = y1 + y0;
+    const T odd1 = y1 - y0;
+    const T even2 = y2 + ym1;
+    const T odd2 = y2 - ym1;
+    const T even3 = y3 + ym2;
+    const T odd3 = y3 - ym2;
+    const T c0 = 0.547332466f * even1 - 0.0387188122f * even2 - 0.00861365255f * even3;
+    const T c1 = 0.771289051f * odd1 + 0.137260988f * odd2 - 0.0366144739f * odd3;
+    const T c2 = -0.356996477f * even1 + 0.410510272f * even2 - 0.0535141677f * even3;
+    const T c3 = -0.720904708f * odd1 + 0.277310342f * odd2 - 0.0222102534f * odd3;
+    const T c4 = 0.0454027131f * even1 - 0.0681778938f * even2 + 0.0227768812f * even3;
+    const T c5 = 0.194300398f * odd1 - 0.0986314267f * odd2 + 0.0203508139f * odd3;
+    return ((((c5 * z + c4) * z + c3) * z + c2) * z + c1) * z + c0;
+}
+
+template <typename T>
+unsigned long fractional(double& position, float step, std::array<T, kFractionalHistory>& history,
+    const T* input, unsigned long count, T* output)
+{
+    constexpr long H = static_cast<long>(kFractionalHistory);
     auto sample = [&](long index) {
-        return index >= 0 ? input[index] : history[static_cast<std::size_t>(3 + index)];
+        return index >= 0 ? input[index] : history[static_cast<std::size_t>(H + index)];
     };
     const double n = static_cast<double>(count);
     const double dstep = static_cast<double>(step);
@@ -148,35 +175,56 @@ unsigned long fractional(
     while (pos < n) {
         const long k = static_cast<long>(pos);
         const float z = static_cast<float>(pos - static_cast<double>(k)) - 0.5f;
-        const T ym1 = sample(k - 3);
-        const T y0 = sample(k - 2);
-        const T y1 = sample(k - 1);
-        const T y2 = input[k];
-        const T even1 = y1 + y0;
-        const T odd1 = y1 - y0;
-        const T even2 = y2 + ym1;
-        const T odd2 = y2 - ym1;
-        const T c0 = 0.46771532f * even1 + 0.03228467f * even2;
-        const T c1 = 0.5544866f * odd1 + 0.14851181f * odd2;
-        const T c2 = -0.25058728f * even1 + 0.25058764f * even2;
-        const T c3 = -0.4920902f * odd1 + 0.16399415f * odd2;
-        const T c4 = 0.0025507454f * even1 - 0.002552269f * even2;
-        output[produced++] = (((c4 * z + c3) * z + c2) * z + c1) * z + c0;
+        // y-2 .. y3; the point lies between y0 and y1.
+        const T ym2 = sample(k - 5);
+        const T ym1 = sample(k - 4);
+        const T y0 = sample(k - 3);
+        const T y1 = sample(k - 2);
+        const T y2 = sample(k - 1);
+        const T y3 = input[k];
+        output[produced++] = fractionalPoint(ym2, ym1, y0, y1, y2, y3, z);
         pos += dstep;
     }
-    if (count >= 3) {
-        for (std::size_t i = 0; i < 3; ++i)
-            history[i] = input[count - 3 + i];
+    if (count >= kFractionalHistory) {
+        for (std::size_t i = 0; i < kFractionalHistory; ++i)
+            history[i] = input[count - kFractionalHistory + i];
     } else {
         // A short call shifts its samples into the history.
         for (unsigned long i = 0; i < count; ++i) {
-            history[0] = history[1];
-            history[1] = history[2];
-            history[2] = input[i];
+            for (std::size_t j = 0; j + 1 < kFractionalHistory; ++j)
+                history[j] = history[j + 1];
+            history[kFractionalHistory - 1] = input[i];
         }
     }
     position = pos - n;
     return produced;
+}
+
+// The anti-alias low-pass in double precision, for a low-pass tuned near pi/2 (in front of a
+// halving of the rate): its sharpest poles then resonate inside the pass band, where single
+// precision leaves rounding noise at about -119 dB. W is double, or a vector of doubles as wide as
+// T; `scratch` holds `count` of them.
+template <typename T, typename W>
+void widePrefilter(const std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections>& coefs,
+    std::array<W, cDSPBlocks::kAntiAliasSections>& state1,
+    std::array<W, cDSPBlocks::kAntiAliasSections>& state2, const T* input, unsigned long count, T* output,
+    W* scratch)
+{
+    if constexpr (std::is_same_v<T, float>) {
+        for (unsigned long i = 0; i < count; ++i)
+            scratch[i] = static_cast<W>(input[i]);
+    } else {
+        for (unsigned long i = 0; i < count; ++i)
+            scratch[i] = __builtin_convertvector(input[i], W);
+    }
+    prefilter(coefs, state1, state2, scratch, count, scratch); // in place: output lags input
+    if constexpr (std::is_same_v<T, float>) {
+        for (unsigned long i = 0; i < count; ++i)
+            output[i] = static_cast<T>(scratch[i]);
+    } else {
+        for (unsigned long i = 0; i < count; ++i)
+            output[i] = __builtin_convertvector(scratch[i], T);
+    }
 }
 
 } // namespace stagekernels

@@ -4,12 +4,15 @@
 #include "audio/dspblocks.h"
 #include "audio/fixedrateconverter.h"
 #include "audio/fractionalresampler.h"
+#include "audio/halfband.h"
 #include "audio/halfbanddecimators.h"
 #include "audio/halfbandinterpolators.h"
+#include "audio/normlib.h"
 
 #include "support/testenv.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <complex>
@@ -175,14 +178,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<float>("ratio");
         QTest::addColumn<int>("channels");
-        // Three channels share the lanes of 4-float vectors; one or two run as pairs.
+        QTest::addColumn<int>("threads");
+        // Three channels share the lanes of 4-float vectors; one or two run as pairs, which split
+        // the work between two threads when they may (and divide it differently on one).
         for (int channels : {3, 2, 1}) {
             for (const auto& [name, ratio] :
                 std::initializer_list<std::pair<const char*, float>> {{"1", 1.0f}, {"x2", 2.0f}, {"x4", 4.0f},
                     {"x8", 8.0f}, {"44.1k->48k", float(48000.0 / 44100.0)}, {"8k->44.1k", 5.5125f},
                     {"48k->44.1k", 0.91875f}, {"/2", 0.5f}, {"96k->44.1k", 0.459375f},
-                    {"192k->44.1k", 0.2296875f}, {"below 1/8", 0.1f}})
-                QTest::addRow("%s, %d channels", name, channels) << ratio << channels;
+                    {"192k->44.1k", 0.2296875f}, {"below 1/8", 0.1f}}) {
+                QTest::addRow("%s, %d channels", name, channels) << ratio << channels << 0;
+                if (channels == 2)
+                    QTest::addRow("%s, %d channels, 1 thread", name, channels) << ratio << channels << 1;
+            }
         }
     }
     void channelBundleMatchesScalarConverters()
@@ -191,11 +199,19 @@ private Q_SLOTS:
         // calls: the samples must be the same bits.
         QFETCH(float, ratio);
         QFETCH(int, channels);
+        QFETCH(int, threads);
+        NormLibSetThreadLimit(threads);
+        const auto restore = qScopeGuard([] { NormLibSetThreadLimit(0); });
         QVERIFY(ChannelBundle::Supports(ratio));
         std::vector<std::vector<float>> x;
         for (int c = 0; c < channels; ++c)
             x.push_back(noise(40000, quint32(c + 1)));
         ChannelBundle bundle(ratio, channels);
+        // Two channels also as interleaved frames, as a stereo file holds them.
+        ChannelBundle frames(ratio, channels);
+        QCOMPARE(frames.Interleaves(), channels == 2);
+        std::vector<float> framesOut(2 * (std::size_t(20000 * ratio) + 64));
+        std::vector<float> framesIn;
         std::vector<std::unique_ptr<FixedRateConverter120dB>> scalar;
         for (int c = 0; c < channels; ++c)
             scalar.push_back(std::make_unique<FixedRateConverter120dB>(ratio));
@@ -212,10 +228,20 @@ private Q_SLOTS:
                 outputs[c] = got[std::size_t(c)].data();
             }
             const unsigned long produced = bundle.Process(inputs, n, outputs);
+            if (channels == 2) {
+                framesIn.resize(2 * n);
+                for (std::size_t i = 0; i < n; ++i) {
+                    framesIn[2 * i] = inputs[0][i];
+                    framesIn[2 * i + 1] = inputs[1][i];
+                }
+                QCOMPARE(frames.ProcessInterleaved(framesIn.data(), n, framesOut.data()), produced);
+            }
             for (int c = 0; c < channels; ++c) {
                 QCOMPARE(scalar[std::size_t(c)]->Process(inputs[c], n, expected.data()), produced);
                 QVERIFY(std::equal(
                     expected.begin(), expected.begin() + long(produced), got[std::size_t(c)].begin()));
+                for (std::size_t i = 0; channels == 2 && i < produced; ++i)
+                    QVERIFY(framesOut[2 * i + std::size_t(c)] == expected[i]);
             }
             in += n;
         }
@@ -249,26 +275,62 @@ private Q_SLOTS:
     void antiAliasLowPassAndRetuning()
     {
         const auto& proto = cDSPBlocks::_antiAliasFilterPrototype;
-        // The prototype: 0.0625 dB ripple up to pi/2, 119.9 dB down from its stop-band edge to pi.
+        constexpr std::size_t n = cDSPBlocks::kAntiAliasSections;
+        // The prototype: within 0.011 dB of unity up to pi/2, 134.5 dB down from its stop-band edge.
         for (double w = 0.001; w <= std::numbers::pi / 2; w += 0.001)
-            QVERIFY2(std::abs(cascadeDb(proto.data(), 7, w)) <= 0.0626, qPrintable(QString::number(w)));
+            QVERIFY2(std::abs(cascadeDb(proto.data(), n, w)) <= 0.011, qPrintable(QString::number(w)));
         for (double w = cDSPBlocks::_aafPrototypeStopBandFreqRadians; w < std::numbers::pi; w += 0.001)
-            QVERIFY2(cascadeDb(proto.data(), 7, w) <= -119.9, qPrintable(QString::number(w)));
+            QVERIFY2(cascadeDb(proto.data(), n, w) <= -134.5, qPrintable(QString::number(w)));
 
         // Retuning moves the stop-band edge and keeps the attenuation beyond it.
         sBiquadCoefs same = proto[3];
         cDSPBlocks::ResampleIIRCornerFreq(&same, 1.0f, 1.0f);
         QCOMPARE(same.a1, proto[3].a1);
         for (double to : {0.5 * std::numbers::pi, 0.91875 * std::numbers::pi, 0.2 * std::numbers::pi}) {
-            std::array<sBiquadCoefs, 7> tuned = proto;
+            std::array<sBiquadCoefs, n> tuned = proto;
             for (sBiquadCoefs& c : tuned)
                 cDSPBlocks::ResampleIIRCornerFreq(
                     &c, cDSPBlocks::_aafPrototypeStopBandFreqRadians, float(to));
-            QVERIFY(std::abs(cascadeDb(tuned.data(), 7, 0.0)) < 0.07);
+            QVERIFY(std::abs(cascadeDb(tuned.data(), n, 0.0)) < 0.011);
             for (double w = to; w < std::numbers::pi; w += 0.002)
-                QVERIFY2(cascadeDb(tuned.data(), 7, w) <= -119.0, qPrintable(QString::number(w / to)));
-            QVERIFY(cascadeDb(tuned.data(), 7, 0.97 * to) > -100.0); // the edge moved, not beyond
+                QVERIFY2(cascadeDb(tuned.data(), n, w) <= -134.0, qPrintable(QString::number(w / to)));
+            QVERIFY(cascadeDb(tuned.data(), n, 0.97 * to) > -100.0); // the edge moved, not beyond
         }
+    }
+
+    void halfBandSetsStopBands_data()
+    {
+        QTest::addColumn<std::vector<float>>("upper");
+        QTest::addColumn<std::vector<float>>("lower");
+        QTest::addColumn<double>("stopBand"); // fraction of pi at the set's higher rate
+        using namespace halfband;
+        auto v = [](const auto& a) { return std::vector<float>(a.begin(), a.end()); };
+        QTest::newRow("kc3") << v(Kc3::_kc3Upper) << v(Kc3::_kc3Lower) << 0.535;
+        QTest::newRow("kc2") << v(Kc2::_kc2Upper) << v(Kc2::_kc2Lower) << 0.72;
+        QTest::newRow("kc1") << v(Kc1::_kc1Upper) << v(Kc1::_kc1Lower) << 0.86;
+    }
+    void halfBandSetsStopBands()
+    {
+        // (Aupper(z^2) + z^-1 Alower(z^2)) / 2: at least 135 dB down over the stop band, flat in the
+        // mirrored pass band.
+        QFETCH(std::vector<float>, upper);
+        QFETCH(std::vector<float>, lower);
+        QFETCH(double, stopBand);
+        auto response = [&](double w) {
+            const std::complex<double> z1 = std::polar(1.0, -w);
+            const std::complex<double> z2 = z1 * z1;
+            std::complex<double> a = 1.0;
+            std::complex<double> b = 1.0;
+            for (float c : upper)
+                a *= (double(c) + z2) / (1.0 + double(c) * z2);
+            for (float c : lower)
+                b *= (double(c) + z2) / (1.0 + double(c) * z2);
+            return 20.0 * std::log10(std::abs(0.5 * (a + z1 * b)));
+        };
+        for (double w = stopBand * std::numbers::pi; w <= std::numbers::pi; w += 0.0005)
+            QVERIFY2(response(w) <= -135.0, qPrintable(QString::number(w / std::numbers::pi)));
+        for (double w = 0.0; w <= (1.0 - stopBand) * std::numbers::pi; w += 0.0005)
+            QVERIFY2(std::abs(response(w)) <= 1e-6, qPrintable(QString::number(w / std::numbers::pi)));
     }
 
     void stagesDeleteThroughTheInterface()

@@ -6,9 +6,10 @@
 #include "support/testenv.h"
 
 namespace {
-constexpr double kMaxPassbandErrorDb = 0.3;
-constexpr double kMaxThdnDb = -110.0;
-constexpr double kMaxAliasDbFs = -120.0;
+constexpr double kMaxPassbandErrorDb = 0.1;
+constexpr double kMaxThdnDb = -120.0; // up to 15 kHz
+constexpr double kMaxThdnTopDb = -115.0; // 15 to 20 kHz, where the filters' transition bands begin
+constexpr double kMaxAliasDbFs = -125.0;
 
 toneanalysis::Converter converter(double inRate, double outRate)
 {
@@ -42,13 +43,15 @@ private Q_SLOTS:
         const toneanalysis::Converter convert = converter(inRate, outRate);
         const double edge = toneanalysis::bandEdge(inRate, outRate);
 
-        for (double f : {20.0, 1000.0, 0.5 * edge, 0.9 * edge, 0.97 * edge, edge}) {
+        // 1, 15, 19 and 20 kHz, moved down in proportion where the band ends below 20 kHz.
+        const double scale = edge / 20000.0;
+        for (double f : {20.0, 1000.0 * scale, 15000.0 * scale, 19000.0 * scale, edge}) {
             const toneanalysis::ToneResult r = toneanalysis::measure(convert, inRate, outRate, f, edge);
             const QString where
                 = QStringLiteral("%1 Hz: gain %2 dB, THD+N %3 dB").arg(f).arg(r.gainDb).arg(r.thdnDb);
             QVERIFY2(std::abs(r.gainDb) <= kMaxPassbandErrorDb, qPrintable(where));
-            if (f >= 1000.0)
-                QVERIFY2(r.thdnDb <= kMaxThdnDb, qPrintable(where));
+            if (f >= 1000.0 * scale)
+                QVERIFY2(r.thdnDb <= (f <= 15000.0 * scale ? kMaxThdnDb : kMaxThdnTopDb), qPrintable(where));
         }
         if (inRate <= outRate)
             return;
