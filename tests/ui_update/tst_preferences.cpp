@@ -1,6 +1,7 @@
 #include "support/httpserver.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "ui/content/ops/writesettings.h"
 #include "ui/settings/csettingsdlg.h"
 #include "ui/shell/jmainwindow.h"
 #include "update/csettings.h"
@@ -130,6 +131,8 @@ private Q_SLOTS:
         QCOMPARE(CSettings::storedVerifyWrites(), E_VERIFY_SIZE_ONLY);
         QCOMPARE(CSettings::storedSnapshotSets(), 12);
         QCOMPARE(CSettings::storedSnapshotBytes(), qint64(512) * 1024 * 1024);
+        // What the program's writes to the pedal then use.
+        QCOMPARE(writesettings::verifyMode(), E_VERIFY_SIZE_ONLY);
         // The next dialog shows what was stored.
         CSettingsDlg again;
         QCOMPARE(child<QComboBox>(again, "verifyWritesComboBox")->currentIndex(), int(E_VERIFY_SIZE_ONLY));

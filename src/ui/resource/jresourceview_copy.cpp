@@ -206,7 +206,7 @@ void JResourceView::copyListOntoMemory(qint32 iKey, JDeviceMemoryNode* pMemory)
                      "SELECT \"Loop #\" FROM loops WHERE deviceid=? AND storagepath=? AND isvalid='true'"),
                  {deviceId, storage(internal)})))
             filled.insert(row.value(0).toInt());
-        SnapshotStore store;
+        SnapshotStore store = writesettings::snapshotStore();
         SafeSlotWriter writer(*facade, store, payload.eVerify);
         QString error;
         if (!writepreflight::measure(writer, *facade, internal, waveformat::isMonoModel(deviceName) ? 1 : 2,
@@ -237,7 +237,7 @@ void JResourceView::copyListToDevice(JBgThread& worker, void* pPayload, JBgThrea
     const quint64 generation = facade->connectionGeneration();
     const bool internal = copy.bInternal;
     const int channels = waveformat::isMonoModel(copy.strDeviceName) ? 1 : 2;
-    SnapshotStore store;
+    SnapshotStore store = writesettings::snapshotStore();
     SafeSlotWriter writer(*facade, store, copy.eVerify);
     stDeviceData memory;
     memory.strDeviceName = copy.strDeviceName;

@@ -10,6 +10,7 @@
 #include "library/jdatabasemanager.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/waveformat.h"
+#include "ui/content/ops/writesettings.h"
 #include "ui/worker/jbgthread.h"
 
 #include <QCoreApplication>
@@ -161,7 +162,7 @@ bool writeToDevice(
     loop.sBeatsPerMinute = static_cast<qint16>(source.value(QStringLiteral("bpMinute")).toInt());
     loop.strFilePath = converted.isEmpty() ? audio : converted;
 
-    SnapshotStore store;
+    SnapshotStore store = writesettings::snapshotStore();
     SafeSlotWriter writer(*facade, store, eVerify);
     int freeInt = 0;
     int usedInt = 0;
@@ -261,7 +262,7 @@ int writeToDeviceLoopOnly(const QString& strLocal, const QString& strRemote, E_V
     int slot = 0;
     if (!slotfolder::isSlotName(slotName, &slot))
         return -1;
-    SnapshotStore store;
+    SnapshotStore store = writesettings::snapshotStore();
     SafeSlotWriter writer(*facade, store, eVerify);
     QString error;
     bool internal = true;

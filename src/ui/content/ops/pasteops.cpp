@@ -209,7 +209,7 @@ QList<QSqlRecord> intoMemory(
             if (holdsLoop(target))
                 filled.insert(slot.iSlot);
         }
-        SnapshotStore store;
+        SnapshotStore store = writesettings::snapshotStore();
         SafeSlotWriter writer(*facade, store, verify);
         QString error;
         if (!writepreflight::measure(writer, *facade, internal,

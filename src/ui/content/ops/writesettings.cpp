@@ -1,19 +1,29 @@
 #include "ui/content/ops/writesettings.h"
 
+#include "update/csettings.h"
+
 #include <atomic>
 
 namespace writesettings {
 namespace {
-std::atomic<E_VERIFY_WRITES> gVerify {E_VERIFY_FULL};
+// -1: none chosen, the preference holds.
+std::atomic<int> gChosen {-1};
 } // namespace
 
 E_VERIFY_WRITES verifyMode()
 {
-    return gVerify.load();
+    const int chosen = gChosen.load();
+    return chosen < 0 ? CSettings::storedVerifyWrites() : static_cast<E_VERIFY_WRITES>(chosen);
 }
 
 void setVerifyMode(E_VERIFY_WRITES eVerify)
 {
-    gVerify.store(eVerify);
+    gChosen.store(static_cast<int>(eVerify));
+}
+
+SnapshotStore snapshotStore()
+{
+    return SnapshotStore(
+        SnapshotStore::defaultRoot(), CSettings::storedSnapshotSets(), CSettings::storedSnapshotBytes());
 }
 } // namespace writesettings

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "device/safeslotwrite.h"
+#include "device/snapshotstore.h"
 
-// How the program's writes to the pedal are checked. Every writer the user interface makes
-// takes its mode from here, so the "Verify writes" preference is applied in this one place.
+// How the program's writes to the pedal are checked and kept. Every writer the user interface
+// makes takes its mode and its snapshot store from here, so the preferences ("Verify writes", the
+// snapshot limits) are applied in this one place.
 namespace writesettings {
+// The preference, unless setVerifyMode chose a mode for this run (benchmarks, tests).
 E_VERIFY_WRITES verifyMode();
 void setVerifyMode(E_VERIFY_WRITES eVerify);
+// The snapshot store under the library folder with the preferences' limits.
+SnapshotStore snapshotStore();
 } // namespace writesettings
