@@ -8,6 +8,40 @@
 
 namespace libraryloops {
 
+namespace {
+bool isTrue(const QVariant& value)
+{
+    const QString text = value.toString();
+    return text == QLatin1StringView("true") || text == QLatin1StringView("1");
+}
+} // namespace
+
+stLoop loopOfRow(const QSqlRecord& row)
+{
+    stLoop loop;
+    loop.iLoopNumber = row.value(QStringLiteral("Loop #")).toInt();
+    loop.strName = row.value(QStringLiteral("Name")).toString();
+    loop.strLength = row.value(QStringLiteral("Length")).toString();
+    loop.iRating = row.value(QStringLiteral("Rating")).toInt();
+    loop.strArtist = row.value(QStringLiteral("Artist")).toString();
+    loop.strDescription = row.value(QStringLiteral("Description")).toString();
+    loop.strGenre = row.value(QStringLiteral("Genre")).toString();
+    loop.strTags = row.value(QStringLiteral("Tags")).toString();
+    loop.strStopMode = row.value(QStringLiteral("StopMode")).toString();
+    loop.strRhythmType = row.value(QStringLiteral("RhythmType")).toString();
+    loop.sBeatsPerMeasure = static_cast<qint16>(row.value(QStringLiteral("bpMeasure")).toInt());
+    loop.sBeatsPerMinute = static_cast<qint16>(row.value(QStringLiteral("bpMinute")).toInt());
+    loop.sSettingsVersion = static_cast<qint16>(row.value(QStringLiteral("settingsVersion")).toInt());
+    loop.sAudioVersion = static_cast<qint16>(row.value(QStringLiteral("audioVersion")).toInt());
+    loop.bIsReversed = isTrue(row.value(QStringLiteral("isReversed")));
+    loop.bIsLoop = isTrue(row.value(QStringLiteral("isLoop")));
+    loop.strPatchGuid = row.value(QStringLiteral("guidpatch")).toString();
+    loop.strOriginalGuid = row.value(QStringLiteral("guidoriginal")).toString();
+    loop.strTempPath = row.value(QStringLiteral("temppath")).toString();
+    loop.strFilePath = row.value(QStringLiteral("filepath")).toString();
+    return loop;
+}
+
 bool insert(JDatabaseManager& db, const QList<stLoop>& lstLoops, QList<int>* pIds, QString* pError)
 {
     J_TRACE();

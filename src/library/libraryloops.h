@@ -3,12 +3,18 @@
 #include "core/stloop.h"
 
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 
 class JDatabaseManager;
 
 // Loops taken over from a pedal becoming library rows (inlibrary 'true'), without any window.
 namespace libraryloops {
+// The loop a row of `loops` describes (any kind of row): its slot number, values, identifiers and
+// paths. Truth values are read as the program writes them ("true") and as the driver's own
+// updates left them (1).
+stLoop loopOfRow(const QSqlRecord& row);
+
 // One row per loop, in order, in one transaction with one prepared statement; every value bound.
 // All or nothing: false with the database's reason when a row could not be stored. The new
 // rows' ids are appended to `pIds` when it is given.

@@ -89,38 +89,6 @@ QSqlRecord libraryRowOfOrigin(const QString& strOrigin, QString& strError)
     return query.record();
 }
 
-// Library rows keep truth values as "true"/"false"; the driver's own updates left 1/0.
-bool isTrue(const QVariant& value)
-{
-    const QString text = value.toString();
-    return text == QLatin1StringView("true") || text == QLatin1StringView("1");
-}
-
-// The loop that "Replace Loop on Tarvo" sends: the library row's values in the pedal's slot.
-stLoop loopOfLibraryRow(const QSqlRecord& row, int iSlot)
-{
-    stLoop loop;
-    loop.bIsLoop = isTrue(row.value(QStringLiteral("isLoop")));
-    loop.bIsReversed = isTrue(row.value(QStringLiteral("isReversed")));
-    loop.sAudioVersion = static_cast<qint16>(row.value(QStringLiteral("audioVersion")).toInt());
-    loop.sSettingsVersion = static_cast<qint16>(row.value(QStringLiteral("settingsVersion")).toInt());
-    loop.sBeatsPerMeasure = static_cast<qint16>(row.value(QStringLiteral("bpMeasure")).toInt());
-    loop.sBeatsPerMinute = static_cast<qint16>(row.value(QStringLiteral("bpMinute")).toInt());
-    loop.strFilePath = row.value(QStringLiteral("filepath")).toString();
-    loop.strName = row.value(QStringLiteral("Name")).toString();
-    loop.iRating = row.value(QStringLiteral("Rating")).toInt();
-    loop.strArtist = row.value(QStringLiteral("Artist")).toString();
-    loop.strDescription = row.value(QStringLiteral("Description")).toString();
-    loop.strGenre = row.value(QStringLiteral("Genre")).toString();
-    loop.strTags = row.value(QStringLiteral("Tags")).toString();
-    loop.strStopMode = row.value(QStringLiteral("StopMode")).toString();
-    loop.strRhythmType = row.value(QStringLiteral("RhythmType")).toString();
-    loop.strPatchGuid = row.value(QStringLiteral("guidpatch")).toString();
-    loop.strOriginalGuid = row.value(QStringLiteral("guidoriginal")).toString();
-    loop.iLoopNumber = iSlot;
-    return loop;
-}
-
 class Applier {
 public:
     Applier(JDeviceInterface& facade, const stRequest& request, const Progress& progress,
@@ -306,7 +274,9 @@ Applier::E_STEP Applier::replaceOnTarvo(const stChoice& choice)
     const QSqlRecord row = libraryRowOfOrigin(choice.loop.strOriginalGuid, error);
     if (row.isEmpty())
         return failed(choice, error);
-    const stLoop loop = loopOfLibraryRow(row, choice.loop.iLoopNumber);
+    // The library row's values in the pedal's slot.
+    stLoop loop = libraryloops::loopOfRow(row);
+    loop.iLoopNumber = choice.loop.iLoopNumber;
     const pedalplan::stAudioPlan plan = pedalplan::plan(loop.strFilePath, pedalChannels());
     if (plan.eKind == pedalplan::E_KIND::Cannot)
         return failed(

@@ -1,4 +1,5 @@
 // Applying the user's synchronization choices against the simulated pedal and a real library file.
+#include "audio/pedalwav.h"
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
@@ -32,26 +33,27 @@ void put(const QString& strPath, const QByteArray& data)
     QCOMPARE(file.write(data), data.size());
 }
 
-// A 16-bit stereo 44100 Hz WAV with the plain 44-byte header: what the pedal plays as it is.
-QByteArray pedalWav(quint32 iFrames, char cSeed)
+// A 16-bit WAV with the plain 44-byte header; stereo at 44100 Hz is what the pedal plays as it is.
+QByteArray pedalWav(quint32 iFrames, char cSeed, quint32 iChannels = 2, quint32 iRate = 44100)
 {
     const auto le = [](QByteArray& out, quint32 v, int n) {
         for (int i = 0; i < n; ++i)
             out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
     };
     QByteArray out("RIFF");
-    le(out, 36 + iFrames * 4, 4);
+    const quint32 frameBytes = iChannels * 2;
+    le(out, 36 + iFrames * frameBytes, 4);
     out.append("WAVEfmt ");
     le(out, 16, 4);
     le(out, 1, 2);
-    le(out, 2, 2);
-    le(out, 44100, 4);
-    le(out, 44100 * 4, 4);
-    le(out, 4, 2);
+    le(out, iChannels, 2);
+    le(out, iRate, 4);
+    le(out, iRate * frameBytes, 4);
+    le(out, frameBytes, 2);
     le(out, 16, 2);
     out.append("data");
-    le(out, iFrames * 4, 4);
-    for (quint32 i = 0; i < iFrames * 4; ++i)
+    le(out, iFrames * frameBytes, 4);
+    for (quint32 i = 0; i < iFrames * frameBytes; ++i)
         out.append(static_cast<char>(cSeed + static_cast<char>(i % 7)));
     return out;
 }
@@ -266,16 +268,19 @@ private Q_SLOTS:
     void replaceOnTarvo_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("written") << QString();
-        QTest::newRow("rolled back") << QStringLiteral("corrupt 2");
+        QTest::addColumn<bool>("mono");
+        QTest::newRow("written") << QString() << false;
+        QTest::newRow("converted to the pedal's format first") << QString() << true;
+        QTest::newRow("rolled back") << QStringLiteral("corrupt 2") << false;
     }
     void replaceOnTarvo()
     {
         QFETCH(QString, fault);
+        QFETCH(bool, mono);
         startPedal();
         const stLoop pedal = pedalLoop(2);
         const QString file = library() + QStringLiteral("/Library take.wav");
-        put(file, pedalWav(22050, 'L'));
+        put(file, mono ? pedalWav(11025, 'L', 1, 22050) : pedalWav(22050, 'L'));
         QVERIFY(addLibraryRow(pedal, QStringLiteral("Library take"), file) > 0);
         QSqlQuery device(dbm->database());
         device.prepare(QStringLiteral("INSERT INTO loops (isvalid, inlibrary, deviceid, devicename, "
@@ -300,7 +305,10 @@ private Q_SLOTS:
         QVERIFY(!result.strSnapshotId.isEmpty() || !fault.isEmpty());
         if (fault.isEmpty()) {
             QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join('\n')));
-            QCOMPARE(readAll(pedalSlot(2) + QStringLiteral("/PhraseA/phrase.wav")), readAll(file));
+            const QString sent = pedalSlot(2) + QStringLiteral("/PhraseA/phrase.wav");
+            QVERIFY(pedalwav::isCanonicalPedalWav(sent, 2));
+            if (!mono)
+                QCOMPARE(readAll(sent), readAll(file));
             QVERIFY(readAll(pedalSlot(2) + QStringLiteral("/patch.xml")).contains("Library take"));
             QCOMPARE(pedalRow.value("Name").toString(), QStringLiteral("Library take"));
             QCOMPARE(pedalRow.value("StopMode").toString(), QStringLiteral("Fade"));

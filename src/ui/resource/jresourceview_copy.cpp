@@ -9,6 +9,7 @@
 #include "device/loopslotwrite.h"
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
+#include "library/libraryloops.h"
 #include "ui/content/ops/waveformat.h"
 #include "ui/content/ops/writepreflight.h"
 #include "ui/content/ops/writesettings.h"
@@ -71,32 +72,6 @@ QString slotRanges(QList<int> lstSlots)
         i = j + 1;
     }
     return parts.isEmpty() ? JResourceView::tr("none") : parts.join(QStringLiteral(", "));
-}
-
-stLoop loopOfRow(const QSqlRecord& row, const QString& strAudio)
-{
-    stLoop loop;
-    loop.iLoopNumber = row.value(QStringLiteral("Loop #")).toInt();
-    loop.strName = row.value(QStringLiteral("Name")).toString();
-    loop.strLength = row.value(QStringLiteral("Length")).toString();
-    loop.iRating = row.value(QStringLiteral("Rating")).toInt();
-    loop.strArtist = row.value(QStringLiteral("Artist")).toString();
-    loop.strDescription = row.value(QStringLiteral("Description")).toString();
-    loop.strGenre = row.value(QStringLiteral("Genre")).toString();
-    loop.strTags = row.value(QStringLiteral("Tags")).toString();
-    loop.strStopMode = row.value(QStringLiteral("StopMode")).toString();
-    loop.strRhythmType = row.value(QStringLiteral("RhythmType")).toString();
-    loop.sBeatsPerMeasure = static_cast<qint16>(row.value(QStringLiteral("bpMeasure")).toInt());
-    loop.sBeatsPerMinute = static_cast<qint16>(row.value(QStringLiteral("bpMinute")).toInt());
-    loop.sSettingsVersion = static_cast<qint16>(row.value(QStringLiteral("settingsVersion")).toInt());
-    loop.sAudioVersion = static_cast<qint16>(row.value(QStringLiteral("audioVersion")).toInt());
-    loop.bIsReversed = isTrue(row.value(QStringLiteral("isReversed")));
-    loop.bIsLoop = isTrue(row.value(QStringLiteral("isLoop")));
-    loop.strPatchGuid = row.value(QStringLiteral("guidpatch")).toString();
-    loop.strOriginalGuid = row.value(QStringLiteral("guidoriginal")).toString();
-    loop.strTempPath = row.value(QStringLiteral("temppath")).toString();
-    loop.strFilePath = strAudio;
-    return loop;
 }
 
 bool updateDeviceRow(QSqlRecord& target)
@@ -333,7 +308,8 @@ void JResourceView::copyListToDevice(JBgThread& worker, void* pPayload, JBgThrea
             break;
         }
         worker.setCurrentItemName(name);
-        const stLoop loop = loopOfRow(row, audio);
+        stLoop loop = libraryloops::loopOfRow(row);
+        loop.strFilePath = audio;
         loopslot::stWritten written;
         const bool ok = loopslot::write(
             *facade, writer, memory, loop, audio,
