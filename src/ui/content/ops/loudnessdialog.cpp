@@ -81,6 +81,14 @@ JLoudnessDialog::JLoudnessDialog(const QList<stRow>& lstRows, QWidget* pParent)
     m_pCeiling->setSingleStep(0.5);
     m_pCeiling->setSuffix(QStringLiteral(" dBTP"));
     m_pCeiling->setValue(loudness::kDefaultCeilingDbtp);
+    for (QDoubleSpinBox* box : {m_pTarget, m_pCeiling})
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-00.0 LUFS")) + 40);
+
+    auto* intro = new QLabel(
+        tr("Integrated loudness (EBU R128) and true peak of each loop, with the gain that brings it "
+           "to the target without its peaks crossing the ceiling."),
+        this);
+    intro->setWordWrap(true);
 
     auto* form = new QFormLayout();
     form->addRow(tr("Target loudness:"), m_pTarget);
@@ -94,6 +102,7 @@ JLoudnessDialog::JLoudnessDialog(const QList<stRow>& lstRows, QWidget* pParent)
     connect(m_pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
     layout->addWidget(m_pTable, 1);
     auto* settings = new QHBoxLayout();
     settings->addLayout(form);
@@ -105,7 +114,8 @@ JLoudnessDialog::JLoudnessDialog(const QList<stRow>& lstRows, QWidget* pParent)
     connect(m_pTarget, &QDoubleSpinBox::valueChanged, this, &JLoudnessDialog::updateGains);
     connect(m_pCeiling, &QDoubleSpinBox::valueChanged, this, &JLoudnessDialog::updateGains);
     updateGains();
-    resize(620, qBound(260, 170 + 30 * static_cast<int>(m_lstRows.size()), 600));
+    resize(620, qBound(300, 215 + 30 * static_cast<int>(m_lstRows.size()), 640));
+    m_pButtons->button(QDialogButtonBox::Apply)->setFocus();
 }
 
 double JLoudnessDialog::targetLufs() const
@@ -160,11 +170,14 @@ void JLoudnessDialog::updateGains()
         held += limited ? 1 : 0;
         changed += std::fabs(gain) >= 0.05 ? 1 : 0;
     }
-    QString summary = tr("%n loop(s) will change.", nullptr, changed);
-    if (held > 0)
-        summary += QLatin1Char(' ')
-            + tr("* %n loop(s) stay below the target so that their peaks stay under the ceiling.", nullptr,
-                held);
+    QString summary = changed == 0 ? tr("No loop needs a change.")
+        : changed == 1             ? tr("1 loop will change.")
+                                   : tr("%1 loops will change.").arg(changed);
+    if (held == 1)
+        summary += QLatin1Char('\n') + tr("* Held back: its peaks would cross the ceiling at the target.");
+    else if (held > 1)
+        summary += QLatin1Char('\n')
+            + tr("* Held back: %1 loops would cross the ceiling at the target.").arg(held);
     m_pSummary->setText(summary);
     m_pButtons->button(QDialogButtonBox::Apply)->setEnabled(changed > 0);
 }
