@@ -387,6 +387,26 @@ private Q_SLOTS:
         QVERIFY(!SnapshotStore().list().isEmpty()); // the slot was kept before it changed
     }
 
+    // The pedal gone before the edited audio reaches it: the user is told, and neither the
+    // loop's working copy nor its row changes.
+    void normalizeWhenThePedalIsGone()
+    {
+        const QString file = tone(QStringLiteral("riff.wav"), 0.2F, 22050, 2);
+        const int id = pedalLoop({}, file);
+        QVERIFY(id > 0);
+        const QSqlRecord rowBefore = row(id);
+        const QString working = rowBefore.value(QStringLiteral("temppath")).toString();
+        const QByteArray before = bytesOf(working);
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(m_pedal->sim().command(QStringLiteral("unplug")), QStringLiteral("ok"));
+        prompter().answers << QMessageBox::Ok;
+        trigger(JToolbar::E_ACTION_NORMALIZE);
+        QCOMPARE(prompter().asked.size(), 1);
+        QCOMPARE(prompter().asked.first().strTitle, QStringLiteral("Operation failed."));
+        QCOMPARE(bytesOf(working), before);
+        QCOMPARE(row(id), rowBefore);
+    }
+
     // Match Loudness over a whole list (nothing selected): three loops of different levels reach
     // -16 LUFS; a spiky loop whose peaks would cross the -1 dBTP ceiling gets only as much gain as
     // the ceiling allows, and the table says so.

@@ -405,22 +405,26 @@ void JLoopAudioEdits::saveAs(const stEdit& edit, const QSqlRecord& record, const
         selectRowWithId(row.value(QStringLiteral("id")).toInt());
         return;
     }
-    // A new library loop: the edited loop's details, its own file, no identity yet, and nothing
-    // of the list slot or pedal slot it may come from.
-    QSqlRecord row = record;
-    for (const char* column : {"id", "guidpatch", "guidoriginal", "guidphrase", "tarvolistid", "Loop #",
-             "deviceid", "devicename", "storagepath", "temppath", "filechecksum", "propchecksum"})
-        row.setNull(QString::fromLatin1(column));
-    row.setValue(QStringLiteral("isvalid"), QStringLiteral("false"));
-    row.setValue(QStringLiteral("inlibrary"), QStringLiteral("true"));
-    row.setValue(QStringLiteral("Name"), QFileInfo(path).completeBaseName());
-    row.setValue(QStringLiteral("filepath"), path);
+    QSqlRecord row = newLibraryRow(record, path);
     const int id = looprows::insert(row);
     if (id < 0)
         return;
     row.setValue(QStringLiteral("id"), id);
     calculateLengthAndUpdateDb(path, row, lstRows, false, false);
     selectRowWithId(id);
+}
+
+QSqlRecord JLoopAudioEdits::newLibraryRow(const QSqlRecord& edited, const QString& strPath)
+{
+    QSqlRecord row = edited;
+    for (const char* column : {"id", "guidpatch", "guidoriginal", "guidphrase", "tarvolistid", "Loop #",
+             "deviceid", "devicename", "storagepath", "temppath", "filechecksum", "propchecksum"})
+        row.setNull(QString::fromLatin1(column));
+    row.setValue(QStringLiteral("isvalid"), QStringLiteral("false"));
+    row.setValue(QStringLiteral("inlibrary"), QStringLiteral("true"));
+    row.setValue(QStringLiteral("Name"), QFileInfo(strPath).completeBaseName());
+    row.setValue(QStringLiteral("filepath"), QFileInfo(strPath).absoluteFilePath());
+    return row;
 }
 
 void JLoopAudioEdits::selectRowWithId(int iId)

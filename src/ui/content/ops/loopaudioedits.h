@@ -39,6 +39,10 @@ public:
     void calculateLengthAndUpdateDb(const QString& strPath, QSqlRecord& record,
         const QList<QModelIndex>& lstRows, const bool& bPedal, const bool& bUnchanged);
 
+    // The library row of an edited loop's result at `strPath`: the loop's details, its own file,
+    // no identity yet, and nothing of the list or pedal slot the loop may come from.
+    static QSqlRecord newLibraryRow(const QSqlRecord& edited, const QString& strPath);
+
     QAction* matchLoudnessAction() const { return m_pMatchLoudness; }
     QAction* smoothJoinAction() const { return m_pSmoothJoin; }
 

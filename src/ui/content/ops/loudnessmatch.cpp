@@ -220,15 +220,7 @@ void JLoopAudioEdits::matchLoudness()
         const QString length = looplength::toText(audioimport::measure(targets.at(k)).fSeconds);
         row.setValue(QStringLiteral("Length"), length);
         if (saveAsNew) {
-            for (const char* column :
-                {"id", "guidpatch", "guidoriginal", "guidphrase", "tarvolistid", "Loop #", "deviceid",
-                    "devicename", "storagepath", "temppath", "filechecksum", "propchecksum"})
-                row.setNull(QString::fromLatin1(column));
-            row.setValue(QStringLiteral("isvalid"), QStringLiteral("false"));
-            row.setValue(QStringLiteral("inlibrary"), QStringLiteral("true"));
-            row.setValue(QStringLiteral("Name"), QFileInfo(targets.at(k)).completeBaseName());
-            row.setValue(QStringLiteral("filepath"), QFileInfo(targets.at(k)).absoluteFilePath());
-            added << row;
+            added << newLibraryRow(row, targets.at(k));
         } else {
             if (!row.value(QStringLiteral("guidpatch")).toString().isEmpty())
                 row.setValue(QStringLiteral("guidpatch"), QUuid::createUuid().toString(QUuid::WithoutBraces));
