@@ -140,11 +140,11 @@ bool runStep(stStep& step, const NormLibProgress& progress)
         step.strError = failureText(code, step.strName);
         return false;
     }
+    QString why;
     if (step.bSendToPedal
-        && devicewrite::writeToDeviceLoopOnly(step.strResult, step.strDevicePath, step.eVerify) != 0) {
+        && devicewrite::writeToDeviceLoopOnly(step.strResult, step.strDevicePath, step.eVerify, &why) != 0) {
         QFile::remove(step.strResult);
-        step.strError
-            = tr("“%1” could not be written to the pedal; its slot is as it was.").arg(step.strName);
+        step.strError = tr("“%1” could not be written to the pedal: %2").arg(step.strName, why);
         return false;
     }
     step.bDone = true;

@@ -276,10 +276,8 @@ void JLoopAudioEdits::editPedalLoop(const stEdit& edit, QSqlRecord& record, cons
             JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY, &send, dialogParent());
             dialog.showProgessDialog();
             dialog.getResult(sent);
+            // A failure has been told by the dialog, with the safe write's own account of the slot.
             done = sent == 0;
-            if (!done)
-                JPrompter::warning(pMainWindow, tr("Operation failed."),
-                    tr("“%1” could not be written to the pedal; its slot is as it was.").arg(name));
         }
     } else {
         done = runEdit(edit, working, result, name, remote);
