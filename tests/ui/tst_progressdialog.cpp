@@ -392,8 +392,8 @@ private Q_SLOTS:
         QTest::newRow("1010") << E::E_UPDATE_FIRMWARE << "Updating Firmware"
                               << "" << false;
     }
-    // Dialogs without a finish of their own (normalize) end through emitFinished from another
-    // thread; the idle worker is stopped with the dialog.
+    // Every event's dialog ends with its operation (here: no payload); the idle worker is
+    // stopped with the dialog.
     void indicators()
     {
         QFETCH(E, event);
@@ -417,16 +417,9 @@ private Q_SLOTS:
                     dialog.animationLabel() != nullptr && dialog.animationLabel()->isVisible(), animation);
                 if (animation)
                     QCOMPARE(dialog.movie()->state(), QMovie::Running);
-                if (event == E::E_NORMALIZE) {
-                    std::thread driver([&dialog] {
-                        dialog.emitProgress(50);
-                        dialog.emitFinished();
-                    });
-                    driver.join();
-                }
             });
             dialog.showProgessDialog();
-            QCOMPARE(dialog.result(), event == E::E_NORMALIZE ? 1 : 0);
+            QCOMPARE(dialog.result(), 0);
             QTRY_VERIFY(worker->isFinished()); // no idle worker waits for the dialog's end
         }
         QVERIFY(worker.isNull());

@@ -4,8 +4,8 @@
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 #include "ui/content/jcontentview.h"
-#include "ui/content/ops/jloopclipboard.h"
 #include "ui/content/ops/contentops.h"
+#include "ui/content/ops/jloopclipboard.h"
 #include "ui/shell/jlineedit.h"
 #include "ui/shell/jtoolbar.h"
 #include "ui/tables/jsqltablemodel.h"
@@ -595,11 +595,11 @@ private Q_SLOTS:
         QTest::newRow("library, pedal rows on clipboard") << 1 << true << false << 3 << "001100"
                                                           << "111111";
         QTest::newRow("list, selection") << 2 << true << false << 1 << "110000"
-                                         << "111010";
+                                         << "111011";
         QTest::newRow("list in split view") << 2 << true << true << -1 << "000000"
-                                            << "111000";
+                                            << "111001";
         QTest::newRow("internal memory") << 3 << true << false << -1 << "000011"
-                                         << "110000";
+                                         << "110001";
         QTest::newRow("external memory, nothing selected") << 4 << false << false << 2 << "000011"
                                                            << "000010";
     }

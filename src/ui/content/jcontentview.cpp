@@ -331,7 +331,8 @@ void JContentView::onEditMenuAboutToShow()
     });
     set(JToolbar::E_ACTION_SYNCHRONIZE, [&](QAction* a) { a->setVisible(bDevice); });
     set(JToolbar::E_ACTION_DEVICE_DETAILS, [&](QAction* a) { a->setVisible(bDevice); });
-    set(JToolbar::E_ACTION_CONVERT, [&](QAction* a) { a->setEnabled(bLibrary && bSelection); });
+    // Loops are edited in the library, in lists and on the pedal alike.
+    set(JToolbar::E_ACTION_CONVERT, [&](QAction* a) { a->setEnabled(bSelection); });
 }
 
 void JContentView::onToolBarActionTriggered(QObject* pObject)

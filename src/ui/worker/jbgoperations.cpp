@@ -15,8 +15,9 @@
 //  - E_CREATE_DEVICE_NODE: load internal loops, write their device rows, load external loops,
 //    write theirs; the external load's result. The payload is the stDeviceData itself.
 //  - E_SYNCHRONIZE: JSynchDialogWidget::onClickOk on each table present; always true.
-//  - E_MULTIPLY: JContentView::multiply; its result.
-//  - E_NORMALIZE: nothing but the diagnostic line.
+//  - E_MULTIPLY: the loop appended to itself (content/ops/audioeditjob); its result.
+//  - E_NORMALIZE: the audio edits of loops (levelling, loudness, the loop join; content/ops/
+//    audioeditjob); 0 when every loop was done.
 //  - E_UPDATE_FIRMWARE: CFirmwareUpdate's download of the image and its transfer to the pedal;
 //    true when the image is on the pedal.
 //  - E_IMPORT_FILES: JLoopFileService's reading of the files; false when cancelled.
@@ -32,6 +33,13 @@ JBgThread::stOutcome boolean(bool b)
     return outcome;
 }
 
+JBgThread::stOutcome integer(int i)
+{
+    JBgThread::stOutcome outcome;
+    outcome.iData = i;
+    return outcome;
+}
+
 stEntry gTable[] = {
     {{E::E_COPY_TARVOLIST_TO_DEVICE, "E_COPY_TARVOLIST_TO_DEVICE", F::BooleanText, boolean(true)}, {}},
     {{E::E_SAVE_TO_DEVICE, "E_SAVE_TO_DEVICE", F::BooleanText, boolean(false)}, {}},
@@ -41,7 +49,7 @@ stEntry gTable[] = {
     {{E::E_CREATE_DEVICE_NODE, "E_CREATE_DEVICE_NODE", F::Boolean, boolean(false)}, {}},
     {{E::E_SYNCHRONIZE, "E_SYNCHRONIZE", F::Boolean, boolean(true)}, {}},
     {{E::E_MULTIPLY, "E_MULTIPLY", F::Integer, {}}, {}},
-    {{E::E_NORMALIZE, "E_NORMALIZE", F::None, {}}, {}},
+    {{E::E_NORMALIZE, "E_NORMALIZE", F::Integer, integer(-1)}, {}},
     {{E::E_UPDATE_FIRMWARE, "E_UPDATE_FIRMWARE", F::Boolean, boolean(false)}, {}},
     {{E::E_IMPORT_FILES, "E_IMPORT_FILES", F::Boolean, boolean(false)}, {}},
 };

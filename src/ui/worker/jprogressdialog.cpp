@@ -121,7 +121,7 @@ JProgressDialog::JProgressDialog(
     }
 
     const JBgThread::stEventInfo* info = JBgThread::eventInfo(eEvent);
-    // Events without a finish of their own (normalize) run nothing on the worker.
+    // Events without a finish of their own run nothing on the worker.
     m_bAwaitingWorker = info != nullptr && info->eFinish != JBgThread::E_FINISH::None;
     m_pCancelButton = new QPushButton(tr("Cancel"), this);
     m_pCancelButton->setObjectName(QStringLiteral("JProgressDialogCancel"));

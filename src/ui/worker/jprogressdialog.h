@@ -20,7 +20,7 @@ class QVBoxLayout;
 // removed, emitFinished, Cancel) asks the operation to stop and takes effect once the worker has
 // reported, so the payload and the pedal are free when showProgessDialog() returns.
 //
-// A dialog whose event runs nothing on the worker (normalize) is driven from another thread with
+// A dialog whose event runs nothing on the worker is driven from another thread with
 // emitProgress(int) and emitFinished().
 class JProgressDialog : public QDialog {
     Q_OBJECT

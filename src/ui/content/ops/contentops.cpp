@@ -3,6 +3,7 @@
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/devicewrite.h"
 #include "ui/content/ops/jloopfileservice.h"
+#include "ui/content/ops/loopaudioedits.h"
 #include "ui/content/ops/pasteops.h"
 #include "ui/shell/jtoolbar.h"
 #include "ui/undo/celleditundo.h"
@@ -59,6 +60,7 @@ JLoopFileService* install(JContentView* pPane, JToolbar* pToolbar, QUndoStack* p
     celleditundo::install(pUndoStack);
     devicewrite::install(pPane);
     pasteops::install(pPane, pToolbar, pUndoStack);
+    JLoopAudioEdits::install(pPane, pToolbar);
     for (JTableView* pView : {pPane->firstView(), pPane->secondView()}) {
         if (pView != nullptr)
             QObject::connect(pView, qOverload<QList<QUrl>>(&JTableView::recordsDropped), pService,

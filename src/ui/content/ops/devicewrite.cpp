@@ -78,7 +78,8 @@ void saveToDevice(JBgThread& /*worker*/, void* pPayload, JBgThread::stOutcome& o
 void saveLoopOnly(JBgThread& /*worker*/, void* pPayload, JBgThread::stOutcome& outcome)
 {
     const auto* save = static_cast<const JBgThread::stSaveTodeviceLoopOnly*>(pPayload);
-    outcome.iData = writeToDeviceLoopOnly(save->strLocalPath, save->strDevicePath, save->eVerify);
+    outcome.iData
+        = writeToDeviceLoopOnly(save->strLocalPath, save->strDevicePath, save->eVerify, &outcome.strText);
 }
 } // namespace
 
@@ -246,22 +247,30 @@ bool writeToDevice(
     return stored;
 }
 
-int writeToDeviceLoopOnly(const QString& strLocal, const QString& strRemote, E_VERIFY_WRITES eVerify)
+int writeToDeviceLoopOnly(
+    const QString& strLocal, const QString& strRemote, E_VERIFY_WRITES eVerify, QString* pError)
 {
     J_TRACE();
-    JDeviceInterface* facade = JDeviceInterface::GetInstance();
-    if (facade == nullptr || !facade->isConnected() || !QFileInfo(strLocal).isFile())
+    const auto fail = [pError](const QString& strWhy) {
+        if (pError != nullptr)
+            *pError = strWhy;
         return -1;
+    };
+    JDeviceInterface* facade = JDeviceInterface::GetInstance();
+    if (facade == nullptr || !facade->isConnected())
+        return fail(tr("The pedal is not connected."));
+    if (!QFileInfo(strLocal).isFile())
+        return fail(tr("“%1” does not exist.").arg(strLocal));
     // "<base>/PatchNN/PhraseA/phrase.wav": the slot is the folder two levels up.
     QString slotFolder = strRemote;
     const QString tail = QStringLiteral("/PhraseA/phrase.wav");
     if (!slotFolder.endsWith(tail))
-        return -1;
+        return fail(tr("“%1” is not a loop of the pedal.").arg(strRemote));
     slotFolder.chop(tail.size());
     const QString slotName = slotFolder.mid(slotFolder.lastIndexOf(QLatin1Char('/')) + 1);
     int slot = 0;
     if (!slotfolder::isSlotName(slotName, &slot))
-        return -1;
+        return fail(tr("“%1” is not a loop of the pedal.").arg(strRemote));
     SnapshotStore store = writesettings::snapshotStore();
     SafeSlotWriter writer(*facade, store, eVerify);
     QString error;
@@ -274,19 +283,19 @@ int writeToDeviceLoopOnly(const QString& strLocal, const QString& strRemote, E_V
         internal = false;
     } else {
         J_LOG_WARNING("%s is not a slot of the pedal", qUtf8Printable(strRemote));
-        return -1;
+        return fail(error.isEmpty() ? tr("“%1” is not a loop of the pedal.").arg(strRemote) : error);
     }
     // The slot's other files come along unchanged: the whole slot is written, so its old state
     // is snapshotted and the new one checked like any other write.
     const QTemporaryDir work(
         (strTempDirPath.isEmpty() ? QDir::tempPath() : strTempDirPath) + QStringLiteral("/loop-only-XXXXXX"));
     if (!work.isValid() || facade->ReadRemoteFolder(slotFolder, work.path()) != 0)
-        return -1;
+        return fail(tr("The loop's slot could not be read from the pedal; it is as it was."));
     const QString local = work.path() + QLatin1Char('/') + slotName;
     const QString audio = local + QStringLiteral("/PhraseA/phrase.wav");
     QFile::remove(audio);
     if (!QFile::copy(strLocal, audio))
-        return -1;
+        return fail(tr("The working folder is full or not writable; the pedal is as it was."));
     stSlotSource source;
     if (!SafeSlotWriter::sourceFromFolder(local, source, error, false)
         || !writer.writeSlot(
@@ -297,7 +306,7 @@ int writeToDeviceLoopOnly(const QString& strLocal, const QString& strRemote, E_V
             error)) {
         J_LOG_WARNING(
             "Replacing the audio of %s failed: %s", qUtf8Printable(strRemote), qUtf8Printable(error));
-        return -1;
+        return fail(error);
     }
     return 0;
 }

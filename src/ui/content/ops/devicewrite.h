@@ -23,9 +23,9 @@ bool writeToDevice(stDeviceData& device, QSqlRecord& source, QSqlRecord& target,
     E_VERIFY_WRITES eVerify = E_VERIFY_FULL);
 
 // Replaces the audio file at `strRemote` ("…/PatchNN/PhraseA/phrase.wav") by `strLocal`; the
-// rest of the slot stays. 0 on success, -1 on failure.
-int writeToDeviceLoopOnly(
-    const QString& strLocal, const QString& strRemote, E_VERIFY_WRITES eVerify = E_VERIFY_FULL);
+// rest of the slot stays. 0 on success, -1 on failure, with the reason in `pError` when given.
+int writeToDeviceLoopOnly(const QString& strLocal, const QString& strRemote,
+    E_VERIFY_WRITES eVerify = E_VERIFY_FULL, QString* pError = nullptr);
 
 // Progress handed to the device facade and the audio operations; they reach the pane's
 // progress signal, which the worker relays to its dialog.

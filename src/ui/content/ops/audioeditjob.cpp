@@ -1,0 +1,193 @@
+#include "ui/content/ops/audioeditjob.h"
+
+#include "audio/loopjoin.h"
+#include "core/logging.h"
+#include "device/jdeviceinterface.h"
+#include "ui/content/ops/devicewrite.h"
+#include "ui/worker/jbgthread.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace audioeditjob {
+namespace {
+QString tr(const char* szText)
+{
+    return QCoreApplication::translate("audioedits", szText);
+}
+
+QString failureText(int iResult, const QString& strName)
+{
+    switch (iResult) {
+    case NormLibResult::InputMissing:
+        return tr("The audio file of “%1” does not exist.").arg(strName);
+    case NormLibResult::NoReader:
+        return tr("The audio file of “%1” cannot be read.").arg(strName);
+    case NormLibResult::OutputNotWritable:
+        return tr("The edited audio of “%1” cannot be written: the folder is full or not writable.")
+            .arg(strName);
+    case NormLibResult::FormatProblem:
+        return tr("“%1” cannot be written in this file format.").arg(strName);
+    case NormLibResult::Cancelled:
+        return tr("Stopped before “%1” was changed.").arg(strName);
+    default:
+        return tr("Editing “%1” failed.").arg(strName);
+    }
+}
+
+void runJob(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+{
+    auto* job = static_cast<stJob*>(pPayload);
+    const int count = static_cast<int>(job->lstSteps.size());
+    int failed = 0;
+    QStringList errors;
+    for (int i = 0; i < count; ++i) {
+        stStep& step = job->lstSteps[i];
+        if (worker.isCancelRequested()) {
+            step.strError = failureText(NormLibResult::Cancelled, step.strName);
+            ++failed;
+            continue;
+        }
+        worker.setCurrentItemName(step.strName);
+        const QByteArray name = step.strName.toUtf8();
+        const auto progress = [&worker, i, count, &name](int iPercent) {
+            devicewrite::fileProgressCallback((i * 100 + iPercent) / count, name.constData());
+            return !worker.isCancelRequested();
+        };
+        if (!runStep(step, progress)) {
+            ++failed;
+            errors << step.strError;
+        }
+    }
+    job->bCancelled = worker.isCancelRequested();
+    outcome.iData = failed == 0 ? 0 : -1;
+    // A cancelled job is the user's own doing: nothing to tell.
+    if (!worker.isCancelRequested())
+        outcome.strText = errors.join(QLatin1Char('\n'));
+}
+
+// E_MULTIPLY: the loop followed by `iCount` copies of itself.
+void runMultiply(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+{
+    const auto* m = static_cast<const JBgThread::stMultiplyLoop*>(pPayload);
+    J_LOG_DEBUG("target file path: %s, source file path: %s", qUtf8Printable(m->strTargetPath),
+        qUtf8Printable(m->strSourcePath));
+    const int result = CopyAndAppendAudioFile(QFile::encodeName(m->strSourcePath).constData(),
+        QFile::encodeName(m->strTargetPath).constData(), m->iCount, [&worker](int iPercent) {
+            devicewrite::fileProgressCallback(iPercent, "");
+            return !worker.isCancelRequested();
+        });
+    outcome.iData = result;
+    if (result != NormLibResult::Success && result != NormLibResult::Cancelled)
+        outcome.strText = failureText(result, QFileInfo(m->strSourcePath).completeBaseName());
+}
+} // namespace
+
+void install()
+{
+    JBgThread::setOperation(JBgThread::E_NORMALIZE, &runJob);
+    JBgThread::setOperation(JBgThread::E_MULTIPLY, &runMultiply);
+}
+
+bool runStep(stStep& step, const NormLibProgress& progress)
+{
+    if (step.bReadFirst) {
+        JDeviceInterface* facade = JDeviceInterface::GetInstance();
+        QDir().mkpath(QFileInfo(step.strSource).absolutePath());
+        if (facade == nullptr || !facade->isConnected()
+            || facade->ReadRemoteFile(step.strDevicePath, step.strSource, nullptr) != 0
+            || QFileInfo(step.strSource).size() == 0) {
+            QFile::remove(step.strSource);
+            step.strError = tr("“%1” could not be read from the pedal.").arg(step.strName);
+            return false;
+        }
+    }
+    const QByteArray source = QFile::encodeName(step.strSource);
+    const QByteArray result = QFile::encodeName(step.strResult);
+    int code = NormLibResult::Success;
+    switch (step.eEdit) {
+    case E_EDIT::Measure: {
+        QString why;
+        if (!loudness::measure(step.strSource, step.measured, &why, progress)) {
+            step.strError = tr("The loudness of “%1” could not be measured: %2").arg(step.strName, why);
+            return false;
+        }
+        step.bDone = true;
+        return true;
+    }
+    case E_EDIT::Normalize:
+    case E_EDIT::Attenuate:
+        J_LOG_DEBUG("target file path: %s, source file path: %s", result.constData(), source.constData());
+        code = LevelAudioFile(step.eEdit == E_EDIT::Normalize ? NormLibLevelFunction::Normalize
+                                                              : NormLibLevelFunction::Attenuate,
+            source.constData(), result.constData(), progress, static_cast<float>(step.dValue));
+        break;
+    case E_EDIT::Gain:
+        code = loudness::applyGain(step.strSource, step.strResult, step.dValue, progress);
+        break;
+    case E_EDIT::SmoothJoin:
+        code = loopjoin::smooth(step.strSource, step.strResult, progress);
+        break;
+    }
+    if (code != NormLibResult::Success) {
+        QFile::remove(step.strResult);
+        step.strError = failureText(code, step.strName);
+        return false;
+    }
+    QString why;
+    if (step.bSendToPedal
+        && devicewrite::writeToDeviceLoopOnly(step.strResult, step.strDevicePath, step.eVerify, &why) != 0) {
+        QFile::remove(step.strResult);
+        step.strError = tr("“%1” could not be written to the pedal: %2").arg(step.strName, why);
+        return false;
+    }
+    step.bDone = true;
+    return true;
+}
+
+QString workingNameBeside(const QString& strTarget)
+{
+    const QFileInfo info(strTarget);
+    return info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() + QStringLiteral(".editing.")
+        + info.suffix();
+}
+
+bool replaceWith(const QString& strResult, const QString& strTarget, bool bKeepOld)
+{
+    const QFileInfo target(strTarget);
+    if (bKeepOld && target.isFile()) {
+        // A second name for the old audio, which then goes to the trash under that name: the
+        // loop's own name is taken over by the result at once, without a moment without it.
+        QString backup;
+        for (int i = 1; backup.isEmpty() || QFileInfo::exists(backup); ++i) {
+            backup = target.absolutePath() + QLatin1Char('/') + target.completeBaseName()
+                + (i == 1 ? tr(" (before edit)") : tr(" (before edit %1)").arg(i)) + QLatin1Char('.')
+                + target.suffix();
+        }
+        const QByteArray from = QFile::encodeName(target.absoluteFilePath());
+        const QByteArray to = QFile::encodeName(backup);
+        if (::link(from.constData(), to.constData()) != 0
+            && !QFile::copy(target.absoluteFilePath(), backup)) {
+            J_LOG_WARNING("The old audio of %s could not be kept", from.constData());
+        } else if (!(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                       && QFile::moveToTrash(backup))) {
+            J_LOG_WARNING("The old audio of %s could not be moved to the trash", from.constData());
+            QFile::remove(backup);
+        }
+    }
+    if (std::rename(QFile::encodeName(strResult).constData(), QFile::encodeName(strTarget).constData())
+        != 0) {
+        J_LOG_WARNING("Renaming %s over %s failed", qUtf8Printable(strResult), qUtf8Printable(strTarget));
+        QFile::remove(strResult);
+        return false;
+    }
+    return true;
+}
+
+} // namespace audioeditjob

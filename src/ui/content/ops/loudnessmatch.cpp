@@ -1,0 +1,245 @@
+// Match Loudness: measure the loops on the worker, let the user pick a target and a ceiling,
+// then bring every loop there in one job.
+#include "core/logging.h"
+#include "core/looplength.h"
+#include "core/paths.h"
+#include "library/jdatabasemanager.h"
+#include "ui/content/jcontentview.h"
+#include "ui/content/ops/audioimport.h"
+#include "ui/content/ops/loopaudioedits.h"
+#include "ui/content/ops/loudnessdialog.h"
+#include "ui/content/ops/writesettings.h"
+#include "ui/prompt/jprompter.h"
+#include "ui/shell/jmainwindow.h"
+#include "ui/tables/jsqltablemodel.h"
+#include "ui/undo/looprowstatements.h"
+#include "ui/worker/jbgthread.h"
+#include "ui/worker/jprogressdialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cmath>
+
+namespace {
+// Gains smaller than this are not worth rewriting a file for.
+constexpr double kNegligibleDb = 0.05;
+
+struct stMatched {
+    QSqlRecord record;
+    bool bPedal = false;
+    QString strAudio; // the file measured and edited (a pedal loop's working copy)
+    bool bScratch = false; // the working copy was read for this run only
+};
+
+bool holdsLoop(const QSqlRecord& record)
+{
+    if (record.value(QStringLiteral("filepath")).toString().isEmpty())
+        return false;
+    // List and pedal slots keep their row when empty.
+    const bool slot = !record.value(QStringLiteral("tarvolistid")).isNull()
+        || !record.value(QStringLiteral("deviceid")).toString().isEmpty();
+    return !slot || record.value(QStringLiteral("isvalid")).toString() == QLatin1String("true");
+}
+
+QString scratchFolder()
+{
+    if (strTempDirPath.isEmpty())
+        strTempDirPath = paths::privateTempFolder();
+    const QString folder = strTempDirPath + QStringLiteral("/loudness");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// "name.wav", else "name 2.wav", "name 3.wav", ... in the folder.
+QString freeName(const QString& strFolder, const QString& strBase, const QString& strSuffix)
+{
+    QString path = strFolder + QLatin1Char('/') + strBase + QLatin1Char('.') + strSuffix;
+    for (int i = 2; QFileInfo::exists(path); ++i)
+        path = strFolder + QLatin1Char('/') + strBase + QStringLiteral(" %1.").arg(i) + strSuffix;
+    return path;
+}
+
+bool runJob(audioeditjob::stJob& job, QWidget* pParent)
+{
+    int result = -1;
+    JProgressDialog dialog(JBgThread::E_NORMALIZE, &job, pParent);
+    dialog.showProgessDialog();
+    dialog.getResult(result);
+    return result == 0;
+}
+} // namespace
+
+void JLoopAudioEdits::matchLoudness()
+{
+    J_TRACE();
+    JTableView* view = m_pPane != nullptr ? m_pPane->activeView() : nullptr;
+    JSqlTableModel* model = m_pPane != nullptr ? m_pPane->activeModel() : nullptr;
+    if (view == nullptr || model == nullptr)
+        return;
+    QList<int> rowNumbers;
+    for (const QModelIndex& index : view->selectedRowsSorted())
+        rowNumbers << index.row();
+    if (rowNumbers.isEmpty()) {
+        for (int row = 0; row < model->rowCount(); ++row)
+            rowNumbers << row;
+    }
+
+    QList<stMatched> loops;
+    audioeditjob::stJob measuring;
+    for (int row : std::as_const(rowNumbers)) {
+        stMatched loop;
+        loop.record = looprows::read(model->rawValue(row, QStringLiteral("id")).toInt());
+        if (loop.record.isEmpty() || !holdsLoop(loop.record))
+            continue;
+        audioeditjob::stStep step;
+        step.eEdit = audioeditjob::E_EDIT::Measure;
+        step.strName = loop.record.value(QStringLiteral("Name")).toString();
+        loop.bPedal = !loop.record.value(QStringLiteral("deviceid")).toString().isEmpty();
+        loop.strAudio
+            = loop.record.value(QString::fromLatin1(loop.bPedal ? "temppath" : "filepath")).toString();
+        if (loop.bPedal && (loop.strAudio.isEmpty() || !QFileInfo(loop.strAudio).isFile())) {
+            loop.strAudio = scratchFolder()
+                + QStringLiteral("/loop-%1.wav").arg(loop.record.value(QStringLiteral("id")).toInt());
+            loop.bScratch = true;
+            step.bReadFirst = true;
+            step.strDevicePath = loop.record.value(QStringLiteral("filepath")).toString();
+        }
+        step.strSource = loop.strAudio;
+        measuring.lstSteps << step;
+        loops << loop;
+    }
+    const auto dropScratch = [&loops] {
+        for (const stMatched& loop : std::as_const(loops)) {
+            if (loop.bScratch)
+                QFile::remove(loop.strAudio);
+        }
+    };
+    if (loops.isEmpty()) {
+        JPrompter::information(pMainWindow, tr("Match Loudness"), tr("There are no loops to measure."));
+        return;
+    }
+    runJob(measuring, dialogParent());
+    if (measuring.bCancelled) {
+        dropScratch();
+        return;
+    }
+
+    QList<JLoudnessDialog::stRow> table;
+    for (const audioeditjob::stStep& step : std::as_const(measuring.lstSteps))
+        table << JLoudnessDialog::stRow {step.strName, step.bDone, step.measured, step.strError};
+    JLoudnessDialog dialog(table, pMainWindow);
+    if (dialog.run() != QDialog::Accepted) {
+        dropScratch();
+        return;
+    }
+    const QList<double> gains = dialog.gains();
+
+    // Which loops change, and where their results go.
+    QList<int> changing;
+    bool anyLocal = false;
+    for (int i = 0; i < loops.size(); ++i) {
+        if (measuring.lstSteps.at(i).bDone && std::fabs(gains.at(i)) >= kNegligibleDb) {
+            changing << i;
+            anyLocal = anyLocal || !loops.at(i).bPedal;
+        }
+    }
+    QString saveFolder;
+    if (anyLocal) {
+        const QMessageBox::StandardButton answer = JPrompter::question(pMainWindow, QString(),
+            tr("Do you want to replace the files of the loops? No saves the results as new loops."),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::No) {
+            JPrompter::stFileRequest request;
+            request.eMode = JPrompter::stFileRequest::Mode::ExistingFolder;
+            request.strCaption = tr("Save Files");
+            const QStringList chosen = JPrompter::instance().files(pMainWindow, request);
+            if (chosen.isEmpty() || chosen.first().isEmpty()) {
+                dropScratch();
+                return;
+            }
+            saveFolder = chosen.first();
+        } else if (answer != QMessageBox::Yes) {
+            dropScratch();
+            return;
+        }
+    }
+
+    audioeditjob::stJob applying;
+    QStringList targets; // in step with applying's steps
+    for (int i : std::as_const(changing)) {
+        const stMatched& loop = loops.at(i);
+        audioeditjob::stStep step;
+        step.eEdit = audioeditjob::E_EDIT::Gain;
+        step.dValue = gains.at(i);
+        step.strName = measuring.lstSteps.at(i).strName;
+        step.strSource = loop.strAudio;
+        QString target = loop.strAudio;
+        if (loop.bPedal) {
+            step.strResult
+                = scratchFolder() + QStringLiteral("/edited-") + QFileInfo(loop.strAudio).fileName();
+            step.strDevicePath = loop.record.value(QStringLiteral("filepath")).toString();
+            step.bSendToPedal = true;
+            step.eVerify = writesettings::verifyMode();
+        } else {
+            if (!saveFolder.isEmpty()) {
+                const QFileInfo info(loop.strAudio);
+                target = freeName(saveFolder, info.completeBaseName(), info.suffix());
+            }
+            step.strResult = audioeditjob::workingNameBeside(target);
+        }
+        applying.lstSteps << step;
+        targets << target;
+    }
+    if (!applying.lstSteps.isEmpty()) {
+        if (m_pPane != nullptr) {
+            m_details = stDeviceData {};
+            Q_EMIT m_pPane->loopDetails(&m_details, false);
+        }
+        runJob(applying, dialogParent());
+    }
+
+    // The files first, then every row in one transaction.
+    QList<QSqlRecord> updated;
+    QList<QSqlRecord> added;
+    for (int k = 0; k < applying.lstSteps.size(); ++k) {
+        const audioeditjob::stStep& step = applying.lstSteps.at(k);
+        const stMatched& loop = loops.at(changing.at(k));
+        if (!step.bDone)
+            continue;
+        const bool saveAsNew = !loop.bPedal && !saveFolder.isEmpty();
+        if (!audioeditjob::replaceWith(step.strResult, targets.at(k), !loop.bPedal && !saveAsNew)) {
+            J_LOG_WARNING("%s was edited but could not be put in place", qUtf8Printable(targets.at(k)));
+            continue;
+        }
+        if (loop.bPedal)
+            continue; // the pedal row keeps every column: only its audio changed
+        QSqlRecord row = loop.record;
+        const QString length = looplength::toText(audioimport::measure(targets.at(k)).fSeconds);
+        row.setValue(QStringLiteral("Length"), length);
+        if (saveAsNew) {
+            added << newLibraryRow(row, targets.at(k));
+        } else {
+            if (!row.value(QStringLiteral("guidpatch")).toString().isEmpty())
+                row.setValue(QStringLiteral("guidpatch"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+            updated << row;
+        }
+    }
+    dropScratch();
+    if (dbm != nullptr && (!updated.isEmpty() || !added.isEmpty())) {
+        JTransaction transaction(dbm);
+        for (const QSqlRecord& row : std::as_const(updated)) {
+            looprows::update(
+                row, JSqlStatement(QStringLiteral(" WHERE id=?"), {row.value(QStringLiteral("id"))}));
+        }
+        looprows::insertAll(added);
+        if (!transaction.commit())
+            J_LOG_WARNING("Sql Error: %s", qUtf8Printable(dbm->lastError().text()));
+    }
+    if (m_pPane != nullptr) {
+        m_pPane->refreshViews();
+        m_pPane->onSelectionChanged(view);
+    }
+}

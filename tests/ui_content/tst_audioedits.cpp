@@ -1,0 +1,503 @@
+// The loop audio edits of the Convert File menu on real files, a real library file and the
+// simulated pedal: normalize, attenuate, multiply, Match Loudness and Smooth Loop Join.
+#include "audio/envelope.h"
+#include "audio/loopjoin.h"
+#include "audio/loudness.h"
+#include "audiofixture.h"
+#include "core/paths.h"
+#include "device/jdeviceinterface.h"
+#include "device/snapshotstore.h"
+#include "fakepanes.h"
+#include "library/jdatabasemanager.h"
+#include "loopfixture.h"
+#include "support/pluggedpedal.h"
+#include "support/scriptedprompter.h"
+#include "support/testenv.h"
+#include "ui/content/jcontentview.h"
+#include "ui/content/ops/contentops.h"
+#include "ui/content/ops/devicewrite.h"
+#include "ui/content/ops/jloopclipboard.h"
+#include "ui/content/ops/loopaudioedits.h"
+#include "ui/content/ops/loudnessdialog.h"
+#include "ui/shell/jtoolbar.h"
+#include "ui/tables/jsqltablemodel.h"
+#include "ui/undo/celleditundo.h"
+#include "ui/undo/jcontentviewcommand.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTest>
+#include <QUndoStack>
+
+#include <cmath>
+
+namespace {
+constexpr int kList = 5;
+const QString kModel = QStringLiteral("Tarvo Kiro ZR");
+
+float peakOf(const QString& path)
+{
+    float peak = 0.0F;
+    for (float s : audiofixture::read(path).samples)
+        peak = std::max(peak, std::fabs(s));
+    return peak;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Files the desktop's trash holds (the test's private home).
+QStringList trashed()
+{
+    QStringList names;
+    QDirIterator it(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/Trash/files"),
+        QDir::Files);
+    while (it.hasNext())
+        names << QFileInfo(it.next()).fileName();
+    return names;
+}
+} // namespace
+
+class TestAudioEdits : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<LoopFixture> m_fx;
+    std::unique_ptr<QUndoStack> m_undo;
+    std::unique_ptr<JToolbar> m_toolbar;
+    std::unique_ptr<FakeResourcePane> m_resources;
+    std::unique_ptr<JContentView> m_pane;
+    std::unique_ptr<ScopedScriptedPrompter> m_prompter;
+    std::unique_ptr<PluggedPedal> m_pedal;
+    std::unique_ptr<QTemporaryDir> m_audio;
+    std::unique_ptr<FakeNode> m_node;
+    FakeList m_list {kList, QStringLiteral("Set")};
+
+    JContentView& pane() { return *m_pane; }
+    ScriptedPrompter& prompter() { return **m_prompter; }
+    JTableView* view() { return pane().firstView(); }
+    JSqlTableModel* model() { return pane().firstModel(); }
+    JLoopAudioEdits* edits() { return pane().findChild<JLoopAudioEdits*>(); }
+    void trigger(JToolbar::E_ACTION_TYPE eType) { m_toolbar->getAction(eType)->trigger(); }
+
+    // A mono or stereo tone of `amplitude` lasting `frames` at 44.1 kHz, 16 bits.
+    QString tone(const QString& name, float amplitude, long long frames, int channels = 1, double hz = 441.0)
+    {
+        const QString path = m_audio->filePath(name);
+        const auto audio = audiofixture::make(44100, channels, frames, [amplitude, hz](long long f, int) {
+            return amplitude
+                * static_cast<float>(std::sin(2.0 * M_PI * hz * static_cast<double>(f) / 44100.0));
+        });
+        return audiofixture::write(path, audio, SF_FORMAT_WAV | SF_FORMAT_PCM_16) ? path : QString();
+    }
+    QSqlRecord row(int id) const
+    {
+        QSqlQuery query(dbm->database());
+        query.prepare(QStringLiteral("SELECT * FROM loops WHERE id=?"));
+        query.addBindValue(id);
+        return query.exec() && query.next() ? query.record() : QSqlRecord();
+    }
+    void sql(const QString& text, const QVariantList& values = {})
+    {
+        QSqlQuery query(dbm->database());
+        query.prepare(text);
+        for (const QVariant& v : values)
+            query.addBindValue(v);
+        QVERIFY2(query.exec(), qPrintable(text));
+    }
+    void select(const QList<int>& rows)
+    {
+        QItemSelection selection;
+        for (int r : rows)
+            selection.select(model()->index(r, 0), model()->index(r, 0));
+        view()->selectionModel()->select(
+            selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Q_EMIT m_toolbar->editMenuAboutToShow();
+    }
+    void showLibrary()
+    {
+        pane().onSelectedLibrary();
+        pane().refreshViews();
+    }
+    // The pedal plugged in with a loop written into internal slot 1 from `file`, its memory
+    // shown and the slot's row selected. Returns the slot row's id.
+    int pedalLoop(const QStringList& args, const QString& file)
+    {
+        if (!m_pedal->start(args) || !m_pedal->connectFacade())
+            return -1;
+        for (int slot = 1; slot <= 200; ++slot)
+            m_fx->addDeviceSlot(m_pedal->sim().devicePath(), kModel, true, slot);
+        m_node = std::make_unique<FakeNode>(kModel, m_pedal->sim().devicePath(), false);
+        const int source = m_fx->addLibraryLoop(QStringLiteral("Riff"), file);
+        Q_EMIT m_resources->clickedMemoryInternal(m_node.get());
+        QSqlRecord library = row(source);
+        QSqlRecord target = model()->record(0);
+        stDeviceData device;
+        device.strDeviceName = kModel;
+        device.bInternal = true;
+        QString error;
+        if (!devicewrite::writeToDevice(device, library, target, error))
+            return -1;
+        pane().refreshViews();
+        select({0});
+        return target.value(QStringLiteral("id")).toInt();
+    }
+    QString pedalAudio() const
+    {
+        return m_pedal->slotFolder(true, 1) + QStringLiteral("/PhraseA/phrase.wav");
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QDir(SnapshotStore::defaultRoot()).removeRecursively(); }
+    void init()
+    {
+        m_fx = std::make_unique<LoopFixture>();
+        m_undo = std::make_unique<QUndoStack>();
+        m_toolbar = std::make_unique<JToolbar>(QStringLiteral("Toolbar"));
+        m_toolbar->initializeUIComponents(m_undo.get());
+        pToolBarMain = m_toolbar.get();
+        m_resources = std::make_unique<FakeResourcePane>();
+        m_prompter = std::make_unique<ScopedScriptedPrompter>();
+        prompter().strict = true;
+        m_pedal = std::make_unique<PluggedPedal>();
+        m_audio = std::make_unique<QTemporaryDir>();
+        m_pane = std::make_unique<JContentView>();
+        pane().setupDatabase();
+        pane().initializeUIComponents();
+        pane().connectResourcePane(m_resources.get());
+        contentops::install(m_pane.get(), m_toolbar.get(), m_undo.get());
+        pane().resize(900, 600);
+        pane().show();
+    }
+    void cleanup()
+    {
+        JLoudnessDialog::setRunner({});
+        celleditundo::install(nullptr);
+        JContentViewCommand::setRefreshHandler({});
+        m_prompter.reset();
+        m_pane.reset();
+        JDeviceInterface::DestroyInstance();
+        m_pedal.reset();
+        m_node.reset();
+        pToolBarMain = nullptr;
+        m_toolbar.reset();
+        m_undo.reset();
+        m_fx.reset();
+        m_audio.reset();
+    }
+
+    // Replacing a library loop's file: one information box when two rows are selected, only
+    // the first loop changes, its row keeps its id, is renamed after its file, gets its length
+    // measured and a new patch identifier only when it had one. The old audio is in the trash,
+    // nothing of the edit is left beside the file, and the waveform's overview is read anew.
+    void normalizeReplacesTheFile_data()
+    {
+        QTest::addColumn<bool>("twoSelected");
+        QTest::addColumn<QString>("guid");
+        QTest::newRow("two selected, with identity") << true << "11111111-2222-3333-4444-555555555555";
+        QTest::newRow("one selected, no identity") << false << "";
+    }
+    void normalizeReplacesTheFile()
+    {
+        QFETCH(bool, twoSelected);
+        QFETCH(QString, guid);
+        const QString first = tone(QStringLiteral("first.wav"), 0.25F, 22050);
+        const QString second = tone(QStringLiteral("second.wav"), 0.25F, 22050);
+        const int id = m_fx->addLibraryLoop(QStringLiteral("Old name"), first, 0, guid);
+        m_fx->addLibraryLoop(QStringLiteral("Second"), second);
+        showLibrary();
+        QVERIFY(envelope::cached(first) != nullptr);
+        select(twoSelected ? QList<int> {0, 1} : QList<int> {0});
+
+        if (twoSelected)
+            prompter().answers << QMessageBox::Ok;
+        prompter().answers << QMessageBox::Yes;
+        trigger(JToolbar::E_ACTION_NORMALIZE);
+
+        QCOMPARE(prompter().asked.size(), twoSelected ? 2 : 1);
+        if (twoSelected)
+            QCOMPARE(prompter().asked.first().strText,
+                QStringLiteral("Only the first file will be normalized/attenuated."));
+        QCOMPARE(
+            prompter().asked.last().strText, QStringLiteral("Do you want to replace the file 'first.wav'"));
+        QVERIFY(std::fabs(peakOf(first) - std::pow(10.0F, -0.3F / 20.0F)) < 0.002F);
+        QVERIFY(std::fabs(peakOf(second) - 0.25F) < 0.001F);
+        const QSqlRecord after = row(id);
+        QCOMPARE(after.value(QStringLiteral("Name")).toString(), QStringLiteral("first"));
+        QCOMPARE(after.value(QStringLiteral("Length")).toString(), QStringLiteral("00:00.500"));
+        const QString newGuid = after.value(QStringLiteral("guidpatch")).toString();
+        if (guid.isEmpty()) {
+            QVERIFY(newGuid.isEmpty());
+        } else {
+            QCOMPARE(newGuid.size(), 36);
+            QVERIFY(newGuid != guid);
+        }
+        QCOMPARE(m_fx->count(), 2);
+        QCOMPARE(QDir(m_audio->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        QVERIFY2(
+            trashed().contains(QStringLiteral("first (before edit).wav")), qPrintable(trashed().join(',')));
+        QVERIFY(envelope::lookup(first) == nullptr);
+    }
+
+    // Saving as: the loop's own file stays; the result is a new library loop without
+    // identifiers that becomes the selected row. An existing other file is asked about by its own
+    // name and written; the loop's file is never what gets replaced.
+    void attenuateSavesAs_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new file") << false;
+        QTest::newRow("another existing file") << true;
+    }
+    void attenuateSavesAs()
+    {
+        QFETCH(bool, existing);
+        const QString file = tone(QStringLiteral("loop.wav"), 0.5F, 4410);
+        const QByteArray before = bytesOf(file);
+        const QString target = existing ? tone(QStringLiteral("other.wav"), 0.1F, 100)
+                                        : m_audio->filePath(QStringLiteral("quieter.wav"));
+        m_fx->addLibraryLoop(
+            QStringLiteral("Loop"), file, 3, QStringLiteral("11111111-2222-3333-4444-555555555555"));
+        showLibrary();
+        select({0});
+
+        prompter().answers << QMessageBox::No;
+        prompter().fileAnswers << QStringList {target};
+        if (existing)
+            prompter().promptAnswers << JPrompter::stPromptAnswer {0, -1};
+        trigger(JToolbar::E_ACTION_ATTENUATE_3DB);
+
+        QCOMPARE(prompter().fileRequests.size(), 1);
+        QCOMPARE(prompter().fileRequests.first().strFilter, QStringLiteral("*.wav"));
+        QVERIFY(!prompter().fileRequests.first().bConfirmOverwrite);
+        if (existing) {
+            QCOMPARE(prompter().prompts.first().strText,
+                QStringLiteral("other.wav already exists.\nDo you want to replace it?"));
+        }
+        QCOMPARE(bytesOf(file), before);
+        QVERIFY(std::fabs(peakOf(target) - 0.5F * std::pow(10.0F, -3.0F / 20.0F)) < 0.002F);
+        QCOMPARE(m_fx->count(), 2);
+        const int added
+            = m_fx->count(QStringLiteral("Name='%1' AND guidpatch IS NULL AND guidoriginal IS NULL "
+                                         "AND tarvolistid IS NULL AND Rating=3 AND Length='00:00.100'")
+                              .arg(QFileInfo(target).completeBaseName()));
+        QCOMPARE(added, 1);
+        const int row = view()->singleSelectedRow();
+        QVERIFY(row >= 0);
+        QCOMPARE(model()->rawValue(row, QStringLiteral("filepath")).toString(),
+            QFileInfo(target).absoluteFilePath());
+    }
+
+    // The ten-minute limit on the row's length: 02:30.000 four times is exactly ten minutes and
+    // allowed, five times is refused before anything is asked or written.
+    void multiplyLengthLimit_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("4x") << int(JToolbar::E_ACTION_MULTIPLY_4X) << true;
+        QTest::newRow("5x") << int(JToolbar::E_ACTION_MULTIPLY_5X) << false;
+    }
+    void multiplyLengthLimit()
+    {
+        QFETCH(int, action);
+        QFETCH(bool, allowed);
+        const QString file = tone(QStringLiteral("short.wav"), 0.3F, 4410);
+        const int id = m_fx->addLibraryLoop(QStringLiteral("Short"), file);
+        sql(QStringLiteral("UPDATE loops SET Length='02:30.000' WHERE id=?"), {id});
+        showLibrary();
+        select({0});
+        prompter().answers << (allowed ? QMessageBox::Yes : QMessageBox::Ok);
+        trigger(static_cast<JToolbar::E_ACTION_TYPE>(action));
+        if (allowed) {
+            QCOMPARE(audiofixture::read(file).frames(), 4 * 4410LL);
+            QCOMPARE(m_fx->value(id, QStringLiteral("Length")).toString(), QStringLiteral("00:00.400"));
+        } else {
+            QCOMPARE(prompter().asked.first().strTitle, QStringLiteral("File length exceeds."));
+            QCOMPARE(prompter().asked.first().strText,
+                QStringLiteral(
+                    "The file can not be multiplied as the resulting file length would exceed 10 minutes."));
+            QCOMPARE(audiofixture::read(file).frames(), 4410LL);
+        }
+    }
+
+    // Multiplying a pedal loop by 2 needs room for one more copy in its memory: without it the
+    // storage message is shown and nothing reaches the pedal.
+    void multiplyPedalLoopWithoutRoom()
+    {
+        const QString file = tone(QStringLiteral("riff.wav"), 0.3F, 44100, 2);
+        const int id = pedalLoop({QStringLiteral("--internal-kib"), QStringLiteral("1024")}, file);
+        QVERIFY(id > 0);
+        const QByteArray before = bytesOf(pedalAudio());
+        QVERIFY(!before.isEmpty());
+        const QSqlRecord rowBefore = row(id);
+        prompter().answers << QMessageBox::Ok;
+        trigger(JToolbar::E_ACTION_MULTIPLY_2X);
+        QCOMPARE(prompter().asked.size(), 1);
+        QCOMPARE(prompter().asked.first().strText,
+            QStringLiteral(
+                "There is not enough space on internal storage to multiply the file. Please free some "
+                "space and try again."));
+        QCOMPARE(bytesOf(pedalAudio()), before);
+        QCOMPARE(row(id), rowBefore);
+    }
+
+    // Normalizing a pedal loop changes the audio on the pedal (through the snapshotting write)
+    // and no column of its row. Without a working copy the loop is read afresh under a name of
+    // its own, and the result never overwrites what it is read from.
+    void normalizePedalLoop_data()
+    {
+        QTest::addColumn<bool>("workingCopy");
+        QTest::newRow("with its working copy") << true;
+        QTest::newRow("without a working copy") << false;
+    }
+    void normalizePedalLoop()
+    {
+        QFETCH(bool, workingCopy);
+        const QString file = tone(QStringLiteral("riff.wav"), 0.2F, 22050, 2);
+        const int id = pedalLoop({}, file);
+        QVERIFY(id > 0);
+        if (!workingCopy) {
+            sql(QStringLiteral("UPDATE loops SET temppath=NULL WHERE id=?"), {id});
+            pane().refreshViews();
+            select({0});
+            // A file left by an earlier edit of another loop must not stand in for this one.
+            QVERIFY(!strTempDirPath.isEmpty()); // made by the write above
+            QFile stale(strTempDirPath + QStringLiteral("/tempLoop.wav"));
+            QVERIFY(QFile::copy(tone(QStringLiteral("stale.wav"), 0.9F, 100, 2), stale.fileName()));
+        }
+        const QSqlRecord rowBefore = row(id);
+        QVERIFY(std::fabs(peakOf(pedalAudio()) - 0.2F) < 0.002F);
+        trigger(JToolbar::E_ACTION_NORMALIZE);
+        QVERIFY2(prompter().asked.isEmpty(), qPrintable(prompter().asked.value(0).strText));
+        QVERIFY(std::fabs(peakOf(pedalAudio()) - std::pow(10.0F, -0.3F / 20.0F)) < 0.002F);
+        QCOMPARE(audiofixture::read(pedalAudio()).frames(), 22050LL);
+        QCOMPARE(row(id), rowBefore);
+        if (workingCopy) {
+            QCOMPARE(bytesOf(rowBefore.value(QStringLiteral("temppath")).toString()), bytesOf(pedalAudio()));
+        }
+        QVERIFY2(m_pedal->bracketProblem(1).isEmpty(), qPrintable(m_pedal->bracketProblem(1)));
+        QVERIFY(!SnapshotStore().list().isEmpty()); // the slot was kept before it changed
+    }
+
+    // The pedal gone before the edited audio reaches it: the user is told, and neither the
+    // loop's working copy nor its row changes.
+    void normalizeWhenThePedalIsGone()
+    {
+        const QString file = tone(QStringLiteral("riff.wav"), 0.2F, 22050, 2);
+        const int id = pedalLoop({}, file);
+        QVERIFY(id > 0);
+        const QSqlRecord rowBefore = row(id);
+        const QString working = rowBefore.value(QStringLiteral("temppath")).toString();
+        const QByteArray before = bytesOf(working);
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(m_pedal->sim().command(QStringLiteral("unplug")), QStringLiteral("ok"));
+        prompter().answers << QMessageBox::Ok;
+        trigger(JToolbar::E_ACTION_NORMALIZE);
+        QCOMPARE(prompter().asked.size(), 1);
+        QCOMPARE(prompter().asked.first().strTitle, QStringLiteral("Operation failed."));
+        QCOMPARE(bytesOf(working), before);
+        QCOMPARE(row(id), rowBefore);
+    }
+
+    // Match Loudness over a whole list (nothing selected): three loops of different levels reach
+    // -16 LUFS; a spiky loop whose peaks would cross the -1 dBTP ceiling gets only as much gain as
+    // the ceiling allows, and the table says so.
+    void matchLoudnessOfAList()
+    {
+        for (int slot = 1; slot <= 6; ++slot)
+            m_fx->addListSlot(kList, slot);
+        const QList<QPair<QString, QString>> loops {
+            {QStringLiteral("Quiet"), tone(QStringLiteral("quiet.wav"), 0.02F, 88200)},
+            {QStringLiteral("Middle"), tone(QStringLiteral("middle.wav"), 0.1F, 88200, 2, 1000.0)},
+            {QStringLiteral("Loud"), tone(QStringLiteral("loud.wav"), 0.7F, 88200)},
+        };
+        for (int i = 0; i < loops.size(); ++i)
+            sql(QStringLiteral("UPDATE loops SET isvalid='true', Name=?, filepath=? WHERE tarvolistid=? AND "
+                               "\"Loop #\"=?"),
+                {loops[i].first, loops[i].second, kList, i + 1});
+        // A quiet hum with loud single-sample clicks: little loudness, high peaks.
+        const QString spiky = m_audio->filePath(QStringLiteral("spiky.wav"));
+        QVERIFY(audiofixture::write(spiky,
+            audiofixture::make(44100, 1, 88200,
+                [](long long f, int) {
+                    return f % 4410 == 0
+                        ? 0.5F
+                        : 0.01F * static_cast<float>(std::sin(2.0 * M_PI * 441.0 * f / 44100.0));
+                }),
+            SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+        sql(QStringLiteral("UPDATE loops SET isvalid='true', Name='Spiky', filepath=? WHERE tarvolistid=? "
+                           "AND \"Loop #\"=4"),
+            {spiky, kList});
+        Q_EMIT m_resources->tarvoListSelected(&m_list);
+        select({});
+
+        QStringList gainTexts;
+        JLoudnessDialog::setRunner([&gainTexts](JLoudnessDialog& dialog) {
+            for (int r = 0; r < dialog.table()->rowCount(); ++r)
+                gainTexts << dialog.table()->item(r, JLoudnessDialog::E_COL_GAIN)->text();
+            return dialog.targetLufs() == -16.0 && dialog.ceilingDbtp() == -1.0 ? int(QDialog::Accepted)
+                                                                                : int(QDialog::Rejected);
+        });
+        prompter().answers << QMessageBox::Yes;
+        edits()->matchLoudness();
+
+        QCOMPARE(gainTexts.size(), 4);
+        QVERIFY2(gainTexts[3].endsWith(QStringLiteral(" *")), qPrintable(gainTexts[3]));
+        for (int i = 0; i < loops.size(); ++i) {
+            loudness::stLoudness measured;
+            QVERIFY(loudness::measure(loops[i].second, measured));
+            QVERIFY2(std::fabs(measured.dIntegratedLufs + 16.0) <= 0.2,
+                qPrintable(QStringLiteral("%1: %2 LUFS").arg(loops[i].first).arg(measured.dIntegratedLufs)));
+            QCOMPARE(audiofixture::read(loops[i].second).frames(), 88200LL);
+        }
+        loudness::stLoudness measured;
+        QVERIFY(loudness::measure(spiky, measured));
+        QVERIFY2(measured.dTruePeakDbtp <= -1.0 + 0.1, qPrintable(QString::number(measured.dTruePeakDbtp)));
+        QVERIFY(measured.dIntegratedLufs < -17.0);
+        QVERIFY(measured.dTruePeakDbtp > -1.5); // it did get the gain the ceiling allows
+    }
+
+    // Smooth Loop Join on a loop that clicks at its join leaves the length to the frame and the
+    // join below the audible threshold; a loop whose join is already smooth is left alone.
+    void smoothLoopJoin_data()
+    {
+        QTest::addColumn<double>("hz");
+        QTest::addColumn<bool>("clicks");
+        QTest::newRow("a tone cut mid-cycle") << 441.7 << true;
+        QTest::newRow("whole cycles") << 441.0 << false;
+    }
+    void smoothLoopJoin()
+    {
+        QFETCH(double, hz);
+        QFETCH(bool, clicks);
+        const QString file = tone(QStringLiteral("join.wav"), 0.5F, 44100, 1, hz);
+        loopjoin::stJoin join;
+        QVERIFY(loopjoin::measure(file, join));
+        QCOMPARE(join.bAudible, clicks);
+        const QByteArray before = bytesOf(file);
+        m_fx->addLibraryLoop(QStringLiteral("Join"), file);
+        showLibrary();
+        select({0});
+        prompter().answers << (clicks ? QMessageBox::Yes : QMessageBox::Ok);
+        edits()->smoothJoinAction()->trigger();
+        if (clicks) {
+            QCOMPARE(audiofixture::read(file).frames(), 44100LL);
+            QVERIFY(loopjoin::measure(file, join));
+            QVERIFY2(!join.bAudible, qPrintable(QString::number(join.dRatioDb)));
+        } else {
+            QVERIFY(prompter().asked.first().strText.contains(QStringLiteral("already smooth")));
+            QCOMPARE(bytesOf(file), before);
+        }
+    }
+};
+
+LOOPDESK_GUI_TEST_MAIN(TestAudioEdits)
+#include "tst_audioedits.moc"
