@@ -248,11 +248,12 @@ void JMainWindow::initialize()
 void JMainWindow::finishSplashTimer()
 {
     J_TRACE();
-    if (m_pSplash) {
+    // finish() waits for the window and may let the splash's deferred deletion run meanwhile.
+    if (m_pSplash)
         m_pSplash->finish(this);
+    if (m_pSplash)
         m_pSplash->close();
-        m_pSplash = nullptr;
-    }
+    m_pSplash = nullptr;
     show();
     // Detection begins only after the window is visible.
     if (m_pDeviceManagerThread && !m_pDeviceManagerThread->isRunning() && !m_bShutDown)
