@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -151,17 +152,24 @@ private Q_SLOTS:
         QStringList seen;
         for (int r = 0; r < 3; ++r) {
             seen << QStringLiteral("%1 %2: %3")
-                        .arg(table->table()
-                                 ->cellWidget(r, JSynchDialogWidget::kColumnSlot)
-                                 ->property("text")
-                                 .toString(),
-                            table->nameEdit(r)->text(),
-                            table->table()->item(r, JSynchDialogWidget::kColumnReason)->text());
+                        .arg(table->rowData(r)->iLoopNumber)
+                        .arg(table->nameEdit(r)->text(), table->reasonOf(r));
         }
         QCOMPARE(seen,
             QStringList({QStringLiteral("1 Fresh: new on the pedal"),
                 QStringLiteral("2 Groove: changed on the pedal (audio)"),
                 QStringLiteral("3 Chords: changed in the library")}));
+        // Beside the memory's box: the count, or the reason of the row the pointer is on.
+        QLabel* why = table->reasonLabel();
+        QVERIFY(why->isVisible());
+        QCOMPARE(why->text(),
+            QStringLiteral("1 new on the pedal, 1 changed on the pedal, 1 changed in the library"));
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(table->choiceBox(1, 4), &enter);
+        QCOMPARE(why->text(), QStringLiteral("Slot 2 \"Groove\": changed on the pedal (audio)"));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(table->choiceBox(1, 4), &leave);
+        QVERIFY(why->text().startsWith(QStringLiteral("1 new")));
         QVERIFY(table->nameEdit(1)->toolTip().contains(QStringLiteral("changed on the pedal (audio)")));
         // New: only Add to Library; changed: the proposal, either way open.
         QCOMPARE(rowFlags(*table), QStringLiteral("100 001 010"));
@@ -181,8 +189,8 @@ private Q_SLOTS:
     void onlyNewLoops()
     {
         stDeviceData data;
-        data.listLoops
-            = {pedalLoop(5, QStringLiteral("One")), pedalLoop(9, QStringLiteral("Two"), kOriginC, 3)};
+        data.listLoops = {pedalLoop(5, QStringLiteral("One")),
+            pedalLoop(9, QStringLiteral("Two"), QStringLiteral("11111111-2222-4333-8444-555555555555"))};
         JSynchDialogWidget* table = open(&data, nullptr)->internalTable();
         QCOMPARE(rowFlags(*table), QStringLiteral("100 100"));
         QCOMPARE(headerFlags(*table), QStringLiteral("100"));

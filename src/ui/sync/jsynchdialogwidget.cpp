@@ -12,7 +12,9 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -41,8 +43,6 @@ QString headerText(int iCol)
         return JSynchDialogWidget::tr("     Replace Loop on Tarvo");
     case JSynchDialogWidget::E_COLUMN_REPLACE_IN_LIBRARY:
         return JSynchDialogWidget::tr("     Replace Loop in Library");
-    case JSynchDialogWidget::kColumnReason:
-        return JSynchDialogWidget::tr("Why");
     default:
         return {};
     }
@@ -58,6 +58,12 @@ bool isChoiceColumn(int iCol)
 JSynchDialogWidget::JSynchDialogWidget(QWidget* pParent)
     : QWidget(pParent)
 {
+    // Outside the table's area: the dialog lays it out beside the memory's box.
+    m_pReason = new QLabel(this);
+    m_pReason->hide();
+    m_pReason->setObjectName(QStringLiteral("JSynchDialogWidgetLabelReason"));
+    m_pReason->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_pReason->setTextFormat(Qt::PlainText);
 }
 
 JSynchDialogWidget::~JSynchDialogWidget() = default;
@@ -89,6 +95,7 @@ void JSynchDialogWidget::initializeUIComponents(const stDeviceData* pData, bool 
     m_listing = *pData;
     m_mapRows.clear();
     m_mapReasons.clear();
+    m_mapKinds.clear();
     m_rows.clear();
     buildLayout();
 
@@ -120,10 +127,15 @@ void JSynchDialogWidget::initializeUIComponents(const stDeviceData* pData, bool 
         QString reason = planned.reasonText();
         if (changed && !planned.strLibraryName.isEmpty() && planned.strLibraryName != loop.strName)
             reason += tr(", in the library as \"%1\"").arg(planned.strLibraryName);
+        syncplan::stRow bare = planned;
+        bare.iChanges = syncplan::E_CHANGE_NONE;
         addRow(loop, planned.bNeedsGuid, changed, planned.bAddToLibrary, planned.bReplaceOnTarvo,
             planned.bReplaceInLibrary, reason);
+        m_mapKinds.insert(m_rows.back().get(), bare.reasonText());
     }
     updateHeaderStates({E_COLUMN_ADD_TO_LIBRARY, E_COLUMN_REPLACE_ON_TARVO, E_COLUMN_REPLACE_IN_LIBRARY});
+    m_pReason->setText(reasonSummary());
+    m_pReason->setToolTip(m_pReason->text());
 
     if (m_rows.empty()) {
         setEnabled(false);
@@ -181,7 +193,8 @@ void JSynchDialogWidget::buildLayout()
     m_pListName = new QLineEdit(this);
     m_pListName->setValidator(
         new QRegularExpressionValidator(QRegularExpression(listNamePattern()), m_pListName));
-    m_pListName->setMaximumWidth(kListNameWidth);
+    // Wide enough for the longest date it starts with.
+    m_pListName->setFixedWidth(kListNameWidth);
     m_pListName->setText(defaultTarvoListName());
     m_pListName->setCursorPosition(0);
     connect(m_pListName, &QLineEdit::textChanged, this, &JSynchDialogWidget::onTextChanged);
@@ -220,6 +233,8 @@ void JSynchDialogWidget::addRow(const stLoop& loop, bool bNewGuid, bool bChanged
     auto* slot = new QLabel(QString::number(loop.iLoopNumber), m_pTable);
     slot->setAlignment(Qt::AlignCenter);
     slot->setToolTip(tip);
+    slot->setProperty("synchRow", r);
+    slot->installEventFilter(this);
     m_pTable->setCellWidget(r, kColumnSlot, slot);
 
     auto* name = new JSynchDialogLineEdit(row, loop.strName, m_pTable);
@@ -227,6 +242,8 @@ void JSynchDialogWidget::addRow(const stLoop& loop, bool bNewGuid, bool bChanged
         QStringLiteral("QLineEdit {border: 0px;border-radius: 0px;padding: 0 8px;background: transparent;}"));
     name->setCursorPosition(0);
     name->setToolTip(tip);
+    name->setProperty("synchRow", r);
+    name->installEventFilter(this);
     connect(name, &JSynchDialogLineEdit::finishedEditing, this, &JSynchDialogWidget::onFinishedEditing);
     m_pTable->setCellWidget(r, kColumnName, name);
 
@@ -235,15 +252,12 @@ void JSynchDialogWidget::addRow(const stLoop& loop, bool bNewGuid, bool bChanged
         box->setChecked(choice(row, col));
         box->setEnabled(col == E_COLUMN_ADD_TO_LIBRARY || bChanged);
         box->setToolTip(tip);
+        box->setProperty("synchRow", r);
+        box->installEventFilter(this);
         connect(box, &JTableWidgetCheckBox::checkBoxChanged, this,
             qOverload<int, int, bool>(&JSynchDialogWidget::checkBoxChanged));
         m_pTable->setCellWidget(r, col, box);
     }
-
-    auto* reason = new QTableWidgetItem(strReason);
-    reason->setFlags(Qt::ItemIsEnabled);
-    reason->setToolTip(tip);
-    m_pTable->setItem(r, kColumnReason, reason);
 }
 
 JSynchDialogWidget::stRowData* JSynchDialogWidget::rowAt(int iRow) const
@@ -279,6 +293,59 @@ QList<JSynchDialogWidget::stOffer> JSynchDialogWidget::offers() const
     for (const auto& row : m_rows)
         result.append({*row, m_mapRows.value(row.get()), m_mapReasons.value(row.get())});
     return result;
+}
+
+QString JSynchDialogWidget::reasonOf(int iRow) const
+{
+    const stRowData* row = rowAt(iRow);
+    return row != nullptr ? m_mapReasons.value(const_cast<stRowData*>(row)) : QString();
+}
+
+QString JSynchDialogWidget::reasonSummary() const
+{
+    if (m_rows.empty()) {
+        return m_listing.listLoops.isEmpty() ? tr("No loops on this memory.")
+                                             : tr("Every loop of this memory is in the library.");
+    }
+    // The kinds of reason in the order they first occur, each with its count.
+    QStringList order;
+    QHash<QString, int> counts;
+    for (const auto& row : m_rows) {
+        const QString kind = m_mapKinds.value(row.get());
+        if (!counts.contains(kind))
+            order << kind;
+        ++counts[kind];
+    }
+    QStringList parts;
+    for (const QString& reason : std::as_const(order))
+        parts << QStringLiteral("%1 %2").arg(counts.value(reason)).arg(reason);
+    return parts.join(QStringLiteral(", "));
+}
+
+bool JSynchDialogWidget::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    const QVariant row = pWatched->property("synchRow");
+    if (row.isValid() && m_pReason != nullptr) {
+        switch (pEvent->type()) {
+        case QEvent::Enter:
+        case QEvent::FocusIn: {
+            const stRowData* pRow = rowAt(row.toInt());
+            if (pRow != nullptr) {
+                m_pReason->setText(tr("Slot %1 \"%2\": %3")
+                                       .arg(pRow->iLoopNumber)
+                                       .arg(pRow->strLoopName, reasonOf(row.toInt())));
+            }
+            break;
+        }
+        case QEvent::Leave:
+        case QEvent::FocusOut:
+            m_pReason->setText(reasonSummary());
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
 }
 
 bool JSynchDialogWidget::createTarvoListChecked() const

@@ -15,6 +15,7 @@ class JCheckedHeaderView;
 class JSynchDialogLineEdit;
 class JTableWidgetCheckBox;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QTableWidget;
 
@@ -32,9 +33,7 @@ public:
     };
     static constexpr int kColumnSlot = 0;
     static constexpr int kColumnName = 1;
-    // Why the row is offered ("new on the pedal", "changed on the pedal (audio)", ...).
-    static constexpr int kColumnReason = 5;
-    static constexpr int kColumnCount = 6;
+    static constexpr int kColumnCount = 5;
     static constexpr int kRowHeight = 20;
 
     // One offered row; its three choice flags always equal its boxes.
@@ -71,6 +70,13 @@ public:
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     const stRowData* rowData(int iRow) const;
     QList<stOffer> offers() const;
+    // Why row `iRow` is offered ("new on the pedal", "changed on the pedal (audio)", ...).
+    QString reasonOf(int iRow) const;
+    // One line that says why: a count of the reasons, or, while the pointer or the focus is on
+    // a row, that row's reason. The dialog puts it beside the memory's check box, where the
+    // fixed width leaves room that the table's five columns do not.
+    QLabel* reasonLabel() const { return m_pReason; }
+    QString reasonSummary() const;
 
     bool createTarvoListChecked() const;
     QString tarvoListName() const;
@@ -112,6 +118,9 @@ public Q_SLOTS:
     bool checkForAllRowsChecked(const int& iCol);
     void onTextChanged(QString strText);
 
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
 private:
     void buildLayout();
     void addRow(const stLoop& loop, bool bNewGuid, bool bChanged, bool bAdd, bool bOnTarvo, bool bInLibrary,
@@ -131,10 +140,12 @@ private:
     std::vector<std::unique_ptr<stRowData>> m_rows;
     QMap<stRowData*, stLoop> m_mapRows;
     QMap<stRowData*, QString> m_mapReasons;
+    QMap<stRowData*, QString> m_mapKinds; // the reason without its details, for the summary
 
     QTableWidget* m_pTable = nullptr;
     JCheckedHeaderView* m_pHeader = nullptr;
     QCheckBox* m_pCreateList = nullptr;
     QLineEdit* m_pListName = nullptr;
     QCheckBox* m_pPreserve = nullptr;
+    QLabel* m_pReason = nullptr;
 };

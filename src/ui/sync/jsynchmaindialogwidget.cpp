@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 JSynchMainDialogWidget::JSynchMainDialogWidget(QWidget* pParent)
     : QWidget(pParent)
 {
@@ -54,11 +56,20 @@ void JSynchMainDialogWidget::initializeUIComponents(
     m_pInternal->setSynchDataForIntOrExt(m_pExternal->hasListing() ? &m_pExternal->listing() : nullptr);
     m_pExternal->setSynchDataForIntOrExt(m_pInternal->hasListing() ? &m_pInternal->listing() : nullptr);
 
-    layout->addWidget(m_pInternalBox);
-    layout->addWidget(m_pInternal, m_pInternal->hasListing() ? 1 : 0);
-    layout->addSpacing(20);
-    layout->addWidget(m_pExternalBox);
-    layout->addWidget(m_pExternal, m_pExternal->hasListing() ? 1 : 0);
+    for (const auto& [pBox, pTable] :
+        {std::pair {m_pInternalBox, m_pInternal}, std::pair {m_pExternalBox, m_pExternal}}) {
+        // The memory's box, and beside it why its loops are offered.
+        auto* heading = new QHBoxLayout();
+        heading->setContentsMargins(0, 0, 0, 0);
+        heading->setSpacing(15);
+        heading->addWidget(pBox);
+        heading->addWidget(pTable->reasonLabel(), 1);
+        pTable->reasonLabel()->show();
+        layout->addLayout(heading);
+        layout->addWidget(pTable, pTable->hasListing() ? 1 : 0);
+        if (pTable == m_pInternal)
+            layout->addSpacing(20);
+    }
 
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(15);
