@@ -364,6 +364,125 @@ private Q_SLOTS:
         expectFailure(cli({QStringLiteral("sync")}), "--dry-run");
     }
 
+    // `sync --apply add-new` copies the loops new on the pedal into the library (files and rows)
+    // and nothing else; a loop that cannot be read is named and fails the command.
+    void syncApplyAddNew()
+    {
+        QDir(paths::libraryFolder()).removeRecursively();
+        PedalSim sim;
+        QVERIFY2(startPedal(sim,
+                     {QStringLiteral("--seed-internal"), QStringLiteral("3"), QStringLiteral("--no-card")}),
+            qPrintable(sim.errors()));
+        const QJsonArray slots
+            = QJsonDocument::fromJson(cli({QStringLiteral("ls"), QStringLiteral("--json")}).strOut.toUtf8())
+                  .object()
+                  .value("slots")
+                  .toArray();
+        QCOMPARE(slots.size(), 3);
+        {
+            // Slot 1's loop is in the library already.
+            JDatabaseManager database;
+            QVERIFY(database.openDatabase(paths::databaseFile()));
+            QVERIFY(database.createTable(JDatabaseManager::E_TABLE_LISTS));
+            QVERIFY(database.createTable(JDatabaseManager::E_TABLE_LOOPS));
+            QSqlQuery query(database.database());
+            query.prepare(
+                QStringLiteral("INSERT INTO loops (isvalid, inlibrary, Name, guidoriginal, guidpatch) "
+                               "VALUES ('false', 'true', 'Mine', ?, ?)"));
+            query.addBindValue(slots.at(0).toObject().value("originId").toString());
+            query.addBindValue(slots.at(0).toObject().value("patchId").toString());
+            QVERIFY(query.exec());
+            database.closeDatabase();
+        }
+        // Slot 3's audio is gone from the pedal: it is named, the command fails, slot 2 still comes.
+        const QString folder = paths::libraryAudioFolder();
+        const QString audio3 = sim.internalFolder() + QStringLiteral("/Patch03/PhraseA/phrase.wav");
+        QFile hidden(audio3);
+        QVERIFY(hidden.rename(audio3 + QStringLiteral(".away")));
+        Run run = cli({QStringLiteral("sync"), QStringLiteral("--apply"), QStringLiteral("add-new")});
+        QCOMPARE(run.iExit, 1);
+        QVERIFY2(run.strErr.startsWith(QStringLiteral("loopdesk-cli: slot 3 'Sim Loop 3'")),
+            qPrintable(run.strErr));
+        QVERIFY2(run.strOut.contains(
+                     QStringLiteral("slot 2 'Sim Loop 2': added to the library as Sim Loop 2.wav")),
+            qPrintable(run.strOut));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList {QStringLiteral("Sim Loop 2.wav")});
+
+        QVERIFY(hidden.rename(audio3));
+        run = cli({QStringLiteral("sync"), QStringLiteral("--apply"), QStringLiteral("add-new"),
+            QStringLiteral("--json")});
+        QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
+        const QJsonObject summary = QJsonDocument::fromJson(run.strOut.toUtf8()).object();
+        QCOMPARE(summary.value("done").toArray().size(), 1);
+        QVERIFY(summary.value("failures").toArray().isEmpty());
+        QCOMPARE(summary.value("added").toArray().size(), 1);
+        QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
+            (QStringList {QStringLiteral("Sim Loop 2.wav"), QStringLiteral("Sim Loop 3.wav")}));
+        QCOMPARE(tree(folder).value(QStringLiteral("Sim Loop 3.wav")),
+            tree(sim.internalFolder()).value(QStringLiteral("Patch03/PhraseA/phrase.wav")));
+
+        // The added loops are the library's now, with the pedal's values.
+        run = cli({QStringLiteral("sync"), QStringLiteral("--dry-run"), QStringLiteral("--json")});
+        const QJsonArray loops
+            = QJsonDocument::fromJson(run.strOut.toUtf8()).object().value("loops").toArray();
+        QCOMPARE(loops.size(), 3);
+        QCOMPARE(loops.at(1).toObject().value("reason").toString(), QStringLiteral("same"));
+        QCOMPARE(loops.at(2).toObject().value("reason").toString(), QStringLiteral("same"));
+        QDir(paths::libraryFolder()).removeRecursively();
+    }
+
+    // `sync --apply library-wins` sends the library's version of a loop changed in the library to
+    // the pedal, and still adds the new ones.
+    void syncApplyLibraryWins()
+    {
+        QDir(paths::libraryFolder()).removeRecursively();
+        PedalSim sim;
+        QVERIFY2(startPedal(sim,
+                     {QStringLiteral("--seed-internal"), QStringLiteral("3"), QStringLiteral("--no-card")}),
+            qPrintable(sim.errors()));
+        const QJsonArray slots
+            = QJsonDocument::fromJson(cli({QStringLiteral("ls"), QStringLiteral("--json")}).strOut.toUtf8())
+                  .object()
+                  .value("slots")
+                  .toArray();
+        QCOMPARE(slots.size(), 3);
+        const QString file = m_work.path() + QStringLiteral("/renamed.wav");
+        put(file, wavBytes(22050, 22050));
+        {
+            JDatabaseManager database;
+            QVERIFY(database.openDatabase(paths::databaseFile()));
+            QVERIFY(database.createTable(JDatabaseManager::E_TABLE_LISTS));
+            QVERIFY(database.createTable(JDatabaseManager::E_TABLE_LOOPS));
+            const QJsonObject slot = slots.at(1).toObject();
+            QSqlQuery query(database.database());
+            query.prepare(QStringLiteral(
+                "INSERT INTO loops (isvalid, inlibrary, Name, Length, StopMode, RhythmType, bpMeasure, "
+                "bpMinute, "
+                "isReversed, isLoop, settingsVersion, audioVersion, guidoriginal, guidpatch, filepath) "
+                "VALUES ('false', 'true', 'Renamed', '00:00.500', ?, ?, ?, ?, 'false', 'true', 1, 1, ?, "
+                "'another-patch', ?)"));
+            for (const QVariant& value : QVariantList {slot.value("stopMode").toString(),
+                     slot.value("rhythm").toString(), slot.value("beatsPerMeasure").toInt(),
+                     slot.value("tempo").toInt(), slot.value("originId").toString(), file})
+                query.addBindValue(value);
+            QVERIFY(query.exec());
+            database.closeDatabase();
+        }
+        const Run run
+            = cli({QStringLiteral("sync"), QStringLiteral("--apply"), QStringLiteral("library-wins")});
+        QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
+        QVERIFY2(run.strOut.contains(QStringLiteral("slot 2 'Sim Loop 2': replaced on the pedal")),
+            qPrintable(run.strOut));
+        const QMap<QString, QByteArray> pedal = tree(sim.internalFolder());
+        QCOMPARE(pedal.value(QStringLiteral("Patch02/PhraseA/phrase.wav")),
+            tree(m_work.path()).value(QStringLiteral("renamed.wav")));
+        QFile patch(sim.internalFolder() + QStringLiteral("/Patch02/patch.xml"));
+        QVERIFY(patch.open(QIODevice::ReadOnly));
+        QVERIFY(patch.readAll().contains("<PatchName>Renamed</PatchName>"));
+        QCOMPARE(QDir(paths::libraryAudioFolder()).entryList(QDir::Files).size(), 2);
+        QDir(paths::libraryFolder()).removeRecursively();
+    }
+
     void infoNeverPrintsAFigureItWasNotGiven_data()
     {
         QTest::addColumn<QString>("fault");

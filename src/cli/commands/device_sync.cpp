@@ -1,15 +1,20 @@
 #include "cli/clicommand.h"
+#include "cli/commands/device_safewrite.h"
 #include "cli/commands/device_session.h"
 #include "cli/progressbar.h"
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
+#include "sync/syncapply.h"
 #include "sync/syncplan.h"
+#include "update/csettings.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace {
 CliProgressBar* g_pBar = nullptr;
@@ -35,23 +40,169 @@ QJsonObject toJson(const syncplan::stRow& row)
     };
 }
 
+enum class E_RULES { AddNew, PedalWins, LibraryWins };
+
+bool parseRules(const QString& strText, E_RULES& eRules, QString& strError)
+{
+    if (strText == QLatin1StringView("add-new"))
+        eRules = E_RULES::AddNew;
+    else if (strText == QLatin1StringView("pedal-wins"))
+        eRules = E_RULES::PedalWins;
+    else if (strText == QLatin1StringView("library-wins"))
+        eRules = E_RULES::LibraryWins;
+    else {
+        strError = QStringLiteral("--apply takes add-new, pedal-wins or library-wins, not '%1'").arg(strText);
+        return false;
+    }
+    return true;
+}
+
+// What the rules choose for one planned row; false when the row is left alone.
+bool choose(const syncplan::stRow& row, E_RULES eRules, syncapply::stChoice& choice)
+{
+    choice = syncapply::stChoice();
+    choice.loop = row.loop;
+    choice.bInternal = row.bInternal;
+    choice.bNewGuid = row.bNeedsGuid;
+    switch (row.eReason) {
+    case syncplan::E_REASON::NewOnPedal:
+        choice.bAddToLibrary = true;
+        return true;
+    case syncplan::E_REASON::ChangedOnPedal:
+    case syncplan::E_REASON::ChangedInLibrary:
+        if (eRules == E_RULES::PedalWins)
+            choice.bReplaceInLibrary = true;
+        else if (eRules == E_RULES::LibraryWins)
+            choice.bReplaceOnTarvo = true;
+        return eRules != E_RULES::AddNew;
+    case syncplan::E_REASON::Same:
+        break;
+    }
+    return false;
+}
+
+QJsonObject toJson(const stLoop& loop, bool bInternal)
+{
+    return QJsonObject {
+        {QStringLiteral("memory"), bInternal ? QStringLiteral("internal") : QStringLiteral("external")},
+        {QStringLiteral("slot"), loop.iLoopNumber},
+        {QStringLiteral("name"), loop.strName},
+        {QStringLiteral("file"), loop.strFilePath},
+    };
+}
+
+// Applies the chosen rows as the dialog does (the same engine, then the library rows of the added
+// loops) and reports every row; non-zero when anything was not done.
+int applyRows(DeviceSession& session, const QList<syncplan::stRow>& rows, E_RULES eRules,
+    E_VERIFY_WRITES eVerify, bool bJson)
+{
+    syncapply::stRequest request;
+    for (const syncplan::stRow& row : rows) {
+        syncapply::stChoice choice;
+        if (choose(row, eRules, choice))
+            request.choices << choice;
+    }
+    // Internal memory's rows first, as the dialog orders them.
+    std::stable_sort(request.choices.begin(), request.choices.end(),
+        [](const syncapply::stChoice& a, const syncapply::stChoice& b) {
+            return a.bInternal && !b.bInternal;
+        });
+    request.strLibraryFolder = paths::libraryAudioFolder();
+    request.eVerify = eVerify;
+    request.iMaxSnapshotSets = CSettings::storedSnapshotSets();
+    request.iMaxSnapshotBytes = CSettings::storedSnapshotBytes();
+
+    syncapply::stResult result;
+    {
+        CliProgressBar bar(QStringLiteral("Synchronizing"));
+        result = syncapply::apply(
+            session.facade(), request,
+            [&bar](int iPercent, const QString& /*strStep*/) { bar.update(iPercent / 100.0); }, nullptr);
+        bar.finish();
+    }
+    // Files already copied get their rows whatever stopped the run: no file without its row.
+    QString error;
+    const QList<stLoop> added = result.addedInternal + result.addedExternal;
+    if (!syncapply::addLoopsToLibrary(added, &error))
+        result.failures
+            << QStringLiteral("the added loops could not be entered in the library: %1").arg(error);
+
+    const bool failed = !result.failures.isEmpty() || result.bPedalGone;
+    if (bJson) {
+        QJsonArray addedJson;
+        for (const stLoop& loop : std::as_const(result.addedInternal))
+            addedJson.append(toJson(loop, true));
+        for (const stLoop& loop : std::as_const(result.addedExternal))
+            addedJson.append(toJson(loop, false));
+        cli::out(QString::fromUtf8(
+            QJsonDocument(
+                QJsonObject {{QStringLiteral("device"), session.data().strDeviceName},
+                    {QStringLiteral("chosen"), static_cast<int>(request.choices.size())},
+                    {QStringLiteral("done"), QJsonArray::fromStringList(result.done)},
+                    {QStringLiteral("failures"), QJsonArray::fromStringList(result.failures)},
+                    {QStringLiteral("added"), addedJson}, {QStringLiteral("pedalGone"), result.bPedalGone},
+                    {QStringLiteral("snapshot"), result.strSnapshotId}})
+                .toJson(QJsonDocument::Indented))
+                     .trimmed());
+        return failed ? 1 : 0;
+    }
+    for (const QString& line : std::as_const(result.done))
+        cli::out(cli::printable(line));
+    for (const QString& line : std::as_const(result.failures))
+        cli::err(QStringLiteral("loopdesk-cli: ") + cli::printable(line));
+    if (!result.strSnapshotId.isEmpty())
+        cli::out(QStringLiteral("The replaced loops are kept in snapshot %1").arg(result.strSnapshotId));
+    cli::out(QStringLiteral("%1 of %2 chosen loops synchronized, %3 failed")
+                 .arg(result.done.size())
+                 .arg(request.choices.size())
+                 .arg(result.failures.size()));
+    return failed ? 1 : 0;
+}
+
 int run(QStringList args)
 {
     const bool dryRun = args.removeAll(QStringLiteral("--dry-run")) > 0;
+    QString rulesText;
+    const qsizetype applyAt = args.indexOf(QStringLiteral("--apply"));
+    if (applyAt >= 0) {
+        if (applyAt + 1 >= args.size())
+            return cli::fail(QStringLiteral("--apply needs a rule: add-new, pedal-wins or library-wins"), 2);
+        rulesText = args.at(applyAt + 1);
+        args.remove(applyAt, 2);
+    }
     stDeviceArgs parsed;
     QString error;
-    if (!devicecli::parseArgs(args, devicecli::E_OPT_JSON, 0, parsed, error))
+    if (!devicecli::parseArgs(args, devicecli::E_OPT_JSON | devicecli::E_OPT_VERIFY, 0, parsed, error))
         return cli::fail(error, 2);
-    if (!dryRun)
-        return cli::fail(QStringLiteral("sync needs --dry-run: it shows what a synchronization would do and "
-                                        "changes nothing (apply it from Loopdesk's Synchronize)"),
+    E_RULES rules = E_RULES::AddNew;
+    if (dryRun == (applyAt >= 0))
+        return cli::fail(
+            QStringLiteral("sync needs either --dry-run (show what a synchronization would do) or "
+                           "--apply RULES (do it)"),
             2);
+    if (!dryRun && !parseRules(rulesText, rules, error))
+        return cli::fail(error, 2);
+    E_VERIFY_WRITES verify = E_VERIFY_FULL;
+    if (!devicecli::parseVerify(parsed.strVerify, verify, error))
+        return cli::fail(error, 2);
 
-    // The library as it is; a dry run never creates one.
+    // A dry run reads the library as it is and never creates one; applying makes it if needed.
     JDatabaseManager database;
-    const bool haveLibrary = QFileInfo::exists(paths::databaseFile());
+    const bool haveLibrary = !dryRun || QFileInfo::exists(paths::databaseFile());
     if (haveLibrary && !database.openDatabase(paths::databaseFile()))
         return cli::fail(QStringLiteral("the library cannot be read: %1").arg(database.openErrorText()));
+    if (!dryRun) {
+        // Both exist already in every library but a new one.
+        database.createTable(JDatabaseManager::E_TABLE_LISTS);
+        database.createTable(JDatabaseManager::E_TABLE_LOOPS);
+    }
+    // The engine works on the process's library.
+    struct LibraryInUse {
+        explicit LibraryInUse(JDatabaseManager* pDatabase) { dbm = pDatabase; }
+        ~LibraryInUse() { dbm = nullptr; }
+        LibraryInUse(const LibraryInUse&) = delete;
+        LibraryInUse& operator=(const LibraryInUse&) = delete;
+    } inUse(haveLibrary ? &database : nullptr);
     int libraryLoops = 0;
 
     DeviceSession session;
@@ -81,6 +232,9 @@ int run(QStringList args)
         libraryLoops += library.size();
         rows += syncplan::plan(listing, library);
     }
+
+    if (!dryRun)
+        return applyRows(session, rows, rules, verify, parsed.bJson);
 
     if (parsed.bJson) {
         QJsonArray array;
@@ -113,14 +267,23 @@ int run(QStringList args)
 
 const CliCommandRegistrar registrar({
     QStringLiteral("sync"),
-    QStringLiteral("show what synchronizing the pedal with the library would do"),
-    QStringLiteral("Usage: loopdesk-cli sync --dry-run [--json] [--port PATH]\n\n"
-                   "Reads every loop of the pedal (and of its card) and matches it with the library by\n"
-                   "its identifiers: each loop is \"new on the pedal\", \"changed on the pedal\",\n"
-                   "\"changed in the library\" (with what changed: audio, options, name or description)\n"
-                   "or \"same\", with what a synchronization would first propose. Nothing is changed.\n\n"
-                   "  --json        print one JSON document instead of a table\n"
-                   "  --port PATH   use this serial device instead of discovering the pedal"),
+    QStringLiteral("synchronize the pedal with the library, or show what that would do"),
+    QStringLiteral(
+        "Usage: loopdesk-cli sync --dry-run [--json] [--port PATH]\n"
+        "       loopdesk-cli sync --apply RULES [--json] [--verify full|size-only] [--port PATH]\n\n"
+        "Reads every loop of the pedal (and of its card) and matches it with the library by\n"
+        "its identifiers: each loop is \"new on the pedal\", \"changed on the pedal\",\n"
+        "\"changed in the library\" (with what changed: audio, options, name or description)\n"
+        "or \"same\", with what a synchronization would first propose. --dry-run changes\n"
+        "nothing. --apply does it by one of these rules:\n"
+        "  add-new       copy every loop new on the pedal into the library, nothing else\n"
+        "  pedal-wins    add the new ones; changed loops replace the library's\n"
+        "  library-wins  add the new ones; the library's loops replace changed ones on the pedal\n"
+        "A replaced pedal slot is kept in a snapshot first. The exit status is 1 when any\n"
+        "loop could not be synchronized.\n\n"
+        "  --json        print one JSON document instead of a table\n"
+        "  --verify      how a replaced slot is checked (default full)\n"
+        "  --port PATH   use this serial device instead of discovering the pedal"),
     [](const QStringList& args) { return run(args); },
 });
 } // namespace

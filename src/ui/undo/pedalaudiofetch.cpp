@@ -2,8 +2,8 @@
 
 #include "core/logging.h"
 #include "core/paths.h"
+#include "core/uniquename.h"
 #include "device/jdeviceinterface.h"
-#include "ui/content/ops/uniquename.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/worker/jbgthread.h"

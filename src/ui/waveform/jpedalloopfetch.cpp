@@ -1,6 +1,6 @@
 #include "ui/waveform/jpedalloopfetch.h"
 
-#include "ui/content/ops/uniquename.h"
+#include "core/uniquename.h"
 
 #include <QDir>
 #include <QFile>

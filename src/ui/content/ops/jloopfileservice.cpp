@@ -2,14 +2,13 @@
 
 #include "audio/normlib.h"
 #include "core/logging.h"
-#include "core/looplength.h"
 #include "library/jdatabasemanager.h"
+#include "library/libraryloops.h"
 #include "ui/content/jcontentview.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/tables/jsqltablemodel.h"
 #include "ui/undo/jcontentviewcommand.h"
-#include "ui/undo/looprowstatements.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
 
@@ -192,41 +191,7 @@ void JLoopFileService::addToLibrary(const QList<stLoop>& lstLoops)
     J_TRACE();
     if (dbm == nullptr)
         return;
-    const QSqlRecord templ = dbm->emptyRecord(QStringLiteral("loops"));
-    auto truth = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
-    {
-        JTransaction transaction(dbm);
-        for (const stLoop& loop : lstLoops) {
-            QSqlRecord record = templ;
-            const std::pair<const char*, QVariant> values[] = {
-                {"isvalid", QStringLiteral("false")},
-                {"inlibrary", QStringLiteral("true")},
-                {"Name", loop.strName},
-                {"Length", looplength::toText(loop.fLength)},
-                {"Rating", QString::number(loop.iRating)},
-                {"Description", loop.strDescription},
-                {"Artist", loop.strArtist},
-                {"Genre", loop.strGenre},
-                {"Tags", loop.strTags},
-                {"StopMode", loop.strStopMode},
-                {"RhythmType", loop.strRhythmType},
-                {"bpMeasure", QString::number(loop.sBeatsPerMeasure)},
-                {"bpMinute", QString::number(loop.sBeatsPerMinute)},
-                {"isReversed", truth(loop.bIsReversed)},
-                {"isLoop", truth(loop.bIsLoop)},
-                {"settingsVersion", QString::number(loop.sSettingsVersion)},
-                {"audioVersion", QString::number(loop.sAudioVersion)},
-                {"guidoriginal", loop.strOriginalGuid},
-                {"guidpatch", loop.strPatchGuid},
-                {"temppath", loop.strTempPath},
-                {"filepath", loop.strFilePath},
-            };
-            for (const auto& [pName, value] : values)
-                record.setValue(QString::fromLatin1(pName), value);
-            looprows::insert(record);
-        }
-        transaction.commit();
-    }
+    libraryloops::insert(*dbm, lstLoops);
     if (JContentView* pPane = current() ? current()->m_pPane.data() : nullptr)
         pPane->refreshViews();
 }

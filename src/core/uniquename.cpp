@@ -1,7 +1,8 @@
-#include "ui/content/ops/uniquename.h"
+#include "core/uniquename.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -17,7 +18,12 @@ bool containsIgnoringCase(const QStringList& lstNames, const QString& strName)
 
 void getUniqueName(QString& strName, const QString& strFolder)
 {
-    QStringList taken;
+    getUniqueName(strName, strFolder, {});
+}
+
+void getUniqueName(QString& strName, const QString& strFolder, const QStringList& lstAlsoTaken)
+{
+    QStringList taken = lstAlsoTaken;
     const QDir folder(strFolder);
     if (folder.exists()) {
         for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.wav")}, QDir::Files))
@@ -45,5 +51,11 @@ void getUniqueName(QString& strName, const QString& strFolder)
             return;
         }
     }
+}
+QString cleanLoopName(const QString& strName)
+{
+    QString name = strName;
+    name.remove(QRegularExpression(QStringLiteral("[|?*<\">:+\\[\\]/]")));
+    return name;
 }
 } // namespace uniquename

@@ -1,0 +1,541 @@
+#include "sync/syncapply.h"
+
+#include "audio/audioformats.h"
+#include "audio/normlib.h"
+#include "audio/pedalplan.h"
+#include "core/logging.h"
+#include "core/looplength.h"
+#include "core/paths.h"
+#include "core/uniquename.h"
+#include "device/jdeviceinterface.h"
+#include "device/loopslotwrite.h"
+#include "device/slotdescription.h"
+#include "library/jdatabasemanager.h"
+#include "library/libraryloops.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace syncapply {
+namespace {
+
+QString tr(const char* szText)
+{
+    return QCoreApplication::translate("syncapply", szText);
+}
+
+QString truth(bool b)
+{
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// "slot 12 'Bass'", "card slot 12 'Bass'"
+QString rowWords(const stChoice& choice)
+{
+    return (choice.bInternal ? tr("slot %1 '%2'") : tr("card slot %1 '%2'"))
+        .arg(choice.loop.iLoopNumber)
+        .arg(choice.loop.strName);
+}
+
+// The facade's transfer progress is a plain function: the running row's share of the whole is
+// kept per thread for it.
+struct stTransferShare {
+    const Progress* pProgress = nullptr;
+    int iFrom = 0;
+    int iSpan = 0;
+    QString strStep;
+};
+thread_local stTransferShare* t_pShare = nullptr;
+
+void transferProgress(int iPercent, const char* /*szText*/)
+{
+    const stTransferShare* pShare = t_pShare;
+    if (pShare != nullptr && pShare->pProgress != nullptr && *pShare->pProgress)
+        (*pShare->pProgress)(pShare->iFrom + pShare->iSpan * qBound(0, iPercent, 100) / 100, pShare->strStep);
+}
+
+// The first library loop of that origin, as the whole row; empty when there is none.
+QSqlRecord libraryRowOfOrigin(const QString& strOrigin, QString& strError)
+{
+    if (dbm == nullptr) {
+        strError = tr("the library is not open");
+        return {};
+    }
+    QSqlQuery query(dbm->database());
+    query.prepare(
+        QStringLiteral("SELECT * FROM loops WHERE inlibrary='true' AND guidoriginal=? ORDER BY id LIMIT 1"));
+    query.addBindValue(strOrigin);
+    if (!query.exec()) {
+        strError = query.lastError().text();
+        J_LOG_WARNING("Sql Error: %s", qUtf8Printable(strError));
+        return {};
+    }
+    if (!query.next()) {
+        strError = tr("the library has no loop of the same origin");
+        return {};
+    }
+    return query.record();
+}
+
+// Library rows keep truth values as "true"/"false"; the driver's own updates left 1/0.
+bool isTrue(const QVariant& value)
+{
+    const QString text = value.toString();
+    return text == QLatin1StringView("true") || text == QLatin1StringView("1");
+}
+
+// The loop that "Replace Loop on Tarvo" sends: the library row's values in the pedal's slot.
+stLoop loopOfLibraryRow(const QSqlRecord& row, int iSlot)
+{
+    stLoop loop;
+    loop.bIsLoop = isTrue(row.value(QStringLiteral("isLoop")));
+    loop.bIsReversed = isTrue(row.value(QStringLiteral("isReversed")));
+    loop.sAudioVersion = static_cast<qint16>(row.value(QStringLiteral("audioVersion")).toInt());
+    loop.sSettingsVersion = static_cast<qint16>(row.value(QStringLiteral("settingsVersion")).toInt());
+    loop.sBeatsPerMeasure = static_cast<qint16>(row.value(QStringLiteral("bpMeasure")).toInt());
+    loop.sBeatsPerMinute = static_cast<qint16>(row.value(QStringLiteral("bpMinute")).toInt());
+    loop.strFilePath = row.value(QStringLiteral("filepath")).toString();
+    loop.strName = row.value(QStringLiteral("Name")).toString();
+    loop.iRating = row.value(QStringLiteral("Rating")).toInt();
+    loop.strArtist = row.value(QStringLiteral("Artist")).toString();
+    loop.strDescription = row.value(QStringLiteral("Description")).toString();
+    loop.strGenre = row.value(QStringLiteral("Genre")).toString();
+    loop.strTags = row.value(QStringLiteral("Tags")).toString();
+    loop.strStopMode = row.value(QStringLiteral("StopMode")).toString();
+    loop.strRhythmType = row.value(QStringLiteral("RhythmType")).toString();
+    loop.strPatchGuid = row.value(QStringLiteral("guidpatch")).toString();
+    loop.strOriginalGuid = row.value(QStringLiteral("guidoriginal")).toString();
+    loop.iLoopNumber = iSlot;
+    return loop;
+}
+
+class Applier {
+public:
+    Applier(JDeviceInterface& facade, const stRequest& request, const Progress& progress,
+        const JCancelToken* pCancel)
+        : m_facade(facade)
+        , m_request(request)
+        , m_progress(progress)
+        , m_pCancel(pCancel)
+        , m_iGeneration(facade.connectionGeneration())
+        , m_strFolder(request.strLibraryFolder.isEmpty() ? paths::libraryAudioFolder()
+                                                         : QDir::cleanPath(request.strLibraryFolder))
+    {
+    }
+
+    stResult run();
+
+private:
+    enum class E_STEP { E_DONE, E_FAILED, E_GONE };
+
+    E_STEP addToLibrary(stChoice& choice);
+    E_STEP replaceOnTarvo(const stChoice& choice);
+    E_STEP replaceInLibrary(const stChoice& choice);
+
+    // Copies the pedal's file into a temporary file beside `strTarget` and checks it: the byte
+    // count the pedal reports and that it opens as audio. On success `pTemp` holds it.
+    E_STEP fetchVerified(const stChoice& choice, const QString& strTarget,
+        std::unique_ptr<QTemporaryFile>& pTemp, float& fSeconds);
+    bool gone() const { return loopslot::pedalGone(m_facade, m_iGeneration); }
+    E_STEP failed(const stChoice& choice, const QString& strWhy);
+    stDeviceData memory(bool bInternal) const;
+    int pedalChannels();
+    SafeSlotWriter& writer();
+    void step(int iRow, const QString& strStep);
+
+    JDeviceInterface& m_facade;
+    const stRequest& m_request;
+    const Progress& m_progress;
+    const JCancelToken* m_pCancel;
+    const quint64 m_iGeneration;
+    const QString m_strFolder;
+    stResult m_result;
+    // Names (without ".wav") of the files this run has put into the library folder.
+    QStringList m_written;
+    // Pedal loops this run changed, for the facade's listings at the end.
+    QMap<QPair<bool, int>, stLoop> m_pedalChanged;
+    std::unique_ptr<SnapshotStore> m_pStore;
+    std::unique_ptr<SafeSlotWriter> m_pWriter;
+    int m_iChannels = 0;
+    stTransferShare m_share;
+};
+
+void Applier::step(int iRow, const QString& strStep)
+{
+    const auto count = static_cast<int>(m_request.choices.size());
+    m_share.pProgress = &m_progress;
+    m_share.iFrom = count > 0 ? iRow * 100 / count : 0;
+    m_share.iSpan = count > 0 ? 100 / count : 0;
+    m_share.strStep = strStep;
+    if (m_progress)
+        m_progress(m_share.iFrom, strStep);
+}
+
+Applier::E_STEP Applier::failed(const stChoice& choice, const QString& strWhy)
+{
+    if (gone()) {
+        m_result.bPedalGone = true;
+        m_result.failures << tr("%1: the pedal went away (%2)").arg(rowWords(choice), strWhy);
+        return E_STEP::E_GONE;
+    }
+    m_result.failures << rowWords(choice) + QStringLiteral(": ") + strWhy;
+    return E_STEP::E_FAILED;
+}
+
+stDeviceData Applier::memory(bool bInternal) const
+{
+    stDeviceData data;
+    m_facade.cachedListing(bInternal, data);
+    data.listLoops.clear();
+    data.bInternal = bInternal;
+    if (data.strDeviceName.isEmpty())
+        data.strDeviceName = m_facade.deviceInfo().name;
+    return data;
+}
+
+int Applier::pedalChannels()
+{
+    if (m_iChannels == 0) {
+        qint32 channels = 0;
+        if (m_facade.client()->GetProperty({}, JDeviceInterface::kPropChannels, &channels) != 0
+            || (channels != 1 && channels != 2))
+            channels = m_facade.deviceInfo().name == QLatin1StringView("Tarvo Kiro") ? 1 : 2;
+        m_iChannels = channels;
+    }
+    return m_iChannels;
+}
+
+SafeSlotWriter& Applier::writer()
+{
+    if (!m_pWriter) {
+        m_pStore = std::make_unique<SnapshotStore>(
+            m_request.strSnapshotRoot, m_request.iMaxSnapshotSets, m_request.iMaxSnapshotBytes);
+        m_pWriter = std::make_unique<SafeSlotWriter>(m_facade, *m_pStore, m_request.eVerify);
+    }
+    return *m_pWriter;
+}
+
+Applier::E_STEP Applier::fetchVerified(
+    const stChoice& choice, const QString& strTarget, std::unique_ptr<QTemporaryFile>& pTemp, float& fSeconds)
+{
+    const QString remote = choice.loop.strFilePath;
+    // Beside the target, so that the rename that puts it in place never crosses file systems.
+    pTemp = std::make_unique<QTemporaryFile>(strTarget + QStringLiteral(".XXXXXX.part"));
+    if (!pTemp->open())
+        return failed(choice, tr("cannot create a file in %1").arg(QFileInfo(strTarget).path()));
+    pTemp->close();
+    const QString temp = pTemp->fileName();
+    const int read = m_facade.ReadRemoteFile(remote, temp, &transferProgress);
+    if (read != 0)
+        return failed(choice, tr("the loop could not be read from the pedal"));
+    FileSystemEntryInfo info;
+    if (m_facade.client()->GetInfo(remote, false, &info) != 0 || !info.exists)
+        return failed(choice, tr("the pedal did not tell the size of the loop's file"));
+    const qint64 local = QFileInfo(temp).size();
+    if (info.size != local)
+        return failed(choice, tr("the copy holds %1 bytes, the pedal's file %2").arg(local).arg(info.size));
+    const std::unique_ptr<AudioReader> reader = AudioReader::open(temp);
+    if (!reader || reader->sampleRate() <= 0)
+        return failed(choice, tr("the copy read from the pedal is not audio"));
+    fSeconds = 0.0F;
+    if (m_facade.client()->ReadWavFileLength(remote, &fSeconds) != 0) {
+        if (gone())
+            return failed(choice, tr("the loop's length could not be read"));
+        // The copy is verified: its own length stands in, and the user hears of the miss.
+        fSeconds = static_cast<float>(static_cast<double>(reader->frames()) / reader->sampleRate());
+        m_result.failures << tr("%1: the pedal did not give the loop's length; it was measured from the copy")
+                                 .arg(rowWords(choice));
+    }
+    return E_STEP::E_DONE;
+}
+
+Applier::E_STEP Applier::addToLibrary(stChoice& choice)
+{
+    if (!QDir().mkpath(m_strFolder))
+        return failed(choice, tr("cannot create the library folder %1").arg(m_strFolder));
+    const QString name = libraryFileName(choice.loop.strName, m_strFolder, m_written);
+    const QString target = m_strFolder + QLatin1Char('/') + name + QStringLiteral(".wav");
+    std::unique_ptr<QTemporaryFile> pTemp;
+    float seconds = 0.0F;
+    const E_STEP fetched = fetchVerified(choice, target, pTemp, seconds);
+    if (fetched != E_STEP::E_DONE)
+        return fetched;
+    // The name is free (unique above); rename never overwrites, so nothing is lost if it was
+    // taken meanwhile.
+    if (!QFile::rename(pTemp->fileName(), target))
+        return failed(choice, tr("cannot put the copy in place as %1").arg(target));
+    pTemp->setAutoRemove(false);
+    m_written << name;
+
+    stLoop added = choice.loop;
+    added.strName = name;
+    added.strFilePath = target;
+    added.fLength = seconds;
+    (choice.bInternal ? m_result.addedInternal : m_result.addedExternal) << added;
+    m_result.done << tr("%1: added to the library as %2").arg(rowWords(choice), QFileInfo(target).fileName());
+
+    if (choice.bNewGuid) {
+        // The pedal's slot carries the identifiers (and the name) the library now has; the
+        // loop's other values stay the pedal's.
+        stLoop onPedal = choice.loop;
+        onPedal.strName = name;
+        if (!slotdescription::rewrite(&m_facade, memory(choice.bInternal), onPedal))
+            return failed(choice,
+                tr("added to the library, but its new identifier could not be written "
+                   "to the pedal"));
+        m_pedalChanged.insert({choice.bInternal, onPedal.iLoopNumber}, onPedal);
+    }
+    return E_STEP::E_DONE;
+}
+
+Applier::E_STEP Applier::replaceOnTarvo(const stChoice& choice)
+{
+    QString error;
+    const QSqlRecord row = libraryRowOfOrigin(choice.loop.strOriginalGuid, error);
+    if (row.isEmpty())
+        return failed(choice, error);
+    const stLoop loop = loopOfLibraryRow(row, choice.loop.iLoopNumber);
+    const pedalplan::stAudioPlan plan = pedalplan::plan(loop.strFilePath, pedalChannels());
+    if (plan.eKind == pedalplan::E_KIND::Cannot)
+        return failed(
+            choice, tr("the library's file %1 cannot be sent: %2").arg(loop.strFilePath, plan.strWhat));
+    // A library file that is not in the pedal's format would be a broken loop on the pedal.
+    QString audio = loop.strFilePath;
+    std::unique_ptr<QTemporaryDir> pConverted;
+    if (plan.eKind == pedalplan::E_KIND::Converted) {
+        pConverted = std::make_unique<QTemporaryDir>(
+            (strTempDirPath.isEmpty() ? QDir::tempPath() : strTempDirPath) + QStringLiteral("/sync-XXXXXX"));
+        audio = pConverted->path() + QStringLiteral("/phrase.wav");
+        if (!pConverted->isValid()
+            || ConvertAudioFile(QFile::encodeName(loop.strFilePath).constData(),
+                   QFile::encodeName(audio).constData(), pedalChannels(), false, 16, 44100)
+                != 0)
+            return failed(choice,
+                tr("the library's file %1 could not be converted for the pedal").arg(loop.strFilePath));
+    }
+
+    stDeviceData target = memory(choice.bInternal);
+    target.listLoops = {loop};
+    loopslot::stWritten written;
+    const bool sent = loopslot::write(
+        m_facade, writer(), target, loop, audio,
+        [](qint64 iDone, qint64 iTotal) {
+            if (iTotal > 0)
+                transferProgress(static_cast<int>(iDone * 100 / iTotal), nullptr);
+        },
+        written, error);
+    if (!sent)
+        return failed(choice, tr("not replaced on the pedal: %1").arg(error));
+    m_result.strSnapshotId = m_pStore->currentId();
+    stLoop onPedal = loop;
+    onPedal.strFilePath = written.strRemoteAudio;
+    onPedal.strTempPath = written.strLocalAudio;
+    m_pedalChanged.insert({choice.bInternal, loop.iLoopNumber}, onPedal);
+    m_result.done
+        << tr("%1: replaced on the pedal by the library's '%2'").arg(rowWords(choice), loop.strName);
+
+    // The pedal's row, while the program shows the pedal, takes the library's values; its file
+    // and length stay those of the slot.
+    if (dbm == nullptr)
+        return E_STEP::E_DONE;
+    QSqlQuery query(dbm->database());
+    query.prepare(QStringLiteral("SELECT id, deviceid FROM loops WHERE \"Loop #\"=? AND storagepath=? AND "
+                                 "deviceid IS NOT NULL ORDER BY id LIMIT 1"));
+    query.addBindValue(loop.iLoopNumber);
+    query.addBindValue(choice.bInternal ? QStringLiteral("internal") : QStringLiteral("external"));
+    if (!query.exec())
+        return failed(choice,
+            tr("replaced on the pedal, but its row could not be read: %1").arg(query.lastError().text()));
+    if (!query.next())
+        return E_STEP::E_DONE;
+    const QVariant id = query.value(0);
+    const QVariant deviceId = query.value(1);
+    QSqlQuery update(dbm->database());
+    update.prepare(QStringLiteral(
+        "UPDATE loops SET isLoop=?, isReversed=?, audioVersion=?, settingsVersion=?, bpMeasure=?, "
+        "bpMinute=?, Name=?, Rating=?, Artist=?, Description=?, Genre=?, Tags=?, StopMode=?, RhythmType=?, "
+        "guidpatch=?, guidoriginal=?, temppath=NULL WHERE id=? AND deviceid=?"));
+    for (const QVariant& value : QVariantList {truth(loop.bIsLoop), truth(loop.bIsReversed),
+             loop.sAudioVersion, loop.sSettingsVersion, loop.sBeatsPerMeasure, loop.sBeatsPerMinute,
+             loop.strName, loop.iRating, loop.strArtist, loop.strDescription, loop.strGenre, loop.strTags,
+             loop.strStopMode, loop.strRhythmType, loop.strPatchGuid, loop.strOriginalGuid, id, deviceId})
+        update.addBindValue(value);
+    if (!update.exec()) {
+        J_LOG_WARNING("Sql Error: %s", qUtf8Printable(update.lastError().text()));
+        return failed(choice,
+            tr("replaced on the pedal, but its row could not be updated: %1").arg(update.lastError().text()));
+    }
+    return E_STEP::E_DONE;
+}
+
+Applier::E_STEP Applier::replaceInLibrary(const stChoice& choice)
+{
+    QString error;
+    const QSqlRecord row = libraryRowOfOrigin(choice.loop.strOriginalGuid, error);
+    if (row.isEmpty())
+        return failed(choice, error);
+    if (!QDir().mkpath(m_strFolder))
+        return failed(choice, tr("cannot create the library folder %1").arg(m_strFolder));
+    // Only the row's own file is replaced: a file of the same name that another loop uses, or
+    // that this run has just written, makes way for a new name.
+    QString name = uniquename::cleanLoopName(choice.loop.strName);
+    QString target = m_strFolder + QLatin1Char('/') + name + QStringLiteral(".wav");
+    const QString own = QFileInfo(row.value(QStringLiteral("filepath")).toString()).absoluteFilePath();
+    const bool writtenNow = std::any_of(m_written.cbegin(), m_written.cend(),
+        [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+    if (name.isEmpty() || writtenNow
+        || (QFileInfo::exists(target) && QFileInfo(target).absoluteFilePath() != own)) {
+        uniquename::getUniqueName(name, m_strFolder, m_written);
+        target = m_strFolder + QLatin1Char('/') + name + QStringLiteral(".wav");
+    }
+    std::unique_ptr<QTemporaryFile> pTemp;
+    float seconds = 0.0F;
+    const E_STEP fetched = fetchVerified(choice, target, pTemp, seconds);
+    if (fetched != E_STEP::E_DONE)
+        return fetched;
+
+    // The row and the file change together: the row is written in a transaction that is
+    // committed only once the verified copy is in place.
+    if (dbm == nullptr)
+        return failed(choice, tr("the library is not open"));
+    JTransaction transaction(dbm);
+    QSqlQuery update(dbm->database());
+    const stLoop& loop = choice.loop;
+    update.prepare(QStringLiteral(
+        "UPDATE loops SET isvalid='false', inlibrary='true', Name=?, Length=?, Rating=?, Artist=?, "
+        "Description=?, Genre=?, Tags=?, StopMode=?, RhythmType=?, bpMeasure=?, bpMinute=?, isReversed=?, "
+        "isLoop=?, settingsVersion=?, audioVersion=?, guidoriginal=?, guidpatch=?, guidphrase=?, filepath=? "
+        "WHERE id=?"));
+    for (const QVariant& value : QVariantList {name, looplength::toText(seconds), loop.iRating,
+             loop.strArtist, loop.strDescription, loop.strGenre, loop.strTags, loop.strStopMode,
+             loop.strRhythmType, loop.sBeatsPerMeasure, loop.sBeatsPerMinute, truth(loop.bIsReversed),
+             truth(loop.bIsLoop), loop.sSettingsVersion, loop.sAudioVersion, loop.strOriginalGuid,
+             loop.strPatchGuid, loop.strPhraseGuid, target, row.value(QStringLiteral("id"))})
+        update.addBindValue(value);
+    if (!transaction.isActive() || !update.exec()) {
+        J_LOG_WARNING("Sql Error: %s", qUtf8Printable(update.lastError().text()));
+        return failed(
+            choice, tr("the library's row could not be updated: %1").arg(update.lastError().text()));
+    }
+    // rename(2) swaps the file in whole: readers see the old or the new audio, never a part.
+    if (std::rename(QFile::encodeName(pTemp->fileName()).constData(), QFile::encodeName(target).constData())
+        != 0)
+        return failed(choice, tr("cannot put the copy in place as %1").arg(target));
+    pTemp->setAutoRemove(false);
+    if (!transaction.commit())
+        return failed(choice, tr("the library's row could not be updated: %1").arg(dbm->lastError().text()));
+    m_written << name;
+    m_result.done
+        << tr("%1: replaced the library's loop (%2)").arg(rowWords(choice), QFileInfo(target).fileName());
+    return E_STEP::E_DONE;
+}
+
+stResult Applier::run()
+{
+    J_TRACE();
+    const auto count = static_cast<int>(m_request.choices.size());
+    struct ShareInUse {
+        explicit ShareInUse(stTransferShare* pShare) { t_pShare = pShare; }
+        ~ShareInUse() { t_pShare = nullptr; }
+        ShareInUse(const ShareInUse&) = delete;
+        ShareInUse& operator=(const ShareInUse&) = delete;
+    } shareInUse(&m_share);
+    if (gone()) {
+        m_result.bPedalGone = true;
+        if (count > 0)
+            m_result.failures << tr("the pedal is not connected: nothing was applied");
+        return m_result;
+    }
+    for (int i = 0; i < count; ++i) {
+        stChoice choice = m_request.choices.at(i);
+        if (m_pCancel != nullptr && m_pCancel->isCancelRequested()) {
+            m_result.bCancelled = true;
+            break;
+        }
+        if (gone()) {
+            m_result.bPedalGone = true;
+            m_result.failures
+                << tr("%1 and the rows after it were not applied: the pedal went away").arg(rowWords(choice));
+            break;
+        }
+        // A loop without identifiers gets them now: a library row without any would never be
+        // matched again.
+        if (choice.loop.strPatchGuid.isEmpty()) {
+            const QString guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            choice.loop.strPatchGuid = guid;
+            choice.loop.strOriginalGuid = guid;
+            choice.bNewGuid = true;
+        }
+        E_STEP outcome = E_STEP::E_DONE;
+        if (choice.bAddToLibrary) {
+            step(i, tr("Adding '%1' to the library").arg(choice.loop.strName));
+            outcome = addToLibrary(choice);
+        }
+        if (outcome != E_STEP::E_GONE && choice.bReplaceOnTarvo) {
+            step(i, tr("Replacing '%1' on the pedal").arg(choice.loop.strName));
+            outcome = replaceOnTarvo(choice);
+        } else if (outcome != E_STEP::E_GONE && choice.bReplaceInLibrary && !choice.bAddToLibrary) {
+            step(i, tr("Replacing '%1' in the library").arg(choice.loop.strName));
+            outcome = replaceInLibrary(choice);
+        }
+        if (outcome == E_STEP::E_GONE || gone()) {
+            m_result.bPedalGone = true;
+            if (i + 1 < count)
+                m_result.failures << tr("%1 and the rows after it were not applied: the pedal went away")
+                                         .arg(rowWords(m_request.choices.at(i + 1)));
+            break;
+        }
+    }
+    // The listings follow the pedal once, at the end.
+    if (!m_result.bPedalGone) {
+        for (auto it = m_pedalChanged.cbegin(); it != m_pedalChanged.cend(); ++it)
+            m_facade.updateLoopInfoForSynch(it.value(), it.key().first);
+    }
+    if (m_progress && !m_result.bCancelled && !m_result.bPedalGone)
+        m_progress(100, QString());
+    return m_result;
+}
+
+} // namespace
+
+QString libraryFileName(const QString& strLoopName, const QString& strFolder, const QStringList& lstWritten)
+{
+    QString name = uniquename::cleanLoopName(strLoopName);
+    const bool writtenNow = std::any_of(lstWritten.cbegin(), lstWritten.cend(),
+        [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+    // An empty name would make a hidden ".wav"; it gets a number like any taken name.
+    if (name.isEmpty() || writtenNow
+        || QFileInfo::exists(strFolder + QLatin1Char('/') + name + QStringLiteral(".wav")))
+        uniquename::getUniqueName(name, strFolder, lstWritten);
+    return name;
+}
+
+stResult apply(
+    JDeviceInterface& facade, const stRequest& request, const Progress& progress, const JCancelToken* pCancel)
+{
+    return Applier(facade, request, progress, pCancel).run();
+}
+
+bool addLoopsToLibrary(const QList<stLoop>& loops, QString* pError)
+{
+    if (dbm == nullptr) {
+        if (pError != nullptr)
+            *pError = tr("the library is not open");
+        return false;
+    }
+    return libraryloops::insert(*dbm, loops, nullptr, pError);
+}
+
+} // namespace syncapply
