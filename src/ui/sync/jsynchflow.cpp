@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "ui/content/jcontentview.h"
+#include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/resource/jresourceview.h"
 #include "ui/shell/jmainwindow.h"
@@ -11,6 +12,7 @@
 #include "ui/sync/jsynchmaindialogwidget.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
+#include "update/csettings.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -77,6 +79,11 @@ syncapply::stRequest buildRequest(const JSynchMainDialogWidget& widget)
 {
     syncapply::stRequest request;
     request.strLibraryFolder = QDir::toNativeSeparators(paths::libraryAudioFolder());
+    // Replaced pedal slots are checked and kept as every other write of the program.
+    request.eVerify = writesettings::verifyMode();
+    request.strSnapshotRoot = writesettings::snapshotStore().root();
+    request.iMaxSnapshotSets = CSettings::storedSnapshotSets();
+    request.iMaxSnapshotBytes = CSettings::storedSnapshotBytes();
     for (const bool internal : {true, false}) {
         const JSynchDialogWidget* table = tableOf(widget, internal);
         if (table == nullptr || !table->hasListing() || !table->isSynchEnabled())
@@ -134,10 +141,9 @@ QString followUp(
 
     QStringList lines;
     if (result.bPedalGone)
-        lines << tr("The pedal was disconnected during synchronization: the loops after it were not "
-                    "synchronized.");
+        lines << tr("The pedal was disconnected during synchronization.");
     else if (result.bCancelled)
-        lines << tr("Synchronization was cancelled: the loops after it were not synchronized.");
+        lines << tr("Synchronization was cancelled: the remaining loops were not synchronized.");
     lines += failures;
     if (lines.isEmpty())
         return {};
