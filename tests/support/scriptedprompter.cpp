@@ -1,5 +1,7 @@
 #include "support/scriptedprompter.h"
 
+#include <QDialog>
+#include <QPointer>
 #include <QTest>
 
 QMessageBox::StandardButton ScriptedPrompter::message(QWidget* pParent, const stMessage& message)
@@ -37,6 +39,29 @@ bool ScriptedPrompter::openUrl(const QUrl& url)
 {
     openedUrls.append(url);
     return true;
+}
+
+int ScriptedPrompter::runDialog(QDialog* pDialog)
+{
+    if (pDialog == nullptr)
+        return QDialog::Rejected;
+    dialogTitles.append(pDialog->windowTitle());
+    if (dialogScripts.isEmpty()) {
+        failUnscripted(QStringLiteral("dialog \"%1\"").arg(pDialog->windowTitle()));
+        return QDialog::Rejected;
+    }
+    const std::function<void(QDialog&)> script = dialogScripts.dequeue();
+    const QPointer<QDialog> guard(pDialog);
+    pDialog->setResult(QDialog::Rejected);
+    // Modal as under exec(), so that the program sees a modal dialog running.
+    pDialog->setModal(true);
+    pDialog->show();
+    script(*pDialog);
+    if (guard.isNull())
+        return QDialog::Rejected;
+    const int result = pDialog->result();
+    pDialog->hide();
+    return result;
 }
 
 void ScriptedPrompter::failUnscripted(const QString& strWhat)

@@ -7,6 +7,8 @@
 #include <QQueue>
 #include <QWidget>
 
+#include <functional>
+
 // Answers prompts from a script and records every question, so that tests never block in a
 // modal loop. An unscripted message gets its default button (or Ok); an unscripted file dialog
 // is cancelled; web addresses are recorded, never opened.
@@ -27,12 +29,19 @@ public:
     QList<stFileRequest> fileRequests;
     QList<stPrompt> prompts;
     QList<QUrl> openedUrls;
+    // The program's own modal dialogs: each script gets the dialog shown (not in a modal loop),
+    // works it as a user would (clicks, typing, a signal from outside) and returns; the dialog's
+    // result is then what its buttons set, Rejected when nothing ended it.
+    QQueue<std::function<void(QDialog&)>> dialogScripts;
+    QStringList dialogTitles; // the title of every dialog run, scripted or not
 
     QMessageBox::StandardButton message(QWidget* pParent, const stMessage& message) override;
     QStringList files(QWidget* pParent, const stFileRequest& request) override;
     // An unscripted prompt is closed without a button (iButton -1) and keeps its checked choice.
     stPromptAnswer prompt(QWidget* pParent, const stPrompt& prompt) override;
     bool openUrl(const QUrl& url) override;
+    // An unscripted dialog is closed at once (Rejected).
+    int runDialog(QDialog* pDialog) override;
 
 private:
     void failUnscripted(const QString& strWhat);

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QPointer>
 
@@ -140,6 +141,16 @@ JPrompter::stPromptAnswer JDialogPrompter::prompt(QWidget* pParent, const stProm
 bool JDialogPrompter::openUrl(const QUrl& url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+int JDialogPrompter::runDialog(QDialog* pDialog)
+{
+    if (pDialog == nullptr)
+        return QDialog::Rejected;
+    // Its parent may go while it runs (and take the dialog along).
+    const QPointer<QDialog> guard(pDialog);
+    const int result = pDialog->exec();
+    return guard.isNull() ? static_cast<int>(QDialog::Rejected) : result;
 }
 
 QStringList JDialogPrompter::files(QWidget* pParent, const stFileRequest& request)

@@ -7,11 +7,12 @@
 
 #include <memory>
 
+class QDialog;
 class QWidget;
 
-// The one seam through which the program asks the user anything: message boxes, questions and
-// file dialogs. The default shows real dialogs; tests install a scripted prompter that answers
-// and records what was asked, so that no test waits in a modal loop.
+// The one seam through which the program asks the user anything: message boxes, questions, file
+// dialogs and the program's own modal dialogs. The default shows real dialogs; tests install a scripted
+// prompter that answers and records what was asked, so that no test waits in a modal loop.
 class JPrompter {
 public:
     enum class Kind { Information, Warning, Critical, Question };
@@ -61,6 +62,9 @@ public:
     virtual stPromptAnswer prompt(QWidget* pParent, const stPrompt& prompt) = 0;
     // Hands a web address to the desktop's browser; false when nothing could open it.
     virtual bool openUrl(const QUrl& url) = 0;
+    // Runs one of the program's own modal dialogs to its end and returns its result
+    // (QDialog::Accepted or Rejected); Rejected when the dialog was destroyed meanwhile.
+    virtual int runDialog(QDialog* pDialog) = 0;
 
     // The process-wide prompter (the real dialogs until a test installs another).
     static JPrompter& instance();
@@ -86,4 +90,5 @@ public:
     QStringList files(QWidget* pParent, const stFileRequest& request) override;
     stPromptAnswer prompt(QWidget* pParent, const stPrompt& prompt) override;
     bool openUrl(const QUrl& url) override;
+    int runDialog(QDialog* pDialog) override;
 };

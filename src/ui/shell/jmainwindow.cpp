@@ -12,6 +12,7 @@
 #include "ui/resource/jresourceview.h"
 #include "ui/shell/jsplashscreen.h"
 #include "ui/shell/jtoolbar.h"
+#include "ui/sync/jsynchflow.h"
 #include "ui/update/cfirmwareupdate.h"
 #include "ui/waveform/jwaveformview.h"
 #include "update/csettings.h"
@@ -231,6 +232,7 @@ void JMainWindow::initialize()
     // Created now, started only once the main window is visible.
     JDeviceInterface::CreateInstance();
     m_bOwnsDeviceFacade = true;
+    JDeviceInterface::GetInstance()->setSynchHandler(&JMainWindow::showSynchDialog);
     m_pDeviceManagerThread = std::make_unique<JDeviceManagerThread>();
     connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::deviceDetected, this,
         &JMainWindow::onDeviceDetected, Qt::UniqueConnection);
@@ -341,11 +343,49 @@ void JMainWindow::startFirmwareCheck()
     updater.update();
 }
 
+void JMainWindow::showSynchDialog(const stDeviceData* pInternal, const stDeviceData* pExternal)
+{
+    J_TRACE();
+    synchflow::run(pInternal, pExternal);
+}
+
 void JMainWindow::startAutoSync()
 {
     J_TRACE();
-    // The one place a detection starts synchronization; the synchronization flow plugs in here.
     J_LOG_DEBUG("Automatic synchronization due");
+    // One pending synchronization covers any number of detections meanwhile. Queued: the panes'
+    // reactions to the detection (and the firmware check queued before) go first.
+    if (m_bAutoSyncPending)
+        return;
+    m_bAutoSyncPending = true;
+    QTimer::singleShot(0, this, &JMainWindow::tryAutoSync);
+}
+
+bool JMainWindow::isBusyForAutoSync() const
+{
+    if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr)
+        return true;
+    const JResourceView* pane = qobject_cast<const JResourceView*>(m_pDockResourceView);
+    return pane != nullptr && pane->isLoadingDevice();
+}
+
+void JMainWindow::tryAutoSync()
+{
+    if (m_bShutDown) {
+        m_bAutoSyncPending = false;
+        return;
+    }
+    // Never on top of another operation's dialog: look again once it may have ended.
+    if (isBusyForAutoSync()) {
+        QTimer::singleShot(kAutoSyncRetryMs, this, &JMainWindow::tryAutoSync);
+        return;
+    }
+    m_bAutoSyncPending = false;
+    JDeviceInterface* facade = JDeviceInterface::GetInstance();
+    // The pedal left while waiting: its next detection asks again.
+    if (facade == nullptr || !facade->isConnected())
+        return;
+    facade->showSynchDialog();
 }
 
 void JMainWindow::showEvent(QShowEvent* pEvent)

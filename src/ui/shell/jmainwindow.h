@@ -45,6 +45,13 @@ public:
     // Milliseconds the start-up splash still has to stay after initialisation took `iElapsedMs`.
     static int splashRemainingMs(qint64 iElapsedMs);
 
+    // The synchronization entry (the facade's synch handler): refuses when neither listing holds
+    // a loop, else runs the dialog and applies what the user chose. Either pointer may be null.
+    static void showSynchDialog(const stDeviceData* pInternal, const stDeviceData* pExternal);
+    // How often a due automatic synchronization looks again whether another dialog has ended.
+    static constexpr int kAutoSyncRetryMs = 250;
+    bool isAutoSyncPending() const { return m_bAutoSyncPending; }
+
 Q_SIGNALS:
     void deviceDetected(const stDeviceData& deviceData);
     void deviceRemoved();
@@ -57,7 +64,8 @@ public Q_SLOTS:
     void onDeviceDetected(const stDeviceData& deviceData);
     // The firmware check of the first detection (unless the ManualUpdate preference is set).
     void startFirmwareCheck();
-    // Automatic synchronization at a detection (the AutoSync preference).
+    // Automatic synchronization at a detection (the AutoSync preference): opens the dialog as
+    // soon as no other dialog (a progress dialog, a box) is running.
     void startAutoSync();
 
 protected:
@@ -77,6 +85,9 @@ private:
     void restoreDefaultLayout();
     void showAbout();
     void showLibraryError();
+    void tryAutoSync();
+    // True while something modal runs (a progress dialog, a box, a pedal still loading).
+    bool isBusyForAutoSync() const;
 
     QUndoStack* m_pUndoStack = nullptr;
     // Polls for the pedal from the moment the window is visible until the window closes.
@@ -93,6 +104,7 @@ private:
     QString m_strResourceBundle;
     QString m_strLibraryError; // shown once the start-up splash has gone
     bool m_bShutDown = false;
+    bool m_bAutoSyncPending = false;
 };
 
 extern JMainWindow* pMainWindow;

@@ -1,6 +1,7 @@
 #include "ui/shell/jtoolbar.h"
 
 #include "core/logging.h"
+#include "device/jdeviceinterface.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/resource/jdevicedetailswidget.h"
 #include "ui/settings/csettingsdlg.h"
@@ -379,6 +380,8 @@ void JToolbar::onClickSynchronize()
 {
     J_TRACE();
     J_LOG_DEBUG("Synchronize Clicked");
+    if (JDeviceInterface* facade = JDeviceInterface::GetInstance())
+        facade->showSynchDialog();
 }
 
 void JToolbar::onClickDeviceDetails()

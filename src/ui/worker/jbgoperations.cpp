@@ -14,7 +14,8 @@
 //    transaction); the payload, which carries the key obtained.
 //  - E_CREATE_DEVICE_NODE: load internal loops, write their device rows, load external loops,
 //    write theirs; the external load's result. The payload is the stDeviceData itself.
-//  - E_SYNCHRONIZE: JSynchDialogWidget::onClickOk on each table present; always true.
+//  - E_SYNCHRONIZE: syncapply::apply with the choices gathered from the dialog; false when no
+//    pedal was there to apply them to.
 //  - E_MULTIPLY: the loop appended to itself (content/ops/audioeditjob); its result.
 //  - E_NORMALIZE: the audio edits of loops (levelling, loudness, the loop join; content/ops/
 //    audioeditjob); 0 when every loop was done.

@@ -3,6 +3,7 @@
 #include "core/jcanceltoken.h"
 #include "core/stdevicedata.h"
 #include "device/safeslotwrite.h"
+#include "sync/syncapply.h"
 
 #include <QList>
 #include <QSqlRecord>
@@ -12,7 +13,6 @@
 #include <atomic>
 #include <functional>
 
-class JSynchDialogWidget;
 class JTarvoList;
 
 // The background worker: a thread with its own event loop that receives one JEvent, runs the
@@ -76,9 +76,11 @@ public:
         QList<QSqlRecord> lstRecords; // stored slot rows to write back (all 200 or the filled ones)
         bool bOk = false; // set by the worker
     };
+    // The user's choices, gathered on the GUI thread before the dialog closed, and what became
+    // of them (filled by the worker).
     struct stSynchronize {
-        JSynchDialogWidget* pFirst = nullptr;
-        JSynchDialogWidget* pSecond = nullptr;
+        syncapply::stRequest request;
+        syncapply::stResult result;
     };
     struct stMultiplyLoop {
         QString strSourcePath;

@@ -1,0 +1,208 @@
+#include "ui/sync/jsynchflow.h"
+
+#include "core/logging.h"
+#include "core/paths.h"
+#include "device/jdeviceinterface.h"
+#include "ui/content/jcontentview.h"
+#include "ui/content/ops/writesettings.h"
+#include "ui/prompt/jprompter.h"
+#include "ui/resource/jresourceview.h"
+#include "ui/shell/jmainwindow.h"
+#include "ui/sync/jsynchdialogwidget.h"
+#include "ui/sync/jsynchmaindialogwidget.h"
+#include "ui/worker/jbgthread.h"
+#include "ui/worker/jprogressdialog.h"
+#include "update/csettings.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace synchflow {
+namespace {
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("JSynchMainDialogWidget", text);
+}
+
+bool hasLoops(const stDeviceData* pData)
+{
+    return pData != nullptr && !pData->listLoops.isEmpty();
+}
+
+// Runs on the worker: the choices are values, the pedal is reached through the facade only.
+void synchronizeOperation(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+{
+    auto* payload = static_cast<JBgThread::stSynchronize*>(pPayload);
+    JDeviceInterface* facade = JDeviceInterface::GetInstance();
+    if (facade == nullptr) {
+        payload->result.bPedalGone = true;
+        outcome.bData = false;
+        return;
+    }
+    const JCancelToken token = worker.cancelToken();
+    payload->result = syncapply::apply(
+        *facade, payload->request,
+        [&worker](int iPercent, const QString& strStep) {
+            Q_EMIT worker.progress(iPercent,
+                strStep.isEmpty() ? QString()
+                                  : tr("Synchronizing...") + QStringLiteral("<br><b>")
+                        + strStep.toHtmlEscaped() + QStringLiteral("</b>"));
+        },
+        &token);
+    outcome.bData = !payload->result.bPedalGone;
+}
+
+void refreshContent()
+{
+    // The content pane exists with the main window; a dialog opened alone has none to refresh.
+    if (pMainWindow != nullptr)
+        JContentView::GetInstance()->refreshViews();
+}
+
+const JSynchDialogWidget* tableOf(const JSynchMainDialogWidget& widget, bool bInternal)
+{
+    return bInternal ? widget.internalTable() : widget.externalTable();
+}
+} // namespace
+
+bool canSynchronize(const stDeviceData* pInternal, const stDeviceData* pExternal)
+{
+    return hasLoops(pInternal) || hasLoops(pExternal);
+}
+
+syncapply::stRequest buildRequest(const JSynchMainDialogWidget& widget)
+{
+    syncapply::stRequest request;
+    request.strLibraryFolder = QDir::toNativeSeparators(paths::libraryAudioFolder());
+    // Replaced pedal slots are checked and kept as every other write of the program.
+    request.eVerify = writesettings::verifyMode();
+    request.strSnapshotRoot = writesettings::snapshotStore().root();
+    request.iMaxSnapshotSets = CSettings::storedSnapshotSets();
+    request.iMaxSnapshotBytes = CSettings::storedSnapshotBytes();
+    for (const bool internal : {true, false}) {
+        const JSynchDialogWidget* table = tableOf(widget, internal);
+        if (table == nullptr || !table->hasListing() || !table->isSynchEnabled())
+            continue;
+        for (const JSynchDialogWidget::stOffer& offer : table->offers()) {
+            const JSynchDialogWidget::stRowData& row = offer.row;
+            if (!row.bAddToLibrary && !row.bReplaceOnTarvo && !row.bReplaceInLibrary)
+                continue;
+            syncapply::stChoice choice;
+            choice.loop = offer.loop;
+            choice.bInternal = internal;
+            choice.bNewGuid = row.bNewGuid;
+            choice.bAddToLibrary = row.bAddToLibrary;
+            choice.bReplaceOnTarvo = row.bReplaceOnTarvo;
+            choice.bReplaceInLibrary = row.bReplaceInLibrary;
+            request.choices.append(choice);
+        }
+    }
+    return request;
+}
+
+stListRequest listRequest(const JSynchMainDialogWidget& widget, bool bInternal)
+{
+    stListRequest list;
+    const JSynchDialogWidget* table = tableOf(widget, bInternal);
+    if (table == nullptr || !table->hasListing() || !table->isSynchEnabled() || table->rowCount() == 0)
+        return list;
+    list.bCreate = table->createTarvoListChecked();
+    list.strName = table->tarvoListName();
+    list.bPreserveLocations = table->preserveLoopLocations();
+    return list;
+}
+
+QString followUp(
+    const syncapply::stResult& result, const stListRequest& internalList, const stListRequest& externalList)
+{
+    J_TRACE();
+    QStringList failures = result.failures;
+    // Loops already copied into the library folder get their rows and lists even when the pedal
+    // went away meanwhile: otherwise their audio would sit there unknown to the library.
+    const QList<QPair<const QList<stLoop>*, const stListRequest*>> memories {
+        {&result.addedInternal, &internalList}, {&result.addedExternal, &externalList}};
+    for (const auto& [pAdded, pList] : memories) {
+        if (pAdded->isEmpty() || !pList->bCreate)
+            continue;
+        JResourceView::GetInstance()->createNewTarvoist(*pAdded, pList->strName, pList->bPreserveLocations);
+    }
+    const QList<stLoop> added = result.addedInternal + result.addedExternal;
+    if (!added.isEmpty()) {
+        QString error;
+        if (!syncapply::addLoopsToLibrary(added, &error))
+            failures << tr("The loops could not be added to the library: %1").arg(error);
+    }
+    refreshContent();
+
+    QStringList lines;
+    if (result.bPedalGone)
+        lines << tr("The pedal was disconnected during synchronization.");
+    else if (result.bCancelled)
+        lines << tr("Synchronization was cancelled: the remaining loops were not synchronized.");
+    lines += failures;
+    if (lines.isEmpty())
+        return {};
+    const QString text = lines.join(QLatin1Char('\n'));
+    JPrompter::warning(pMainWindow, tr("Synchronize"), text);
+    return text;
+}
+
+void run(const stDeviceData* pInternal, const stDeviceData* pExternal)
+{
+    J_TRACE();
+    if (!canSynchronize(pInternal, pExternal)) {
+        JPrompter::information(nullptr, tr("Synchronization Failed"),
+            tr("Either the device is not connected or the loops are not available in the device for "
+               "Synchronization with the Library."));
+        return;
+    }
+    registerOperation();
+
+    auto* dialog = new QDialog(
+        pMainWindow, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    const QPointer<QDialog> guard(dialog);
+    dialog->setObjectName(QStringLiteral("JSynchDialog"));
+    dialog->setWindowTitle(tr("Synchronize Library"));
+    dialog->setFixedSize(700, 650);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* widget = new JSynchMainDialogWidget(dialog);
+    widget->initializeUIComponents(pInternal, pExternal);
+    layout->addWidget(widget);
+    QObject::connect(widget, &JSynchMainDialogWidget::loopRenamed, dialog, &refreshContent);
+
+    const int result = JPrompter::instance().runDialog(dialog);
+    if (guard.isNull())
+        return;
+    const std::unique_ptr<QDialog> owner(dialog);
+    if (result != QDialog::Accepted)
+        return;
+
+    // Everything the worker and the follow-up need, as values, before the dialog goes.
+    JBgThread::stSynchronize payload;
+    payload.request = buildRequest(*widget);
+    const stListRequest internalList = listRequest(*widget, true);
+    const stListRequest externalList = listRequest(*widget, false);
+    owner->hide();
+    if (payload.request.choices.isEmpty())
+        return;
+    {
+        JProgressDialog progress(JBgThread::E_SYNCHRONIZE, &payload, pMainWindow);
+        progress.showProgessDialog();
+    }
+    followUp(payload.result, internalList, externalList);
+}
+
+void registerOperation()
+{
+    if (!JBgThread::operation(JBgThread::E_SYNCHRONIZE))
+        JBgThread::setOperation(JBgThread::E_SYNCHRONIZE, synchronizeOperation);
+}
+
+} // namespace synchflow

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/stdevicedata.h"
+#include "sync/syncapply.h"
+
+#include <QString>
+
+class JSynchMainDialogWidget;
+
+// Synchronization as the user lives it, on the GUI thread: the refusal when there is nothing to
+// compare, the dialog (through the prompt seam), the choices handed to the worker as values, and
+// afterwards the new lists, the library rows and one message about whatever did not work.
+namespace synchflow {
+
+// What one memory's table asks for once its loops are in the library folder.
+struct stListRequest {
+    bool bCreate = false;
+    QString strName;
+    bool bPreserveLocations = false;
+};
+
+// True when either listing holds a loop.
+bool canSynchronize(const stDeviceData* pInternal, const stDeviceData* pExternal);
+
+// The whole flow; either listing may be null.
+void run(const stDeviceData* pInternal, const stDeviceData* pExternal);
+
+// The choices of the tables that take part (checked, with rows), internal rows first; rows
+// without any choice are left out.
+syncapply::stRequest buildRequest(const JSynchMainDialogWidget& widget);
+stListRequest listRequest(const JSynchMainDialogWidget& widget, bool bInternal);
+
+// After the worker: the lists, the library rows, a refresh and the message. Returns the message
+// shown (empty when all went well).
+QString followUp(
+    const syncapply::stResult& result, const stListRequest& internalList, const stListRequest& externalList);
+
+// Plugs the worker's operation for E_SYNCHRONIZE in (once).
+void registerOperation();
+
+} // namespace synchflow
