@@ -7,8 +7,9 @@
 #include "support/pedalsim.h"
 #include "support/testenv.h"
 #include "sync/syncplan.h"
+#include "ui/sync/jsynchmaindialogwidget.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QUuid>
@@ -64,7 +65,9 @@ bool seedLibrary(JDatabaseManager& database, const stDeviceData& pedal)
 int main(int argc, char** argv)
 {
     testenv::isolate();
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     jlog::silenceDebugOutput();
     if (qEnvironmentVariableIsEmpty("LOOPDESK_BIN_DIR"))
         qputenv("LOOPDESK_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
@@ -75,6 +78,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open the library\n");
         return 1;
     }
+    dbm = &database; // the dialog reads the library through the program's one connection
     PedalSim sim;
     if (!sim.start({QStringLiteral("--model"), QStringLiteral("Tarvo Kiro ZR"),
             QStringLiteral("--seed-internal"), QString::number(kSlots), QStringLiteral("--no-card"),
@@ -116,11 +120,24 @@ int main(int argc, char** argv)
         offered = static_cast<int>(std::count_if(rows.cbegin(), rows.cend(),
             [](const syncplan::stRow& row) { return row.eReason != syncplan::E_REASON::Same; }));
     }
+    // The whole dialog as the user gets it: the same matching, then one table row of widgets per
+    // offered loop.
+    QList<double> dialogs;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        JSynchMainDialogWidget dialog;
+        dialog.initializeUIComponents(&scanned, nullptr);
+        dialogs.append(msSince(timer));
+    }
     std::printf(
         "Pedal of %d loops against a library of %d (%d offered); medians\n", kSlots, kLibrary, offered);
     std::printf("  baseline, scan of the memory:        %8.1f ms\n", median(scans));
     std::printf("  matching (library read once + plan):  %8.1f ms = %.1f%% of the scan (aim < 100 ms: %s)\n",
         median(matches), 100.0 * median(matches) / median(scans), median(matches) < 100 ? "met" : "missed");
+    std::printf("  matching with the dialog built:       %8.1f ms = %.1f%% of the scan (aim < 100 ms: %s)\n",
+        median(dialogs), 100.0 * median(dialogs) / median(scans), median(dialogs) < 100 ? "met" : "missed");
+    dbm = nullptr;
     JDeviceInterface::DestroyInstance();
     return 0;
 }
