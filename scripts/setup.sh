@@ -23,7 +23,7 @@ packages=(
   # checking the desktop entry and the AppStream metainfo
   desktop-file-utils appstream
   # looking at the program headless
-  xvfb imagemagick xauth
+  xvfb imagemagick xauth xdotool
 )
 
 missing=()

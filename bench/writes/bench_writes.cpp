@@ -2,7 +2,12 @@
 // simulated pedal as the user runs it (pre-flight check, worker, safe slot writes, device rows),
 // with full verification over filled slots, with size-only verification over filled slots, and
 // with full verification onto empty slots (no snapshots). Baseline in the same run: the bare
-// uploads of the same files, as sent, through the client.
+// uploads of the same files, as sent, through the client, taken before and after the copies of
+// each run (the machine's load drifts); each ratio is taken within its run.
+//
+// The bare downloads of the same files are measured too: a filled slot is read once for its
+// snapshot and a full check reads the written loop back, so "the transfers alone" of a case is
+// uploads + snapshot reads + read-backs, and its second ratio says what the copy costs above them.
 #include "core/logging.h"
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
@@ -194,35 +199,73 @@ int main(int argc, char** argv)
         return msSince(timer);
     };
 
+    const QTemporaryDir fetched;
+    const auto bareReads = [&]() {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kLoops; ++i) {
+            const QString slot = slotfolder::joinRemote(base, slotfolder::remoteName(i + 1));
+            if (facade->client()->GetRemoteFile(slot + QStringLiteral("/PhraseA/phrase.wav"),
+                    fetched.filePath(QStringLiteral("read%1.wav").arg(i + 1)), {})
+                != 0)
+                return -1.0;
+        }
+        return msSince(timer);
+    };
+
+    QList<double> baseline;
+    QList<double> reads;
     QList<double> empty;
     QList<double> full;
     QList<double> sizeOnly;
-    QList<double> baseline;
+    // Per run: each case over the mean of the run's two baselines, and over its transfers alone.
+    QList<double> emptyRatio;
+    QList<double> fullRatio;
+    QList<double> sizeRatio;
+    QList<double> emptyAbove;
+    QList<double> fullAbove;
+    QList<double> sizeAbove;
     for (int run = 0; run < runs; ++run) {
         QDir(SnapshotStore::defaultRoot()).removeRecursively();
         emptyMemory(sim);
-        baseline << bare();
+        const double before = bare();
         emptyMemory(sim);
         empty << copy(E_VERIFY_FULL);
         full << copy(E_VERIFY_FULL);
         sizeOnly << copy(E_VERIFY_SIZE_ONLY);
-        if (baseline.last() < 0 || empty.last() < 0 || full.last() < 0 || sizeOnly.last() < 0) {
+        reads << bareReads();
+        emptyMemory(sim);
+        const double after = bare();
+        if (before < 0 || after < 0 || reads.last() < 0 || empty.last() < 0 || full.last() < 0
+            || sizeOnly.last() < 0) {
             std::fprintf(stderr, "a run failed\n");
             return 1;
         }
+        const double b = (before + after) / 2;
+        const double r = reads.last();
+        baseline << b;
+        emptyRatio << empty.last() / b;
+        fullRatio << full.last() / b;
+        sizeRatio << sizeOnly.last() / b;
+        emptyAbove << empty.last() / (b + r);
+        fullAbove << full.last() / (b + 2 * r);
+        sizeAbove << sizeOnly.last() / (b + r);
     }
     QDir(SnapshotStore::defaultRoot()).removeRecursively();
     qint64 bytes = 0;
     for (const QString& file : std::as_const(sent))
         bytes += QFileInfo(file).size();
-    const double b = median(baseline);
     std::printf("Copy of a %d-loop list (%.0f s stereo, %d converted, %.1f MiB sent), median of %d:\n",
         kLoops, kSeconds, kLoops / 3, static_cast<double>(bytes) / 1048576.0, runs);
-    std::printf("  baseline, bare uploads:            %8.1f ms\n", b);
-    std::printf("  full verification, filled slots:   %8.1f ms  %.2fx\n", median(full), median(full) / b);
-    std::printf(
-        "  size-only, filled slots:           %8.1f ms  %.2fx\n", median(sizeOnly), median(sizeOnly) / b);
-    std::printf("  full verification, no snapshots:   %8.1f ms  %.2fx\n", median(empty), median(empty) / b);
+    std::printf("  baseline, bare uploads:            %8.1f ms\n", median(baseline));
+    std::printf("  bare downloads of the same files:  %8.1f ms\n", median(reads));
+    std::printf("                                                  x baseline  x transfers alone\n");
+    std::printf("  full verification, filled slots:   %8.1f ms  %8.2fx  %8.2fx  (upload + 2 reads)\n",
+        median(full), median(fullRatio), median(fullAbove));
+    std::printf("  size-only, filled slots:           %8.1f ms  %8.2fx  %8.2fx  (upload + 1 read)\n",
+        median(sizeOnly), median(sizeRatio), median(sizeAbove));
+    std::printf("  full verification, no snapshots:   %8.1f ms  %8.2fx  %8.2fx  (upload + 1 read)\n",
+        median(empty), median(emptyRatio), median(emptyAbove));
     std::printf("  (the conversions alone, measured once: %.1f ms)\n", convertMs);
     return 0;
 }

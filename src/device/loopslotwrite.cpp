@@ -38,7 +38,8 @@ QString workingFolder(bool bInternal, int iSlot, QString& strError)
 } // namespace
 
 bool write(JDeviceInterface& facade, SafeSlotWriter& writer, const stDeviceData& memory, const stLoop& loop,
-    const QString& strAudio, const SafeSlotWriter::Progress& progress, stWritten& written, QString& strError)
+    const QString& strAudio, const SafeSlotWriter::Progress& progress, stWritten& written, QString& strError,
+    bool bOwnAudio)
 {
     J_TRACE();
     if (!writer.checkSlot(loop.iLoopNumber, strError))
@@ -51,7 +52,8 @@ bool write(JDeviceInterface& facade, SafeSlotWriter& writer, const stDeviceData&
     if (folder.isEmpty())
         return false;
     const QString audio = folder + QStringLiteral("/PhraseA/phrase.wav");
-    if (!QFile::copy(strAudio, audio)) {
+    // A conversion of ours is renamed in; a copy is the fallback when the rename cannot be made.
+    if (!(bOwnAudio && QFile::rename(strAudio, audio)) && !QFile::copy(strAudio, audio)) {
         strError = QStringLiteral("cannot copy %1 into the working folder").arg(strAudio);
         return false;
     }
@@ -79,14 +81,23 @@ bool write(JDeviceInterface& facade, SafeSlotWriter& writer, const stDeviceData&
     return true;
 }
 
-bool clear(JDeviceInterface& /*facade*/, SafeSlotWriter& writer, bool bInternal, int iSlot, QString& strError)
+bool clear(JDeviceInterface& /*facade*/, SafeSlotWriter& writer, bool bInternal, int iSlot, QString& strError,
+    bool* pErased)
 {
     J_TRACE();
+    if (pErased != nullptr)
+        *pErased = false;
     bool filled = false;
     qint64 bytes = 0;
     if (!writer.slotBytes(bInternal, iSlot, filled, bytes, strError))
         return false;
-    return !filled || writer.eraseSlot(bInternal, iSlot, strError);
+    if (!filled)
+        return true;
+    if (!writer.eraseSlot(bInternal, iSlot, strError))
+        return false;
+    if (pErased != nullptr)
+        *pErased = true;
+    return true;
 }
 
 bool pedalGone(JDeviceInterface& facade, quint64 iGeneration)

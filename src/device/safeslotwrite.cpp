@@ -138,7 +138,8 @@ bool SafeSlotWriter::answers()
     return m_client.GetProperty({}, JDeviceInterface::kPropCard, &value) == 0;
 }
 
-bool SafeSlotWriter::existingSlot(const QString& strRemote, bool& bExists, qint64& iBytes, QString& strError)
+bool SafeSlotWriter::existingSlot(const QString& strRemote, bool& bExists, qint64& iBytes, QString& strError,
+    QList<remotefiles::stRemoteFile>* pFiles)
 {
     bExists = false;
     iBytes = 0;
@@ -155,6 +156,8 @@ bool SafeSlotWriter::existingSlot(const QString& strRemote, bool& bExists, qint6
         return false;
     for (const remotefiles::stRemoteFile& file : std::as_const(files))
         iBytes += file.iSize;
+    if (pFiles != nullptr)
+        *pFiles = files;
     return true;
 }
 
@@ -177,10 +180,11 @@ bool SafeSlotWriter::roomFor(bool bInternal, qint64 iNeeded, qint64 iReplaced, Q
     return false;
 }
 
-bool SafeSlotWriter::snapshot(bool bInternal, int iSlot, const QString& strRemote, QString& strError)
+bool SafeSlotWriter::snapshot(bool bInternal, int iSlot, const QString& strRemote,
+    const QList<remotefiles::stRemoteFile>& files, QString& strError)
 {
     QString why;
-    if (m_store.addSlot(m_client, bInternal, iSlot, strRemote, why))
+    if (m_store.addSlot(m_client, bInternal, iSlot, strRemote, why, &files))
         return true;
     strError = QStringLiteral("%1 was left as it is: it could not be snapshotted first (%2)")
                    .arg(slotWords(bInternal, iSlot), why);
@@ -350,10 +354,11 @@ bool SafeSlotWriter::writeSlot(
     const QString remote = slotfolder::joinRemote(base, slotfolder::remoteName(iSlot));
     bool exists = false;
     qint64 existing = 0;
-    if (!existingSlot(remote, exists, existing, strError)
+    QList<remotefiles::stRemoteFile> files;
+    if (!existingSlot(remote, exists, existing, strError, &files)
         || !roomFor(bInternal, sourceBytes(source), existing, strError))
         return false;
-    if (exists && !snapshot(bInternal, iSlot, remote, strError))
+    if (exists && !snapshot(bInternal, iSlot, remote, files, strError))
         return false;
 
     const LoopUpdate update(m_client);
@@ -423,13 +428,14 @@ bool SafeSlotWriter::eraseSlot(bool bInternal, int iSlot, QString& strError)
     const QString remote = slotfolder::joinRemote(base, slotfolder::remoteName(iSlot));
     bool exists = false;
     qint64 existing = 0;
-    if (!existingSlot(remote, exists, existing, strError))
+    QList<remotefiles::stRemoteFile> files;
+    if (!existingSlot(remote, exists, existing, strError, &files))
         return false;
     if (!exists) {
         strError = QStringLiteral("%1 is empty").arg(where);
         return false;
     }
-    if (!snapshot(bInternal, iSlot, remote, strError))
+    if (!snapshot(bInternal, iSlot, remote, files, strError))
         return false;
 
     const LoopUpdate update(m_client);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/backupmanifest.h"
+#include "device/remotefiles.h"
 
 #include <QMap>
 #include <QString>
@@ -80,8 +81,11 @@ private:
     static constexpr int kCompareBlock = 8169; // the most one read exchange carries
     bool answers();
     bool roomFor(bool bInternal, qint64 iNeeded, qint64 iReplaced, QString& strError);
-    bool existingSlot(const QString& strRemote, bool& bExists, qint64& iBytes, QString& strError);
-    bool snapshot(bool bInternal, int iSlot, const QString& strRemote, QString& strError);
+    // The slot's files as listed now; the snapshot taken right after copies exactly these.
+    bool existingSlot(const QString& strRemote, bool& bExists, qint64& iBytes, QString& strError,
+        QList<remotefiles::stRemoteFile>* pFiles = nullptr);
+    bool snapshot(bool bInternal, int iSlot, const QString& strRemote,
+        const QList<remotefiles::stRemoteFile>& files, QString& strError);
     stSlotSource snapshotSource(bool bInternal, int iSlot) const;
     QString goneError(bool bInternal, int iSlot, bool bHadLoop);
 

@@ -4,7 +4,9 @@
 #include "core/paths.h"
 #include "device/remotefiles.h"
 #include "device/slotfolders.h"
+#include "link/zentrelwire.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -21,11 +23,47 @@ QString memoryKey(bool bInternal)
     return bInternal ? QStringLiteral("internal") : QStringLiteral("external");
 }
 
-// The bytes must be on the disk, not only in a cache, before the slot they copy is changed.
-bool syncFile(const QString& strPath)
+enum class E_FETCH { Done, NotRead, NotWritten };
+
+// One file of the slot, hashed as its blocks arrive so that the check against the disk after it
+// is the only second pass over the bytes. They must be on the disk, not only in a cache, before
+// the slot they copy is changed.
+E_FETCH fetchFile(
+    ZentrelClient& client, const QString& strRemote, const QString& strLocal, stBackupFile& entry)
 {
-    QFile file(strPath);
-    return file.open(QIODevice::ReadWrite) && ::fsync(file.handle()) == 0;
+    qint64 handle = 0;
+    qint64 size = 0;
+    if (client.OpenRemoteFile(strRemote, FileOpenRequest::eRead, &handle, &size) != 0)
+        return E_FETCH::NotRead;
+    QFile out(strLocal);
+    if (size < 0 || size > zentrelwire::kMaxFetchBytes
+        || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        client.CloseRemoteFile(handle);
+        return size < 0 || size > zentrelwire::kMaxFetchBytes ? E_FETCH::NotRead : E_FETCH::NotWritten;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray block(zentrelwire::kMaxDataPerBlock, Qt::Uninitialized);
+    E_FETCH result = E_FETCH::Done;
+    qint64 done = 0;
+    while (result == E_FETCH::Done && done < size) {
+        const int want = static_cast<int>(std::min<qint64>(block.size(), size - done));
+        int count = 0;
+        if (client.ReadRemoteFile(handle, block.data(), want, &count) != 0 || count <= 0) {
+            result = E_FETCH::NotRead;
+        } else if (out.write(block.constData(), count) != count) {
+            result = E_FETCH::NotWritten;
+        } else {
+            hash.addData(QByteArrayView(block.constData(), count));
+            done += count;
+        }
+    }
+    if (client.CloseRemoteFile(handle) != 0 && result == E_FETCH::Done)
+        result = E_FETCH::NotRead;
+    if (result == E_FETCH::Done && (!out.flush() || ::fsync(out.handle()) != 0))
+        result = E_FETCH::NotWritten;
+    entry.iSize = done;
+    entry.strSha256 = QString::fromLatin1(hash.result().toHex());
+    return result;
 }
 
 qint64 folderBytes(const QString& strFolder)
@@ -105,8 +143,8 @@ const stBackupSlot* SnapshotStore::currentSlot(bool bInternal, int iSlot) const
     return nullptr;
 }
 
-bool SnapshotStore::addSlot(
-    ZentrelClient& client, bool bInternal, int iSlot, const QString& strRemote, QString& strError)
+bool SnapshotStore::addSlot(ZentrelClient& client, bool bInternal, int iSlot, const QString& strRemote,
+    QString& strError, const QList<remotefiles::stRemoteFile>* pListed)
 {
     if (currentSlot(bInternal, iSlot) != nullptr)
         return true;
@@ -148,7 +186,9 @@ bool SnapshotStore::addSlot(
     };
     QList<remotefiles::stRemoteFile> files;
     QString why;
-    if (!remotefiles::list(client, strRemote, files, why))
+    if (pListed != nullptr)
+        files = *pListed;
+    else if (!remotefiles::list(client, strRemote, files, why))
         return fail(why);
     QDir(local).removeRecursively();
     for (const remotefiles::stRemoteFile& file : std::as_const(files)) {
@@ -156,11 +196,15 @@ bool SnapshotStore::addSlot(
         const QString remote = slotfolder::joinRemote(strRemote, file.strRelative);
         if (!QDir().mkpath(QFileInfo(path).path()))
             return fail(QStringLiteral("cannot create a folder for %1").arg(path));
-        if (client.GetRemoteFile(remote, path, nullptr) != 0)
-            return fail(QStringLiteral("reading %1 from the pedal failed").arg(remote));
         stBackupFile entry {file.strRelative, 0, QString()};
-        if (!syncFile(path) || !backupmanifest::hashFile(path, entry.strSha256, entry.iSize))
+        switch (fetchFile(client, remote, path, entry)) {
+        case E_FETCH::Done:
+            break;
+        case E_FETCH::NotRead:
+            return fail(QStringLiteral("reading %1 from the pedal failed").arg(remote));
+        case E_FETCH::NotWritten:
             return fail(QStringLiteral("cannot write %1").arg(path));
+        }
         if (entry.iSize != file.iSize)
             return fail(QStringLiteral("%1 arrived with %2 of %3 bytes")
                             .arg(remote, QString::number(entry.iSize), QString::number(file.iSize)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/backupmanifest.h"
+#include "device/remotefiles.h"
 #include "link/zentrelclient.h"
 
 #include <QList>
@@ -41,10 +42,11 @@ public:
     void setDevice(const ZentrelClient::sDeviceInfo& info, const QString& strDevicePath);
 
     // Copies the remote slot folder into the current set (started on first use), then checks
-    // every file on disk against the sizes on the pedal and the hashes taken, and only then
-    // enters the slot into the manifest. A slot already in the set keeps its first copy.
-    bool addSlot(
-        ZentrelClient& client, bool bInternal, int iSlot, const QString& strRemote, QString& strError);
+    // every file on disk against the sizes on the pedal and the hashes taken as the blocks
+    // arrived, and only then enters the slot into the manifest. A slot already in the set keeps
+    // its first copy. `pListed` is the slot's listing when the caller has just read it.
+    bool addSlot(ZentrelClient& client, bool bInternal, int iSlot, const QString& strRemote,
+        QString& strError, const QList<remotefiles::stRemoteFile>* pListed = nullptr);
     // The slot's entry in the current set, or null.
     const stBackupSlot* currentSlot(bool bInternal, int iSlot) const;
     // Id of the set this operation writes to (empty until the first snapshot).

@@ -335,6 +335,39 @@ private Q_SLOTS:
         }
     }
 
+    // Edited audio sent on its own: the slot's descriptions stay as they were, the old audio is
+    // kept in the write's snapshot.
+    void loopOnlyWriteKeepsTheDescriptions()
+    {
+        plugIn({QStringLiteral("--seed-internal"), QStringLiteral("3")});
+        const auto bytes = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QString slot = m_pedal->slotFolder(true, 2);
+        const QByteArray oldAudio = bytes(slot + QStringLiteral("/PhraseA/phrase.wav"));
+        const QByteArray patch = bytes(slot + QStringLiteral("/patch.xml"));
+        const QByteArray phrase = bytes(slot + QStringLiteral("/PhraseA/phrase.xml"));
+        QVERIFY(!oldAudio.isEmpty() && !patch.isEmpty() && !phrase.isEmpty());
+        const QString edited = wav(QStringLiteral("edited.wav"), 2, 30000);
+
+        QCOMPARE(devicewrite::writeToDeviceLoopOnly(edited,
+                     QStringLiteral("/mnt/nandfs/usr/audio/Patch02/PhraseA/phrase.wav"), E_VERIFY_FULL),
+            0);
+        QCOMPARE(bytes(slot + QStringLiteral("/PhraseA/phrase.wav")), bytes(edited));
+        QCOMPARE(bytes(slot + QStringLiteral("/patch.xml")), patch);
+        QCOMPARE(bytes(slot + QStringLiteral("/PhraseA/phrase.xml")), phrase);
+        QCOMPARE(QDir(slot).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
+
+        const QList<SnapshotStore::stSet> sets = SnapshotStore().list();
+        QVERIFY(!sets.isEmpty());
+        const SnapshotStore::stSet& set = sets.last();
+        QCOMPARE(set.manifest.slots.size(), 1);
+        QCOMPARE(bytes(backupmanifest::slotFolder(set.strFolder, set.manifest.slots.first())
+                     + QStringLiteral("/PhraseA/phrase.wav")),
+            oldAudio);
+    }
+
     void emptyRowsInOneStatement()
     {
         QVERIFY(slotrows::addEmptyRows(*dbm, slotrows::stOwner::list(7), 200));

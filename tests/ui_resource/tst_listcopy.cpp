@@ -214,6 +214,10 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_pedal->slotFolder(true, 3)));
         QCOMPARE(tree(m_pedal->slotFolder(true, 4)), oldSlot4);
 
+        // The conversion became the slot's working copy: kept for later use, the same bytes as
+        // on the pedal.
+        QCOMPARE(contents(deviceRow(1, QStringLiteral("temppath"))),
+            contents(m_pedal->slotFolder(true, 1) + QStringLiteral("/PhraseA/phrase.wav")));
         QCOMPARE(deviceRow(1, QStringLiteral("Name")), QStringLiteral("Mono 48"));
         QCOMPARE(deviceRow(1, QStringLiteral("isvalid")), QStringLiteral("true"));
         QCOMPARE(deviceRow(1, QStringLiteral("filepath")),

@@ -220,6 +220,10 @@ void JResourceView::copyListToDevice(JBgThread& worker, void* pPayload, JBgThrea
     QStringList problems;
     QString stopped;
 
+    // The memory figures are read at the start and after every change of a slot, not before
+    // each slot: nothing of ours changed them in between, and the safe slot write checks the
+    // room itself before it writes.
+    int freeMiB = 0;
     const auto figures = [&] {
         int freeInt = 0;
         int usedInt = 0;
@@ -227,8 +231,9 @@ void JResourceView::copyListToDevice(JBgThread& worker, void* pPayload, JBgThrea
         int usedExt = 0;
         if (facade->readMemoryInfo(freeInt, usedInt, freeExt, usedExt))
             Q_EMIT pane->memoryInfo(freeInt, usedInt, freeExt, usedExt);
-        return internal ? freeInt : freeExt;
+        freeMiB = internal ? freeInt : freeExt;
     };
+    figures();
     const auto gone
         = [&] { return !pane->m_bDevicePresent.load() || loopslot::pedalGone(*facade, generation); };
     const auto goneText = [&](const QString& strWhy) {
@@ -256,7 +261,8 @@ void JResourceView::copyListToDevice(JBgThread& worker, void* pPayload, JBgThrea
         QString error;
         if (!isTrue(row.value(QStringLiteral("isvalid")))) {
             // An empty list slot empties the pedal's slot; its loop goes into the snapshot.
-            if (!loopslot::clear(*facade, writer, internal, slot, error)) {
+            bool erased = false;
+            if (!loopslot::clear(*facade, writer, internal, slot, error, &erased)) {
                 if (gone()) {
                     stopped = goneText(tr("Slot %1 was being emptied: %2.").arg(slot).arg(error));
                     break;
@@ -270,7 +276,8 @@ void JResourceView::copyListToDevice(JBgThread& worker, void* pPayload, JBgThrea
                 emptyTarget(target);
                 updateDeviceRow(target);
             }
-            figures();
+            if (erased)
+                figures();
             continue;
         }
 
@@ -293,7 +300,6 @@ void JResourceView::copyListToDevice(JBgThread& worker, void* pPayload, JBgThrea
         const QString audio = converted.isEmpty() ? source : converted;
         bool filled = false;
         qint64 old = 0;
-        const int freeMiB = figures();
         if (gone()) {
             stopped = goneText(tr("The copy stopped before slot %1.").arg(slot));
             break;
@@ -320,7 +326,7 @@ void JResourceView::copyListToDevice(JBgThread& worker, void* pPayload, JBgThrea
                     pane->emitProgress(percent, name);
                 last = percent;
             },
-            written, error);
+            written, error, !converted.isEmpty());
         if (!ok) {
             if (gone()) {
                 stopped = goneText(tr("Slot %1 (%2) was being written: %3.").arg(slot).arg(name, error));

@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "device/loopslotwrite.h"
+#include "device/remotefiles.h"
 #include "device/slotfolders.h"
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
@@ -286,15 +287,26 @@ int writeToDeviceLoopOnly(
         return fail(error.isEmpty() ? tr("“%1” is not a loop of the pedal.").arg(strRemote) : error);
     }
     // The slot's other files come along unchanged: the whole slot is written, so its old state
-    // is snapshotted and the new one checked like any other write.
+    // is snapshotted and the new one checked like any other write. Its old audio is not fetched
+    // here: it is replaced, and the snapshot reads it anyway.
     const QTemporaryDir work(
         (strTempDirPath.isEmpty() ? QDir::tempPath() : strTempDirPath) + QStringLiteral("/loop-only-XXXXXX"));
-    if (!work.isValid() || facade->ReadRemoteFolder(slotFolder, work.path()) != 0)
+    QList<remotefiles::stRemoteFile> files;
+    if (!work.isValid() || !remotefiles::list(*facade->client(), slotFolder, files, error))
         return fail(tr("The loop's slot could not be read from the pedal; it is as it was."));
     const QString local = work.path() + QLatin1Char('/') + slotName;
-    const QString audio = local + QStringLiteral("/PhraseA/phrase.wav");
-    QFile::remove(audio);
-    if (!QFile::copy(strLocal, audio))
+    const QString audioName = tail.mid(1);
+    for (const remotefiles::stRemoteFile& file : std::as_const(files)) {
+        if (file.strRelative == audioName)
+            continue;
+        const QString path = local + QLatin1Char('/') + file.strRelative;
+        if (!QDir().mkpath(QFileInfo(path).path())
+            || facade->client()->GetRemoteFile(slotfolder::joinRemote(slotFolder, file.strRelative), path, {})
+                != 0)
+            return fail(tr("The loop's slot could not be read from the pedal; it is as it was."));
+    }
+    const QString audio = local + QLatin1Char('/') + audioName;
+    if (!QDir().mkpath(QFileInfo(audio).path()) || !QFile::copy(strLocal, audio))
         return fail(tr("The working folder is full or not writable; the pedal is as it was."));
     stSlotSource source;
     if (!SafeSlotWriter::sourceFromFolder(local, source, error, false)
