@@ -1,6 +1,7 @@
 #include "ui/content/ops/contentops.h"
 
 #include "ui/content/jcontentview.h"
+#include "ui/content/ops/deleteops.h"
 #include "ui/content/ops/devicewrite.h"
 #include "ui/content/ops/jloopfileservice.h"
 #include "ui/content/ops/pasteops.h"
@@ -59,6 +60,7 @@ JLoopFileService* install(JContentView* pPane, JToolbar* pToolbar, QUndoStack* p
     celleditundo::install(pUndoStack);
     devicewrite::install(pPane);
     pasteops::install(pPane, pToolbar, pUndoStack);
+    deleteops::install(pPane, pToolbar, pUndoStack);
     for (JTableView* pView : {pPane->firstView(), pPane->secondView()}) {
         if (pView != nullptr)
             QObject::connect(pView, qOverload<QList<QUrl>>(&JTableView::recordsDropped), pService,
