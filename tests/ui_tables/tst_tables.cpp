@@ -531,8 +531,8 @@ private Q_SLOTS:
         QVERIFY(mark.canConvert<QIcon>() && !mark.value<QIcon>().isNull());
         QVERIFY(!mark.value<QIcon>().pixmap(16, 16).isNull());
         const QString tip = t.model.data(t.cell(cut, "Name"), Qt::ToolTipRole).toString();
-        QVERIFY2(tip.startsWith(QStringLiteral("This loop clicks where it repeats: the jump from its last "
-                                               "sample to its first is ")),
+        QVERIFY2(tip.startsWith(QStringLiteral("This loop clicks where it repeats.\nThe jump from its end "
+                                               "back to its start stands ")),
             qPrintable(tip));
         QVERIFY(tip.endsWith(QStringLiteral(" dB above the audio around the join.")));
         QVERIFY(!t.model.data(t.cell(whole, "Name"), Qt::DecorationRole).isValid());

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QMetaMethod>
+#include <QPixmap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
@@ -41,14 +42,20 @@ JSqlTableModel::JSqlTableModel(QObject* pParent, const QSqlDatabase& db, QTableV
 
 QIcon JSqlTableModel::clickIcon()
 {
-    static const QIcon icon(QStringLiteral(":/images/Content/click_mark.png"));
+    static const QIcon icon = []() {
+        const QPixmap picture(QStringLiteral(":/images/Content/click_mark.png"));
+        QIcon result(picture);
+        // The same colours on a selected row: a tinted mark is hard to see on the highlight.
+        result.addPixmap(picture, QIcon::Selected);
+        return result;
+    }();
     return icon;
 }
 
 QString JSqlTableModel::clickToolTip(const JJoinScanner::stMark& mark)
 {
-    return tr("This loop clicks where it repeats: the jump from its last sample to its first is "
-              "%1 dB above the audio around the join.")
+    return tr("This loop clicks where it repeats.\nThe jump from its end back to its start stands %1 dB "
+              "above the audio around the join.")
         .arg(mark.dRatioDb, 0, 'f', 1);
 }
 

@@ -112,8 +112,10 @@ QString filesReport(const QList<JTrashFilesCommand::stFile>& lstFiles)
     }
     QStringList lines;
     if (trashed > 0)
-        lines << count(trashed, "1 file was moved to the trash.", "%1 files were moved to the trash.")
-                + QLatin1Char(' ') + tr("Undo puts the loops and their files back.");
+        lines << (trashed == 1
+                ? tr("1 file was moved to the trash. Undo puts the loop and its file back.")
+                : tr("%1 files were moved to the trash. Undo puts the loops and their files back.")
+                      .arg(trashed));
     if (deleted > 0)
         lines << count(deleted, "1 file was deleted for good: there is no trash for its folder.",
             "%1 files were deleted for good: there is no trash for their folders.");
@@ -134,8 +136,11 @@ bool deleteFromLibrary(const QList<QSqlRecord>& lstRecords)
             removeRows(lstRecords, E_CONTENT_LIBRARY);
         return true;
     }
-    if (!ask(tr("The files will be moved to the trash, or deleted where there is no trash. Do you want to "
-                "proceed?")))
+    if (!ask(lstRecords.size() == 1
+                ? tr("The file will be moved to the trash, or deleted where there is no trash. Do you want "
+                     "to proceed?")
+                : tr("The files will be moved to the trash, or deleted where there is no trash. Do you want "
+                     "to proceed?")))
         return false;
     if (lstRecords.isEmpty())
         return true;
