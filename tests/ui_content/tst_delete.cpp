@@ -95,6 +95,34 @@ private:
     }
     QString trashFolder() const { return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash"); }
 
+    // The pedal plugged in with its 200 internal slot rows, and a loop written into slot 7 the
+    // program's own way (~1.7 MB, so the MiB figures move). Returns the slot rows' ids.
+    QList<int> plugInWithLoopInSlot7()
+    {
+        if (!m_pedal->start({}) || !m_pedal->connectFacade())
+            return {};
+        QList<int> rows;
+        for (int slot = 1; slot <= 200; ++slot)
+            rows << m_fx->addDeviceSlot(m_pedal->sim().devicePath(), kModel, true, slot);
+        m_node = std::make_unique<FakeNode>(kModel, m_pedal->sim().devicePath(), false);
+        const int source
+            = m_fx->addLibraryLoop(QStringLiteral("Gone"), wav(QStringLiteral("gone.wav"), 441000));
+        Q_EMIT m_resources->clickedMemoryInternal(m_node.get());
+        QSqlQuery query(dbm->database());
+        if (!query.exec(QStringLiteral("SELECT * FROM loops WHERE id=%1").arg(source)) || !query.next())
+            return {};
+        QSqlRecord library = query.record();
+        QSqlRecord target = model()->record(model()->rowOfId(rows[6]));
+        stDeviceData device;
+        device.strDeviceName = kModel;
+        device.bInternal = true;
+        QString error;
+        if (!devicewrite::writeToDevice(device, library, target, error))
+            return {};
+        pane().refreshViews();
+        return rows;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -264,33 +292,12 @@ private Q_SLOTS:
     // the memory figures sent on, and the message names the snapshot, which writes it back.
     void pedalSlot()
     {
-        QVERIFY2(m_pedal->start({}), qPrintable(m_pedal->sim().errors()));
-        QVERIFY(m_pedal->connectFacade());
-        QList<int> rows;
-        for (int slot = 1; slot <= 200; ++slot)
-            rows << m_fx->addDeviceSlot(m_pedal->sim().devicePath(), kModel, true, slot);
-        m_node = std::make_unique<FakeNode>(kModel, m_pedal->sim().devicePath(), false);
-
-        // The loop goes there the program's own way; ~1.7 MB, so the MiB figures move.
-        const int source
-            = m_fx->addLibraryLoop(QStringLiteral("Gone"), wav(QStringLiteral("gone.wav"), 441000));
-        Q_EMIT m_resources->clickedMemoryInternal(m_node.get());
-        QSqlRecord library;
-        {
-            QSqlQuery query(dbm->database());
-            QVERIFY(
-                query.exec(QStringLiteral("SELECT * FROM loops WHERE id=%1").arg(source)) && query.next());
-            library = query.record();
-        }
-        QSqlRecord target = model()->record(model()->rowOfId(rows[6]));
-        stDeviceData device;
-        device.strDeviceName = kModel;
-        device.bInternal = true;
-        QString error;
-        QVERIFY2(devicewrite::writeToDevice(device, library, target, error), qPrintable(error));
+        const QList<int> rows = plugInWithLoopInSlot7();
+        QVERIFY(!rows.isEmpty());
         const QString slotFolder = m_pedal->slotFolder(true, 7);
         const QByteArray audio = bytesOf(slotFolder + QStringLiteral("/PhraseA/phrase.wav"));
         QVERIFY(!audio.isEmpty());
+        QString error;
         QFile::remove(m_pedal->tracePath());
         int freeBefore = 0;
         int usedBefore = 0;
@@ -332,6 +339,27 @@ private Q_SLOTS:
         QVERIFY2(pedalstore::restore(*JDeviceInterface::GetInstance(), writer, set.strFolder, {}, {}, error),
             qPrintable(error));
         QCOMPARE(bytesOf(slotFolder + QStringLiteral("/PhraseA/phrase.wav")), audio);
+    }
+
+    // The pedal refuses the erase: the loop stays on the pedal and in its row, and the user is
+    // told so instead of being shown an empty slot.
+    void pedalRefusesTheErase()
+    {
+        const QList<int> rows = plugInWithLoopInSlot7();
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(m_pedal->sim().command(QStringLiteral("fail 9")), QStringLiteral("ok")); // every delete
+        QVERIFY(select({rows[6]}));
+        prompter().answers << QMessageBox::Yes << QMessageBox::Ok;
+        triggerDelete();
+        QCOMPARE(prompter().asked.size(), 2);
+        QCOMPARE(prompter().asked.last().eKind, JPrompter::Kind::Warning);
+        QCOMPARE(prompter().asked.last().strTitle, QStringLiteral("Operation failed."));
+        const QString message = prompter().asked.last().strText;
+        QVERIFY2(message.contains(QStringLiteral("did not erase slot 7 of the internal memory")),
+            qPrintable(message));
+        QVERIFY(QFileInfo::exists(m_pedal->slotFolder(true, 7) + QStringLiteral("/PhraseA/phrase.wav")));
+        QCOMPARE(m_fx->value(rows[6], QStringLiteral("isvalid")).toString(), QStringLiteral("true"));
+        QCOMPARE(m_fx->value(rows[6], QStringLiteral("Name")).toString(), QStringLiteral("Gone"));
     }
 };
 

@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QUndoStack>
 
+#include <memory>
+
 namespace deleteops {
 
 namespace {
@@ -149,20 +151,16 @@ bool deleteFromLibrary(const QList<QSqlRecord>& lstRecords)
         stDeviceData none;
         Q_EMIT pane()->loopDetails(&none, false);
     }
-    auto* pCommand = new JTrashFilesCommand(lstRecords);
-    const QList<JTrashFilesCommand::stFile> files = [&]() {
-        // The stack may drop the command at once when it is over its limit: read it before.
-        QList<JTrashFilesCommand::stFile> result;
-        if (undoStack()) {
-            undoStack()->push(pCommand);
-            result = pCommand->files();
-        } else {
-            pCommand->redo();
-            result = pCommand->files();
-            delete pCommand;
-        }
-        return result;
-    }();
+    auto pCommand = std::make_unique<JTrashFilesCommand>(lstRecords);
+    QList<JTrashFilesCommand::stFile> files;
+    if (undoStack()) {
+        JTrashFilesCommand* pPushed = pCommand.release();
+        undoStack()->push(pPushed); // runs it
+        files = pPushed->files();
+    } else {
+        pCommand->redo();
+        files = pCommand->files();
+    }
     const QString report = filesReport(files);
     if (!report.isEmpty())
         JPrompter::information(pMainWindow, tr("Delete"), report);
@@ -188,13 +186,9 @@ bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
         erase.lstSlots << record.value(QStringLiteral("Loop #")).toInt();
     if (erase.lstSlots.isEmpty())
         return true;
-    bool ok = false;
-    QString error;
     {
         JProgressDialog dialog(JBgThread::E_ERASE_SLOTS, &erase, pMainWindow);
         dialog.showProgessDialog();
-        dialog.getResult(ok);
-        error = dialog.errorText();
     }
     // Only the slots that are empty on the pedal now are emptied in the library.
     {
@@ -213,18 +207,15 @@ bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
     if (erase.bFigures && pane())
         Q_EMIT pane()->memoryInfo(erase.iFreeInt, erase.iUsedInt, erase.iFreeExt, erase.iUsedExt);
 
-    const QString kept = snapshotWords(erase);
-    if (ok) {
+    // A failure has been shown by the progress dialog; what was erased is still worth knowing.
+    if (!erase.lstErased.isEmpty()) {
         QString done = erase.lstErased.size() == 1
             ? tr("%1 was erased.").arg(SafeSlotWriter::slotWords(erase.bInternal, erase.lstErased.first()))
             : tr("%1 slots were erased.").arg(erase.lstErased.size());
         done[0] = done[0].toUpper();
+        const QString kept = snapshotWords(erase);
         JPrompter::information(
             pMainWindow, tr("Delete"), kept.isEmpty() ? done : done + QLatin1Char(' ') + kept);
-    } else {
-        JPrompter::warning(pMainWindow, tr("Delete"),
-            tr("Not every loop could be erased from the pedal:") + QLatin1Char('\n') + error
-                + (kept.isEmpty() ? QString() : QStringLiteral("\n\n") + kept));
     }
     return true;
 }
