@@ -92,9 +92,12 @@ void JJoinScanner::request(const QStringList& lstPaths)
                 // The scanner waits for this thread before it goes, so `this` is alive here.
                 if (m_bStopping.load())
                     return;
+                // A file that cannot be read is reported too, without a mark: an old mark of
+                // the same path must not stay.
                 stMark mark;
-                if (markOf(path, mark))
-                    marks.insert(path, mark);
+                if (!markOf(path, mark))
+                    mark = stMark();
+                marks.insert(path, mark);
             }
             // Queued to the scanner's thread; dropped if the scanner is gone by then.
             QMetaObject::invokeMethod(
