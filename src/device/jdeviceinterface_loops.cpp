@@ -484,6 +484,13 @@ bool JDeviceInterface::uploadSlotFolder(
 
 int JDeviceInterface::DeleteFolderRecursively(const QString& strPath, unsigned int iSlot, bool bInternal)
 {
+    // The path comes from a library row: whatever it says, nothing but the slot's own folder in
+    // that memory is ever deleted.
+    if (iSlot > 999 || !slotfolder::isSlotFolderIn(baseFolder(bInternal), strPath, static_cast<int>(iSlot))) {
+        J_LOG_WARNING("Not deleting %s: not the folder of slot %u of the %s memory", qUtf8Printable(strPath),
+            iSlot, bInternal ? "internal" : "external");
+        return -1;
+    }
     const int result = m_client.DeleteRecursively(strPath);
     if (result == 0)
         deleteLoopInfoForSynch(iSlot, bInternal);

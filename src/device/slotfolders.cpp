@@ -86,6 +86,21 @@ QString pathInside(const QString& strRoot, const QString& strRelative)
     return path;
 }
 
+bool isSlotFolderIn(const QString& strBase, const QString& strPath, int iSlot)
+{
+    if (!strBase.startsWith(QLatin1Char('/')) || iSlot < 1)
+        return false;
+    QString base = strBase;
+    while (base.size() > 1 && base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    const qsizetype slash = strPath.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return false;
+    int slot = 0;
+    const QString parent = slash == 0 ? QStringLiteral("/") : strPath.left(slash);
+    return parent == base && isSlotName(strPath.mid(slash + 1), &slot) && slot == iSlot;
+}
+
 QString joinRemote(const QString& strBase, const QString& strName)
 {
     if (strBase.endsWith(QLatin1Char('/')))

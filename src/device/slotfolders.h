@@ -27,6 +27,10 @@ bool isSafeName(const QString& strName);
 // strRoot + "/" + strRelative when the result, cleaned, stays below strRoot; otherwise empty.
 QString pathInside(const QString& strRoot, const QString& strRelative);
 
+// True when strPath is the folder of slot iSlot ("Patch07", "Loop_07") directly inside the
+// memory's base folder strBase, which must be an absolute pedal path.
+bool isSlotFolderIn(const QString& strBase, const QString& strPath, int iSlot);
+
 // A pedal path joined with one name, without doubling the "/" the pedal's base texts end with.
 QString joinRemote(const QString& strBase, const QString& strName);
 

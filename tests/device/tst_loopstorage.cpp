@@ -363,6 +363,37 @@ private Q_SLOTS:
         QVERIFY(listing.listLoops.isEmpty());
     }
 
+    // Only the slot's own folder directly inside the memory's base is deleted; any other path a
+    // row may carry is refused before the pedal is asked, and the slot stays.
+    void deleteRefusesAnythingButTheSlotFolder_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<bool>("internal");
+        const QString base = QStringLiteral("/mnt/nandfs/usr/audio");
+        QTest::newRow("the memory itself") << base << 7 << true;
+        QTest::newRow("base with a slash") << base + QStringLiteral("/") << 7 << true;
+        QTest::newRow("inside the slot") << base + QStringLiteral("/Patch07/PhraseA") << 7 << true;
+        QTest::newRow("another slot's number") << base + QStringLiteral("/Patch08") << 7 << true;
+        QTest::newRow("climbing out") << base + QStringLiteral("/../audio/Patch07") << 7 << true;
+        QTest::newRow("above the memory") << QStringLiteral("/mnt/nandfs/usr/Patch07") << 7 << true;
+        QTest::newRow("relative") << QStringLiteral("Patch07") << 7 << true;
+        QTest::newRow("other memory") << base + QStringLiteral("/Patch07") << 7 << false;
+        QTest::newRow("empty") << QString() << 7 << true;
+    }
+    void deleteRefusesAnythingButTheSlotFolder()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, slot);
+        QFETCH(bool, internal);
+        slotFolder(m_sim->internalFolder(), QStringLiteral("Patch07"), namedLoop(7, QStringLiteral("Kept")));
+        slotFolder(m_sim->internalFolder(), QStringLiteral("Patch08"), namedLoop(8, QStringLiteral("Kept")));
+        QCOMPARE(facade()->DeleteFolderRecursively(path, static_cast<unsigned>(slot), internal), -1);
+        QVERIFY(QFile::exists(m_sim->internalFolder() + QStringLiteral("/Patch07/PhraseA/phrase.wav")));
+        QVERIFY(QFile::exists(m_sim->internalFolder() + QStringLiteral("/Patch08/PhraseA/phrase.wav")));
+        QVERIFY(QDir(m_sim->internalFolder()).exists());
+    }
+
     // A refused begin-update command stops the write: nothing reaches the slot.
     void writesStopWhenTheUpdateCannotBegin()
     {

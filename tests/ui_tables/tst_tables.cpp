@@ -1,3 +1,4 @@
+#include "audiofixture.h"
 #include "library/jdatabasemanager.h"
 #include "loopfixture.h"
 #include "support/testenv.h"
@@ -23,6 +24,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
+
+#include <cmath>
+#include <numbers>
 
 namespace {
 // A view and its model on the loops table with the given filter, columns set as the pane sets them.
@@ -495,6 +499,53 @@ private Q_SLOTS:
         QVERIFY(t.view.isColumnHidden(iRatingColumn));
         pRating->setChecked(true);
         QVERIFY(!t.view.isColumnHidden(iRatingColumn));
+    }
+
+    // A loop cut a quarter cycle into a sine jumps from its peak back to zero: it carries the
+    // mark with its figure; one cut at a zero crossing does not. Rewriting the file changes the
+    // mark once the rows are read again, although the path stays.
+    void clickMarkBesideTheName()
+    {
+        auto sine = [&](const QString& name, long long frames) {
+            // 441 Hz at 44.1 kHz: 100 frames a cycle.
+            const auto audio = audiofixture::make(44100, 2, frames, [](long long i, int) {
+                return 0.8F * static_cast<float>(std::sin(2.0 * std::numbers::pi * double(i) / 100.0));
+            });
+            const QString path = m_fx->missingPath(name);
+            QVERIFY(audiofixture::write(path, audio, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+        };
+        sine(QStringLiteral("cut.wav"), 44125);
+        sine(QStringLiteral("whole.wav"), 44100);
+        const int cut
+            = m_fx->addLibraryLoop(QStringLiteral("Cut"), m_fx->missingPath(QStringLiteral("cut.wav")));
+        const int whole
+            = m_fx->addLibraryLoop(QStringLiteral("Whole"), m_fx->missingPath(QStringLiteral("whole.wav")));
+        Table t(QStringLiteral("inlibrary='true'"), E_CONTENT_LIBRARY);
+        QSignalSpy measured(&t.model, &JSqlTableModel::joinsMeasured);
+        // Nothing is known before the figures arrive; asking is what starts the measuring.
+        QVERIFY(!t.model.data(t.cell(cut, "Name"), Qt::DecorationRole).isValid());
+        QVERIFY(!t.model.data(t.cell(whole, "Name"), Qt::DecorationRole).isValid());
+        QVERIFY(measured.wait(30000));
+
+        const QVariant mark = t.model.data(t.cell(cut, "Name"), Qt::DecorationRole);
+        QVERIFY(mark.canConvert<QIcon>() && !mark.value<QIcon>().isNull());
+        QVERIFY(!mark.value<QIcon>().pixmap(16, 16).isNull());
+        const QString tip = t.model.data(t.cell(cut, "Name"), Qt::ToolTipRole).toString();
+        QVERIFY2(tip.startsWith(QStringLiteral("This loop clicks where it repeats.\nThe jump from its end "
+                                               "back to its start stands ")),
+            qPrintable(tip));
+        QVERIFY(tip.endsWith(QStringLiteral(" dB above the audio around the join.")));
+        QVERIFY(!t.model.data(t.cell(whole, "Name"), Qt::DecorationRole).isValid());
+        QVERIFY(!t.model.data(t.cell(whole, "Name"), Qt::ToolTipRole).isValid());
+        QVERIFY(!t.model.data(t.cell(cut, "Genre"), Qt::DecorationRole).isValid());
+
+        // The cut loop made whole in place (the path stays): measured again, no mark.
+        sine(QStringLiteral("cut.wav"), 44200);
+        t.model.select();
+        measured.clear();
+        t.model.data(t.cell(cut, "Name"), Qt::DecorationRole);
+        QVERIFY(measured.wait(30000));
+        QVERIFY(!t.model.data(t.cell(cut, "Name"), Qt::DecorationRole).isValid());
     }
 
     void emptySlotPaintsDimmedStars()

@@ -7,7 +7,9 @@
 #include "ui/tables/jtableview.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QMetaMethod>
+#include <QPixmap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
@@ -34,11 +36,73 @@ JSqlTableModel::JSqlTableModel(QObject* pParent, const QSqlDatabase& db, QTableV
     pTimer->setInterval(kFileRecheckMs);
     connect(pTimer, &QTimer::timeout, this, &JSqlTableModel::recheckFiles);
     pTimer->start();
+    m_pJoinScanner = new JJoinScanner(this);
+    connect(m_pJoinScanner, &JJoinScanner::measured, this, &JSqlTableModel::onJoinsMeasured);
+}
+
+QIcon JSqlTableModel::clickIcon()
+{
+    static const QIcon icon = []() {
+        const QPixmap picture(QStringLiteral(":/images/Content/click_mark.png"));
+        QIcon result(picture);
+        // The same colours on a selected row: a tinted mark is hard to see on the highlight.
+        result.addPixmap(picture, QIcon::Selected);
+        return result;
+    }();
+    return icon;
+}
+
+QString JSqlTableModel::clickToolTip(const JJoinScanner::stMark& mark)
+{
+    return tr("This loop clicks where it repeats.\nThe jump from its end back to its start stands %1 dB "
+              "above the audio around the join.")
+        .arg(mark.dRatioDb, 0, 'f', 1);
+}
+
+void JSqlTableModel::askForJoin(const QString& strPath) const
+{
+    if (strPath.isEmpty() || m_askedJoins.contains(strPath))
+        return;
+    m_askedJoins.insert(strPath);
+    // Collected while rows are painted and sent once the painting is over.
+    if (m_pendingJoins.isEmpty())
+        QMetaObject::invokeMethod(
+            const_cast<JSqlTableModel*>(this),
+            [this]() {
+                m_pJoinScanner->request(m_pendingJoins);
+                m_pendingJoins.clear();
+            },
+            Qt::QueuedConnection);
+    m_pendingJoins << strPath;
+}
+
+void JSqlTableModel::onJoinsMeasured(const JJoinScanner::Marks& marks)
+{
+    for (auto it = marks.cbegin(); it != marks.cend(); ++it)
+        m_joins.insert(it.key(), it.value());
+    QList<int> changed;
+    for (auto it = m_rowStates.begin(); it != m_rowStates.end(); ++it) {
+        const auto found = marks.constFind(it->kind.strFilePath);
+        if (found == marks.cend())
+            continue;
+        const bool before = it->bJoinKnown && it->join.bClick;
+        it->bJoinKnown = true;
+        it->join = found.value();
+        if (before != it->join.bClick || it->join.bClick)
+            changed << it.key();
+    }
+    if (m_iNameColumn >= 0) {
+        for (const int row : std::as_const(changed))
+            Q_EMIT dataChanged(
+                index(row, m_iNameColumn), index(row, m_iNameColumn), {Qt::DecorationRole, Qt::ToolTipRole});
+    }
+    Q_EMIT joinsMeasured();
 }
 
 void JSqlTableModel::queryChange()
 {
     m_rowStates.clear();
+    m_askedJoins.clear();
     QSqlTableModel::queryChange();
 }
 
@@ -49,6 +113,15 @@ const JSqlTableModel::stRowState& JSqlTableModel::rowState(int iRow) const
         stRowState state;
         state.kind = readRowKind(iRow);
         state.bMissingFile = state.kind.needsLocalFile() && !localFileExists(state.kind.strFilePath);
+        // Loops on this computer only: a pedal row's path is on the pedal.
+        if (state.kind.needsLocalFile() && !state.bMissingFile) {
+            const auto known = m_joins.constFind(state.kind.strFilePath);
+            if (known != m_joins.cend()) {
+                state.bJoinKnown = true;
+                state.join = known.value();
+            }
+            askForJoin(state.kind.strFilePath);
+        }
         it = m_rowStates.insert(iRow, state);
     }
     return it.value();
@@ -63,6 +136,8 @@ void JSqlTableModel::recheckFiles()
             continue;
         it->bMissingFile = bMissing;
         changed << it.key();
+        if (!bMissing)
+            askForJoin(it->kind.strFilePath);
     }
     // Signalled after the pass: a receiver that reads rows fills the remembered states anew.
     for (const int row : std::as_const(changed))
@@ -83,6 +158,7 @@ void JSqlTableModel::cacheColumns()
     m_iFilePathColumn = fieldIndex(QStringLiteral("filepath"));
     m_iIdColumn = fieldIndex(QStringLiteral("id"));
     m_iGuidPatchColumn = fieldIndex(QStringLiteral("guidpatch"));
+    m_iNameColumn = fieldIndex(QStringLiteral("Name"));
 }
 
 void JSqlTableModel::setFilter(const QString& strFilter)
@@ -108,6 +184,7 @@ bool JSqlTableModel::setFilterAndSelect(const JSqlStatement& filter)
 bool JSqlTableModel::select()
 {
     m_rowStates.clear();
+    m_askedJoins.clear();
     ++m_iSelectCount;
     m_bLastSelectOk = selectRows();
     return m_bLastSelectOk;
@@ -187,6 +264,12 @@ QVariant JSqlTableModel::data(const QModelIndex& index, int role) const
 {
     if (role == Qt::ForegroundRole && index.isValid() && rowState(index.row()).bMissingFile)
         return QColor(Qt::red);
+    if ((role == Qt::DecorationRole || role == Qt::ToolTipRole) && index.isValid()
+        && index.column() == m_iNameColumn) {
+        const stRowState& state = rowState(index.row());
+        if (state.bJoinKnown && state.join.bClick && !state.bMissingFile)
+            return role == Qt::DecorationRole ? QVariant(clickIcon()) : QVariant(clickToolTip(state.join));
+    }
     return QSqlTableModel::data(index, role);
 }
 

@@ -1,17 +1,21 @@
 #pragma once
 
 #include "library/jsqlstatement.h"
+#include "ui/tables/jjoinscanner.h"
 #include "ui/tables/jrowkind.h"
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QSqlTableModel>
 
+class QIcon;
 class QTableView;
 
 // The loops table as the content pane shows it: empty slots and loops whose audio is missing
-// cannot be selected or edited, missing audio shows in red, and every edit is handed on as one
-// cell edit (submitCellEdit) instead of being written behind the user's back.
+// cannot be selected or edited, missing audio shows in red, a loop that clicks where it repeats
+// carries a mark beside its name, and every edit is handed on as one cell edit (submitCellEdit)
+// instead of being written behind the user's back.
 class JSqlTableModel : public QSqlTableModel {
     Q_OBJECT
 public:
@@ -45,9 +49,15 @@ public:
 
     static constexpr int kFileRecheckMs = 3000;
 
+    // The mark beside the name of a loop that clicks at its join, and its tooltip.
+    static QIcon clickIcon();
+    static QString clickToolTip(const JJoinScanner::stMark& mark);
+
 Q_SIGNALS:
     // An edit of a cell was carried out; the views are to re-read their rows.
     void cellEdited();
+    // Join figures of files shown here arrived (tests wait for it).
+    void joinsMeasured();
 
 protected:
     void queryChange() override;
@@ -58,6 +68,9 @@ private:
     struct stRowState {
         stRowKind kind;
         bool bMissingFile = false;
+        // The loop's join as last measured; false until its figure has arrived.
+        bool bJoinKnown = false;
+        JJoinScanner::stMark join;
     };
 
     // Text filters would put values into SQL: only bound ones are offered.
@@ -66,8 +79,16 @@ private:
     bool selectRows();
     stRowKind readRowKind(int iRow) const;
     const stRowState& rowState(int iRow) const;
+    void askForJoin(const QString& strPath) const;
+    void onJoinsMeasured(const JJoinScanner::Marks& marks);
 
     mutable QHash<int, stRowState> m_rowStates;
+    // Join figures by file as last measured: a row read again shows its mark at once, and the
+    // new measurement (asked once per reading of the rows) corrects it if the file changed.
+    QHash<QString, JJoinScanner::stMark> m_joins;
+    mutable QSet<QString> m_askedJoins;
+    mutable QStringList m_pendingJoins;
+    JJoinScanner* m_pJoinScanner = nullptr;
 
     QPointer<QTableView> m_pView;
     JSqlStatement m_filter;
@@ -79,4 +100,5 @@ private:
     int m_iFilePathColumn = -1;
     int m_iIdColumn = -1;
     int m_iGuidPatchColumn = -1;
+    int m_iNameColumn = -1;
 };

@@ -22,6 +22,8 @@
 //  - E_UPDATE_FIRMWARE: CFirmwareUpdate's download of the image and its transfer to the pedal;
 //    true when the image is on the pedal.
 //  - E_IMPORT_FILES: JLoopFileService's reading of the files; false when cancelled.
+//  - E_ERASE_SLOTS: the content pane's erase of pedal slots through the safe slot write; true
+//    when every slot was erased, with the reasons of those that were not.
 namespace jbgoperations {
 namespace {
 using E = JBgThread;
@@ -53,6 +55,7 @@ stEntry gTable[] = {
     {{E::E_NORMALIZE, "E_NORMALIZE", F::Integer, integer(-1)}, {}},
     {{E::E_UPDATE_FIRMWARE, "E_UPDATE_FIRMWARE", F::Boolean, boolean(false)}, {}},
     {{E::E_IMPORT_FILES, "E_IMPORT_FILES", F::Boolean, boolean(false)}, {}},
+    {{E::E_ERASE_SLOTS, "E_ERASE_SLOTS", F::BooleanText, boolean(false)}, {}},
 };
 } // namespace
 

@@ -37,6 +37,7 @@ public:
         E_NORMALIZE = 1009,
         E_UPDATE_FIRMWARE = 1010,
         E_IMPORT_FILES = 1011, // audio files read into library rows
+        E_ERASE_SLOTS = 1012, // slots of a pedal memory erased, each kept in a snapshot first
     };
     Q_ENUM(E_USER_EVENT)
 
@@ -81,6 +82,20 @@ public:
     struct stSynchronize {
         syncapply::stRequest request;
         syncapply::stResult result;
+    };
+    // Values only: the rows stay on the GUI thread, which empties the erased ones.
+    struct stEraseSlots {
+        bool bInternal = true;
+        QList<int> lstSlots; // in the order the user's selection gave them
+        // Filled in by the worker:
+        QList<int> lstErased; // the slots that no longer hold a loop on the pedal
+        QString strSnapshotId; // the set that keeps the erased loops; empty when none was taken
+        QString strSnapshotFolder;
+        bool bFigures = false; // the memory figures below were read after the last erase
+        int iFreeInt = 0;
+        int iUsedInt = 0;
+        int iFreeExt = 0;
+        int iUsedExt = 0;
     };
     struct stMultiplyLoop {
         QString strSourcePath;

@@ -48,6 +48,8 @@ QString JProgressDialog::titleFor(int iEvent)
         return tr("Updating Firmware");
     case JBgThread::E_IMPORT_FILES:
         return tr("Adding to Library");
+    case JBgThread::E_ERASE_SLOTS:
+        return tr("Deleting from device");
     default:
         return {};
     }
@@ -75,6 +77,8 @@ QString JProgressDialog::textFor(int iEvent)
         return tr("Normalizing/Attenuating loop...");
     case JBgThread::E_IMPORT_FILES:
         return tr("Adding files to Library...");
+    case JBgThread::E_ERASE_SLOTS:
+        return tr("Deleting loops from device...");
     default:
         return {};
     }
@@ -87,6 +91,7 @@ bool JProgressDialog::hasAnimation(int iEvent)
     case JBgThread::E_CREATE_TARVOLIST:
     case JBgThread::E_CREATE_DEVICE_NODE:
     case JBgThread::E_SYNCHRONIZE:
+    case JBgThread::E_ERASE_SLOTS:
         return true;
     default:
         return false;

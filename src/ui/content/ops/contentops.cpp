@@ -1,6 +1,7 @@
 #include "ui/content/ops/contentops.h"
 
 #include "ui/content/jcontentview.h"
+#include "ui/content/ops/deleteops.h"
 #include "ui/content/ops/devicewrite.h"
 #include "ui/content/ops/jloopfileservice.h"
 #include "ui/content/ops/loopaudioedits.h"
@@ -61,6 +62,7 @@ JLoopFileService* install(JContentView* pPane, JToolbar* pToolbar, QUndoStack* p
     devicewrite::install(pPane);
     pasteops::install(pPane, pToolbar, pUndoStack);
     JLoopAudioEdits::install(pPane, pToolbar);
+    deleteops::install(pPane, pToolbar, pUndoStack);
     for (JTableView* pView : {pPane->firstView(), pPane->secondView()}) {
         if (pView != nullptr)
             QObject::connect(pView, qOverload<QList<QUrl>>(&JTableView::recordsDropped), pService,

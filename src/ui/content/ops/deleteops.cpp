@@ -1,0 +1,318 @@
+#include "ui/content/ops/deleteops.h"
+
+#include "core/logging.h"
+#include "device/jdeviceinterface.h"
+#include "device/snapshotstore.h"
+#include "library/jdatabasemanager.h"
+#include "ui/content/jcontentview.h"
+#include "ui/content/ops/writesettings.h"
+#include "ui/prompt/jprompter.h"
+#include "ui/shell/jmainwindow.h"
+#include "ui/shell/jtoolbar.h"
+#include "ui/tables/jsqltablemodel.h"
+#include "ui/tables/jtableview.h"
+#include "ui/undo/jcontentviewcommand.h"
+#include "ui/undo/jtrashfilescommand.h"
+#include "ui/undo/looprowstatements.h"
+#include "ui/worker/jprogressdialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+#include <QUndoStack>
+
+#include <memory>
+
+namespace deleteops {
+
+namespace {
+QPointer<JContentView>& pane()
+{
+    static QPointer<JContentView> pPane;
+    return pPane;
+}
+
+QPointer<QUndoStack>& undoStack()
+{
+    static QPointer<QUndoStack> pStack;
+    return pStack;
+}
+
+QString tr(const char* szText)
+{
+    return QCoreApplication::translate("deleteops", szText);
+}
+
+// "1 file" / "3 files"
+QString count(qsizetype iCount, const char* szOne, const char* szMany)
+{
+    return iCount == 1 ? tr(szOne) : tr(szMany).arg(iCount);
+}
+
+// The confirmation of the library and list views; -1 when not confirmed, else the choice.
+int confirm(bool bSingle, const QStringList& lstChoices)
+{
+    JPrompter::stPrompt prompt;
+    prompt.eIcon = QMessageBox::Question;
+    prompt.strText = bSingle ? tr("Are you sure you want to delete this file?")
+                             : tr("Are you sure you want to delete selected files?");
+    prompt.lstButtons = {tr("Yes"), tr("No")};
+    prompt.lstChoices = lstChoices;
+    prompt.iCheckedChoice = 0;
+    const JPrompter::stPromptAnswer answer = JPrompter::instance().prompt(pMainWindow, prompt);
+    if (answer.iButton != 0)
+        return -1;
+    return lstChoices.isEmpty() ? 0 : answer.iChoice;
+}
+
+bool ask(const QString& strText)
+{
+    return JPrompter::question(pMainWindow, QString(), strText) == QMessageBox::Yes;
+}
+
+void push(QUndoCommand* pCommand)
+{
+    if (undoStack()) {
+        undoStack()->push(pCommand);
+    } else {
+        // Without a stack (tests of the rows alone) the step is carried out and forgotten.
+        pCommand->redo();
+        delete pCommand;
+    }
+}
+
+void removeRows(const QList<QSqlRecord>& lstRecords, E_CONTENTTYPE eTarget)
+{
+    JContentViewCommand::stUndoRedoData data;
+    data.eAction = JContentViewCommand::E_REMOVE_RECORDS;
+    data.eSourceType = E_CONTENT_NONE;
+    data.eTargetType = eTarget;
+    data.lstRows = lstRecords;
+    push(new JContentViewCommand(data));
+}
+
+// What happened to the files on the disk, for the user; empty when nothing was there.
+QString filesReport(const QList<JTrashFilesCommand::stFile>& lstFiles)
+{
+    qsizetype trashed = 0;
+    qsizetype deleted = 0;
+    QStringList kept;
+    for (const JTrashFilesCommand::stFile& file : lstFiles) {
+        switch (file.eState) {
+        case JTrashFilesCommand::E_FILE_STATE::E_TRASHED:
+            ++trashed;
+            break;
+        case JTrashFilesCommand::E_FILE_STATE::E_DELETED:
+            ++deleted;
+            break;
+        case JTrashFilesCommand::E_FILE_STATE::E_KEPT:
+            kept << QDir::toNativeSeparators(file.strPath);
+            break;
+        case JTrashFilesCommand::E_FILE_STATE::E_NONE:
+            break;
+        }
+    }
+    QStringList lines;
+    if (trashed > 0)
+        lines << (trashed == 1
+                ? tr("1 file was moved to the trash. Undo puts the loop and its file back.")
+                : tr("%1 files were moved to the trash. Undo puts the loops and their files back.")
+                      .arg(trashed));
+    if (deleted > 0)
+        lines << count(deleted, "1 file was deleted for good: there is no trash for its folder.",
+            "%1 files were deleted for good: there is no trash for their folders.");
+    if (!kept.isEmpty())
+        lines << tr("These files could not be removed and stay where they are:") + QLatin1Char('\n')
+                + kept.join(QLatin1Char('\n'));
+    return lines.join(QStringLiteral("\n\n"));
+}
+
+bool deleteFromLibrary(const QList<QSqlRecord>& lstRecords)
+{
+    const int choice = confirm(
+        lstRecords.size() == 1, {tr("Delete from library only"), tr("Delete from library and computer")});
+    if (choice < 0)
+        return false;
+    if (choice == 0) {
+        if (!lstRecords.isEmpty())
+            removeRows(lstRecords, E_CONTENT_LIBRARY);
+        return true;
+    }
+    if (!ask(lstRecords.size() == 1
+                ? tr("The file will be moved to the trash, or deleted where there is no trash. Do you want "
+                     "to proceed?")
+                : tr("The files will be moved to the trash, or deleted where there is no trash. Do you want "
+                     "to proceed?")))
+        return false;
+    if (lstRecords.isEmpty())
+        return true;
+    // The options and waveform panes let go of the files first.
+    if (pane()) {
+        stDeviceData none;
+        Q_EMIT pane()->loopDetails(&none, false);
+    }
+    auto pCommand = std::make_unique<JTrashFilesCommand>(lstRecords);
+    QList<JTrashFilesCommand::stFile> files;
+    if (undoStack()) {
+        JTrashFilesCommand* pPushed = pCommand.release();
+        undoStack()->push(pPushed); // runs it
+        files = pPushed->files();
+    } else {
+        pCommand->redo();
+        files = pCommand->files();
+    }
+    const QString report = filesReport(files);
+    if (!report.isEmpty())
+        JPrompter::information(pMainWindow, tr("Delete"), report);
+    return true;
+}
+
+QString snapshotWords(const JBgThread::stEraseSlots& erase)
+{
+    if (erase.strSnapshotId.isEmpty())
+        return {};
+    return tr("The erased loops are kept in snapshot %1 (%2). To write them back to the pedal: "
+              "loopdesk-cli restore-snapshot %1")
+        .arg(erase.strSnapshotId, QDir::toNativeSeparators(erase.strSnapshotFolder));
+}
+
+bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
+{
+    if (!ask(tr("This operation can not be undone. Do you want to proceed?")))
+        return false;
+    JBgThread::stEraseSlots erase;
+    erase.bInternal = pView->contentType() == E_CONTENT_INTERNAL;
+    for (const QSqlRecord& record : lstRecords)
+        erase.lstSlots << record.value(QStringLiteral("Loop #")).toInt();
+    if (erase.lstSlots.isEmpty())
+        return true;
+    {
+        JProgressDialog dialog(JBgThread::E_ERASE_SLOTS, &erase, pMainWindow);
+        dialog.showProgessDialog();
+    }
+    // Only the slots that are empty on the pedal now are emptied in the library.
+    {
+        JTransaction transaction(dbm);
+        for (const QSqlRecord& record : lstRecords) {
+            if (!erase.lstErased.contains(record.value(QStringLiteral("Loop #")).toInt()))
+                continue;
+            if (!looprows::update(looprows::emptiedSlot(record),
+                    JSqlStatement(QStringLiteral("WHERE id=? AND deviceid=?"),
+                        {record.value(QStringLiteral("id")), record.value(QStringLiteral("deviceid"))})))
+                J_LOG_WARNING(
+                    "Sql Error: %s", dbm != nullptr ? qUtf8Printable(dbm->lastError().text()) : "no library");
+        }
+        transaction.commit();
+    }
+    if (erase.bFigures && pane())
+        Q_EMIT pane()->memoryInfo(erase.iFreeInt, erase.iUsedInt, erase.iFreeExt, erase.iUsedExt);
+
+    // A failure has been shown by the progress dialog; what was erased is still worth knowing.
+    if (!erase.lstErased.isEmpty()) {
+        QString done = erase.lstErased.size() == 1
+            ? tr("%1 was erased.").arg(SafeSlotWriter::slotWords(erase.bInternal, erase.lstErased.first()))
+            : tr("%1 slots were erased.").arg(erase.lstErased.size());
+        done[0] = done[0].toUpper();
+        const QString kept = snapshotWords(erase);
+        JPrompter::information(
+            pMainWindow, tr("Delete"), kept.isEmpty() ? done : done + QLatin1Char(' ') + kept);
+    }
+    return true;
+}
+
+// On the worker: each slot is snapshotted and erased through the safe slot write, which keeps
+// the change between the two loop-update commands.
+void eraseSlots(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+{
+    auto* erase = static_cast<JBgThread::stEraseSlots*>(pPayload);
+    JDeviceInterface* facade = JDeviceInterface::GetInstance();
+    if (facade == nullptr || !facade->isConnected()) {
+        outcome.strText = tr("The pedal is not connected.");
+        return;
+    }
+    QStringList errors;
+    {
+        SnapshotStore store = writesettings::snapshotStore();
+        SafeSlotWriter writer(*facade, store, writesettings::verifyMode());
+        const quint64 generation = facade->connectionGeneration();
+        for (const int slot : std::as_const(erase->lstSlots)) {
+            if (worker.isCancelRequested()) {
+                errors << tr("Cancelled before %1.").arg(SafeSlotWriter::slotWords(erase->bInternal, slot));
+                break;
+            }
+            if (facade->connectionGeneration() != generation || !facade->isConnected()) {
+                errors << tr("The pedal went away before %1 was erased.")
+                              .arg(SafeSlotWriter::slotWords(erase->bInternal, slot));
+                break;
+            }
+            bool filled = false;
+            qint64 bytes = 0;
+            QString error;
+            if (!writer.slotBytes(erase->bInternal, slot, filled, bytes, error)) {
+                errors << error;
+                continue;
+            }
+            // Already empty on the pedal: only its row is left to empty.
+            if (!filled || writer.eraseSlot(erase->bInternal, slot, error))
+                erase->lstErased << slot;
+            else
+                errors << error;
+        }
+        erase->strSnapshotId = store.currentId();
+        erase->strSnapshotFolder = store.currentFolder();
+    }
+    erase->bFigures
+        = facade->readMemoryInfo(erase->iFreeInt, erase->iUsedInt, erase->iFreeExt, erase->iUsedExt);
+    outcome.bData = errors.isEmpty();
+    outcome.strText = errors.join(QLatin1Char('\n'));
+}
+} // namespace
+
+void install(JContentView* pPane, JToolbar* pToolbar, QUndoStack* pUndoStack)
+{
+    pane() = pPane;
+    undoStack() = pUndoStack;
+    JBgThread::setOperation(JBgThread::E_ERASE_SLOTS, &eraseSlots);
+    if (pToolbar != nullptr)
+        pPane->registerActionHandler(
+            pToolbar->getAction(JToolbar::E_ACTION_DELETE), [pPane]() { onDelete(pPane->activeView()); });
+}
+
+bool onDelete(JTableView* pView)
+{
+    J_TRACE();
+    auto* pModel = pView != nullptr ? qobject_cast<JSqlTableModel*>(pView->model()) : nullptr;
+    if (pModel == nullptr) {
+        J_LOG_WARNING("Found null pointer");
+        return false;
+    }
+    QList<QSqlRecord> records;
+    for (const QModelIndex& index : pView->selectedRowsSorted())
+        records << pModel->record(index.row());
+
+    bool done = false;
+    switch (pView->contentType()) {
+    case E_CONTENT_LIBRARY:
+        done = deleteFromLibrary(records);
+        break;
+    case E_CONTENT_LIST:
+        done = confirm(records.size() == 1, {}) == 0;
+        if (done && !records.isEmpty())
+            removeRows(records, E_CONTENT_LIST);
+        break;
+    case E_CONTENT_INTERNAL:
+    case E_CONTENT_EXTERNAL:
+        done = deleteFromPedal(pView, records);
+        break;
+    case E_CONTENT_NONE:
+        break;
+    }
+    if (done && pane()) {
+        pane()->refreshViews();
+        pane()->onSelectionChanged(pView);
+        pane()->onEditMenuAboutToShow();
+    }
+    return done;
+}
+
+} // namespace deleteops
