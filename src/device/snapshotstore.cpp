@@ -148,7 +148,16 @@ bool SnapshotStore::addSlot(ZentrelClient& client, bool bInternal, int iSlot, co
 {
     if (currentSlot(bInternal, iSlot) != nullptr)
         return true;
-    if (m_current.strId.isEmpty()) {
+    // A set this call opens and no slot reaches is removed again: an empty set would be listed
+    // as a snapshot that restores nothing.
+    const bool bNewSet = m_current.strId.isEmpty();
+    const auto dropNewSet = [&] {
+        if (!bNewSet)
+            return;
+        QDir(m_strRoot + QLatin1Char('/') + m_current.strId).removeRecursively();
+        m_current = stSet();
+    };
+    if (bNewSet) {
         const QString pedal = pedalId(m_device);
         QString id = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
         for (int n = 2; QFileInfo::exists(m_strRoot + QLatin1Char('/') + id); ++n)
@@ -170,8 +179,10 @@ bool SnapshotStore::addSlot(ZentrelClient& client, bool bInternal, int iSlot, co
             return false;
         }
         m_current = set;
-        if (!writeManifest(strError))
+        if (!writeManifest(strError)) {
+            dropNewSet();
             return false;
+        }
     }
 
     stBackupSlot slot;
@@ -181,6 +192,7 @@ bool SnapshotStore::addSlot(ZentrelClient& client, bool bInternal, int iSlot, co
     const QString local = backupmanifest::slotFolder(m_current.strFolder, slot);
     const auto fail = [&](const QString& why) {
         QDir(local).removeRecursively();
+        dropNewSet();
         strError = why;
         return false;
     };

@@ -229,6 +229,22 @@ private Q_SLOTS:
         QVERIFY(sets.first().manifest.bComplete);
     }
 
+    // A slot whose old loop cannot be read is left alone, and no empty snapshot set stays behind
+    // to be offered for a restore.
+    void failedSnapshotLeavesNoSet()
+    {
+        const QMap<QString, QByteArray> before = tree(pedalSlot(2));
+        QCOMPARE(m_sim->command(QStringLiteral("drop-answer 12")), QStringLiteral("ok"));
+        QString error;
+        SnapshotStore store(snapshots());
+        SafeSlotWriter writer(*facade(), store);
+        QVERIFY(!writer.writeSlot(true, 2, source('s'), nullptr, error));
+        QVERIFY2(error.contains(QLatin1StringView("could not be snapshotted first")), qPrintable(error));
+        QCOMPARE(tree(pedalSlot(2)), before);
+        QVERIFY(store.list().isEmpty());
+        QVERIFY(QDir(snapshots()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    }
+
     void eraseSnapshotsAndSurvivesALostAnswer()
     {
         const QMap<QString, QByteArray> before = tree(pedalSlot(1));
