@@ -7,9 +7,8 @@
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "device/snapshotstore.h"
-#include "fakepanes.h"
 #include "library/jdatabasemanager.h"
-#include "loopfixture.h"
+#include "panerig.h"
 #include "support/pluggedpedal.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
@@ -39,7 +38,6 @@
 
 namespace {
 constexpr int kList = 5;
-const QString kModel = QStringLiteral("Tarvo Kiro ZR");
 
 float peakOf(const QString& path)
 {
@@ -71,28 +69,20 @@ QStringList trashed()
 class TestAudioEdits : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<LoopFixture> m_fx;
-    std::unique_ptr<QUndoStack> m_undo;
-    std::unique_ptr<JToolbar> m_toolbar;
-    std::unique_ptr<FakeResourcePane> m_resources;
-    std::unique_ptr<JContentView> m_pane;
-    std::unique_ptr<ScopedScriptedPrompter> m_prompter;
-    std::unique_ptr<PluggedPedal> m_pedal;
-    std::unique_ptr<QTemporaryDir> m_audio;
-    std::unique_ptr<FakeNode> m_node;
+    ContentPaneRig m_rig;
     FakeList m_list {kList, QStringLiteral("Set")};
 
-    JContentView& pane() { return *m_pane; }
-    ScriptedPrompter& prompter() { return **m_prompter; }
+    JContentView& pane() { return *m_rig.pane; }
+    ScriptedPrompter& prompter() { return **m_rig.prompter; }
     JTableView* view() { return pane().firstView(); }
     JSqlTableModel* model() { return pane().firstModel(); }
     JLoopAudioEdits* edits() { return pane().findChild<JLoopAudioEdits*>(); }
-    void trigger(JToolbar::E_ACTION_TYPE eType) { m_toolbar->getAction(eType)->trigger(); }
+    void trigger(JToolbar::E_ACTION_TYPE eType) { m_rig.toolbar->getAction(eType)->trigger(); }
 
     // A mono or stereo tone of `amplitude` lasting `frames` at 44.1 kHz, 16 bits.
     QString tone(const QString& name, float amplitude, long long frames, int channels = 1, double hz = 441.0)
     {
-        const QString path = m_audio->filePath(name);
+        const QString path = m_rig.audio->filePath(name);
         const auto audio = audiofixture::make(44100, channels, frames, [amplitude, hz](long long f, int) {
             return amplitude
                 * static_cast<float>(std::sin(2.0 * M_PI * hz * static_cast<double>(f) / 44100.0));
@@ -121,7 +111,7 @@ private:
             selection.select(model()->index(r, 0), model()->index(r, 0));
         view()->selectionModel()->select(
             selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        Q_EMIT m_toolbar->editMenuAboutToShow();
+        Q_EMIT m_rig.toolbar->editMenuAboutToShow();
     }
     void showLibrary()
     {
@@ -132,67 +122,24 @@ private:
     // shown and the slot's row selected. Returns the slot row's id.
     int pedalLoop(const QStringList& args, const QString& file)
     {
-        if (!m_pedal->start(args) || !m_pedal->connectFacade())
+        const QList<int> rows = m_rig.plugInWithLoop(args, 1, QStringLiteral("Riff"), file);
+        if (rows.isEmpty())
             return -1;
-        for (int slot = 1; slot <= 200; ++slot)
-            m_fx->addDeviceSlot(m_pedal->sim().devicePath(), kModel, true, slot);
-        m_node = std::make_unique<FakeNode>(kModel, m_pedal->sim().devicePath(), false);
-        const int source = m_fx->addLibraryLoop(QStringLiteral("Riff"), file);
-        Q_EMIT m_resources->clickedMemoryInternal(m_node.get());
-        QSqlRecord library = row(source);
-        QSqlRecord target = model()->record(0);
-        stDeviceData device;
-        device.strDeviceName = kModel;
-        device.bInternal = true;
-        QString error;
-        if (!devicewrite::writeToDevice(device, library, target, error))
-            return -1;
-        pane().refreshViews();
-        select({0});
-        return target.value(QStringLiteral("id")).toInt();
+        select({model()->rowOfId(rows.first())});
+        return rows.first();
     }
     QString pedalAudio() const
     {
-        return m_pedal->slotFolder(true, 1) + QStringLiteral("/PhraseA/phrase.wav");
+        return m_rig.pedal->slotFolder(true, 1) + QStringLiteral("/PhraseA/phrase.wav");
     }
 
 private Q_SLOTS:
     void initTestCase() { QDir(SnapshotStore::defaultRoot()).removeRecursively(); }
-    void init()
-    {
-        m_fx = std::make_unique<LoopFixture>();
-        m_undo = std::make_unique<QUndoStack>();
-        m_toolbar = std::make_unique<JToolbar>(QStringLiteral("Toolbar"));
-        m_toolbar->initializeUIComponents(m_undo.get());
-        pToolBarMain = m_toolbar.get();
-        m_resources = std::make_unique<FakeResourcePane>();
-        m_prompter = std::make_unique<ScopedScriptedPrompter>();
-        prompter().strict = true;
-        m_pedal = std::make_unique<PluggedPedal>();
-        m_audio = std::make_unique<QTemporaryDir>();
-        m_pane = std::make_unique<JContentView>();
-        pane().setupDatabase();
-        pane().initializeUIComponents();
-        pane().connectResourcePane(m_resources.get());
-        contentops::install(m_pane.get(), m_toolbar.get(), m_undo.get());
-        pane().resize(900, 600);
-        pane().show();
-    }
+    void init() { m_rig.setUp(); }
     void cleanup()
     {
         JLoudnessDialog::setRunner({});
-        celleditundo::install(nullptr);
-        JContentViewCommand::setRefreshHandler({});
-        m_prompter.reset();
-        m_pane.reset();
-        JDeviceInterface::DestroyInstance();
-        m_pedal.reset();
-        m_node.reset();
-        pToolBarMain = nullptr;
-        m_toolbar.reset();
-        m_undo.reset();
-        m_fx.reset();
-        m_audio.reset();
+        m_rig.tearDown();
     }
 
     // Replacing a library loop's file: one information box when two rows are selected, only
@@ -212,8 +159,8 @@ private Q_SLOTS:
         QFETCH(QString, guid);
         const QString first = tone(QStringLiteral("first.wav"), 0.25F, 22050);
         const QString second = tone(QStringLiteral("second.wav"), 0.25F, 22050);
-        const int id = m_fx->addLibraryLoop(QStringLiteral("Old name"), first, 0, guid);
-        m_fx->addLibraryLoop(QStringLiteral("Second"), second);
+        const int id = m_rig.fx->addLibraryLoop(QStringLiteral("Old name"), first, 0, guid);
+        m_rig.fx->addLibraryLoop(QStringLiteral("Second"), second);
         showLibrary();
         QVERIFY(envelope::cached(first) != nullptr);
         select(twoSelected ? QList<int> {0, 1} : QList<int> {0});
@@ -241,8 +188,8 @@ private Q_SLOTS:
             QCOMPARE(newGuid.size(), 36);
             QVERIFY(newGuid != guid);
         }
-        QCOMPARE(m_fx->count(), 2);
-        QCOMPARE(QDir(m_audio->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        QCOMPARE(m_rig.fx->count(), 2);
+        QCOMPARE(QDir(m_rig.audio->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
         QVERIFY2(
             trashed().contains(QStringLiteral("first (before edit).wav")), qPrintable(trashed().join(',')));
         QVERIFY(envelope::lookup(first) == nullptr);
@@ -263,8 +210,8 @@ private Q_SLOTS:
         const QString file = tone(QStringLiteral("loop.wav"), 0.5F, 4410);
         const QByteArray before = bytesOf(file);
         const QString target = existing ? tone(QStringLiteral("other.wav"), 0.1F, 100)
-                                        : m_audio->filePath(QStringLiteral("quieter.wav"));
-        m_fx->addLibraryLoop(
+                                        : m_rig.audio->filePath(QStringLiteral("quieter.wav"));
+        m_rig.fx->addLibraryLoop(
             QStringLiteral("Loop"), file, 3, QStringLiteral("11111111-2222-3333-4444-555555555555"));
         showLibrary();
         select({0});
@@ -284,11 +231,11 @@ private Q_SLOTS:
         }
         QCOMPARE(bytesOf(file), before);
         QVERIFY(std::fabs(peakOf(target) - 0.5F * std::pow(10.0F, -3.0F / 20.0F)) < 0.002F);
-        QCOMPARE(m_fx->count(), 2);
+        QCOMPARE(m_rig.fx->count(), 2);
         const int added
-            = m_fx->count(QStringLiteral("Name='%1' AND guidpatch IS NULL AND guidoriginal IS NULL "
-                                         "AND tarvolistid IS NULL AND Rating=3 AND Length='00:00.100'")
-                              .arg(QFileInfo(target).completeBaseName()));
+            = m_rig.fx->count(QStringLiteral("Name='%1' AND guidpatch IS NULL AND guidoriginal IS NULL "
+                                             "AND tarvolistid IS NULL AND Rating=3 AND Length='00:00.100'")
+                                  .arg(QFileInfo(target).completeBaseName()));
         QCOMPARE(added, 1);
         const int row = view()->singleSelectedRow();
         QVERIFY(row >= 0);
@@ -310,7 +257,7 @@ private Q_SLOTS:
         QFETCH(int, action);
         QFETCH(bool, allowed);
         const QString file = tone(QStringLiteral("short.wav"), 0.3F, 4410);
-        const int id = m_fx->addLibraryLoop(QStringLiteral("Short"), file);
+        const int id = m_rig.fx->addLibraryLoop(QStringLiteral("Short"), file);
         sql(QStringLiteral("UPDATE loops SET Length='02:30.000' WHERE id=?"), {id});
         showLibrary();
         select({0});
@@ -318,7 +265,7 @@ private Q_SLOTS:
         trigger(static_cast<JToolbar::E_ACTION_TYPE>(action));
         if (allowed) {
             QCOMPARE(audiofixture::read(file).frames(), 4 * 4410LL);
-            QCOMPARE(m_fx->value(id, QStringLiteral("Length")).toString(), QStringLiteral("00:00.400"));
+            QCOMPARE(m_rig.fx->value(id, QStringLiteral("Length")).toString(), QStringLiteral("00:00.400"));
         } else {
             QCOMPARE(prompter().asked.first().strTitle, QStringLiteral("File length exceeds."));
             QCOMPARE(prompter().asked.first().strText,
@@ -383,7 +330,7 @@ private Q_SLOTS:
         if (workingCopy) {
             QCOMPARE(bytesOf(rowBefore.value(QStringLiteral("temppath")).toString()), bytesOf(pedalAudio()));
         }
-        QVERIFY2(m_pedal->bracketProblem(1).isEmpty(), qPrintable(m_pedal->bracketProblem(1)));
+        QVERIFY2(m_rig.pedal->bracketProblem(1).isEmpty(), qPrintable(m_rig.pedal->bracketProblem(1)));
         QVERIFY(!SnapshotStore().list().isEmpty()); // the slot was kept before it changed
     }
 
@@ -398,7 +345,7 @@ private Q_SLOTS:
         const QString working = rowBefore.value(QStringLiteral("temppath")).toString();
         const QByteArray before = bytesOf(working);
         QVERIFY(!before.isEmpty());
-        QCOMPARE(m_pedal->sim().command(QStringLiteral("unplug")), QStringLiteral("ok"));
+        QCOMPARE(m_rig.pedal->sim().command(QStringLiteral("unplug")), QStringLiteral("ok"));
         prompter().answers << QMessageBox::Ok;
         trigger(JToolbar::E_ACTION_NORMALIZE);
         QCOMPARE(prompter().asked.size(), 1);
@@ -413,7 +360,7 @@ private Q_SLOTS:
     void matchLoudnessOfAList()
     {
         for (int slot = 1; slot <= 6; ++slot)
-            m_fx->addListSlot(kList, slot);
+            m_rig.fx->addListSlot(kList, slot);
         const QList<QPair<QString, QString>> loops {
             {QStringLiteral("Quiet"), tone(QStringLiteral("quiet.wav"), 0.02F, 88200)},
             {QStringLiteral("Middle"), tone(QStringLiteral("middle.wav"), 0.1F, 88200, 2, 1000.0)},
@@ -424,7 +371,7 @@ private Q_SLOTS:
                                "\"Loop #\"=?"),
                 {loops[i].first, loops[i].second, kList, i + 1});
         // A quiet hum with loud single-sample clicks: little loudness, high peaks.
-        const QString spiky = m_audio->filePath(QStringLiteral("spiky.wav"));
+        const QString spiky = m_rig.audio->filePath(QStringLiteral("spiky.wav"));
         QVERIFY(audiofixture::write(spiky,
             audiofixture::make(44100, 1, 88200,
                 [](long long f, int) {
@@ -436,7 +383,7 @@ private Q_SLOTS:
         sql(QStringLiteral("UPDATE loops SET isvalid='true', Name='Spiky', filepath=? WHERE tarvolistid=? "
                            "AND \"Loop #\"=4"),
             {spiky, kList});
-        Q_EMIT m_resources->tarvoListSelected(&m_list);
+        Q_EMIT m_rig.resources->tarvoListSelected(&m_list);
         select({});
 
         QStringList gainTexts;
@@ -483,7 +430,7 @@ private Q_SLOTS:
         QVERIFY(loopjoin::measure(file, join));
         QCOMPARE(join.bAudible, clicks);
         const QByteArray before = bytesOf(file);
-        m_fx->addLibraryLoop(QStringLiteral("Join"), file);
+        m_rig.fx->addLibraryLoop(QStringLiteral("Join"), file);
         showLibrary();
         select({0});
         prompter().answers << (clicks ? QMessageBox::Yes : QMessageBox::Ok);

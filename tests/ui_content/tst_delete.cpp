@@ -4,9 +4,8 @@
 #include "device/jdeviceinterface.h"
 #include "device/pedalstore.h"
 #include "device/snapshotstore.h"
-#include "fakepanes.h"
 #include "library/jdatabasemanager.h"
-#include "loopfixture.h"
+#include "panerig.h"
 #include "support/pluggedpedal.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
@@ -28,7 +27,6 @@
 
 namespace {
 constexpr int kList = 3;
-const QString kModel = QStringLiteral("Tarvo Kiro ZR");
 
 QByteArray bytesOf(const QString& path)
 {
@@ -40,19 +38,11 @@ QByteArray bytesOf(const QString& path)
 class TestDelete : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<LoopFixture> m_fx;
-    std::unique_ptr<QUndoStack> m_undo;
-    std::unique_ptr<JToolbar> m_toolbar;
-    std::unique_ptr<FakeResourcePane> m_resources;
-    std::unique_ptr<JContentView> m_pane;
-    std::unique_ptr<ScopedScriptedPrompter> m_prompter;
-    std::unique_ptr<PluggedPedal> m_pedal;
-    std::unique_ptr<QTemporaryDir> m_audio;
+    ContentPaneRig m_rig;
     FakeList m_list {kList, QStringLiteral("Set")};
-    std::unique_ptr<FakeNode> m_node;
 
-    JContentView& pane() { return *m_pane; }
-    ScriptedPrompter& prompter() { return **m_prompter; }
+    JContentView& pane() { return *m_rig.pane; }
+    ScriptedPrompter& prompter() { return **m_rig.prompter; }
     JTableView* view() { return pane().firstView(); }
     JSqlTableModel* model() { return pane().firstModel(); }
 
@@ -68,10 +58,10 @@ private:
         }
         view()->selectionModel()->select(
             selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        Q_EMIT m_toolbar->editMenuAboutToShow();
+        Q_EMIT m_rig.toolbar->editMenuAboutToShow();
         return true;
     }
-    void triggerDelete() { m_toolbar->getAction(JToolbar::E_ACTION_DELETE)->trigger(); }
+    void triggerDelete() { m_rig.toolbar->getAction(JToolbar::E_ACTION_DELETE)->trigger(); }
     // The prompt's "Yes" (0) or "No" (1) with the radio choice for the library.
     void answerPrompt(int iButton, int iChoice = -1)
     {
@@ -88,7 +78,7 @@ private:
     }
     QString wav(const QString& name, long long frames)
     {
-        const QString path = m_audio->filePath(name);
+        const QString path = m_rig.audio->filePath(name);
         const auto audio = audiofixture::make(44100, 2, frames,
             [](long long frame, int) { return 0.25F * static_cast<float>((frame % 100) - 50) / 50.0F; });
         return audiofixture::write(path, audio, SF_FORMAT_WAV | SF_FORMAT_PCM_16) ? path : QString();
@@ -99,28 +89,7 @@ private:
     // program's own way (~1.7 MB, so the MiB figures move). Returns the slot rows' ids.
     QList<int> plugInWithLoopInSlot7()
     {
-        if (!m_pedal->start({}) || !m_pedal->connectFacade())
-            return {};
-        QList<int> rows;
-        for (int slot = 1; slot <= 200; ++slot)
-            rows << m_fx->addDeviceSlot(m_pedal->sim().devicePath(), kModel, true, slot);
-        m_node = std::make_unique<FakeNode>(kModel, m_pedal->sim().devicePath(), false);
-        const int source
-            = m_fx->addLibraryLoop(QStringLiteral("Gone"), wav(QStringLiteral("gone.wav"), 441000));
-        Q_EMIT m_resources->clickedMemoryInternal(m_node.get());
-        QSqlQuery query(dbm->database());
-        if (!query.exec(QStringLiteral("SELECT * FROM loops WHERE id=%1").arg(source)) || !query.next())
-            return {};
-        QSqlRecord library = query.record();
-        QSqlRecord target = model()->record(model()->rowOfId(rows[6]));
-        stDeviceData device;
-        device.strDeviceName = kModel;
-        device.bInternal = true;
-        QString error;
-        if (!devicewrite::writeToDevice(device, library, target, error))
-            return {};
-        pane().refreshViews();
-        return rows;
+        return m_rig.plugInWithLoop({}, 7, QStringLiteral("Gone"), wav(QStringLiteral("gone.wav"), 441000));
     }
 
 private Q_SLOTS:
@@ -129,40 +98,10 @@ private Q_SLOTS:
         QVERIFY(qEnvironmentVariable("XDG_DATA_HOME").startsWith(testenv::home()));
         QDir(SnapshotStore::defaultRoot()).removeRecursively();
     }
-    void init()
-    {
-        m_fx = std::make_unique<LoopFixture>();
-        m_undo = std::make_unique<QUndoStack>();
-        m_toolbar = std::make_unique<JToolbar>(QStringLiteral("Toolbar"));
-        m_toolbar->initializeUIComponents(m_undo.get());
-        pToolBarMain = m_toolbar.get();
-        m_resources = std::make_unique<FakeResourcePane>();
-        m_prompter = std::make_unique<ScopedScriptedPrompter>();
-        prompter().strict = true;
-        m_pedal = std::make_unique<PluggedPedal>();
-        m_audio = std::make_unique<QTemporaryDir>();
-        m_pane = std::make_unique<JContentView>();
-        pane().setupDatabase();
-        pane().initializeUIComponents();
-        pane().connectResourcePane(m_resources.get());
-        contentops::install(m_pane.get(), m_toolbar.get(), m_undo.get());
-        pane().resize(900, 600);
-        pane().show();
-    }
+    void init() { m_rig.setUp(); }
     void cleanup()
     {
-        celleditundo::install(nullptr);
-        JContentViewCommand::setRefreshHandler({});
-        m_prompter.reset();
-        m_pane.reset();
-        JDeviceInterface::DestroyInstance();
-        m_pedal.reset();
-        m_node.reset();
-        pToolBarMain = nullptr;
-        m_toolbar.reset();
-        m_undo.reset();
-        m_fx.reset();
-        m_audio.reset();
+        m_rig.tearDown();
         QDir(trashFolder()).removeRecursively();
     }
 
@@ -173,7 +112,7 @@ private Q_SLOTS:
         QList<int> ids;
         for (const QString& name :
             {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")})
-            ids << m_fx->addLibraryLoop(name, m_fx->makeFile(name + QStringLiteral(".wav")));
+            ids << m_rig.fx->addLibraryLoop(name, m_rig.fx->makeFile(name + QStringLiteral(".wav")));
         pane().onSelectedLibrary();
         pane().refreshViews();
         QVERIFY(select({ids[0], ids[2], ids[3]}));
@@ -181,7 +120,7 @@ private Q_SLOTS:
         answerPrompt(1, 0);
         triggerDelete();
         QCOMPARE(libraryIds(), ids);
-        QCOMPARE(m_undo->count(), 0);
+        QCOMPARE(m_rig.undo->count(), 0);
 
         answerPrompt(0, 0);
         triggerDelete();
@@ -192,14 +131,14 @@ private Q_SLOTS:
                 QStringLiteral("Delete from library and computer")}));
         QCOMPARE(asked.iCheckedChoice, 0);
         QCOMPARE(libraryIds(), QList<int>({ids[1]}));
-        QCOMPARE(m_undo->count(), 1);
-        QVERIFY(QFile::exists(m_fx->value(ids[1], QStringLiteral("filepath")).toString()));
+        QCOMPARE(m_rig.undo->count(), 1);
+        QVERIFY(QFile::exists(m_rig.fx->value(ids[1], QStringLiteral("filepath")).toString()));
         QCOMPARE(model()->rowCount(), 1);
 
-        m_undo->undo();
+        m_rig.undo->undo();
         QCOMPARE(libraryIds(), ids);
-        QCOMPARE(m_fx->value(ids[2], QStringLiteral("Name")).toString(), QStringLiteral("C"));
-        m_undo->redo();
+        QCOMPARE(m_rig.fx->value(ids[2], QStringLiteral("Name")).toString(), QStringLiteral("C"));
+        m_rig.undo->redo();
         QCOMPARE(libraryIds(), QList<int>({ids[1]}));
     }
 
@@ -215,10 +154,10 @@ private Q_SLOTS:
     void libraryAndComputer()
     {
         QFETCH(bool, proceed);
-        const QString one = m_fx->makeFile(QStringLiteral("one.wav"));
-        const QString two = m_fx->makeFile(QStringLiteral("two.wav"));
-        const QList<int> ids {m_fx->addLibraryLoop(QStringLiteral("One"), one),
-            m_fx->addLibraryLoop(QStringLiteral("Two"), two)};
+        const QString one = m_rig.fx->makeFile(QStringLiteral("one.wav"));
+        const QString two = m_rig.fx->makeFile(QStringLiteral("two.wav"));
+        const QList<int> ids {m_rig.fx->addLibraryLoop(QStringLiteral("One"), one),
+            m_rig.fx->addLibraryLoop(QStringLiteral("Two"), two)};
         pane().onSelectedLibrary();
         pane().refreshViews();
         QVERIFY(select(ids));
@@ -233,7 +172,7 @@ private Q_SLOTS:
             QCOMPARE(prompter().asked.size(), 1);
             QCOMPARE(libraryIds(), ids);
             QVERIFY(QFile::exists(one) && QFile::exists(two));
-            QCOMPARE(m_undo->count(), 0);
+            QCOMPARE(m_rig.undo->count(), 0);
             return;
         }
         QCOMPARE(prompter().asked.size(), 2);
@@ -244,17 +183,17 @@ private Q_SLOTS:
         const QString trashed = trashFolder() + QStringLiteral("/files/one.wav");
         QVERIFY(QFile::exists(trashed));
         QVERIFY(QFile::exists(trashFolder() + QStringLiteral("/info/one.wav.trashinfo")));
-        QCOMPARE(m_undo->count(), 1);
-        QVERIFY(m_undo->undoText().contains(QStringLiteral("trash")));
+        QCOMPARE(m_rig.undo->count(), 1);
+        QVERIFY(m_rig.undo->undoText().contains(QStringLiteral("trash")));
 
-        m_undo->undo();
+        m_rig.undo->undo();
         QCOMPARE(libraryIds(), ids);
         QVERIFY(QFile::exists(one) && QFile::exists(two));
         QVERIFY(!QFile::exists(trashed));
         QVERIFY(!QFile::exists(trashFolder() + QStringLiteral("/info/one.wav.trashinfo")));
         QCOMPARE(model()->rowCount(), 2);
 
-        m_undo->redo();
+        m_rig.undo->redo();
         QVERIFY(libraryIds().isEmpty());
         QVERIFY(!QFile::exists(one));
     }
@@ -265,27 +204,27 @@ private Q_SLOTS:
         QList<int> ids;
         QStringList paths;
         for (int slot = 1; slot <= 4; ++slot) {
-            paths << m_fx->makeFile(QStringLiteral("l%1.wav").arg(slot));
-            ids << m_fx->addListSlot(kList, slot, QStringLiteral("L%1").arg(slot), paths.last());
+            paths << m_rig.fx->makeFile(QStringLiteral("l%1.wav").arg(slot));
+            ids << m_rig.fx->addListSlot(kList, slot, QStringLiteral("L%1").arg(slot), paths.last());
         }
-        Q_EMIT m_resources->tarvoListSelected(&m_list);
+        Q_EMIT m_rig.resources->tarvoListSelected(&m_list);
         QVERIFY(select({ids[1], ids[3]}));
         answerPrompt(0);
         triggerDelete();
         QVERIFY(prompter().prompts.last().lstChoices.isEmpty());
-        QCOMPARE(m_fx->count(QStringLiteral("tarvolistid=3")), 4);
+        QCOMPARE(m_rig.fx->count(QStringLiteral("tarvolistid=3")), 4);
         for (const int i : {1, 3}) {
-            QCOMPARE(m_fx->value(ids[i], QStringLiteral("isvalid")).toString(), QStringLiteral("false"));
-            QVERIFY(m_fx->value(ids[i], QStringLiteral("Name")).isNull());
-            QVERIFY(m_fx->value(ids[i], QStringLiteral("filepath")).isNull());
-            QCOMPARE(m_fx->value(ids[i], QStringLiteral("Loop #")).toInt(), i + 1);
+            QCOMPARE(m_rig.fx->value(ids[i], QStringLiteral("isvalid")).toString(), QStringLiteral("false"));
+            QVERIFY(m_rig.fx->value(ids[i], QStringLiteral("Name")).isNull());
+            QVERIFY(m_rig.fx->value(ids[i], QStringLiteral("filepath")).isNull());
+            QCOMPARE(m_rig.fx->value(ids[i], QStringLiteral("Loop #")).toInt(), i + 1);
         }
-        QCOMPARE(m_fx->value(ids[0], QStringLiteral("Name")).toString(), QStringLiteral("L1"));
+        QCOMPARE(m_rig.fx->value(ids[0], QStringLiteral("Name")).toString(), QStringLiteral("L1"));
 
-        m_undo->undo();
-        QCOMPARE(m_fx->value(ids[1], QStringLiteral("Name")).toString(), QStringLiteral("L2"));
-        QCOMPARE(m_fx->value(ids[3], QStringLiteral("isvalid")).toString(), QStringLiteral("true"));
-        QCOMPARE(m_fx->value(ids[3], QStringLiteral("filepath")).toString(), paths[3]);
+        m_rig.undo->undo();
+        QCOMPARE(m_rig.fx->value(ids[1], QStringLiteral("Name")).toString(), QStringLiteral("L2"));
+        QCOMPARE(m_rig.fx->value(ids[3], QStringLiteral("isvalid")).toString(), QStringLiteral("true"));
+        QCOMPARE(m_rig.fx->value(ids[3], QStringLiteral("filepath")).toString(), paths[3]);
     }
 
     // A pedal slot: snapshotted, erased between the two loop-update commands, its row emptied,
@@ -294,11 +233,11 @@ private Q_SLOTS:
     {
         const QList<int> rows = plugInWithLoopInSlot7();
         QVERIFY(!rows.isEmpty());
-        const QString slotFolder = m_pedal->slotFolder(true, 7);
+        const QString slotFolder = m_rig.pedal->slotFolder(true, 7);
         const QByteArray audio = bytesOf(slotFolder + QStringLiteral("/PhraseA/phrase.wav"));
         QVERIFY(!audio.isEmpty());
         QString error;
-        QFile::remove(m_pedal->tracePath());
+        QFile::remove(m_rig.pedal->tracePath());
         int freeBefore = 0;
         int usedBefore = 0;
         int freeExt = 0;
@@ -313,12 +252,12 @@ private Q_SLOTS:
         QCOMPARE(prompter().asked.first().strText,
             QStringLiteral("This operation can not be undone. Do you want to proceed?"));
         QVERIFY(!QFileInfo::exists(slotFolder));
-        QVERIFY2(m_pedal->bracketProblem(1).isEmpty(), qPrintable(m_pedal->bracketProblem(1)));
-        QCOMPARE(m_fx->value(rows[6], QStringLiteral("isvalid")).toString(), QStringLiteral("false"));
-        QVERIFY(m_fx->value(rows[6], QStringLiteral("Name")).isNull());
-        QCOMPARE(m_fx->value(rows[6], QStringLiteral("Loop #")).toInt(), 7);
-        QCOMPARE(m_fx->count(QStringLiteral("deviceid IS NOT NULL")), 200);
-        QCOMPARE(m_undo->count(), 0);
+        QVERIFY2(m_rig.pedal->bracketProblem(1).isEmpty(), qPrintable(m_rig.pedal->bracketProblem(1)));
+        QCOMPARE(m_rig.fx->value(rows[6], QStringLiteral("isvalid")).toString(), QStringLiteral("false"));
+        QVERIFY(m_rig.fx->value(rows[6], QStringLiteral("Name")).isNull());
+        QCOMPARE(m_rig.fx->value(rows[6], QStringLiteral("Loop #")).toInt(), 7);
+        QCOMPARE(m_rig.fx->count(QStringLiteral("deviceid IS NOT NULL")), 200);
+        QCOMPARE(m_rig.undo->count(), 0);
 
         QCOMPARE(figures.size(), 1);
         QVERIFY(figures.first().at(0).toInt() > freeBefore);
@@ -347,7 +286,7 @@ private Q_SLOTS:
     {
         const QList<int> rows = plugInWithLoopInSlot7();
         QVERIFY(!rows.isEmpty());
-        QCOMPARE(m_pedal->sim().command(QStringLiteral("fail 9")), QStringLiteral("ok")); // every delete
+        QCOMPARE(m_rig.pedal->sim().command(QStringLiteral("fail 9")), QStringLiteral("ok")); // every delete
         QVERIFY(select({rows[6]}));
         prompter().answers << QMessageBox::Yes << QMessageBox::Ok;
         triggerDelete();
@@ -357,9 +296,9 @@ private Q_SLOTS:
         const QString message = prompter().asked.last().strText;
         QVERIFY2(message.contains(QStringLiteral("did not erase slot 7 of the internal memory")),
             qPrintable(message));
-        QVERIFY(QFileInfo::exists(m_pedal->slotFolder(true, 7) + QStringLiteral("/PhraseA/phrase.wav")));
-        QCOMPARE(m_fx->value(rows[6], QStringLiteral("isvalid")).toString(), QStringLiteral("true"));
-        QCOMPARE(m_fx->value(rows[6], QStringLiteral("Name")).toString(), QStringLiteral("Gone"));
+        QVERIFY(QFileInfo::exists(m_rig.pedal->slotFolder(true, 7) + QStringLiteral("/PhraseA/phrase.wav")));
+        QCOMPARE(m_rig.fx->value(rows[6], QStringLiteral("isvalid")).toString(), QStringLiteral("true"));
+        QCOMPARE(m_rig.fx->value(rows[6], QStringLiteral("Name")).toString(), QStringLiteral("Gone"));
     }
 };
 

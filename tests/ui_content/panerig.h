@@ -1,0 +1,108 @@
+#pragma once
+
+// The content pane as the operation tests drive it: its toolbar and undo stack, a stand-in
+// resource pane, a strict scripted prompter, a library of real files and a pedal the test may
+// plug in. Set up in a test's init() and torn down in its cleanup().
+#include "audiofixture.h"
+#include "core/stdevicedata.h"
+#include "device/jdeviceinterface.h"
+#include "fakepanes.h"
+#include "library/jdatabasemanager.h"
+#include "loopfixture.h"
+#include "support/pluggedpedal.h"
+#include "support/scriptedprompter.h"
+#include "ui/content/jcontentview.h"
+#include "ui/content/ops/contentops.h"
+#include "ui/content/ops/devicewrite.h"
+#include "ui/shell/jtoolbar.h"
+#include "ui/tables/jsqltablemodel.h"
+#include "ui/undo/celleditundo.h"
+#include "ui/undo/jcontentviewcommand.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <memory>
+
+struct ContentPaneRig {
+    std::unique_ptr<LoopFixture> fx;
+    std::unique_ptr<QUndoStack> undo;
+    std::unique_ptr<JToolbar> toolbar;
+    std::unique_ptr<FakeResourcePane> resources;
+    std::unique_ptr<JContentView> pane;
+    std::unique_ptr<ScopedScriptedPrompter> prompter;
+    std::unique_ptr<PluggedPedal> pedal;
+    std::unique_ptr<QTemporaryDir> audio;
+    std::unique_ptr<FakeNode> node;
+
+    void setUp()
+    {
+        fx = std::make_unique<LoopFixture>();
+        undo = std::make_unique<QUndoStack>();
+        toolbar = std::make_unique<JToolbar>(QStringLiteral("Toolbar"));
+        toolbar->initializeUIComponents(undo.get());
+        pToolBarMain = toolbar.get();
+        resources = std::make_unique<FakeResourcePane>();
+        prompter = std::make_unique<ScopedScriptedPrompter>();
+        (*prompter)->strict = true;
+        pedal = std::make_unique<PluggedPedal>();
+        audio = std::make_unique<QTemporaryDir>();
+        pane = std::make_unique<JContentView>();
+        pane->setupDatabase();
+        pane->initializeUIComponents();
+        pane->connectResourcePane(resources.get());
+        contentops::install(pane.get(), toolbar.get(), undo.get());
+        pane->resize(900, 600);
+        pane->show();
+    }
+
+    void tearDown()
+    {
+        celleditundo::install(nullptr);
+        JContentViewCommand::setRefreshHandler({});
+        prompter.reset();
+        pane.reset();
+        JDeviceInterface::DestroyInstance();
+        pedal.reset();
+        node.reset();
+        pToolBarMain = nullptr;
+        toolbar.reset();
+        undo.reset();
+        fx.reset();
+        audio.reset();
+    }
+
+    // The pedal started with `args` and plugged in with its 200 internal slot rows, then the
+    // audio file written into internal slot `iSlot` the program's own way as a library loop named
+    // `strName`, and the memory shown. Returns the slot rows' ids (empty when a step failed).
+    QList<int> plugInWithLoop(
+        const QStringList& args, int iSlot, const QString& strName, const QString& strFile)
+    {
+        const QString model = QStringLiteral("Tarvo Kiro ZR");
+        if (!pedal->start(args) || !pedal->connectFacade())
+            return {};
+        QList<int> rows;
+        for (int slot = 1; slot <= 200; ++slot)
+            rows << fx->addDeviceSlot(pedal->sim().devicePath(), model, true, slot);
+        node = std::make_unique<FakeNode>(model, pedal->sim().devicePath(), false);
+        const int source = fx->addLibraryLoop(strName, strFile);
+        Q_EMIT resources->clickedMemoryInternal(node.get());
+        QSqlQuery query(dbm->database());
+        query.prepare(QStringLiteral("SELECT * FROM loops WHERE id=?"));
+        query.addBindValue(source);
+        if (!query.exec() || !query.next())
+            return {};
+        QSqlRecord library = query.record();
+        QSqlRecord target = pane->firstModel()->record(pane->firstModel()->rowOfId(rows[iSlot - 1]));
+        stDeviceData device;
+        device.strDeviceName = model;
+        device.bInternal = true;
+        QString error;
+        if (!devicewrite::writeToDevice(device, library, target, error))
+            return {};
+        pane->refreshViews();
+        return rows;
+    }
+};
