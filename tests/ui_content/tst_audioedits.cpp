@@ -412,6 +412,71 @@ private Q_SLOTS:
         QVERIFY(measured.dTruePeakDbtp > -1.5); // it did get the gain the ceiling allows
     }
 
+    // Match Loudness saved as new loops: the loops' own files stay, each result is a new library
+    // loop in the chosen folder, and a file of the same name already there is not overwritten.
+    void matchLoudnessSavesAsNewLoops()
+    {
+        const QString quiet = tone(QStringLiteral("quiet.wav"), 0.02F, 88200);
+        const QString loud = tone(QStringLiteral("loud.wav"), 0.6F, 88200);
+        const QByteArray quietBefore = bytesOf(quiet);
+        const QByteArray loudBefore = bytesOf(loud);
+        m_rig.fx->addLibraryLoop(QStringLiteral("quiet"), quiet, 2);
+        m_rig.fx->addLibraryLoop(QStringLiteral("loud"), loud, 4);
+        const QString folder = m_rig.audio->filePath(QStringLiteral("levelled"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString occupied = folder + QStringLiteral("/quiet.wav");
+        QVERIFY(QFile::copy(tone(QStringLiteral("other.wav"), 0.3F, 100), occupied));
+        const QByteArray occupiedBefore = bytesOf(occupied);
+        showLibrary();
+        select({0, 1});
+
+        JLoudnessDialog::setRunner([](JLoudnessDialog&) { return int(QDialog::Accepted); });
+        prompter().answers << QMessageBox::No;
+        prompter().fileAnswers << QStringList {folder};
+        edits()->matchLoudness();
+
+        QCOMPARE(prompter().fileRequests.size(), 1);
+        QCOMPARE(bytesOf(quiet), quietBefore);
+        QCOMPARE(bytesOf(loud), loudBefore);
+        QCOMPARE(bytesOf(occupied), occupiedBefore);
+        QCOMPARE(m_rig.fx->count(), 4);
+        for (const QString& name : {QStringLiteral("quiet 2"), QStringLiteral("loud")}) {
+            const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".wav");
+            QCOMPARE(m_rig.fx->count(QStringLiteral("Name='%1' AND filepath='%2' AND guidpatch IS NULL AND "
+                                                    "Length='00:02.000'")
+                                         .arg(name, path)),
+                1);
+            loudness::stLoudness measured;
+            QVERIFY(loudness::measure(path, measured));
+            QVERIFY2(std::fabs(measured.dIntegratedLufs + 16.0) <= 0.2,
+                qPrintable(QStringLiteral("%1: %2 LUFS").arg(name).arg(measured.dIntegratedLufs)));
+        }
+    }
+
+    // Match Loudness on a pedal loop: the new audio reaches the pedal through the snapshotting
+    // write between the loop-update commands; no question about files, and the row stays as it was.
+    void matchLoudnessOfAPedalLoop()
+    {
+        const QString file = tone(QStringLiteral("riff.wav"), 0.05F, 44100, 2);
+        const int id = pedalLoop({}, file);
+        QVERIFY(id > 0);
+        const QSqlRecord rowBefore = row(id);
+        const int setsBefore = SnapshotStore().list().size();
+
+        JLoudnessDialog::setRunner([](JLoudnessDialog&) { return int(QDialog::Accepted); });
+        edits()->matchLoudness();
+
+        QVERIFY2(prompter().asked.isEmpty(), qPrintable(prompter().asked.value(0).strText));
+        loudness::stLoudness measured;
+        QVERIFY(loudness::measure(pedalAudio(), measured));
+        QVERIFY2(std::fabs(measured.dIntegratedLufs + 16.0) <= 0.2,
+            qPrintable(QString::number(measured.dIntegratedLufs)));
+        QCOMPARE(audiofixture::read(pedalAudio()).frames(), 44100LL);
+        QCOMPARE(row(id), rowBefore);
+        QVERIFY2(m_rig.pedal->bracketProblem(1).isEmpty(), qPrintable(m_rig.pedal->bracketProblem(1)));
+        QCOMPARE(SnapshotStore().list().size(), setsBefore + 1);
+    }
+
     // Smooth Loop Join on a loop that clicks at its join leaves the length to the frame and the
     // join below the audible threshold; a loop whose join is already smooth is left alone.
     void smoothLoopJoin_data()

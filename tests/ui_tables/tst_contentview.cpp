@@ -5,6 +5,7 @@
 #include "support/testenv.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/contentops.h"
+#include "ui/content/ops/deleteops.h"
 #include "ui/content/ops/jloopclipboard.h"
 #include "ui/shell/jlineedit.h"
 #include "ui/shell/jtoolbar.h"
@@ -462,6 +463,7 @@ private Q_SLOTS:
         const QString found = m_fx->makeFile(QStringLiteral("Found take.final.wav"));
         prompter->fileAnswers.enqueue({found});
         QSignalSpy located(&pane(), &JContentView::fileLocated);
+        deleteops::install(&pane(), nullptr, m_undo.get());
         pane().onTableViewMousePressed(Qt::LeftButton, pane().firstView(), row);
 
         QCOMPARE(prompter->prompts.size(), 1);
@@ -494,6 +496,13 @@ private Q_SLOTS:
             QVERIFY(m_fx->value(id, QStringLiteral("Name")).isNull());
             QVERIFY(m_fx->value(id, QStringLiteral("filepath")).isNull());
         } else {
+            QCOMPARE(m_fx->value(id, QStringLiteral("Name")).toString(), QStringLiteral("Lost"));
+            QCOMPARE(m_fx->value(id, QStringLiteral("filepath")).toString(), lost);
+        }
+        // A deleted row comes back with its id, name and path, so the file can still be located.
+        QCOMPARE(m_undo->count(), button == 1 ? 1 : 0);
+        if (button == 1) {
+            m_undo->undo();
             QCOMPARE(m_fx->value(id, QStringLiteral("Name")).toString(), QStringLiteral("Lost"));
             QCOMPARE(m_fx->value(id, QStringLiteral("filepath")).toString(), lost);
         }

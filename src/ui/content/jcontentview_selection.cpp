@@ -5,6 +5,7 @@
 #include "core/logging.h"
 #include "library/jdatabasemanager.h"
 #include "ui/content/jloopdetails.h"
+#include "ui/content/ops/deleteops.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/tables/jsqltablemodel.h"
 
@@ -160,23 +161,8 @@ bool JContentView::askAboutMissingFile(JTableView* pView, int iRow)
             refreshViews();
         }
     } else if (answer.iButton == 1) {
-        if (dbm == nullptr)
-            return true;
-        if (kind.bListRow) {
-            // The slot stays, empty, with its number.
-            const JSqlStatement empty(
-                QStringLiteral(
-                    "UPDATE loops SET isvalid='false', inlibrary='false', deviceid=NULL, devicename=NULL, "
-                    "storagepath=NULL, Name=NULL, Length=NULL, Rating=NULL, Description=NULL, Artist=NULL, "
-                    "Genre=NULL, Tags=NULL, StopMode=NULL, RhythmType=NULL, bpMeasure=NULL, bpMinute=NULL, "
-                    "isReversed=NULL, isLoop=NULL, settingsVersion=NULL, audioVersion=NULL, "
-                    "guidoriginal=NULL, guidpatch=NULL, guidphrase=NULL, filechecksum=NULL, "
-                    "propchecksum=NULL, temppath=NULL, filepath=NULL WHERE id=?"),
-                {id});
-            dbm->exec(empty);
-        } else {
-            dbm->deleteRow(JDatabaseManager::E_TABLE_LOOPS, id);
-        }
+        // Its rating, tags and options would be lost for good otherwise.
+        deleteops::removeMissing(record, kind.bListRow);
         refreshViews();
         publishDetails(pView);
     }

@@ -315,4 +315,9 @@ bool onDelete(JTableView* pView)
     return done;
 }
 
+void removeMissing(const QSqlRecord& record, bool bListRow)
+{
+    removeRows({record}, bListRow ? E_CONTENT_LIST : E_CONTENT_LIBRARY);
+}
+
 } // namespace deleteops

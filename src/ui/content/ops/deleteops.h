@@ -3,6 +3,7 @@
 class JContentView;
 class JTableView;
 class JToolbar;
+class QSqlRecord;
 class QUndoStack;
 
 // The Delete action of the content pane. What it means follows the view: library rows leave the
@@ -16,5 +17,9 @@ void install(JContentView* pPane, JToolbar* pToolbar, QUndoStack* pUndoStack);
 
 // Deletes the selection of `pView` after asking the user; true when something was carried out.
 bool onDelete(JTableView* pView);
+
+// Takes one loop whose file is missing out of the library, or empties its list slot, as a step
+// the user can undo.
+void removeMissing(const QSqlRecord& record, bool bListRow);
 
 } // namespace deleteops
