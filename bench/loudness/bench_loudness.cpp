@@ -1,5 +1,7 @@
 // The loudness and true peak of a 10-minute stereo loop, and the join of the same loop; baseline:
-// reading the file once with libsndfile, in the same run. Medians of five runs each.
+// reading the file once with libsndfile, in the same run. Medians of five runs each. For
+// reference, libebur128 alone on one thread over audio already in memory, in its three modes:
+// what the meter costs whoever calls it.
 #include "audio/audioformats.h"
 #include "audio/loopjoin.h"
 #include "audio/loudness.h"
@@ -8,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <ebur128.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -63,6 +66,30 @@ double readOnce(const QString& path)
     return sum;
 }
 
+std::vector<float> readAll(const QString& path)
+{
+    SF_INFO info {};
+    SNDFILE* file = sf_open(path.toUtf8().constData(), SFM_READ, &info);
+    std::vector<float> all(static_cast<std::size_t>(info.frames * info.channels));
+    if (file != nullptr) {
+        sf_readf_float(file, all.data(), info.frames);
+        sf_close(file);
+    }
+    return all;
+}
+
+// libebur128 in `mode` over the interleaved stereo audio, on this thread.
+void meterOnly(const std::vector<float>& audio, int mode)
+{
+    ebur128_state* state = ebur128_init(2, kRate, mode);
+    const std::size_t frames = audio.size() / 2;
+    for (std::size_t done = 0; done < frames; done += 65536)
+        ebur128_add_frames_float(state, audio.data() + 2 * done, std::min<std::size_t>(65536, frames - done));
+    double lufs = 0.0;
+    ebur128_loudness_global(state, &lufs);
+    ebur128_destroy(&state);
+}
+
 double medianMs(const std::function<void()>& action, int runs = 5)
 {
     std::vector<double> times;
@@ -98,5 +125,17 @@ int main()
     std::printf("  loudness and true peak (libebur128)        %8.1f ms = %.2f x baseline (aim < 1.5 x: %s)\n",
         loud, loud / read, loud < 1.5 * read ? "met" : "missed");
     std::printf("  the loop join                               %8.2f ms\n", seam);
+    const std::vector<float> audio = readAll(path);
+    std::printf("  libebur128 alone, one thread, audio in memory:\n");
+    const struct {
+        const char* name;
+        int mode;
+    } modes[] = {{"integrated loudness", EBUR128_MODE_I},
+        {"integrated loudness and sample peak", EBUR128_MODE_I | EBUR128_MODE_SAMPLE_PEAK},
+        {"integrated loudness and true peak", EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK}};
+    for (const auto& m : modes) {
+        const double ms = medianMs([&] { meterOnly(audio, m.mode); }, 3);
+        std::printf("    %-36s %8.1f ms = %.2f x baseline\n", m.name, ms, ms / read);
+    }
     return 0;
 }
