@@ -120,17 +120,26 @@ int smooth(const QString& strIn, const QString& strOut, const NormLibProgress& p
     const long long length = ends.frames;
     const long long total = ends.total;
     // Per channel: the half of the jump each side takes on, or 0 where the two ends fade instead.
+    // Ramping both sides to meet half-way keeps the level through the join, but on audio that
+    // swings within the ramp it can lift the peaks (by up to half the jump): the ends fade
+    // instead wherever the ramps would go beyond the peak already there, so the edit never
+    // makes a loop louder or clip.
     std::vector<double> halfJump(static_cast<std::size_t>(ends.channels), 0.0);
     std::vector<bool> fade(static_cast<std::size_t>(ends.channels), false);
     for (int c = 0; c < ends.channels; ++c) {
         const double half = 0.5 * (ends.at(ends.head, 0, c) - ends.at(ends.tail, length - 1, c));
-        bool clips = false;
-        for (long long d = 0; d < length && !clips; ++d) {
+        double peak = 0.0;
+        for (long long d = 0; d < length; ++d)
+            peak = std::max({peak, double(std::fabs(ends.at(ends.head, d, c))),
+                double(std::fabs(ends.at(ends.tail, d, c)))});
+        const double limit = std::min(peak, 0.999) + 1e-6;
+        bool lifts = false;
+        for (long long d = 0; d < length && !lifts; ++d) {
             const double w = ramp(d, length) * half;
-            clips = std::fabs(ends.at(ends.head, d, c) - w) > 0.999
-                || std::fabs(ends.at(ends.tail, length - 1 - d, c) + w) > 0.999;
+            lifts = std::fabs(ends.at(ends.head, d, c) - w) > limit
+                || std::fabs(ends.at(ends.tail, length - 1 - d, c) + w) > limit;
         }
-        fade[static_cast<std::size_t>(c)] = clips;
+        fade[static_cast<std::size_t>(c)] = lifts;
         halfJump[static_cast<std::size_t>(c)] = half;
     }
     return EditAudioFile(strIn.toUtf8().constData(), strOut.toUtf8().constData(), progress,

@@ -150,19 +150,31 @@ private Q_SLOTS:
         QVERIFY2(join.bAudible == audible, qPrintable(QString::number(join.dRatioDb)));
     }
 
+    // The join smoothed: the length to the frame, every sample beyond the 5 ms on each side kept,
+    // the peaks never lifted. Slow audio meets half-way at the join; audio that swings within
+    // the ramp, or would clip, fades through zero instead.
     void smoothingKeepsTheLengthAndEverythingAwayFromTheJoin_data()
     {
         QTest::addColumn<float>("amplitude");
-        QTest::newRow("half-way ramps") << 0.8f;
-        QTest::newRow("fades where the ramps would clip") << 0.999f;
+        QTest::addColumn<double>("period"); // frames
+        QTest::addColumn<long long>("frames");
+        QTest::addColumn<bool>("meetsHalfWay");
+        // 30 Hz from 0 to 300°: the ends move slowly, a jump of 0.87 of the amplitude.
+        QTest::newRow("slow wave, ramps") << 0.8f << 1470.0 << 45325LL << true;
+        // From the peak to just before the trough, 441 Hz: ramps would lift the peaks.
+        QTest::newRow("fast wave, fades") << 0.8f << 100.0 << 44125LL << false;
+        QTest::newRow("full scale, fades") << 0.999f << 100.0 << 44125LL << false;
     }
     void smoothingKeepsTheLengthAndEverythingAwayFromTheJoin()
     {
         QFETCH(float, amplitude);
-        // Starts at the peak and ends before the trough: a jump of the full amplitude.
-        const Audio audio = make(44100, 2, 44125, [&](long long i, int c) {
+        QFETCH(double, period);
+        QFETCH(long long, frames);
+        QFETCH(bool, meetsHalfWay);
+        const double start = period > 1000.0 ? -std::numbers::pi / 2.0 : 0.0; // sine or cosine
+        const Audio audio = make(44100, 2, frames, [&](long long i, int c) {
             return (c ? -amplitude : amplitude)
-                * static_cast<float>(std::cos(2.0 * std::numbers::pi * double(i) / 100.0));
+                * static_cast<float>(std::cos(2.0 * std::numbers::pi * double(i) / period + start));
         });
         QVERIFY(write(path("cut.wav"), audio, kFloatWav));
         loopjoin::stJoin before;
@@ -181,7 +193,8 @@ private Q_SLOTS:
                 QCOMPARE(result.samples[static_cast<std::size_t>(i * 2 + c)],
                     audio.samples[static_cast<std::size_t>(i * 2 + c)]);
         for (const float x : result.samples)
-            QVERIFY(std::fabs(x) <= 1.0f);
+            QVERIFY2(std::fabs(x) <= amplitude + 1e-6f, qPrintable(QString::number(x)));
+        QCOMPARE(std::fabs(result.samples[0]) > 0.1f * amplitude, meetsHalfWay);
     }
 };
 
