@@ -268,6 +268,30 @@ private Q_SLOTS:
         QVERIFY(prompter->asked.isEmpty());
     }
 
+    // An edit lets go of the loop, replaces its file under the same name and publishes it again:
+    // the player and its labels then know the new audio, not the one they had loaded.
+    void editedFileIsLoadedAgain()
+    {
+        const QString file = path(QStringLiteral("edited.wav"));
+        QVERIFY(writeWav(file, 2, 44100, [](long long i, int) { return sine(i, 440.0, 0.3); }));
+        stDeviceData before = details(file, 1.0F);
+        m_view->setCurrentSource(&before, false);
+        JPlayer* player = m_view->player();
+        QTRY_VERIFY_WITH_TIMEOUT(player->duration() > 900, kWait);
+
+        stDeviceData none;
+        m_view->setCurrentSource(&none, false);
+        QVERIFY(player->currentFile().isEmpty());
+        QVERIFY(writeWav(
+            file + QStringLiteral(".new"), 2, 88200, [](long long i, int) { return sine(i, 440.0, 0.3); }));
+        QVERIFY(QFile::remove(file) && QFile::rename(file + QStringLiteral(".new"), file));
+
+        stDeviceData after = details(file, 2.0F);
+        m_view->setCurrentSource(&after, false);
+        QTRY_VERIFY_WITH_TIMEOUT(player->duration() > 1900, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(m_view->totalLabel()->text(), QStringLiteral("0:02.00"), kWait);
+    }
+
     // Round and round: with repeat on, the end is never reached.
     void repeatPlaysRoundAndRound()
     {

@@ -216,6 +216,9 @@ void JWaveformView::setCurrentSource(stDeviceData* pLoopDetails, bool bInDevice)
         m_pPlayer->stop();
     setEnabled(!path.isEmpty());
     if (path.isEmpty()) {
+        // The player lets go of the file too: an edit replaces it under the same name, and the
+        // player takes the same name again for the audio it already knows.
+        m_pPlayer->setSource(QString());
         resetDisplay();
         return;
     }
