@@ -268,26 +268,37 @@ private Q_SLOTS:
         QVERIFY(prompter->asked.isEmpty());
     }
 
-    // An edit lets go of the loop, replaces its file under the same name and publishes it again:
-    // the player and its labels then know the new audio, not the one they had loaded.
-    void editedFileIsLoadedAgain()
+    // New audio under the loaded name: an edit lets go of the loop first, a paste onto the
+    // selected pedal slot does not. Either way the player, its labels and the name follow the new
+    // loop, not the audio they had loaded.
+    void replacedFileIsLoadedAgain_data()
     {
+        QTest::addColumn<bool>("letGoFirst");
+        QTest::newRow("an edit") << true;
+        QTest::newRow("a paste over the shown loop") << false;
+    }
+    void replacedFileIsLoadedAgain()
+    {
+        QFETCH(bool, letGoFirst);
         const QString file = path(QStringLiteral("edited.wav"));
         QVERIFY(writeWav(file, 2, 44100, [](long long i, int) { return sine(i, 440.0, 0.3); }));
-        stDeviceData before = details(file, 1.0F);
+        stDeviceData before = details(file, 1.0F, 2, QStringLiteral("Old"));
         m_view->setCurrentSource(&before, false);
         JPlayer* player = m_view->player();
         QTRY_VERIFY_WITH_TIMEOUT(player->duration() > 900, kWait);
 
-        stDeviceData none;
-        m_view->setCurrentSource(&none, false);
-        QVERIFY(player->currentFile().isEmpty());
-        QVERIFY(writeWav(
-            file + QStringLiteral(".new"), 2, 88200, [](long long i, int) { return sine(i, 440.0, 0.3); }));
-        QVERIFY(QFile::remove(file) && QFile::rename(file + QStringLiteral(".new"), file));
+        if (letGoFirst) {
+            stDeviceData none;
+            m_view->setCurrentSource(&none, false);
+            QVERIFY(player->currentFile().isEmpty());
+        }
+        const QString fresh = file + QStringLiteral(".new");
+        QVERIFY(writeWav(fresh, 2, 88200, [](long long i, int) { return sine(i, 440.0, 0.3); }));
+        QVERIFY(QFile::remove(file) && QFile::rename(fresh, file));
 
-        stDeviceData after = details(file, 2.0F);
+        stDeviceData after = details(file, 2.0F, 2, QStringLiteral("New"));
         m_view->setCurrentSource(&after, false);
+        QCOMPARE(m_view->nameLabel()->text(), QStringLiteral("02 New"));
         QTRY_VERIFY_WITH_TIMEOUT(player->duration() > 1900, kWait);
         QTRY_COMPARE_WITH_TIMEOUT(m_view->totalLabel()->text(), QStringLiteral("0:02.00"), kWait);
     }

@@ -32,6 +32,20 @@ QString slashed(QString strPath)
 {
     return strPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
+
+// Tells one version of a file from the next written under its name.
+QString stamp(const QString& strPath)
+{
+    const QFileInfo info(strPath);
+    return QStringLiteral("%1 %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+}
+
+QString nameText(const stLoop& loop)
+{
+    return loop.iLoopNumber != 0
+        ? QStringLiteral("%1 %2").arg(loop.iLoopNumber, 2, 10, QLatin1Char('0')).arg(loop.strName)
+        : loop.strName;
+}
 } // namespace
 
 JWaveformView::JWaveformView(const QString& strTitle, QWidget* pParent, Qt::WindowFlags flags)
@@ -200,15 +214,15 @@ void JWaveformView::setCurrentSource(stDeviceData* pLoopDetails, bool bInDevice)
     const QString path = single ? slashed(details.listLoops.first().strFilePath) : QString();
     const QString current = m_pPlayer->currentFile();
 
-    if (single) {
+    if (single && isEnabled() && !current.isEmpty() && stamp(current) == m_strLoadedStamp) {
+        // The loop already loaded (it may be playing) stays, under the name its row has now.
         const stLoop& loop = details.listLoops.first();
-        if (!bInDevice && current.compare(path, Qt::CaseInsensitive) == 0 && !current.isEmpty()) {
-            if (isEnabled())
-                return;
-        } else if (bInDevice && !loop.strTempPath.isEmpty() && QFileInfo(loop.strTempPath).isFile()
-            && current.compare(slashed(loop.strTempPath), Qt::CaseInsensitive) == 0) {
-            if (isEnabled())
-                return;
+        const bool same = bInDevice ? !loop.strTempPath.isEmpty()
+                && current.compare(slashed(loop.strTempPath), Qt::CaseInsensitive) == 0
+                                    : current.compare(path, Qt::CaseInsensitive) == 0;
+        if (same) {
+            m_pNameLabel->setText(nameText(loop));
+            return;
         }
     }
 
@@ -230,9 +244,7 @@ void JWaveformView::setCurrentSource(stDeviceData* pLoopDetails, bool bInDevice)
         JPrompter::information(pMainWindow, QString(), tr("Cannot play selected loop."));
         return;
     }
-    m_pNameLabel->setText(loop.iLoopNumber != 0
-            ? QStringLiteral("%1 %2").arg(loop.iLoopNumber, 2, 10, QLatin1Char('0')).arg(loop.strName)
-            : loop.strName);
+    m_pNameLabel->setText(nameText(loop));
 
     QString local = path;
     if (bInDevice) {
@@ -245,7 +257,10 @@ void JWaveformView::setCurrentSource(stDeviceData* pLoopDetails, bool bInDevice)
             return;
         }
     }
+    if (local == current)
+        m_pPlayer->setSource(QString()); // new audio under the loaded name: load it afresh
     m_pPlayer->setSource(local);
+    m_strLoadedStamp = stamp(local);
     m_pSeekBar->setCurrentSource(local);
     updateTime();
 }

@@ -56,6 +56,8 @@ private:
     QString fetchPedalLoop(const stDeviceData& details, const stLoop& loop, const QString& strDevicePath);
 
     JPlayer* m_pPlayer = nullptr;
+    // Size and time of the file the player was given, to tell new audio under the same name.
+    QString m_strLoadedStamp;
     QLabel* m_pPositionLabel = nullptr;
     QLabel* m_pTotalLabel = nullptr;
     QLabel* m_pNameLabel = nullptr;
