@@ -1,9 +1,9 @@
 // Copy of a 20-loop list (30 s stereo loops, a third of them needing conversion) onto the
 // simulated pedal as the user runs it (pre-flight check, worker, safe slot writes, device rows),
 // with full verification over filled slots, with size-only verification over filled slots, and
-// with full verification onto empty slots (no snapshots). Baseline in the same run: the bare
-// uploads of the same files, as sent, through the client, taken before and after the copies of
-// each run (the machine's load drifts); each ratio is taken within its run.
+// with full and with size-only verification onto empty slots (no snapshots). Baseline in the same run: the
+// bare uploads of the same files, as sent, through the client, taken before and after the copies of each run
+// (the machine's load drifts); each ratio is taken within its run.
 //
 // The bare downloads of the same files are measured too: a filled slot is read once for its
 // snapshot and a full check reads the written loop back, so "the transfers alone" of a case is
@@ -218,10 +218,12 @@ int main(int argc, char** argv)
     QList<double> empty;
     QList<double> full;
     QList<double> sizeOnly;
+    QList<double> emptySize;
     // Per run: each case over the mean of the run's two baselines, and over its transfers alone.
     QList<double> emptyRatio;
     QList<double> fullRatio;
     QList<double> sizeRatio;
+    QList<double> emptySizeRatio;
     QList<double> emptyAbove;
     QList<double> fullAbove;
     QList<double> sizeAbove;
@@ -235,9 +237,11 @@ int main(int argc, char** argv)
         sizeOnly << copy(E_VERIFY_SIZE_ONLY);
         reads << bareReads();
         emptyMemory(sim);
+        emptySize << copy(E_VERIFY_SIZE_ONLY);
+        emptyMemory(sim);
         const double after = bare();
         if (before < 0 || after < 0 || reads.last() < 0 || empty.last() < 0 || full.last() < 0
-            || sizeOnly.last() < 0) {
+            || sizeOnly.last() < 0 || emptySize.last() < 0) {
             std::fprintf(stderr, "a run failed\n");
             return 1;
         }
@@ -247,6 +251,7 @@ int main(int argc, char** argv)
         emptyRatio << empty.last() / b;
         fullRatio << full.last() / b;
         sizeRatio << sizeOnly.last() / b;
+        emptySizeRatio << emptySize.last() / b;
         emptyAbove << empty.last() / (b + r);
         fullAbove << full.last() / (b + 2 * r);
         sizeAbove << sizeOnly.last() / (b + r);
@@ -266,6 +271,8 @@ int main(int argc, char** argv)
         median(sizeOnly), median(sizeRatio), median(sizeAbove));
     std::printf("  full verification, no snapshots:   %8.1f ms  %8.2fx  %8.2fx  (upload + 1 read)\n",
         median(empty), median(emptyRatio), median(emptyAbove));
+    std::printf("  size-only, no snapshots:           %8.1f ms  %8.2fx  %8.2fx  (upload)\n",
+        median(emptySize), median(emptySizeRatio), median(emptySizeRatio));
     std::printf("  (the conversions alone, measured once: %.1f ms)\n", convertMs);
     return 0;
 }
