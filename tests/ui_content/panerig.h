@@ -87,22 +87,28 @@ struct ContentPaneRig {
         for (int slot = 1; slot <= 200; ++slot)
             rows << fx->addDeviceSlot(pedal->sim().devicePath(), model, true, slot);
         node = std::make_unique<FakeNode>(model, pedal->sim().devicePath(), false);
-        const int source = fx->addLibraryLoop(strName, strFile);
         Q_EMIT resources->clickedMemoryInternal(node.get());
+        return writeLoop(rows, iSlot, strName, strFile) ? rows : QList<int>();
+    }
+
+    // One more loop written into internal slot `iSlot` of the plugged-in pedal, as above.
+    bool writeLoop(const QList<int>& rows, int iSlot, const QString& strName, const QString& strFile)
+    {
+        const int source = fx->addLibraryLoop(strName, strFile);
         QSqlQuery query(dbm->database());
         query.prepare(QStringLiteral("SELECT * FROM loops WHERE id=?"));
         query.addBindValue(source);
         if (!query.exec() || !query.next())
-            return {};
+            return false;
         QSqlRecord library = query.record();
         QSqlRecord target = pane->firstModel()->record(pane->firstModel()->rowOfId(rows[iSlot - 1]));
         stDeviceData device;
-        device.strDeviceName = model;
+        device.strDeviceName = QStringLiteral("Tarvo Kiro ZR");
         device.bInternal = true;
         QString error;
         if (!devicewrite::writeToDevice(device, library, target, error))
-            return {};
+            return false;
         pane->refreshViews();
-        return rows;
+        return true;
     }
 };

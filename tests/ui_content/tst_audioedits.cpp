@@ -453,28 +453,39 @@ private Q_SLOTS:
         }
     }
 
-    // Match Loudness on a pedal loop: the new audio reaches the pedal through the snapshotting
-    // write between the loop-update commands; no question about files, and the row stays as it was.
-    void matchLoudnessOfAPedalLoop()
+    // Match Loudness on two pedal loops: the new audio reaches the pedal through the
+    // snapshotting write between the loop-update commands, both old loops in one snapshot set;
+    // no question about files, and the rows stay as they were.
+    void matchLoudnessOfPedalLoops()
     {
-        const QString file = tone(QStringLiteral("riff.wav"), 0.05F, 44100, 2);
-        const int id = pedalLoop({}, file);
-        QVERIFY(id > 0);
-        const QSqlRecord rowBefore = row(id);
+        const QList<int> ids = m_rig.plugInWithLoop(
+            {}, 1, QStringLiteral("Riff"), tone(QStringLiteral("riff.wav"), 0.05F, 44100, 2));
+        QVERIFY(!ids.isEmpty());
+        QVERIFY(
+            m_rig.writeLoop(ids, 2, QStringLiteral("Pad"), tone(QStringLiteral("pad.wav"), 0.5F, 44100, 2)));
+        select({model()->rowOfId(ids[0]), model()->rowOfId(ids[1])});
+        const QSqlRecord firstBefore = row(ids[0]);
+        const QSqlRecord secondBefore = row(ids[1]);
         const int setsBefore = SnapshotStore().list().size();
 
         JLoudnessDialog::setRunner([](JLoudnessDialog&) { return int(QDialog::Accepted); });
         edits()->matchLoudness();
 
         QVERIFY2(prompter().asked.isEmpty(), qPrintable(prompter().asked.value(0).strText));
-        loudness::stLoudness measured;
-        QVERIFY(loudness::measure(pedalAudio(), measured));
-        QVERIFY2(std::fabs(measured.dIntegratedLufs + 16.0) <= 0.2,
-            qPrintable(QString::number(measured.dIntegratedLufs)));
-        QCOMPARE(audiofixture::read(pedalAudio()).frames(), 44100LL);
-        QCOMPARE(row(id), rowBefore);
+        for (int slot : {1, 2}) {
+            const QString audio = m_rig.pedal->slotFolder(true, slot) + QStringLiteral("/PhraseA/phrase.wav");
+            loudness::stLoudness measured;
+            QVERIFY(loudness::measure(audio, measured));
+            QVERIFY2(std::fabs(measured.dIntegratedLufs + 16.0) <= 0.2,
+                qPrintable(QString::number(measured.dIntegratedLufs)));
+            QCOMPARE(audiofixture::read(audio).frames(), 44100LL);
+        }
         QVERIFY2(m_rig.pedal->bracketProblem(1).isEmpty(), qPrintable(m_rig.pedal->bracketProblem(1)));
-        QCOMPARE(SnapshotStore().list().size(), setsBefore + 1);
+        QCOMPARE(row(ids[0]), firstBefore);
+        QCOMPARE(row(ids[1]), secondBefore);
+        const QList<SnapshotStore::stSet> sets = SnapshotStore().list();
+        QCOMPARE(sets.size(), setsBefore + 1);
+        QCOMPARE(sets.last().manifest.slots.size(), 2);
     }
 
     // Smooth Loop Join on a loop that clicks at its join leaves the length to the frame and the

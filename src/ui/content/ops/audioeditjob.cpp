@@ -3,7 +3,9 @@
 #include "audio/loopjoin.h"
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
+#include "device/snapshotstore.h"
 #include "ui/content/ops/devicewrite.h"
+#include "ui/content/ops/writesettings.h"
 #include "ui/worker/jbgthread.h"
 
 #include <QCoreApplication>
@@ -47,6 +49,8 @@ void runJob(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
     const int count = static_cast<int>(job->lstSteps.size());
     int failed = 0;
     QStringList errors;
+    // The pedal loops one job changes are kept in one snapshot set, restored together.
+    SnapshotStore store = writesettings::snapshotStore();
     for (int i = 0; i < count; ++i) {
         stStep& step = job->lstSteps[i];
         if (worker.isCancelRequested()) {
@@ -60,7 +64,7 @@ void runJob(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
             devicewrite::fileProgressCallback((i * 100 + iPercent) / count, name.constData());
             return !worker.isCancelRequested();
         };
-        if (!runStep(step, progress)) {
+        if (!runStep(step, progress, &store)) {
             ++failed;
             errors << step.strError;
         }
@@ -95,7 +99,7 @@ void install()
     JBgThread::setOperation(JBgThread::E_MULTIPLY, &runMultiply);
 }
 
-bool runStep(stStep& step, const NormLibProgress& progress)
+bool runStep(stStep& step, const NormLibProgress& progress, SnapshotStore* pStore)
 {
     if (step.bReadFirst) {
         JDeviceInterface* facade = JDeviceInterface::GetInstance();
@@ -142,7 +146,8 @@ bool runStep(stStep& step, const NormLibProgress& progress)
     }
     QString why;
     if (step.bSendToPedal
-        && devicewrite::writeToDeviceLoopOnly(step.strResult, step.strDevicePath, step.eVerify, &why) != 0) {
+        && devicewrite::writeToDeviceLoopOnly(step.strResult, step.strDevicePath, step.eVerify, &why, pStore)
+            != 0) {
         QFile::remove(step.strResult);
         step.strError = tr("“%1” could not be written to the pedal: %2").arg(step.strName, why);
         return false;

@@ -50,7 +50,7 @@ struct stJob {
 void install();
 
 // Runs one step on the calling thread; false with strError set when it failed or was stopped.
-bool runStep(stStep& step, const NormLibProgress& progress);
+bool runStep(stStep& step, const NormLibProgress& progress, SnapshotStore* pStore = nullptr);
 
 // A working name for the result of editing `strTarget`: beside it, hidden, with its extension
 // (which picks the format the result is written in).

@@ -21,6 +21,7 @@
 #include <QUuid>
 
 #include <atomic>
+#include <optional>
 
 namespace devicewrite {
 
@@ -248,8 +249,8 @@ bool writeToDevice(
     return stored;
 }
 
-int writeToDeviceLoopOnly(
-    const QString& strLocal, const QString& strRemote, E_VERIFY_WRITES eVerify, QString* pError)
+int writeToDeviceLoopOnly(const QString& strLocal, const QString& strRemote, E_VERIFY_WRITES eVerify,
+    QString* pError, SnapshotStore* pStore)
 {
     J_TRACE();
     const auto fail = [pError](const QString& strWhy) {
@@ -272,8 +273,10 @@ int writeToDeviceLoopOnly(
     int slot = 0;
     if (!slotfolder::isSlotName(slotName, &slot))
         return fail(tr("“%1” is not a loop of the pedal.").arg(strRemote));
-    SnapshotStore store = writesettings::snapshotStore();
-    SafeSlotWriter writer(*facade, store, eVerify);
+    std::optional<SnapshotStore> own;
+    if (pStore == nullptr)
+        own.emplace(writesettings::snapshotStore());
+    SafeSlotWriter writer(*facade, pStore != nullptr ? *pStore : *own, eVerify);
     QString error;
     bool internal = true;
     QString base;

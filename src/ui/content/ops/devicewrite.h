@@ -11,6 +11,8 @@ class JContentView;
 // Writing loops from the content pane onto a slot of a pedal memory (E_SAVE_TO_DEVICE), and
 // replacing only the audio of a loop on the pedal (E_SAVE_TO_DEVICE_LOOP_ONLY). Both run on the
 // worker and change the slot only through the safe slot write.
+class SnapshotStore;
+
 namespace devicewrite {
 
 // Plugs both operations into the worker and makes the pane's progress reach its dialogs.
@@ -24,8 +26,10 @@ bool writeToDevice(stDeviceData& device, QSqlRecord& source, QSqlRecord& target,
 
 // Replaces the audio file at `strRemote` ("…/PatchNN/PhraseA/phrase.wav") by `strLocal`; the
 // rest of the slot stays. 0 on success, -1 on failure, with the reason in `pError` when given.
+// The slot's old state goes into `pStore`'s current snapshot set when given (one set for the
+// loops of one job), else into a set of its own.
 int writeToDeviceLoopOnly(const QString& strLocal, const QString& strRemote,
-    E_VERIFY_WRITES eVerify = E_VERIFY_FULL, QString* pError = nullptr);
+    E_VERIFY_WRITES eVerify = E_VERIFY_FULL, QString* pError = nullptr, SnapshotStore* pStore = nullptr);
 
 // Progress handed to the device facade and the audio operations; they reach the pane's
 // progress signal, which the worker relays to its dialog.
