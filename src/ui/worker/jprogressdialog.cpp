@@ -370,8 +370,12 @@ void JProgressDialog::onProgress(int iPercentage, QString strText)
 {
     J_TRACE();
     m_pProgressBar->setValue(iPercentage);
-    if (!strText.isEmpty())
+    // Every percent of a transfer arrives with the same name: laying the text out anew each
+    // time cost the GUI thread more than the transfer's own bookkeeping.
+    if (!strText.isEmpty() && strText != m_strShownText) {
+        m_strShownText = strText;
         m_pTextEdit->setHtml(strText);
+    }
 }
 
 void JProgressDialog::onProgress(bool bFinished)

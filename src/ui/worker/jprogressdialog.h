@@ -89,6 +89,7 @@ private:
     JBgThread* m_pWorker = nullptr;
     QVBoxLayout* m_pLayout = nullptr;
     JTextEdit* m_pTextEdit = nullptr;
+    QString m_strShownText; // the last text a progress report put in m_pTextEdit
     QProgressBar* m_pProgressBar = nullptr;
     QLabel* m_pAnimationLabel = nullptr;
     QMovie* m_pMovie = nullptr;
