@@ -38,12 +38,13 @@ PairBundle::PairBundle(const FixedRateConverter120dB::Plan& plan, int channels)
     if (m_plan.bPrefilter)
         m_prefilter.tune(tunedCoefs(m_plan.fPrefilterStopRadians), 0);
     // The front runs the halvings and the anti-alias low-pass, the back the interpolation, in one
-    // pass on one thread. With a second thread and nothing else for the front (up-conversion), the
-    // front also takes the first doubling, or the first two of an 8x interpolation, so that the
-    // threads share the work.
-    m_bFrontDoubles = m_halvings.empty() && !m_plan.bPrefilter
-        && m_plan.eFirstStage != FixedRateConverter120dB::Plan::Stage::None && audiothreads::limit() >= 2;
-    m_bFrontQuadruples = m_bFrontDoubles && m_plan.eFirstStage == FixedRateConverter120dB::Plan::Stage::Up8;
+    // pass on one thread. With a second thread the front also takes the first doubling, and for a
+    // plain 8x up-conversion (nothing else in front) the second one too, so that the threads share
+    // the work about equally.
+    m_bFrontDoubles
+        = m_plan.eFirstStage != FixedRateConverter120dB::Plan::Stage::None && audiothreads::limit() >= 2;
+    m_bFrontQuadruples = m_bFrontDoubles && m_halvings.empty() && !m_plan.bPrefilter
+        && m_plan.eFirstStage == FixedRateConverter120dB::Plan::Stage::Up8;
     if (m_plan.fFractionalRatio > 0.0f)
         m_fStep = 1.0f / m_plan.fFractionalRatio;
     const auto limit = static_cast<std::size_t>(m_plan.uInputBlockLimit);
@@ -213,6 +214,10 @@ void PairBundle::RunFront(const float* const* inputs, unsigned long count)
             source = target;
             target = target == m_ping.data() ? m_pong.data() : m_ping.data();
         }
+        if (m_bFrontDoubles && m_plan.bPrefilter) {
+            m_prefilter.run(source, k, m_prefiltered.data());
+            source = m_prefiltered.data();
+        }
         if (m_bFrontQuadruples) {
             pairkernels::up4(m_kc3, m_kc2, source, k, m_front.data() + 4 * written);
         } else if (m_bFrontDoubles) {
@@ -284,7 +289,7 @@ unsigned long PairBundle::Interpolate(
             stagedCount = (m_plan.eFirstStage == Stage::Up4 ? 4 : 8) * n;
         }
     } else {
-        // The front has run the anti-alias low-pass.
+        // The front has run the anti-alias low-pass, or nothing.
         const v2* source = staged;
         if (m_plan.eFirstStage != Stage::None) {
             const unsigned long factor

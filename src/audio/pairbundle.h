@@ -14,8 +14,8 @@
 // (see pairkernels.h). Each channel's samples are those of its own FixedRateConverter120dB.
 //
 // A long call runs as a pipeline on two threads: a helper takes the input through the rate
-// halvings and the anti-alias low-pass (the front), while the calling thread interpolates and
-// takes the samples the front has finished (the back). The two halves share no state.
+// halvings, the anti-alias low-pass and the first doubling (the front), while the calling thread
+// interpolates the samples the front has finished (the back). The two halves share no state.
 class PairBundle {
 public:
     PairBundle(const FixedRateConverter120dB::Plan& plan, int channels);
