@@ -9,6 +9,17 @@
 #include <system_error>
 #include <thread>
 
+// The stages' arithmetic is built twice, for any x86-64 and for processors with AVX2 and FMA, and
+// the build for the processor at hand is picked when the program loads. Fused multiply-adds halve
+// the operations of the all-pass and biquad recurrences and shorten their latency; they round once
+// where separate operations round twice, so the two builds' samples differ in the last bits.
+// Everything the two functions call is inlined into each build.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define LOOPDESK_STAGE_BUILDS __attribute__((target_clones("arch=x86-64-v3", "default"), flatten))
+#else
+#define LOOPDESK_STAGE_BUILDS
+#endif
+
 namespace {
 constexpr unsigned long kChunk = FixedRateConverter120dB::kBufferSize;
 constexpr unsigned long kSlice = 512; // as the scalar interpolators
@@ -184,7 +195,7 @@ PairBundle::~PairBundle()
     m_helper.join();
 }
 
-void PairBundle::RunFront(const float* const* inputs, unsigned long count)
+LOOPDESK_STAGE_BUILDS void PairBundle::RunFront(const float* const* inputs, unsigned long count)
 {
     unsigned long written = 0;
     for (unsigned long start = 0; start < count; start += kFrontPiece) {
@@ -252,7 +263,7 @@ unsigned long PairBundle::RunBack(float* const* outputs, unsigned long offset)
     return total;
 }
 
-unsigned long PairBundle::Interpolate(
+LOOPDESK_STAGE_BUILDS unsigned long PairBundle::Interpolate(
     unsigned long position, unsigned long n, float* const* outputs, unsigned long offset)
 {
     using Stage = FixedRateConverter120dB::Plan::Stage;
@@ -303,7 +314,10 @@ unsigned long PairBundle::Interpolate(
                     pairkernels::up2(m_kc3, source + done, s, m_stage2x.data());
                     pairkernels::upOuter(m_kc2, pairkernels::kKc2, m_stage2x.data(), 2 * s, out);
                 } else {
-                    pairkernels::up8(m_kc3, m_kc2, m_kc1, source + done, s, out);
+                    // kc3 in a pass of its own, then kc2 and kc1 in one: faster than all three in
+                    // one pass, whose longer chains of dependent steps keep fewer samples in flight.
+                    pairkernels::up2(m_kc3, source + done, s, m_stage2x.data());
+                    pairkernels::up4Outer(m_kc2, m_kc1, m_stage2x.data(), 2 * s, out);
                 }
                 done += s;
             }

@@ -158,37 +158,6 @@ inline void up4(Kc3Chain& first, Kc2Chain& middle, const v2* in, unsigned long n
     middle = c2;
 }
 
-// The whole 8x interpolation (kc3, kc2, kc1) in one pass, skewed in the same way: the kc3 step of the
-// next input comes before the kc2 and kc1 steps of this one.
-inline void up8(Kc3Chain& first, Kc2Chain& middle, Kc1Chain& outer, const v2* in, unsigned long n, v2* out)
-{
-    if (n == 0)
-        return;
-    Kc3Chain c3 = first;
-    Kc2Chain c2 = middle;
-    Kc1Chain c1 = outer;
-    auto doubled = [&](unsigned long i) {
-        const v2 xe = in[i] + halfband::kEpsilon;
-        return c3.run(join(xe, xe), kKc3);
-    };
-    auto rest = [&](v4 r3, v2* o) {
-        const v4 a = c2.run(join(low(r3), low(r3)), kKc2);
-        const v4 b = c2.run(join(high(r3), high(r3)), kKc2);
-        outerOfPair(c1, a, o);
-        outerOfPair(c1, b, o + 4);
-    };
-    v4 r3 = doubled(0);
-    for (unsigned long i = 0; i + 1 < n; ++i) {
-        const v4 next = doubled(i + 1);
-        rest(r3, out + 8 * i);
-        r3 = next;
-    }
-    rest(r3, out + 8 * (n - 1));
-    first = c3;
-    middle = c2;
-    outer = c1;
-}
-
 // stagekernels::fractional for pairs, two output points at a time in the halves of one vector (each
 // half computes what the pair kernel would), so that the polynomial's arithmetic fills all lanes.
 inline unsigned long fractional(double& position, float step,
