@@ -11,7 +11,8 @@
 #include <vector>
 
 // One or two channels through the same conversion, as pairs in the halves of 4-float vectors
-// (see pairkernels.h). Each channel's samples are those of its own FixedRateConverter120dB.
+// (see pairkernels.h). Each channel's samples are those of its own FixedRateConverter120dB, up
+// to rounding where the processor has fused multiply-adds, and the same bits on one thread or two.
 //
 // A long call runs as a pipeline on two threads: a helper takes the input through the rate
 // halvings, the anti-alias low-pass and the first doubling (the front), while the calling thread

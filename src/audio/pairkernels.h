@@ -12,8 +12,8 @@
 // work: a stream sample is a pair (channel 0, channel 1), and the two halves of a vector hold
 // two filters that need not wait for each other (the upper and lower chain of a half-band set,
 // or two neighbouring sections of the skewed anti-alias cascade). Every lane performs the
-// operations of the single-channel kernels in stagekernels.h in the same order, so the samples
-// are the same bits.
+// operations of the single-channel kernels in stagekernels.h in the same order; built with fused
+// multiply-adds (see pairbundle.cpp) the samples differ from theirs in the rounding only.
 namespace pairkernels {
 
 using v2 = float __attribute__((vector_size(8)));
@@ -113,7 +113,7 @@ inline void outerOfPair(Kc1Chain& c1, v4 r, v2* out)
 
 // kc2 then kc1 in one pass: every input x of the 2x stream gives U1(U2(x)), L1(U2(x)), U1(L2(x)),
 // L1(L2(x)). Each chain sees its samples in the order of two separate passes, so the samples are
-// the same bits; the kc2 step of the next input is issued before the kc1 steps of this one, so that
+// those of two passes; the kc2 step of the next input is issued before the kc1 steps of this one, so that
 // the recurrences of the two sets overlap instead of running one after the other.
 inline void up4Outer(Kc2Chain& middle, Kc1Chain& outer, const v2* in, unsigned long n, v2* out)
 {
