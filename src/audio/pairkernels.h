@@ -324,7 +324,7 @@ private:
             in[j] = __builtin_shufflevector(s.y[j - 1], s.y[j], 2, 3, 4, 5);
 #pragma GCC unroll 8
         for (std::size_t j = 0; j < kVectors; ++j) {
-            const v4 w = in[j] + (1e-12f + c.a1[j] * s.w1[j] + c.a2[j] * s.w2[j]);
+            const v4 w = in[j] + (1e-12f + c.a2[j] * s.w2[j] + c.a1[j] * s.w1[j]);
             s.y[j] = c.b0[j] * w + (c.b1[j] * s.w1[j] + c.b2[j] * s.w2[j]);
             s.w2[j] = s.w1[j];
             s.w1[j] = w;
