@@ -13,8 +13,8 @@
 // the build for the processor at hand is picked when the program loads. Fused multiply-adds halve
 // the operations of the all-pass and biquad recurrences and shorten their latency; they round once
 // where separate operations round twice, so the two builds' samples differ in the last bits.
-// Everything the two functions call is inlined into each build. The pick runs while the program
-// is being linked, before ThreadSanitizer's runtime could serve its instrumented code, so a
+// Everything the two functions call is inlined into each build. The pick runs while the dynamic
+// loader relocates the program, before ThreadSanitizer's runtime can serve instrumented code, so a
 // ThreadSanitizer build has the one for any x86-64 only.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define LOOPDESK_STAGE_BUILDS __attribute__((target_clones("arch=x86-64-v3", "default"), flatten))
