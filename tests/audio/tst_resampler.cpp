@@ -218,6 +218,7 @@ private Q_SLOTS:
         std::vector<float> framesIn;
         std::vector<float> framesOut(2 * capacity);
         std::vector<float> expected(capacity);
+        std::vector<std::vector<float>> streamed(channels);
         float worst = 0.0f;
         QRandomGenerator rng(5);
         for (std::size_t in = 0; in < x[0].size();) {
@@ -252,10 +253,30 @@ private Q_SLOTS:
                         QVERIFY(got[k][i] == expected[i]);
                     worst = std::max(worst, std::abs(got[k][i] - expected[i]));
                 }
+                streamed[k].insert(streamed[k].end(), got[k].begin(), got[k].begin() + long(produced));
             }
             in += n;
         }
         QVERIFY2(worst <= 2e-5f, qPrintable(QString::number(worst)));
+
+        // The whole input in one call: the same samples, up to the interpolator's read position,
+        // which is rebased per call.
+        NormLibSetThreadLimit(2);
+        ChannelBundle once(ratio, channels);
+        std::vector<std::vector<float>> whole(channels, std::vector<float>(2 * capacity + 64));
+        const float* inputs[3] {};
+        float* outputs[3] {};
+        for (int c = 0; c < channels; ++c) {
+            inputs[c] = x[std::size_t(c)].data();
+            outputs[c] = whole[std::size_t(c)].data();
+        }
+        QCOMPARE(std::size_t(once.Process(inputs, x[0].size(), outputs)), streamed[0].size());
+        for (int c = 0; c < channels; ++c) {
+            for (std::size_t i = 0; i < streamed[0].size(); ++i) {
+                if (std::abs(whole[std::size_t(c)][i] - streamed[std::size_t(c)][i]) > 1e-5f)
+                    QFAIL(qPrintable(QStringLiteral("channel %1, sample %2").arg(c).arg(i)));
+            }
+        }
     }
 
     void resetEqualsFreshConverter()
