@@ -58,6 +58,11 @@ PairBundle::PairBundle(const FixedRateConverter120dB::Plan& plan, int channels)
         = m_plan.eFirstStage != FixedRateConverter120dB::Plan::Stage::None && audiothreads::limit() >= 2;
     m_bFrontQuadruples = m_bFrontDoubles && m_halvings.empty() && !m_plan.bPrefilter
         && m_plan.eFirstStage == FixedRateConverter120dB::Plan::Stage::Up8;
+    // A back that only copies (a plain doubling, the halvings alone, no change of rate) gains
+    // nothing from a thread of its own and pays for the hand-over.
+    using Stage = FixedRateConverter120dB::Plan::Stage;
+    m_bBackWorks = m_plan.fFractionalRatio > 0.0f || m_plan.eFirstStage == Stage::Up4
+        || m_plan.eFirstStage == Stage::Up8 || (m_plan.eFirstStage == Stage::Up2 && !m_bFrontDoubles);
     if (m_plan.fFractionalRatio > 0.0f)
         m_fStep = 1.0f / m_plan.fFractionalRatio;
     const auto limit = static_cast<std::size_t>(m_plan.uInputBlockLimit);
@@ -133,7 +138,7 @@ unsigned long PairBundle::ProcessBatch(const float* const* inputs, unsigned long
     }
     m_uFrontReady.store(0, std::memory_order_relaxed);
 
-    if (count <= kFrontPiece || !StartHelper()) {
+    if (count <= kFrontPiece || !m_bBackWorks || !StartHelper()) {
         RunFront(inputs, count);
         return RunBack(outputs, 0);
     }

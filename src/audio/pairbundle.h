@@ -16,7 +16,8 @@
 //
 // A long call runs as a pipeline on two threads: a helper takes the input through the rate
 // halvings, the anti-alias low-pass and the first doubling (the front), while the calling thread
-// interpolates the samples the front has finished (the back). The two halves share no state.
+// interpolates the samples the front has finished (the back), unless the back would only copy them
+// out. The two halves share no state.
 class PairBundle {
 public:
     PairBundle(const FixedRateConverter120dB::Plan& plan, int channels);
@@ -66,6 +67,7 @@ private:
     pairkernels::PairedPrefilter<kSections> m_prefilter;
     bool m_bFrontDoubles = false; // the front also runs the first doubling
     bool m_bFrontQuadruples = false; // ... and the second, of an 8x interpolation
+    bool m_bBackWorks = false; // the back has more to do than copying the front's samples out
     pairkernels::Kc3Chain m_kc3;
     pairkernels::Kc2Chain m_kc2;
     pairkernels::Kc1Chain m_kc1;
