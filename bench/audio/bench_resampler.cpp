@@ -5,7 +5,7 @@
 //
 //   bench_resampler [--seconds S] [--runs N] [--quality-only]
 #include "../../tests/audio/toneanalysis.h"
-#include "audio/fixedrateconverter.h"
+#include "audio/channelbundle.h"
 #include "audio/normlib.h"
 
 #include <QDir>
@@ -136,13 +136,16 @@ toneanalysis::Converter monoSoxr(double inRate, double outRate)
     };
 }
 
+// Ours through the pair path, which converts every file of one or two channels.
 toneanalysis::Converter monoOwn(double inRate, double outRate)
 {
     const float ratio = static_cast<float>(outRate / inRate);
     return [ratio](const std::vector<float>& x) {
-        FixedRateConverter120dB c(ratio);
+        ChannelBundle bundle(ratio, 1);
         std::vector<float> y(static_cast<std::size_t>(static_cast<double>(x.size()) * ratio) + 64);
-        y.resize(c.Process(x.data(), static_cast<unsigned long>(x.size()), y.data()));
+        const float* in[] = {x.data()};
+        float* out[] = {y.data()};
+        y.resize(bundle.Process(in, static_cast<unsigned long>(x.size()), out));
         return y;
     };
 }
@@ -152,6 +155,7 @@ struct Quality {
     double aliasDbFs = -999.0;
     double thdnDb = -999.0; // tones up to 15 kHz
     double thdnTopDb = -999.0; // 19 and 20 kHz
+    double sweepDb = -999.0; // worst spurious of a log sweep up to 20 kHz
 };
 
 Quality quality(const toneanalysis::Converter& convert, double inRate, double outRate)
@@ -168,6 +172,7 @@ Quality quality(const toneanalysis::Converter& convert, double inRate, double ou
         else if (f >= 1000.0 * scale)
             q.thdnDb = std::max(q.thdnDb, r.thdnDb);
     }
+    q.sweepDb = toneanalysis::sweepSpuriousDb(convert, inRate, outRate, edge);
     if (inRate > outRate) {
         for (double frac : {1.003, 1.04, 1.3}) {
             const double f = frac * outRate / 2.0;
@@ -200,7 +205,8 @@ void printQuality(const char* name, const Quality& q, double in, double out)
     char alias[32] = "-";
     if (in > out)
         std::snprintf(alias, sizeof alias, "%.1f", q.aliasDbFs);
-    std::printf(" | %s %.3f / %s / %.1f / %.1f", name, q.passbandErrorDb, alias, q.thdnDb, q.thdnTopDb);
+    std::printf(" | %s %.3f / %s / %.1f / %.1f / %.1f", name, q.passbandErrorDb, alias, q.thdnDb, q.thdnTopDb,
+        q.sweepDb);
 }
 } // namespace
 
@@ -224,8 +230,11 @@ int main(int argc, char** argv)
 
     std::printf(
         "Quality on -1 dBFS tones, worst over the tones: passband error dB / alias dBFS / THD+N dB up to\n"
-        "15 kHz / THD+N dB at 19 and 20 kHz\n");
-    for (const auto& [in, out] : pairs) {
+        "15 kHz / THD+N dB at 19 and 20 kHz / worst spurious of a log sweep to 20 kHz, dB\n");
+    const std::pair<double, double> qualityPairs[] = {{8000.0, 44100.0}, {11025.0, 44100.0},
+        {16000.0, 44100.0}, {22050.0, 44100.0}, {32000.0, 44100.0}, {48000.0, 44100.0}, {88200.0, 44100.0},
+        {96000.0, 44100.0}, {192000.0, 44100.0}, {44100.0, 48000.0}};
+    for (const auto& [in, out] : qualityPairs) {
         std::printf("%6.0f->%-6.0f", in, out);
         printQuality("ours", quality(monoOwn(in, out), in, out), in, out);
         printQuality("soxr VHQ", quality(monoSoxr(in, out), in, out), in, out);

@@ -19,11 +19,39 @@ namespace pcm {
 int toLeftAlignedInt(float x, int bits)
 {
     // Scaling by a power of two is exact in float; lrint rounds to the nearest step.
-    const float full = static_cast<float>(1LL << (bits - 1));
-    const long long q = std::llrint(static_cast<double>(x) * static_cast<double>(full));
-    const long long top = (1LL << (bits - 1)) - 1;
-    const long long clipped = std::clamp(q, -top - 1, top);
+    // Clamped before rounding: llrint of a value beyond the 64-bit range (a huge sample, +inf)
+    // gives the lowest value, which would turn a positive overload into negative full scale.
+    // NaN gives the lowest step.
+    const double full = static_cast<double>(1LL << (bits - 1));
+    const double scaled = static_cast<double>(x) * full;
+    const long long clipped = std::isnan(scaled) ? static_cast<long long>(-full)
+                                                 : std::llrint(std::clamp(scaled, -full, full - 1.0));
     return static_cast<int>(static_cast<unsigned int>(clipped) << (32 - bits));
+}
+
+void toLeftAlignedInts(const float* x, std::size_t count, int bits, int* out)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Four samples at a time in double precision, as above: the scaling is exact, clamping before
+    // the conversion gives the clipped value (and the lowest step for NaN, as max returns its
+    // second operand), and the conversion rounds to nearest even as llrint does.
+    const __m128d full = _mm_set1_pd(static_cast<double>(1LL << (bits - 1)));
+    const __m128d lowest = _mm_set1_pd(-static_cast<double>(1LL << (bits - 1)));
+    const __m128d highest = _mm_set1_pd(static_cast<double>((1LL << (bits - 1)) - 1));
+    const __m128i shift = _mm_cvtsi32_si128(32 - bits);
+    for (; i + 4 <= count; i += 4) {
+        const __m128 v = _mm_loadu_ps(x + i);
+        const __m128d lo = _mm_mul_pd(_mm_cvtps_pd(v), full);
+        const __m128d hi = _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), full);
+        const __m128i qlo = _mm_cvtpd_epi32(_mm_min_pd(_mm_max_pd(lo, lowest), highest));
+        const __m128i qhi = _mm_cvtpd_epi32(_mm_min_pd(_mm_max_pd(hi, lowest), highest));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + i), _mm_sll_epi32(_mm_unpacklo_epi64(qlo, qhi), shift));
+    }
+#endif
+    for (; i < count; ++i)
+        out[i] = toLeftAlignedInt(x[i], bits);
 }
 } // namespace pcm
 
@@ -163,8 +191,7 @@ public:
             return sf_writef_float(m_pFile, m_floats.data(), frames) == frames;
         }
         m_ints.resize(samples);
-        for (std::size_t i = 0; i < samples; ++i)
-            m_ints[i] = pcm::toLeftAlignedInt(interleaved[i], m_iBits);
+        pcm::toLeftAlignedInts(interleaved, samples, m_iBits, m_ints.data());
         return sf_writef_int(m_pFile, m_ints.data(), frames) == frames;
     }
 

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -43,4 +44,6 @@ protected:
 namespace pcm {
 // The nearest `bits`-bit step, clipped, left-aligned in 32 bits.
 int toLeftAlignedInt(float x, int bits);
+// The same for `count` samples at once.
+void toLeftAlignedInts(const float* x, std::size_t count, int bits, int* out);
 } // namespace pcm

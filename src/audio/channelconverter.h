@@ -9,7 +9,8 @@
 // The converters of a file's channels with their input and output blocks. Channels are independent:
 // up to four at a time share the lanes of one ChannelBundle, and several bundles (or, for ratios a
 // bundle does not serve, several single-channel converters) run on separate threads. Every
-// channel's samples are exactly those of a FixedRateConverter120dB run on it alone.
+// channel's samples are those of a FixedRateConverter120dB run on it alone: the same bits from
+// the lanes of a bundle, within float rounding from the pair path of one or two channels.
 class ChannelConverter {
 public:
     ChannelConverter(float ratio, int channels);

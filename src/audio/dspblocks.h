@@ -24,7 +24,7 @@ struct sBiquadSection {
         const sBiquadCoefs& c = *pCoefs;
         // The terms of the states are summed first, so that the input waits for one addition
         // and one multiplication only (see stagekernels::prefilter).
-        const float w = x + (1e-12f + c.a1 * w1 + c.a2 * w2);
+        const float w = x + (1e-12f + c.a2 * w2 + c.a1 * w1);
         const float y = c.b0 * w + (c.b1 * w1 + c.b2 * w2);
         w2 = w1;
         w1 = w;

@@ -9,6 +9,19 @@
 #include <system_error>
 #include <thread>
 
+// The stages' arithmetic is built twice, for any x86-64 and for processors with AVX2 and FMA, and
+// the build for the processor at hand is picked when the program loads. Fused multiply-adds halve
+// the operations of the all-pass and biquad recurrences and shorten their latency; they round once
+// where separate operations round twice, so the two builds' samples differ in the last bits.
+// Everything the two functions call is inlined into each build. The pick runs while the dynamic
+// loader relocates the program, before ThreadSanitizer's runtime can serve instrumented code, so a
+// ThreadSanitizer build has the one for any x86-64 only.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+#define LOOPDESK_STAGE_BUILDS __attribute__((target_clones("arch=x86-64-v3", "default"), flatten))
+#else
+#define LOOPDESK_STAGE_BUILDS
+#endif
+
 namespace {
 constexpr unsigned long kChunk = FixedRateConverter120dB::kBufferSize;
 constexpr unsigned long kSlice = 512; // as the scalar interpolators
@@ -38,12 +51,18 @@ PairBundle::PairBundle(const FixedRateConverter120dB::Plan& plan, int channels)
     if (m_plan.bPrefilter)
         m_prefilter.tune(tunedCoefs(m_plan.fPrefilterStopRadians), 0);
     // The front runs the halvings and the anti-alias low-pass, the back the interpolation, in one
-    // pass on one thread. With a second thread and nothing else for the front (up-conversion), the
-    // front also takes the first doubling, or the first two of an 8x interpolation, so that the
-    // threads share the work.
-    m_bFrontDoubles = m_halvings.empty() && !m_plan.bPrefilter
-        && m_plan.eFirstStage != FixedRateConverter120dB::Plan::Stage::None && audiothreads::limit() >= 2;
-    m_bFrontQuadruples = m_bFrontDoubles && m_plan.eFirstStage == FixedRateConverter120dB::Plan::Stage::Up8;
+    // pass on one thread. With a second thread the front also takes the first doubling, and for a
+    // plain 8x up-conversion (nothing else in front) the second one too, so that the threads share
+    // the work about equally.
+    m_bFrontDoubles
+        = m_plan.eFirstStage != FixedRateConverter120dB::Plan::Stage::None && audiothreads::limit() >= 2;
+    m_bFrontQuadruples = m_bFrontDoubles && m_halvings.empty() && !m_plan.bPrefilter
+        && m_plan.eFirstStage == FixedRateConverter120dB::Plan::Stage::Up8;
+    // A back that only copies (a plain doubling, the halvings alone, no change of rate) gains
+    // nothing from a thread of its own and pays for the hand-over.
+    using Stage = FixedRateConverter120dB::Plan::Stage;
+    m_bBackWorks = m_plan.fFractionalRatio > 0.0f || m_plan.eFirstStage == Stage::Up4
+        || m_plan.eFirstStage == Stage::Up8 || (m_plan.eFirstStage == Stage::Up2 && !m_bFrontDoubles);
     if (m_plan.fFractionalRatio > 0.0f)
         m_fStep = 1.0f / m_plan.fFractionalRatio;
     const auto limit = static_cast<std::size_t>(m_plan.uInputBlockLimit);
@@ -119,7 +138,7 @@ unsigned long PairBundle::ProcessBatch(const float* const* inputs, unsigned long
     }
     m_uFrontReady.store(0, std::memory_order_relaxed);
 
-    if (count <= kFrontPiece || !StartHelper()) {
+    if (count <= kFrontPiece || !m_bBackWorks || !StartHelper()) {
         RunFront(inputs, count);
         return RunBack(outputs, 0);
     }
@@ -183,7 +202,7 @@ PairBundle::~PairBundle()
     m_helper.join();
 }
 
-void PairBundle::RunFront(const float* const* inputs, unsigned long count)
+LOOPDESK_STAGE_BUILDS void PairBundle::RunFront(const float* const* inputs, unsigned long count)
 {
     unsigned long written = 0;
     for (unsigned long start = 0; start < count; start += kFrontPiece) {
@@ -212,6 +231,10 @@ void PairBundle::RunFront(const float* const* inputs, unsigned long count)
             k = pairkernels::down2(h.kc3, h.iPending, h.pending, source, k, target);
             source = target;
             target = target == m_ping.data() ? m_pong.data() : m_ping.data();
+        }
+        if (m_bFrontDoubles && m_plan.bPrefilter) {
+            m_prefilter.run(source, k, m_prefiltered.data());
+            source = m_prefiltered.data();
         }
         if (m_bFrontQuadruples) {
             pairkernels::up4(m_kc3, m_kc2, source, k, m_front.data() + 4 * written);
@@ -247,7 +270,7 @@ unsigned long PairBundle::RunBack(float* const* outputs, unsigned long offset)
     return total;
 }
 
-unsigned long PairBundle::Interpolate(
+LOOPDESK_STAGE_BUILDS unsigned long PairBundle::Interpolate(
     unsigned long position, unsigned long n, float* const* outputs, unsigned long offset)
 {
     using Stage = FixedRateConverter120dB::Plan::Stage;
@@ -284,7 +307,7 @@ unsigned long PairBundle::Interpolate(
             stagedCount = (m_plan.eFirstStage == Stage::Up4 ? 4 : 8) * n;
         }
     } else {
-        // The front has run the anti-alias low-pass.
+        // The front has run the anti-alias low-pass, or nothing.
         const v2* source = staged;
         if (m_plan.eFirstStage != Stage::None) {
             const unsigned long factor
@@ -298,7 +321,10 @@ unsigned long PairBundle::Interpolate(
                     pairkernels::up2(m_kc3, source + done, s, m_stage2x.data());
                     pairkernels::upOuter(m_kc2, pairkernels::kKc2, m_stage2x.data(), 2 * s, out);
                 } else {
-                    pairkernels::up8(m_kc3, m_kc2, m_kc1, source + done, s, out);
+                    // kc3 in a pass of its own, then kc2 and kc1 in one: faster than all three in
+                    // one pass, whose longer chains of dependent steps keep fewer samples in flight.
+                    pairkernels::up2(m_kc3, source + done, s, m_stage2x.data());
+                    pairkernels::up4Outer(m_kc2, m_kc1, m_stage2x.data(), 2 * s, out);
                 }
                 done += s;
             }

@@ -11,11 +11,13 @@
 #include <vector>
 
 // One or two channels through the same conversion, as pairs in the halves of 4-float vectors
-// (see pairkernels.h). Each channel's samples are those of its own FixedRateConverter120dB.
+// (see pairkernels.h). Each channel's samples are those of its own FixedRateConverter120dB, up
+// to rounding where the processor has fused multiply-adds, and the same bits on one thread or two.
 //
 // A long call runs as a pipeline on two threads: a helper takes the input through the rate
-// halvings and the anti-alias low-pass (the front), while the calling thread interpolates and
-// takes the samples the front has finished (the back). The two halves share no state.
+// halvings, the anti-alias low-pass and the first doubling (the front), while the calling thread
+// interpolates the samples the front has finished (the back), unless the back would only copy them
+// out. The two halves share no state.
 class PairBundle {
 public:
     PairBundle(const FixedRateConverter120dB::Plan& plan, int channels);
@@ -65,6 +67,7 @@ private:
     pairkernels::PairedPrefilter<kSections> m_prefilter;
     bool m_bFrontDoubles = false; // the front also runs the first doubling
     bool m_bFrontQuadruples = false; // ... and the second, of an 8x interpolation
+    bool m_bBackWorks = false; // the back has more to do than copying the front's samples out
     pairkernels::Kc3Chain m_kc3;
     pairkernels::Kc2Chain m_kc2;
     pairkernels::Kc1Chain m_kc1;

@@ -12,8 +12,8 @@
 // work: a stream sample is a pair (channel 0, channel 1), and the two halves of a vector hold
 // two filters that need not wait for each other (the upper and lower chain of a half-band set,
 // or two neighbouring sections of the skewed anti-alias cascade). Every lane performs the
-// operations of the single-channel kernels in stagekernels.h in the same order, so the samples
-// are the same bits.
+// operations of the single-channel kernels in stagekernels.h in the same order; built with fused
+// multiply-adds (see pairbundle.cpp) the samples differ from theirs in the rounding only.
 namespace pairkernels {
 
 using v2 = float __attribute__((vector_size(8)));
@@ -113,7 +113,7 @@ inline void outerOfPair(Kc1Chain& c1, v4 r, v2* out)
 
 // kc2 then kc1 in one pass: every input x of the 2x stream gives U1(U2(x)), L1(U2(x)), U1(L2(x)),
 // L1(L2(x)). Each chain sees its samples in the order of two separate passes, so the samples are
-// the same bits; the kc2 step of the next input is issued before the kc1 steps of this one, so that
+// those of two passes; the kc2 step of the next input is issued before the kc1 steps of this one, so that
 // the recurrences of the two sets overlap instead of running one after the other.
 inline void up4Outer(Kc2Chain& middle, Kc1Chain& outer, const v2* in, unsigned long n, v2* out)
 {
@@ -156,37 +156,6 @@ inline void up4(Kc3Chain& first, Kc2Chain& middle, const v2* in, unsigned long n
     rest(r3, out + 4 * (n - 1));
     first = c3;
     middle = c2;
-}
-
-// The whole 8x interpolation (kc3, kc2, kc1) in one pass, skewed in the same way: the kc3 step of the
-// next input comes before the kc2 and kc1 steps of this one.
-inline void up8(Kc3Chain& first, Kc2Chain& middle, Kc1Chain& outer, const v2* in, unsigned long n, v2* out)
-{
-    if (n == 0)
-        return;
-    Kc3Chain c3 = first;
-    Kc2Chain c2 = middle;
-    Kc1Chain c1 = outer;
-    auto doubled = [&](unsigned long i) {
-        const v2 xe = in[i] + halfband::kEpsilon;
-        return c3.run(join(xe, xe), kKc3);
-    };
-    auto rest = [&](v4 r3, v2* o) {
-        const v4 a = c2.run(join(low(r3), low(r3)), kKc2);
-        const v4 b = c2.run(join(high(r3), high(r3)), kKc2);
-        outerOfPair(c1, a, o);
-        outerOfPair(c1, b, o + 4);
-    };
-    v4 r3 = doubled(0);
-    for (unsigned long i = 0; i + 1 < n; ++i) {
-        const v4 next = doubled(i + 1);
-        rest(r3, out + 8 * i);
-        r3 = next;
-    }
-    rest(r3, out + 8 * (n - 1));
-    first = c3;
-    middle = c2;
-    outer = c1;
 }
 
 // stagekernels::fractional for pairs, two output points at a time in the halves of one vector (each
@@ -355,7 +324,7 @@ private:
             in[j] = __builtin_shufflevector(s.y[j - 1], s.y[j], 2, 3, 4, 5);
 #pragma GCC unroll 8
         for (std::size_t j = 0; j < kVectors; ++j) {
-            const v4 w = in[j] + (1e-12f + c.a1[j] * s.w1[j] + c.a2[j] * s.w2[j]);
+            const v4 w = in[j] + (1e-12f + c.a2[j] * s.w2[j] + c.a1[j] * s.w1[j]);
             s.y[j] = c.b0[j] * w + (c.b1[j] * s.w1[j] + c.b2[j] * s.w2[j]);
             s.w2[j] = s.w1[j];
             s.w1[j] = w;

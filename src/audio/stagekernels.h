@@ -90,7 +90,9 @@ unsigned long down2(
 // A sample still travels through all sections, one per step, so the time from a section's input
 // to its output bounds the speed: the state terms are therefore summed before the input arrives
 // (one addition, one multiplication and one addition from input to output instead of three
-// additions, a multiplication and two additions).
+// additions, a multiplication and two additions). The newest state's term is added last: a
+// section's own recurrence from one step to the next is then one multiplication and two
+// additions (or a fused multiply-add and an addition), not one more.
 template <typename T>
 void prefilter(const std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections>& coefs,
     std::array<T, cDSPBlocks::kAntiAliasSections>& state1,
@@ -102,7 +104,7 @@ void prefilter(const std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections>& c
     std::array<T, K> w2 = state2;
     std::array<T, K> y {}; // y[k]: section k's latest output
     auto step = [&](int k, T x) {
-        const T w = x + (1e-12f + c[k].a1 * w1[k] + c[k].a2 * w2[k]);
+        const T w = x + (1e-12f + c[k].a2 * w2[k] + c[k].a1 * w1[k]);
         y[k] = c[k].b0 * w + (c[k].b1 * w1[k] + c[k].b2 * w2[k]);
         w2[k] = w1[k];
         w1[k] = w;

@@ -47,22 +47,22 @@ double besselI0(double x)
 }
 
 // Power per bin, scaled so that the bins of a sine of amplitude A sum to A^2 / 2.
-std::vector<double> powerSpectrum(const float* x)
+std::vector<double> powerSpectrum(const float* x, std::size_t size = kFftSize)
 {
     constexpr double beta = 20.0;
-    std::vector<std::complex<double>> a(kFftSize);
+    std::vector<std::complex<double>> a(size);
     double windowEnergy = 0.0;
     const double denom = besselI0(beta);
-    for (std::size_t i = 0; i < kFftSize; ++i) {
-        const double t = 2.0 * static_cast<double>(i) / static_cast<double>(kFftSize - 1) - 1.0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const double t = 2.0 * static_cast<double>(i) / static_cast<double>(size - 1) - 1.0;
         const double w = besselI0(beta * std::sqrt(std::max(0.0, 1.0 - t * t))) / denom;
         windowEnergy += w * w;
         a[i] = static_cast<double>(x[i]) * w;
     }
     fft(a);
-    std::vector<double> p(kFftSize / 2 + 1);
+    std::vector<double> p(size / 2 + 1);
     for (std::size_t k = 0; k < p.size(); ++k)
-        p[k] = 2.0 * std::norm(a[k]) / (static_cast<double>(kFftSize) * windowEnergy);
+        p[k] = 2.0 * std::norm(a[k]) / (static_cast<double>(size) * windowEnergy);
     return p;
 }
 
@@ -120,6 +120,49 @@ ToneResult measure(const Converter& convert, double inRate, double outRate, doub
     result.thdnDb = toDb(noise / std::max(tone, 1e-30));
     result.residueDbFs = toDb(all / 0.5);
     return result;
+}
+
+double sweepSpuriousDb(const Converter& convert, double inRate, double outRate, double edge, double seconds)
+{
+    constexpr std::size_t frame = 4096;
+    constexpr double f0 = 20.0;
+    const double amplitude = std::pow(10.0, -1.0 / 20.0);
+    // f(t) = f0 e^(t / L) reaches the band edge at `seconds`.
+    const double L = seconds / std::log(edge / f0);
+    const auto inCount = static_cast<std::size_t>(seconds * inRate);
+    std::vector<float> x(inCount);
+    for (std::size_t i = 0; i < inCount; ++i) {
+        const double t = static_cast<double>(i) / inRate;
+        x[i] = static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * f0 * L * std::expm1(t / L)));
+    }
+    const std::vector<float> y = convert(x);
+    const double binHz = outRate / static_cast<double>(frame);
+    const double frameSeconds = static_cast<double>(frame) / outRate;
+    double worst = -999.0;
+    // Frames half overlapped, from 0.1 s (the filters settled) while the sweep stays inside the
+    // frame's band; the sweep passes the band in the frame, widened by the window's main lobe.
+    for (std::size_t start = static_cast<std::size_t>(0.1 * outRate); start + frame <= y.size();
+         start += frame / 2) {
+        const double centre = (static_cast<double>(start) + frame / 2.0) / outRate;
+        const double f = f0 * std::exp(centre / L);
+        const double spread = std::exp(frameSeconds / (2.0 * L));
+        if (f * spread > 0.995 * edge)
+            break;
+        const std::vector<double> p = powerSpectrum(y.data() + start, frame);
+        const double low = f / spread - kToneBins * binHz;
+        const double high = f * spread + kToneBins * binHz;
+        double tone = 0.0;
+        double spurious = 0.0;
+        for (std::size_t k = 0; k < p.size(); ++k) {
+            const double fk = static_cast<double>(k) * binHz;
+            if (fk >= low && fk <= high)
+                tone += p[k];
+            else if (fk >= f0 && fk <= edge)
+                spurious += p[k];
+        }
+        worst = std::max(worst, toDb(spurious / std::max(tone, 1e-30)));
+    }
+    return worst;
 }
 
 } // namespace toneanalysis

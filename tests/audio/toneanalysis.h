@@ -21,6 +21,12 @@ std::vector<float> sine(double frequency, double rate, std::size_t count, double
 ToneResult measure(
     const Converter& convert, double inRate, double outRate, double frequency, double bandEdge);
 
+// A logarithmic sweep at -1 dBFS from 20 Hz to `bandEdge` over `seconds`, converted and cut into
+// windowed frames: in each frame, everything within [20 Hz, band edge] but outside the band the
+// sweep crosses during the frame, over the sweep itself. Returns the worst frame in dB.
+double sweepSpuriousDb(
+    const Converter& convert, double inRate, double outRate, double bandEdge, double seconds = 4.0);
+
 // Band edge of the passband checks: 20 kHz, or 20/22.05 of the lower Nyquist frequency.
 double bandEdge(double inRate, double outRate);
 

@@ -355,6 +355,36 @@ private Q_SLOTS:
         }
     }
 
+    void integerSamplesInBlocksMatchOneByOne()
+    {
+        // The block quantiser of the other integer formats against the one-sample rule, for each
+        // bit depth, with steps, ties, full scale and beyond, and NaN at every position of its
+        // four-sample groups and in the tail.
+        for (int bits : {8, 16, 24, 32}) {
+            const float step = std::ldexp(1.0f, 1 - bits);
+            const float edge[] = {0.0f, 0.5f * step, 1.5f * step, -2.5f * step, 1.0f, -1.0f, 1.0f - step,
+                1.0f - 0.5f * step, -1.0f - step, 3.0f, -1e30f, std::numeric_limits<float>::quiet_NaN(),
+                std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                0.123456789f};
+            std::vector<float> x;
+            for (int rotation = 0; rotation < 4; ++rotation)
+                for (std::size_t i = 0; i < std::size(edge); ++i)
+                    x.push_back(edge[(i + std::size_t(rotation)) % std::size(edge)]);
+            x.resize(x.size() + 3, 0.25f);
+            std::vector<int> got(x.size());
+            pcm::toLeftAlignedInts(x.data(), x.size(), bits, got.data());
+            for (std::size_t i = 0; i < x.size(); ++i)
+                QVERIFY2(got[i] == pcm::toLeftAlignedInt(x[i], bits),
+                    qPrintable(QStringLiteral("%1 bits, %2: %3").arg(bits).arg(x[i]).arg(got[i])));
+            // An overload of either sign clips to its own full scale.
+            const int top = static_cast<int>(0x7FFFFFFFu & ~((1u << (32 - bits)) - 1u));
+            for (float over : {3.0f, 1e30f, std::numeric_limits<float>::infinity()}) {
+                QCOMPARE(pcm::toLeftAlignedInt(over, bits), top);
+                QCOMPARE(pcm::toLeftAlignedInt(-over, bits), std::numeric_limits<int>::min());
+            }
+        }
+    }
+
     void canonicalPedalWavCheck()
     {
         const Audio in = make(44100, 2, 1000, [](long long i, int c) { return sine(i, c, 44100.0); });

@@ -174,11 +174,10 @@ private Q_SLOTS:
             y == oneByOne([&](const float* in, unsigned long n, float* out) { single.run(in, n, out); }, 1));
     }
 
-    void channelBundleMatchesScalarConverters_data()
+    void channelBundlesMatchScalarConverters_data()
     {
         QTest::addColumn<float>("ratio");
         QTest::addColumn<int>("channels");
-        QTest::addColumn<int>("threads");
         // Three channels share the lanes of 4-float vectors; one or two run as pairs, which split
         // the work between two threads when they may (and divide it differently on one).
         for (int channels : {3, 2, 1}) {
@@ -186,47 +185,53 @@ private Q_SLOTS:
                 std::initializer_list<std::pair<const char*, float>> {{"1", 1.0f}, {"x2", 2.0f}, {"x4", 4.0f},
                     {"x8", 8.0f}, {"44.1k->48k", float(48000.0 / 44100.0)}, {"8k->44.1k", 5.5125f},
                     {"48k->44.1k", 0.91875f}, {"/2", 0.5f}, {"96k->44.1k", 0.459375f},
-                    {"192k->44.1k", 0.2296875f}, {"below 1/8", 0.1f}}) {
-                QTest::addRow("%s, %d channels", name, channels) << ratio << channels << 0;
-                if (channels == 2)
-                    QTest::addRow("%s, %d channels, 1 thread", name, channels) << ratio << channels << 1;
-            }
+                    {"192k->44.1k", 0.2296875f}, {"below 1/8", 0.1f}})
+                QTest::addRow("%s, %d channels", name, channels) << ratio << channels;
         }
     }
-    void channelBundleMatchesScalarConverters()
+    void channelBundlesMatchScalarConverters()
     {
-        // The channels of one bundle, each compared with its own scalar converter fed the same
-        // calls: the samples must be the same bits.
+        // Every channel of a bundle against its own scalar converter fed the same calls. The lanes
+        // of a three-channel bundle give the same bits. The pair path may run fused multiply-adds,
+        // which round differently: its samples stay within a few steps of float rounding of the
+        // scalar ones, and are the same bits on one thread and on two, and as interleaved frames.
         QFETCH(float, ratio);
         QFETCH(int, channels);
-        QFETCH(int, threads);
-        NormLibSetThreadLimit(threads);
         const auto restore = qScopeGuard([] { NormLibSetThreadLimit(0); });
         QVERIFY(ChannelBundle::Supports(ratio));
+        const bool pairs = channels <= 2;
         std::vector<std::vector<float>> x;
         for (int c = 0; c < channels; ++c)
             x.push_back(noise(40000, quint32(c + 1)));
+        NormLibSetThreadLimit(2);
         ChannelBundle bundle(ratio, channels);
-        // Two channels also as interleaved frames, as a stereo file holds them.
         ChannelBundle frames(ratio, channels);
         QCOMPARE(frames.Interleaves(), channels == 2);
-        std::vector<float> framesOut(2 * (std::size_t(20000 * ratio) + 64));
-        std::vector<float> framesIn;
+        NormLibSetThreadLimit(1);
+        ChannelBundle oneThread(ratio, channels);
         std::vector<std::unique_ptr<FixedRateConverter120dB>> scalar;
         for (int c = 0; c < channels; ++c)
             scalar.push_back(std::make_unique<FixedRateConverter120dB>(ratio));
         const std::size_t capacity = std::size_t(20000 * ratio) + 64;
         std::vector<std::vector<float>> got(channels, std::vector<float>(capacity));
+        std::vector<std::vector<float>> alone(channels, std::vector<float>(capacity));
+        std::vector<float> framesIn;
+        std::vector<float> framesOut(2 * capacity);
         std::vector<float> expected(capacity);
+        std::vector<std::vector<float>> streamed(channels);
+        float worst = 0.0f;
         QRandomGenerator rng(5);
         for (std::size_t in = 0; in < x[0].size();) {
             const std::size_t n = std::min<std::size_t>(x[0].size() - in, rng.bounded(1, 20000));
             const float* inputs[3] {};
             float* outputs[3] {};
+            float* alones[3] {};
             for (int c = 0; c < channels; ++c) {
                 inputs[c] = x[std::size_t(c)].data() + in;
                 outputs[c] = got[std::size_t(c)].data();
+                alones[c] = alone[std::size_t(c)].data();
             }
+            NormLibSetThreadLimit(2);
             const unsigned long produced = bundle.Process(inputs, n, outputs);
             if (channels == 2) {
                 framesIn.resize(2 * n);
@@ -236,14 +241,41 @@ private Q_SLOTS:
                 }
                 QCOMPARE(frames.ProcessInterleaved(framesIn.data(), n, framesOut.data()), produced);
             }
+            NormLibSetThreadLimit(1);
+            QCOMPARE(oneThread.Process(inputs, n, alones), produced);
             for (int c = 0; c < channels; ++c) {
-                QCOMPARE(scalar[std::size_t(c)]->Process(inputs[c], n, expected.data()), produced);
-                QVERIFY(std::equal(
-                    expected.begin(), expected.begin() + long(produced), got[std::size_t(c)].begin()));
-                for (std::size_t i = 0; channels == 2 && i < produced; ++i)
-                    QVERIFY(framesOut[2 * i + std::size_t(c)] == expected[i]);
+                const auto k = std::size_t(c);
+                QCOMPARE(scalar[k]->Process(inputs[c], n, expected.data()), produced);
+                for (std::size_t i = 0; i < produced; ++i) {
+                    QVERIFY(got[k][i] == alone[k][i]);
+                    QVERIFY(channels != 2 || framesOut[2 * i + k] == got[k][i]);
+                    if (!pairs)
+                        QVERIFY(got[k][i] == expected[i]);
+                    worst = std::max(worst, std::abs(got[k][i] - expected[i]));
+                }
+                streamed[k].insert(streamed[k].end(), got[k].begin(), got[k].begin() + long(produced));
             }
             in += n;
+        }
+        QVERIFY2(worst <= 2e-5f, qPrintable(QString::number(worst)));
+
+        // The whole input in one call: the same samples, up to the interpolator's read position,
+        // which is rebased per call.
+        NormLibSetThreadLimit(2);
+        ChannelBundle once(ratio, channels);
+        std::vector<std::vector<float>> whole(channels, std::vector<float>(2 * capacity + 64));
+        const float* inputs[3] {};
+        float* outputs[3] {};
+        for (int c = 0; c < channels; ++c) {
+            inputs[c] = x[std::size_t(c)].data();
+            outputs[c] = whole[std::size_t(c)].data();
+        }
+        QCOMPARE(std::size_t(once.Process(inputs, x[0].size(), outputs)), streamed[0].size());
+        for (int c = 0; c < channels; ++c) {
+            for (std::size_t i = 0; i < streamed[0].size(); ++i) {
+                if (std::abs(whole[std::size_t(c)][i] - streamed[std::size_t(c)][i]) > 1e-5f)
+                    QFAIL(qPrintable(QStringLiteral("channel %1, sample %2").arg(c).arg(i)));
+            }
         }
     }
 
