@@ -4,6 +4,7 @@
 #include "ui/widgets/jtextedit.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
+#include "ui/worker/progressthrottle.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -199,6 +200,18 @@ private Q_SLOTS:
         dialog.getResult(result);
         QVERIFY(result);
         JBgThread::removeProgressSource(&source);
+    }
+
+    // A transfer's reports reach the dialog thinned out, but the first one and the end always do,
+    // and a repeated figure never does.
+    void throttleLetsTheEndsThrough()
+    {
+        ProgressThrottle throttle;
+        QVERIFY(throttle.due(0));
+        QVERIFY(!throttle.due(0));
+        throttle.due(37); // passes or not, by the clock
+        QVERIFY(throttle.due(100));
+        QVERIFY(!throttle.due(100));
     }
 
     void saveNamesTheLoopFromItsRecord()

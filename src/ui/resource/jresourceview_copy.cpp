@@ -18,6 +18,7 @@
 #include "ui/resource/jslottable.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/worker/jprogressdialog.h"
+#include "ui/worker/progressthrottle.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -319,12 +320,10 @@ void JResourceView::copyListToDevice(JBgThread& worker, void* pPayload, JBgThrea
         loopslot::stWritten written;
         const bool ok = loopslot::write(
             *facade, writer, memory, loop, audio,
-            // Only a change of the percentage reaches the dialog: each one redraws its text.
-            [pane, name, last = -1](qint64 iDone, qint64 iTotal) mutable {
+            [pane, name, throttle = ProgressThrottle()](qint64 iDone, qint64 iTotal) mutable {
                 const int percent = iTotal > 0 ? static_cast<int>(iDone * 100 / iTotal) : 0;
-                if (percent != last)
+                if (throttle.due(percent))
                     pane->emitProgress(percent, name);
-                last = percent;
             },
             written, error, !converted.isEmpty());
         if (!ok) {

@@ -13,6 +13,7 @@
 #include "ui/content/ops/waveformat.h"
 #include "ui/content/ops/writesettings.h"
 #include "ui/worker/jbgthread.h"
+#include "ui/worker/progressthrottle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -224,9 +225,10 @@ bool writeToDevice(
     loopslot::stWritten written;
     const bool ok = loopslot::write(
         *facade, writer, device, loop, loop.strFilePath,
-        [name](qint64 iDone, qint64 iTotal) {
-            fileProgressCallback(
-                iTotal > 0 ? static_cast<int>(iDone * 100 / iTotal) : 0, qUtf8Printable(name));
+        [name, throttle = ProgressThrottle()](qint64 iDone, qint64 iTotal) mutable {
+            const int percent = iTotal > 0 ? static_cast<int>(iDone * 100 / iTotal) : 0;
+            if (throttle.due(percent))
+                fileProgressCallback(percent, qUtf8Printable(name));
         },
         written, strError);
     if (!ok)
