@@ -1,6 +1,7 @@
 #include "library/jdatabasemanager.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "ui/shell/jmainwindow.h"
 #include "ui/widgets/jtextedit.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
@@ -347,6 +348,42 @@ private Q_SLOTS:
         bool b = !result;
         dialog.getResult(b);
         QCOMPARE(b, result);
+    }
+
+    // A dialog opened over a table of a pane: the rest of the window is greyed while it runs, but
+    // not the dialog's own Cancel button, which reaches the operation.
+    void cancelOfADialogOverAPane()
+    {
+        JMainWindow window;
+        auto* pane = new QWidget(&window);
+        auto* table = new QWidget(pane);
+        auto* other = new QWidget(&window);
+        QSemaphore started;
+        std::atomic_bool sawCancel {false};
+        ScopedOperation op(E::E_SYNCHRONIZE, [&](JBgThread& worker, void*, JBgThread::stOutcome& out) {
+            started.release();
+            QElapsedTimer waited;
+            waited.start();
+            while (!worker.isCancelRequested() && waited.elapsed() < 10000)
+                QThread::msleep(5);
+            sawCancel = worker.isCancelRequested();
+            out.bData = true;
+        });
+        JBgThread::stSynchronize payload;
+        JProgressDialog dialog(E::E_SYNCHRONIZE, &payload, table);
+        bool cancelEnabled = false;
+        bool otherGreyed = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            QVERIFY(started.tryAcquire(1, 10000));
+            cancelEnabled = dialog.cancelButton()->isEnabled();
+            otherGreyed = !other->isEnabled();
+            QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+        });
+        dialog.showProgessDialog();
+        QVERIFY(cancelEnabled);
+        QVERIFY(otherGreyed);
+        QVERIFY(sawCancel);
+        QVERIFY(other->isEnabled());
     }
 
     // An event whose operation was never plugged in fails with a text instead of reporting its

@@ -241,15 +241,23 @@ void JProgressDialog::showProgessDialog()
 }
 
 // Disabling the main window itself would disable this dialog too (a child window follows its
-// parent), greying the animation and any box shown over it. So the window's contents are
-// disabled instead: the bar, the panes and the docks, each of which was enabled.
+// parent), greying the animation, the Cancel button and any box shown over it. So the window's
+// contents are disabled instead: the bar, the panes and the docks, each of which was enabled,
+// except the one this dialog was opened over (a table of a pane): the dialog is modal anyway.
 void JProgressDialog::disableMainWindow()
 {
     if (pMainWindow == nullptr)
         return;
+    const auto holdsThisDialog = [this](const QWidget* pChild) {
+        for (const QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
+            if (w == pChild)
+                return true;
+        }
+        return false;
+    };
     const QList<QWidget*> children = pMainWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* child : children) {
-        if (child->isWindow() || !child->isEnabled())
+        if (child->isWindow() || !child->isEnabled() || holdsThisDialog(child))
             continue;
         child->setEnabled(false);
         m_lstDisabled << child;
