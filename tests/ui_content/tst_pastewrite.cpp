@@ -19,13 +19,16 @@
 #include "ui/tables/jsqltablemodel.h"
 #include "ui/undo/celleditundo.h"
 #include "ui/undo/jcontentviewcommand.h"
+#include "ui/worker/jprogressdialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 
 namespace {
@@ -275,6 +278,44 @@ private Q_SLOTS:
         QCOMPARE(listSlot(1, QStringLiteral("Name")), QStringLiteral("One"));
         QCOMPARE(listSlot(2, QStringLiteral("isvalid")), QStringLiteral("true"));
         QVERIFY(QFileInfo::exists(m_pedal->slotFolder(true, 4)));
+    }
+
+    // Three loops pasted onto a memory, each behind a dialog of its own: Cancel in the first one
+    // lets the loop under way finish (or not start) and stops the ones after it; the user is told.
+    void cancelStopsTheLoopsAfterIt()
+    {
+        plugIn({QStringLiteral("--delay"), QStringLiteral("3")}); // each write takes a while
+        emptyList();
+        for (int slot = 1; slot <= 3; ++slot)
+            fillListSlot(
+                slot, QStringLiteral("L%1").arg(slot), wav(QStringLiteral("l%1.wav").arg(slot), 2, 44100));
+        showList();
+        select({0, 1, 2});
+        m_toolbar->getAction(JToolbar::E_ACTION_COPY)->trigger();
+
+        showMemory();
+        prompter().answers << QMessageBox::Yes << QMessageBox::Ok;
+        prompter().promptAnswers << JPrompter::stPromptAnswer {0, -1};
+        int dialogs = 0;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, this, [&dialogs] {
+            auto* dialog = qobject_cast<JProgressDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->cancelButton()->isEnabled())
+                return;
+            ++dialogs;
+            dialog->cancelButton()->click();
+        });
+        watcher.start(1);
+        JLoopClipboard::instance()->paste(&pasteops::paste, view(), 3);
+        watcher.stop();
+
+        QCOMPARE(dialogs, 1);
+        QVERIFY(!QFileInfo::exists(m_pedal->slotFolder(true, 6)));
+        QVERIFY(!QFileInfo::exists(m_pedal->slotFolder(true, 5)));
+        QVERIFY(!prompter().asked.isEmpty());
+        QVERIFY2(prompter().asked.last().strText.startsWith(QStringLiteral("The copy was stopped: ")),
+            qPrintable(prompter().asked.last().strText));
+        QVERIFY2(m_pedal->bracketProblem(0).isEmpty(), qPrintable(m_pedal->bracketProblem(0)));
     }
 
     // The room check on the free megabytes the pedal reports: a file of exactly the free size is

@@ -55,6 +55,9 @@ public:
     bool isFinished() const { return m_bFinished; }
     // True while the worker has not yet reported the end of its operation.
     bool isOperationRunning() const { return m_bAwaitingWorker; }
+    // True when the operation was asked to stop (Cancel, the pedal gone, the dialog closed), so
+    // that a caller running one dialog per item stops too.
+    bool wasCancelled() const { return m_pWorker != nullptr && m_pWorker->isCancelRequested(); }
     // The error text reported with the finish (shown in the "Operation failed." box).
     QString errorText() const { return m_strError; }
 

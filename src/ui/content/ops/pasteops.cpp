@@ -22,6 +22,8 @@
 #include <QSet>
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace pasteops {
 
 namespace {
@@ -233,14 +235,24 @@ QList<QSqlRecord> intoMemory(
         payload.slotRecord = pModel->record(iRow + i);
         payload.eVerify = verify;
         bool ok = false;
+        bool cancelled = false;
         {
             JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE, &payload, pView);
             dialog.showProgessDialog();
             dialog.getResult(ok);
+            cancelled = dialog.wasCancelled();
         }
         refresh();
         if (ok)
             written << lstRecords.at(i);
+        // Each loop has a dialog of its own: a Cancel in one stops the loops after it too.
+        if (cancelled) {
+            JPrompter::information(pMainWindow, tr("Copy to device"),
+                tr("The copy was stopped: %1 of %2 loops were written.")
+                    .arg(written.size())
+                    .arg(std::min<qsizetype>(lstRecords.size(), pModel->rowCount() - iRow)));
+            break;
+        }
     }
     return written;
 }
