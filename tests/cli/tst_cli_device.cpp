@@ -132,6 +132,19 @@ class TestCliDevice : public QObject {
         return sim.start(args);
     }
 
+    // The pedal with three seeded internal loops and no card, and its slots as `ls --json` lists
+    // them (empty when it did not start).
+    QJsonArray startWithThreeLoops(PedalSim& sim)
+    {
+        if (!startPedal(
+                sim, {QStringLiteral("--seed-internal"), QStringLiteral("3"), QStringLiteral("--no-card")}))
+            return {};
+        return QJsonDocument::fromJson(cli({QStringLiteral("ls"), QStringLiteral("--json")}).strOut.toUtf8())
+            .object()
+            .value("slots")
+            .toArray();
+    }
+
 private Q_SLOTS:
     void badArguments_data()
     {
@@ -370,15 +383,8 @@ private Q_SLOTS:
     {
         QDir(paths::libraryFolder()).removeRecursively();
         PedalSim sim;
-        QVERIFY2(startPedal(sim,
-                     {QStringLiteral("--seed-internal"), QStringLiteral("3"), QStringLiteral("--no-card")}),
-            qPrintable(sim.errors()));
-        const QJsonArray slots
-            = QJsonDocument::fromJson(cli({QStringLiteral("ls"), QStringLiteral("--json")}).strOut.toUtf8())
-                  .object()
-                  .value("slots")
-                  .toArray();
-        QCOMPARE(slots.size(), 3);
+        const QJsonArray slots = startWithThreeLoops(sim);
+        QVERIFY2(slots.size() == 3, qPrintable(sim.errors()));
         {
             // Slot 1's loop is in the library already.
             JDatabaseManager database;
@@ -437,15 +443,8 @@ private Q_SLOTS:
     {
         QDir(paths::libraryFolder()).removeRecursively();
         PedalSim sim;
-        QVERIFY2(startPedal(sim,
-                     {QStringLiteral("--seed-internal"), QStringLiteral("3"), QStringLiteral("--no-card")}),
-            qPrintable(sim.errors()));
-        const QJsonArray slots
-            = QJsonDocument::fromJson(cli({QStringLiteral("ls"), QStringLiteral("--json")}).strOut.toUtf8())
-                  .object()
-                  .value("slots")
-                  .toArray();
-        QCOMPARE(slots.size(), 3);
+        const QJsonArray slots = startWithThreeLoops(sim);
+        QVERIFY2(slots.size() == 3, qPrintable(sim.errors()));
         const QString file = m_work.path() + QStringLiteral("/renamed.wav");
         put(file, wavBytes(22050, 22050));
         {
