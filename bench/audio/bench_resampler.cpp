@@ -150,43 +150,6 @@ toneanalysis::Converter monoOwn(double inRate, double outRate)
     };
 }
 
-struct Quality {
-    double passbandErrorDb = 0.0;
-    double aliasDbFs = -999.0;
-    double thdnDb = -999.0; // tones up to 15 kHz
-    double thdnTopDb = -999.0; // 19 and 20 kHz
-    double sweepDb = -999.0; // worst spurious of a log sweep up to 20 kHz
-};
-
-Quality quality(const toneanalysis::Converter& convert, double inRate, double outRate)
-{
-    Quality q;
-    const double edge = toneanalysis::bandEdge(inRate, outRate);
-    // 1, 15, 19 and 20 kHz, moved down in proportion where the band ends below 20 kHz.
-    const double scale = edge / 20000.0;
-    for (double f : {20.0, 1000.0 * scale, 15000.0 * scale, 19000.0 * scale, edge}) {
-        const toneanalysis::ToneResult r = toneanalysis::measure(convert, inRate, outRate, f, edge);
-        q.passbandErrorDb = std::max(q.passbandErrorDb, std::abs(r.gainDb));
-        if (f > 15000.0 * scale)
-            q.thdnTopDb = std::max(q.thdnTopDb, r.thdnDb);
-        else if (f >= 1000.0 * scale)
-            q.thdnDb = std::max(q.thdnDb, r.thdnDb);
-    }
-    q.sweepDb = toneanalysis::sweepSpuriousDb(convert, inRate, outRate, edge);
-    if (inRate > outRate) {
-        for (double frac : {1.003, 1.04, 1.3}) {
-            const double f = frac * outRate / 2.0;
-            if (f < inRate / 2.0)
-                q.aliasDbFs = std::max(
-                    q.aliasDbFs, toneanalysis::measure(convert, inRate, outRate, f, edge).residueDbFs);
-        }
-        if (0.98 * inRate / 2.0 > outRate / 2.0)
-            q.aliasDbFs = std::max(q.aliasDbFs,
-                toneanalysis::measure(convert, inRate, outRate, 0.98 * inRate / 2.0, edge).residueDbFs);
-    }
-    return q;
-}
-
 double timed(const std::function<void()>& job)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -200,13 +163,15 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-void printQuality(const char* name, const Quality& q, double in, double out)
+void printQuality(const char* name, const toneanalysis::Quality& q, double in, double out)
 {
     char alias[32] = "-";
     if (in > out)
         std::snprintf(alias, sizeof alias, "%.1f", q.aliasDbFs);
-    std::printf(" | %s %.3f / %s / %.1f / %.1f / %.1f", name, q.passbandErrorDb, alias, q.thdnDb, q.thdnTopDb,
-        q.sweepDb);
+    char image[32] = "-";
+    if (in < out)
+        std::snprintf(image, sizeof image, "%.1f", q.imageDb);
+    std::printf(" | %s %.3f / %.1f / %.1f / %s / %s", name, q.passbandDb, q.thdnDb, q.sweepDb, alias, image);
 }
 } // namespace
 
@@ -229,15 +194,17 @@ int main(int argc, char** argv)
         {48000.0, 44100.0}, {96000.0, 44100.0}, {192000.0, 44100.0}, {22050.0, 44100.0}, {44100.0, 48000.0}};
 
     std::printf(
-        "Quality on -1 dBFS tones, worst over the tones: passband error dB / alias dBFS / THD+N dB up to\n"
-        "15 kHz / THD+N dB at 19 and 20 kHz / worst spurious of a log sweep to 20 kHz, dB\n");
+        "Quality on -1 dBFS tones and log sweeps, everything counted up to the output's Nyquist frequency,\n"
+        "worst over the signals: passband error dB (to 20 kHz) / THD+N dB (1 to 20 kHz) / sweep's spurious\n"
+        "products dB (to 96 %% of Nyquist) / down: alias dBFS of tones and a sweep above the output's Nyquist\n"
+        "/ up: images dB of tones above 20 kHz (scaled below 44.1 kHz)\n");
     const std::pair<double, double> qualityPairs[] = {{8000.0, 44100.0}, {11025.0, 44100.0},
         {16000.0, 44100.0}, {22050.0, 44100.0}, {32000.0, 44100.0}, {48000.0, 44100.0}, {88200.0, 44100.0},
-        {96000.0, 44100.0}, {192000.0, 44100.0}, {44100.0, 48000.0}};
+        {96000.0, 44100.0}, {176400.0, 44100.0}, {192000.0, 44100.0}, {384000.0, 44100.0}, {44100.0, 48000.0}};
     for (const auto& [in, out] : qualityPairs) {
         std::printf("%6.0f->%-6.0f", in, out);
-        printQuality("ours", quality(monoOwn(in, out), in, out), in, out);
-        printQuality("soxr VHQ", quality(monoSoxr(in, out), in, out), in, out);
+        printQuality("ours", toneanalysis::assess(monoOwn(in, out), in, out), in, out);
+        printQuality("soxr VHQ", toneanalysis::assess(monoSoxr(in, out), in, out), in, out);
         std::printf("\n");
     }
     if (qualityOnly)

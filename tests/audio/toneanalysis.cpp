@@ -9,6 +9,7 @@ namespace toneanalysis {
 namespace {
 constexpr std::size_t kFftSize = 16384;
 constexpr int kToneBins = 12; // half-width of the Kaiser main lobe and a margin
+constexpr double kF0 = 20.0; // sweeps start here
 
 void fft(std::vector<std::complex<double>>& a)
 {
@@ -70,7 +71,25 @@ double toDb(double ratio)
 {
     return 10.0 * std::log10(std::max(ratio, 1e-30));
 }
+
+// f(t) = f0 e^(t / L) goes from f0 to `to` in `seconds`.
+std::vector<float> logSweep(double f0, double to, double rate, double seconds)
+{
+    const double L = seconds / std::log(to / f0);
+    const auto count = static_cast<std::size_t>(seconds * rate);
+    std::vector<float> x(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        x[i] = static_cast<float>(amplitude() * std::sin(2.0 * std::numbers::pi * f0 * L * std::expm1(t / L)));
+    }
+    return x;
+}
 } // namespace
+
+double amplitude()
+{
+    return std::pow(10.0, -1.0 / 20.0);
+}
 
 std::vector<float> sine(double frequency, double rate, std::size_t count, double amplitude)
 {
@@ -86,15 +105,15 @@ double bandEdge(double inRate, double outRate)
     return std::min(20000.0, std::min(inRate, outRate) / 2.0 * (20000.0 / 22050.0));
 }
 
-ToneResult measure(const Converter& convert, double inRate, double outRate, double frequency, double edge)
+ToneResult measure(const Converter& convert, double inRate, double outRate, double frequency)
 {
-    const double amplitude = std::pow(10.0, -1.0 / 20.0);
+    const double a = amplitude();
     // Let every filter settle for 0.1 s of output before the analysed stretch.
     const std::size_t skip = static_cast<std::size_t>(0.1 * outRate);
     const std::size_t needed = skip + kFftSize;
     const std::size_t inCount
         = static_cast<std::size_t>(static_cast<double>(needed) * inRate / outRate) + 4096;
-    const std::vector<float> out = convert(sine(frequency, inRate, inCount, amplitude));
+    const std::vector<float> out = convert(sine(frequency, inRate, inCount, a));
     ToneResult result;
     if (out.size() < needed) {
         result.gainDb = -999.0;
@@ -105,64 +124,99 @@ ToneResult measure(const Converter& convert, double inRate, double outRate, doub
     const long toneBin = std::lround(frequency / binHz);
     const bool toneInBand = frequency < outRate / 2.0;
     double tone = 0.0;
-    double noise = 0.0;
-    double all = 0.0;
+    double rest = 0.0;
     for (std::size_t k = 0; k < p.size(); ++k) {
-        const long distance = std::labs(static_cast<long>(k) - toneBin);
-        const double f = static_cast<double>(k) * binHz;
-        all += p[k];
-        if (toneInBand && distance <= kToneBins)
+        if (toneInBand && std::labs(static_cast<long>(k) - toneBin) <= kToneBins)
             tone += p[k];
-        else if (f >= 20.0 && f <= edge && static_cast<long>(k) > kToneBins)
-            noise += p[k];
+        else
+            rest += p[k];
     }
-    result.gainDb = toDb(tone / (amplitude * amplitude / 2.0));
-    result.thdnDb = toDb(noise / std::max(tone, 1e-30));
-    result.residueDbFs = toDb(all / 0.5);
+    const double input = a * a / 2.0;
+    result.gainDb = toDb(tone / input);
+    result.thdnDb = toDb(rest / std::max(tone, 1e-30));
+    result.spuriousDb = toDb(rest / input);
+    result.residueDbFs = toDb((tone + rest) / 0.5);
     return result;
 }
 
-double sweepSpuriousDb(const Converter& convert, double inRate, double outRate, double edge, double seconds)
+double sweepSpuriousDb(const Converter& convert, double inRate, double outRate, double top, double seconds)
 {
     constexpr std::size_t frame = 4096;
-    constexpr double f0 = 20.0;
-    const double amplitude = std::pow(10.0, -1.0 / 20.0);
-    // f(t) = f0 e^(t / L) reaches the band edge at `seconds`.
-    const double L = seconds / std::log(edge / f0);
-    const auto inCount = static_cast<std::size_t>(seconds * inRate);
-    std::vector<float> x(inCount);
-    for (std::size_t i = 0; i < inCount; ++i) {
-        const double t = static_cast<double>(i) / inRate;
-        x[i] = static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * f0 * L * std::expm1(t / L)));
-    }
-    const std::vector<float> y = convert(x);
+    const double L = seconds / std::log(top / kF0);
+    const std::vector<float> y = convert(logSweep(kF0, top, inRate, seconds));
     const double binHz = outRate / static_cast<double>(frame);
     const double frameSeconds = static_cast<double>(frame) / outRate;
+    const double input = amplitude() * amplitude() / 2.0;
     double worst = -999.0;
     // Frames half overlapped, from 0.1 s (the filters settled) while the sweep stays inside the
-    // frame's band; the sweep passes the band in the frame, widened by the window's main lobe.
+    // frame; the sweep passes the band in the frame, widened by the window's main lobe.
     for (std::size_t start = static_cast<std::size_t>(0.1 * outRate); start + frame <= y.size();
          start += frame / 2) {
         const double centre = (static_cast<double>(start) + frame / 2.0) / outRate;
-        const double f = f0 * std::exp(centre / L);
+        const double f = kF0 * std::exp(centre / L);
         const double spread = std::exp(frameSeconds / (2.0 * L));
-        if (f * spread > 0.995 * edge)
+        if (f * spread > top)
             break;
         const std::vector<double> p = powerSpectrum(y.data() + start, frame);
         const double low = f / spread - kToneBins * binHz;
         const double high = f * spread + kToneBins * binHz;
-        double tone = 0.0;
         double spurious = 0.0;
         for (std::size_t k = 0; k < p.size(); ++k) {
             const double fk = static_cast<double>(k) * binHz;
-            if (fk >= low && fk <= high)
-                tone += p[k];
-            else if (fk >= f0 && fk <= edge)
+            if (fk < low || fk > high)
                 spurious += p[k];
         }
-        worst = std::max(worst, toDb(spurious / std::max(tone, 1e-30)));
+        worst = std::max(worst, toDb(spurious / input));
     }
     return worst;
+}
+
+double sweepResidueDbFs(
+    const Converter& convert, double inRate, double outRate, double from, double to, double seconds)
+{
+    constexpr std::size_t frame = 4096;
+    const std::vector<float> y = convert(logSweep(from, to, inRate, seconds));
+    double worst = -999.0;
+    for (std::size_t start = static_cast<std::size_t>(0.1 * outRate); start + frame <= y.size();
+         start += frame / 2) {
+        const std::vector<double> p = powerSpectrum(y.data() + start, frame);
+        double all = 0.0;
+        for (double v : p)
+            all += v;
+        worst = std::max(worst, toDb(all / 0.5));
+    }
+    return worst;
+}
+
+Quality assess(const Converter& convert, double inRate, double outRate)
+{
+    Quality q;
+    const double edge = bandEdge(inRate, outRate);
+    // 1, 5, 10, 15, 19 and 20 kHz, moved down in proportion where the band ends below 20 kHz.
+    const double scale = edge / 20000.0;
+    for (double f : {20.0, 1000.0 * scale, 5000.0 * scale, 10000.0 * scale, 15000.0 * scale, 19000.0 * scale,
+             edge}) {
+        const ToneResult r = measure(convert, inRate, outRate, f);
+        q.passbandDb = std::max(q.passbandDb, std::abs(r.gainDb));
+        if (f >= 1000.0 * scale)
+            q.thdnDb = std::max(q.thdnDb, r.thdnDb);
+    }
+    const double nyquistIn = inRate / 2.0;
+    const double nyquistOut = outRate / 2.0;
+    q.sweepDb = sweepSpuriousDb(convert, inRate, outRate, 0.96 * std::min(nyquistIn, nyquistOut));
+    if (inRate > outRate) {
+        for (double f : {1.003 * nyquistOut, 1.04 * nyquistOut, 1.3 * nyquistOut, 2.0 * nyquistOut - 1000.0,
+                 0.98 * nyquistIn}) {
+            if (f < nyquistIn)
+                q.aliasDbFs = std::max(q.aliasDbFs, measure(convert, inRate, outRate, f).residueDbFs);
+        }
+        q.aliasDbFs = std::max(q.aliasDbFs,
+            sweepResidueDbFs(convert, inRate, outRate, 1.003 * nyquistOut, 0.98 * nyquistIn));
+    } else if (inRate < outRate) {
+        for (double f : {0.93 * nyquistIn, 0.95 * nyquistIn, 0.98 * nyquistIn, 0.995 * nyquistIn})
+            q.imageDb = std::max(q.imageDb, measure(convert, inRate, outRate, f).spuriousDb);
+    }
+    return q;
 }
 
 } // namespace toneanalysis
