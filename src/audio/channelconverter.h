@@ -1,19 +1,19 @@
 #pragma once
 
-#include "audio/channelbundle.h"
-#include "audio/fixedrateconverter.h"
+#include "audio/converterplan.h"
+#include "audio/pairbundle.h"
 
 #include <memory>
 #include <vector>
 
-// The converters of a file's channels with their input and output blocks. Channels are independent:
-// up to four at a time share the lanes of one ChannelBundle, and several bundles (or, for ratios a
-// bundle does not serve, several single-channel converters) run on separate threads. Every
-// channel's samples are those of a FixedRateConverter120dB run on it alone: the same bits from
-// the lanes of a bundle, within float rounding from the pair path of one or two channels.
+// The converters of a file's channels with their input and output blocks. Channels are independent
+// and go through in pairs (see PairBundle); several pairs run on separate threads, one pair runs as
+// a two-thread pipeline. Every channel's samples are the same bits whatever the thread count.
 class ChannelConverter {
 public:
-    ChannelConverter(float ratio, int channels);
+    // `threads`: how many threads may work on one block (at least 1).
+    ChannelConverter(const ConverterPlan& plan, int channels, int threads,
+        const pairstages::Kernels& kernels = pairstages::bestKernels());
 
     int channels() const { return static_cast<int>(m_inputs.size()); }
     long long inputBlock() const { return m_iInputBlock; }
@@ -28,18 +28,17 @@ public:
     // Whether the converter takes two channels as interleaved frames, without sorting the samples
     // into channels and back; processInterleaved() then converts `count` (at most inputBlock())
     // frames of `input` into `output` (room for outputBlock() frames) and returns the frames written.
-    bool interleavesStereo() const { return m_bundles.size() == 1 && m_bundles[0].Interleaves(); }
+    bool interleavesStereo() const { return m_pairs.size() == 1 && m_pairs[0]->channels() == 2; }
     long long processInterleaved(const float* input, long long count, float* output);
 
 private:
-    // One unit of work for a thread: a bundle of channels or one single-channel converter.
-    void runJob(std::size_t job, unsigned long count);
+    void runPair(std::size_t pair, unsigned long count);
 
     std::vector<std::vector<float>> m_inputs;
     std::vector<std::vector<float>> m_outputs;
-    std::vector<ChannelBundle> m_bundles;
-    std::vector<std::unique_ptr<FixedRateConverter120dB>> m_singles;
+    std::vector<std::unique_ptr<PairBundle>> m_pairs;
     std::vector<long long> m_produced;
+    int m_iThreads = 1;
     long long m_iInputBlock = 0;
     long long m_iOutputBlock = 0;
 };

@@ -47,4 +47,14 @@ public:
     static const std::array<sBiquadCoefs, kAntiAliasSections> _antiAliasFilterPrototype;
     static constexpr float _aafPrototypePassBandFreqRadians = 1.5707964f;
     static constexpr float _aafPrototypeStopBandFreqRadians = 1.7132352f;
+
+    // Cheaper designs of the same kind for wider transition bands: elliptic low-passes of order 10,
+    // 12 and 14 (within +-0.0075 dB up to pi/2, 136.5 dB down from their stop-band edge), and the
+    // 16th-order one above. A converter takes the cheapest whose transition band fits.
+    struct sAntiAliasPrototype {
+        std::size_t iSections;
+        float fStopBandRadians; // the pass band ends at pi/2
+        std::array<sBiquadCoefs, kAntiAliasSections> coefs;
+    };
+    static const std::array<sAntiAliasPrototype, 4> _antiAliasPrototypes;
 };

@@ -1,25 +1,29 @@
 #pragma once
 
+#include "audio/antialias.h"
+#include "audio/converterplan.h"
 #include "audio/dspblocks.h"
 #include "audio/fractionalresampler.h"
-#include "audio/halfbanddecimators.h"
+#include "audio/halfband.h"
 #include "audio/iresampler.h"
 
 #include <array>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
-// Converts one channel by a fixed ratio (output rate / input rate) with about 120 dB of alias
-// and image rejection, from half-band stages, a retuned elliptic anti-alias low-pass and a
-// polynomial interpolator. Allocates nothing while processing.
+// Converts one channel by a fixed ratio (output rate / input rate) with 120 dB or more of alias
+// and image rejection up to the output's Nyquist frequency, from half-band stages, a retuned
+// elliptic low-pass and a polynomial interpolator. Allocates nothing while processing.
 class FixedRateConverter120dB : public IResampler {
 public:
+    using Plan = ConverterPlan;
+
     // A ratio that is zero, negative or not finite is refused: the converter is then not valid and
-    // produces nothing.
+    // produces nothing. The ratio is taken as the closest small fraction (e.g. 147/160).
     explicit FixedRateConverter120dB(float ratio);
+    explicit FixedRateConverter120dB(const Plan& plan);
     static bool IsValidRatio(float ratio);
-    bool isValid() const { return m_bValid; }
+    bool isValid() const { return m_plan.bValid; }
     FixedRateConverter120dB(const FixedRateConverter120dB&) = delete;
     FixedRateConverter120dB& operator=(const FixedRateConverter120dB&) = delete;
 
@@ -28,61 +32,48 @@ public:
 
     static constexpr unsigned long kBufferSize = 8192;
 
-    // The stages chosen for the ratio, for engines that run the same chain on several channels.
-    struct Plan {
-        enum class Stage { None, Up2, Up4, Up8 };
-        struct Halving {
-            bool bPrefilter = false;
-            float fStopRadians = 0.0f;
-        };
-        std::vector<Halving> lstHalvings; // rate halvings in front of the main path
-        bool bPrefilter = false; // the anti-alias low-pass of the main path
-        float fPrefilterStopRadians = 0.0f;
-        Stage eFirstStage = Stage::None;
-        float fFractionalRatio = 0.0f; // 0: no fractional stage
-        std::uint64_t uInputBlockLimit = kBufferSize;
-    };
     const Plan& plan() const { return m_plan; }
 
-    // The sections of the anti-alias low-pass, moved so that its stop-band edge lies at
-    // `stopBandRadians` of the rate it runs at.
+    // The anti-alias low-pass (see antialias.h), its stop band from `stopBandRadians` and its pass
+    // band up to `passBandRadians` of the rate it runs at.
     struct Prefilter {
-        std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections> coefs {};
-        std::array<sBiquadSection, cDSPBlocks::kAntiAliasSections> sections {};
+        sAntiAliasFilter filter;
+        std::array<double, cDSPBlocks::kAntiAliasSections> w1 {};
+        std::array<double, cDSPBlocks::kAntiAliasSections> w2 {};
+        std::vector<double> scratch;
 
-        void tune(float stopBandRadians);
+        void tune(float stopBandRadians, float passBandRadians);
         void reset();
         void run(const float* input, unsigned long count, float* output);
+        // In double precision throughout; `output` may be `input`.
+        void runWide(const double* input, unsigned long count, double* output);
     };
 
 private:
-    // A halving of the rate in front of the main path, with a low-pass in front of it where the
-    // half-band filter alone would let content fold into the output band.
+    // A halving of the rate, in double precision like the low-pass: a tone in the half-band's
+    // transition band comes out near the lower rate's Nyquist frequency at a high level, and single
+    // precision would leave rounding products of it 125 dB down across the band.
     struct DecimationStage {
-        Downsampler2x120dB down;
-        std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections> coefs {};
-        std::array<double, cDSPBlocks::kAntiAliasSections> w1 {};
-        std::array<double, cDSPBlocks::kAntiAliasSections> w2 {};
+        Prefilter prefilter;
         bool bPrefilter = false;
+        halfband::Kc3Allpass<double> upper;
+        halfband::Kc3Allpass<double> lower;
+        int iPending = 0;
+        double pending = 0.0;
     };
 
-    void DetermineUpsamplingStrategy(float ratio);
-    void DetermineDownsamplingStrategy(float ratio);
-    void TunePrefilter(float ratio);
+    // The first stage and the fractional stage.
     unsigned long ProcessMain(const float* input, unsigned long count, float* output);
 
+    Plan m_plan;
     std::unique_ptr<IResampler> m_pFirstStage;
     std::unique_ptr<FractionalResampler120dB> m_pFractionalStage;
     std::array<float, kBufferSize> m_intermediate {};
     std::array<float, kBufferSize> m_prefiltered {};
-    std::uint64_t m_uInputBlockLimit = kBufferSize;
     Prefilter m_prefilter;
-    bool m_bPrefilter = false;
-    bool m_bValid = true;
     std::vector<std::unique_ptr<DecimationStage>> m_decimation;
-    Plan m_plan;
-    std::array<float, kBufferSize> m_decimationInput {};
-    std::array<double, kBufferSize> m_decimationWide {};
-    std::array<float, kBufferSize / 2> m_decimationPing {};
-    std::array<float, kBufferSize / 2> m_decimationPong {};
+    // The input in double precision, and the halvings' outputs.
+    std::vector<double> m_wide;
+    std::vector<double> m_widePing;
+    std::vector<double> m_widePong;
 };

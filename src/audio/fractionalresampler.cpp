@@ -1,20 +1,34 @@
 #include "audio/fractionalresampler.h"
 
-#include "audio/stagekernels.h"
+#include "audio/converterplan.h"
+
+namespace {
+stagekernels::FractionalStep stepOf(float ratio)
+{
+    const ConversionRatio r = ConversionRatio::fromFloat(ratio);
+    return r.isValid() ? stagekernels::FractionalStep::of(r.uIn, r.uOut) : stagekernels::FractionalStep {1, 0, 1};
+}
+} // namespace
 
 FractionalResampler120dB::FractionalResampler120dB(float ratio)
-    : m_fStep(1.0f / ratio)
-    , m_fRatio(ratio)
+    : FractionalResampler120dB(stepOf(ratio), 0)
+{
+}
+
+FractionalResampler120dB::FractionalResampler120dB(const stagekernels::FractionalStep& step, std::uint64_t start)
+    : m_step(step)
+    , m_start(stagekernels::FractionalPosition::at(start, step))
+    , m_position(m_start)
 {
 }
 
 void FractionalResampler120dB::Reset()
 {
-    m_dPosition = 0.0;
+    m_position = m_start;
     m_fHistory.fill(0.0f);
 }
 
 unsigned long FractionalResampler120dB::Process(const float* input, unsigned long count, float* output)
 {
-    return stagekernels::fractional(m_dPosition, m_fStep, m_fHistory, input, count, output);
+    return stagekernels::fractional(m_position, m_step, m_fHistory, input, count, output);
 }

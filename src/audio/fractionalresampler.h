@@ -10,14 +10,17 @@
 // stream. The output runs three input samples behind the read position.
 class FractionalResampler120dB : public IResampler {
 public:
+    // Steps of exactly 1 / ratio input samples, the ratio taken as the closest small fraction.
     explicit FractionalResampler120dB(float ratio);
+    // Steps of `step`; the first output at `start` / step.den input samples.
+    FractionalResampler120dB(const stagekernels::FractionalStep& step, std::uint64_t start);
     void Reset() override;
     unsigned long Process(const float* input, unsigned long count, float* output) override;
 
 private:
-    double m_dPosition = 0.0;
-    float m_fStep;
-    float m_fRatio;
+    stagekernels::FractionalStep m_step;
+    stagekernels::FractionalPosition m_start;
+    stagekernels::FractionalPosition m_position;
     // The last samples of the stream, oldest first.
     std::array<float, stagekernels::kFractionalHistory> m_fHistory {};
 };

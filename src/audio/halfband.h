@@ -34,6 +34,7 @@ template <std::size_t N, typename T = float> struct AllpassChain {
 // transition band must end below the image of the output's Nyquist frequency at 48 kHz
 // (25.95 kHz at 96 kHz, 0.5406 pi) and of 20 kHz at 44.1 kHz (24.1 kHz at 88.2 kHz).
 struct Kc3 {
+    static constexpr double kStopBand = 0.535; // fraction of pi at the higher rate
     static constexpr std::array<float, 6> _kc3Upper {
         0.0218637437f, 0.176242098f, 0.402446061f, 0.616945505f, 0.785354435f, 0.914103329f};
     static constexpr std::array<float, 6> _kc3Lower {

@@ -3,6 +3,7 @@
 #include "audio/audioformats.h"
 #include "audio/audiowriter.h"
 #include "audio/channelconverter.h"
+#include "audio/loopconversion.h"
 #include "audio/threadlimit.h"
 #include "core/logging.h"
 
@@ -212,39 +213,123 @@ unsigned int getSampleCountForTime(int sampleRate, int milliseconds)
     return static_cast<unsigned int>(sampleRate * milliseconds / 1000);
 }
 
-// One block of `n` interleaved frames through the converters channel by channel: sorted into the
-// channels (mixed into one when `mix`), converted, and interleaved again; returns the frames made.
-static long long convertChannels(ChannelConverter& converter, const std::vector<float>& interleaved,
-    int inChannels, bool mix, long long n, std::vector<float>& outInterleaved, int channels)
+namespace {
+// Interleaved frames through the converters: sorted into the channels (mixed into one when `mix`),
+// converted, and interleaved again, or as frames where a stereo pair goes through as it is.
+class FrameConverter {
+public:
+    FrameConverter(const ConverterPlan& plan, int inChannels, int outChannels, bool mix, int threads)
+        : m_converter(plan, mix ? 1 : std::min(inChannels, outChannels), threads)
+        , m_iInChannels(inChannels)
+        , m_iOutChannels(outChannels)
+        , m_bMix(mix)
+        , m_bFrames(!mix && inChannels == 2 && outChannels == 2 && m_converter.interleavesStereo())
+        , m_output(static_cast<std::size_t>(m_converter.outputBlock() * outChannels))
+    {
+    }
+    long long inputBlock() const { return m_converter.inputBlock(); }
+    const float* output() const { return m_output.data(); }
+
+    // Converts `n` (at most inputBlock()) frames; returns the frames now in output().
+    long long convert(const float* interleaved, long long n)
+    {
+        if (m_bFrames)
+            return m_converter.processInterleaved(interleaved, n, m_output.data());
+        const auto at = [](long long frame, int channels, int channel) {
+            return static_cast<std::size_t>(frame * channels + channel);
+        };
+        if (m_bMix) {
+            // Channels 1 and onward added into channel 0, then scaled by 1 / channel count.
+            float* in = m_converter.input(0);
+            const float scale = 1.0f / static_cast<float>(m_iInChannels);
+            for (long long i = 0; i < n; ++i) {
+                float sum = interleaved[at(i, m_iInChannels, 0)];
+                for (int c = 1; c < m_iInChannels; ++c)
+                    sum += interleaved[at(i, m_iInChannels, c)];
+                in[i] = sum * scale;
+            }
+        } else {
+            for (int c = 0; c < m_converter.channels(); ++c) {
+                float* in = m_converter.input(c);
+                for (long long i = 0; i < n; ++i)
+                    in[i] = interleaved[at(i, m_iInChannels, c)];
+            }
+        }
+        const long long produced = m_converter.process(n);
+        // Output channel c takes converted input channel c, wrapping around when the output has more.
+        for (int c = 0; c < m_iOutChannels; ++c) {
+            const float* out = m_converter.output(c % m_converter.channels());
+            for (long long i = 0; i < produced; ++i)
+                m_output[at(i, m_iOutChannels, c)] = out[i];
+        }
+        return produced;
+    }
+
+private:
+    ChannelConverter m_converter;
+    int m_iInChannels;
+    int m_iOutChannels;
+    bool m_bMix;
+    bool m_bFrames;
+    std::vector<float> m_output;
+};
+
+// The frames of a loop repeated without end.
+class LoopFrames {
+public:
+    LoopFrames(AudioReader& reader, long long frames)
+        : m_reader(reader)
+        , m_iFrames(frames)
+    {
+    }
+    // Goes to frame `frame` of the loop.
+    bool start(long long frame)
+    {
+        m_iPosition = frame;
+        return m_reader.seek(frame);
+    }
+    // Fills `n` frames; false when the file ends before the length its header gave, or cannot seek.
+    bool read(float* interleaved, long long n)
+    {
+        const int ch = m_reader.channels();
+        for (long long done = 0; done < n;) {
+            if (m_iPosition == m_iFrames) {
+                if (!m_reader.seek(0))
+                    return false;
+                m_iPosition = 0;
+            }
+            const long long want = std::min(n - done, m_iFrames - m_iPosition);
+            const long long got = m_reader.read(interleaved + done * ch, want);
+            if (got != want)
+                return false;
+            m_iPosition += got;
+            done += got;
+        }
+        return true;
+    }
+
+private:
+    AudioReader& m_reader;
+    long long m_iFrames;
+    long long m_iPosition = 0;
+};
+
+int threadsFor(const NormLibConvertOptions& options)
 {
-    if (mix) {
-        // Channels 1 and onward added into channel 0, then scaled by 1 / channel count.
-        float* in = converter.input(0);
-        const float scale = 1.0f / static_cast<float>(inChannels);
-        for (long long i = 0; i < n; ++i) {
-            float sum = interleaved[static_cast<std::size_t>(i * inChannels)];
-            for (int c = 1; c < inChannels; ++c)
-                sum += interleaved[static_cast<std::size_t>(i * inChannels + c)];
-            in[i] = sum * scale;
-        }
-    } else {
-        for (int c = 0; c < converter.channels(); ++c) {
-            float* in = converter.input(c);
-            for (long long i = 0; i < n; ++i)
-                in[i] = interleaved[static_cast<std::size_t>(i * inChannels + c)];
-        }
-    }
-    const long long produced = converter.process(n);
-    for (int c = 0; c < channels; ++c) {
-        const float* out = converter.output(c % converter.channels());
-        for (long long i = 0; i < produced; ++i)
-            outInterleaved[static_cast<std::size_t>(i * channels + c)] = out[i];
-    }
-    return produced;
+    return options.iThreads > 0 ? options.iThreads : audiothreads::limit();
 }
+} // namespace
 
 int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels, bool mixToMono,
     int bitsPerSample, unsigned int sampleRate, const NormLibProgress& progress)
+{
+    return ConvertAudioFile(
+        inputPath, outputPath, channels, mixToMono, bitsPerSample, sampleRate, progress, NormLibConvertOptions {});
+}
+
+int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels, bool mixToMono,
+    int bitsPerSample, unsigned int sampleRate, const NormLibProgress& progress,
+    const NormLibConvertOptions& options)
 {
     J_TRACE();
     logOpening(Op::Convert, inputPath, outputPath);
@@ -263,8 +348,9 @@ int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels
         sampleRate = static_cast<unsigned int>(reader->sampleRate());
     diag("%s outputExtention %s\n", opName(Op::Convert),
         audioformats::extensionOf(QFile::decodeName(outputPath)).toUtf8().constData());
-    const float ratio = static_cast<float>(sampleRate) / static_cast<float>(reader->sampleRate());
-    if (channels < 0 || !FixedRateConverter120dB::IsValidRatio(ratio) || sampleRate > 0x7FFFFFFFu) {
+    const ConversionRatio ratio
+        = ConversionRatio::of(sampleRate, static_cast<std::uint64_t>(std::max(reader->sampleRate(), 0)));
+    if (channels < 0 || !ratio.isValid() || sampleRate > 0x7FFFFFFFu) {
         diag("unsupported channel count or sample rate\n");
         return NormLibResult::FormatProblem;
     }
@@ -281,25 +367,56 @@ int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels
 
     const int inChannels = reader->channels();
     const bool mix = mixToMono && channels == 1 && inChannels >= 2;
-    // Output channel c takes converted input channel c, wrapping around when the output has more.
-    ChannelConverter converter(ratio, mix ? 1 : std::min(inChannels, channels));
-    std::vector<float> interleaved(static_cast<std::size_t>(converter.inputBlock() * inChannels));
-    std::vector<float> outInterleaved(static_cast<std::size_t>(converter.outputBlock() * channels));
     const long long length = reader->frames();
-    long long position = 0;
-    // Stereo to stereo goes through as frames, as the file holds them.
-    const bool frames = !mix && inChannels == 2 && channels == 2 && converter.interleavesStereo();
-    for (;;) {
-        const long long n = reader->read(interleaved.data(), converter.inputBlock());
-        if (n <= 0)
-            break;
-        const long long produced = frames
-            ? converter.processInterleaved(interleaved.data(), n, outInterleaved.data())
-            : convertChannels(converter, interleaved, inChannels, mix, n, outInterleaved, channels);
-        if (produced > 0 && !writer->write(outInterleaved.data(), produced))
+    const loopconversion::stLoopPlan loop = options.bLoop
+        ? loopconversion::plan(length, static_cast<unsigned int>(reader->sampleRate()), sampleRate)
+        : loopconversion::stLoopPlan {};
+    const ConverterPlan plan = loop.plan.bValid ? loop.plan : ConverterPlan::forRatio(ratio);
+    FrameConverter converter(plan, inChannels, channels, mix, threadsFor(options));
+    std::vector<float> interleaved(static_cast<std::size_t>(converter.inputBlock() * inChannels));
+
+    if (!loop.plan.bValid) {
+        long long position = 0;
+        for (;;) {
+            const long long n = reader->read(interleaved.data(), converter.inputBlock());
+            if (n <= 0)
+                break;
+            const long long produced = converter.convert(interleaved.data(), n);
+            if (produced > 0 && !writer->write(converter.output(), produced))
+                return writeFailed();
+            position += n;
+            if (!askToGoOn(progress, position, length))
+                return NormLibResult::Cancelled;
+        }
+        return complete(*writer, output);
+    }
+
+    // The loop from `iPrime` frames before its start, round and round until its whole output is
+    // written; the first `iSkip` outputs come from the priming.
+    LoopFrames frames(*reader, length);
+    if (!frames.start((length - loop.iPrime % length) % length)) {
+        diag("the input cannot be read again\n");
+        return NormLibResult::NoReader;
+    }
+    long long skip = loop.iSkip;
+    long long written = 0;
+    long long fed = 0;
+    const long long total = loop.iPrime + length;
+    while (written < loop.iOutputFrames) {
+        const long long n = converter.inputBlock();
+        if (!frames.read(interleaved.data(), n)) {
+            diag("the input ends before the length its header gives\n");
+            return NormLibResult::NoReader;
+        }
+        const long long produced = converter.convert(interleaved.data(), n);
+        const long long dropped = std::min(skip, produced);
+        skip -= dropped;
+        const long long keep = std::min(produced - dropped, loop.iOutputFrames - written);
+        if (keep > 0 && !writer->write(converter.output() + dropped * channels, keep))
             return writeFailed();
-        position += n;
-        if (!askToGoOn(progress, position, length))
+        written += keep;
+        fed += n;
+        if (!askToGoOn(progress, std::min(fed, total), total))
             return NormLibResult::Cancelled;
     }
     return complete(*writer, output);

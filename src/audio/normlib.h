@@ -26,10 +26,22 @@ enum Enum {
 // Receives the percentage done; returns false to stop.
 using NormLibProgress = std::function<bool(int iPercent)>;
 
+struct NormLibConvertOptions {
+    // The input is a loop: converted as an endless repetition of itself, so that the output's end
+    // meets its start as the input's did (see loopconversion.h). The length is that of a plain
+    // conversion.
+    bool bLoop = false;
+    // Threads the conversion may use: 0 for the process's default (NormLibSetThreadLimit).
+    int iThreads = 0;
+};
+
 // Paths are UTF-8. `channels` 0 keeps the input's channels and bit depth; `sampleRate` 0 keeps the
 // input's rate. `mixToMono` averages all input channels into a one-channel output.
 int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels, bool mixToMono,
     int bitsPerSample, unsigned int sampleRate, const NormLibProgress& progress = {});
+int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels, bool mixToMono,
+    int bitsPerSample, unsigned int sampleRate, const NormLibProgress& progress,
+    const NormLibConvertOptions& options);
 
 // The input followed by `copies` further copies of itself, with 12 ms fades at the joins.
 int CopyAndAppendAudioFile(
@@ -52,7 +64,8 @@ int EditAudioFile(
 // own (the command-line tool) turns them off.
 void NormLibSetDiagnostics(bool bEnabled);
 
-// At most `threads` threads per operation (0: as many as help).
+// The default for the operations that take a thread count: at most `threads` threads per
+// operation (0: as many as help). Read when an operation starts.
 void NormLibSetThreadLimit(int threads);
 
 // sampleRate * milliseconds / 1000 in integer arithmetic.

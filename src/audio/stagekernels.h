@@ -1,9 +1,11 @@
 #pragma once
 
+#include "audio/antialias.h"
 #include "audio/dspblocks.h"
 #include "audio/halfband.h"
 
 #include <array>
+#include <cstdint>
 #include <type_traits>
 
 // The inner loops of the converter stages, written once for T = float (one channel) and for
@@ -84,31 +86,28 @@ unsigned long down2(
     return produced;
 }
 
-// The anti-alias sections, run skewed: step t feeds sample t - k through section k, so the
-// sections of one step are independent and overlap instead of waiting for each other. Every
-// section still sees its samples in order, so the result is that of running them one by one.
-// A sample still travels through all sections, one per step, so the time from a section's input
-// to its output bounds the speed: the state terms are therefore summed before the input arrives
-// (one addition, one multiplication and one addition from input to output instead of three
-// additions, a multiplication and two additions). The newest state's term is added last: a
-// section's own recurrence from one step to the next is then one multiplication and two
-// additions (or a fused multiply-add and an addition), not one more.
+// The anti-alias sections, run skewed: step t feeds sample t - k through section k, so the sections
+// of one step are independent and overlap instead of waiting for each other. Every section still
+// sees its samples in order, so the result is that of running them one by one. Per section:
+// w = x + (a1 w1 + (a2 w2 + e)), y = c w1 + (w + w2); the cascade's output times the gain. T is
+// double (the filter's precision); `output` may be `input`, since the output lags the input.
 template <typename T>
-void prefilter(const std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections>& coefs,
-    std::array<T, cDSPBlocks::kAntiAliasSections>& state1,
+void prefilter(const sAntiAliasFilter& f, std::array<T, cDSPBlocks::kAntiAliasSections>& state1,
     std::array<T, cDSPBlocks::kAntiAliasSections>& state2, const T* input, unsigned long count, T* output)
 {
-    constexpr int K = static_cast<int>(cDSPBlocks::kAntiAliasSections);
-    const std::array<sBiquadCoefs, K> c = coefs;
-    std::array<T, K> w1 = state1;
-    std::array<T, K> w2 = state2;
-    std::array<T, K> y {}; // y[k]: section k's latest output
+    const int K = static_cast<int>(f.iSections);
+    std::array<T, cDSPBlocks::kAntiAliasSections> w1 = state1;
+    std::array<T, cDSPBlocks::kAntiAliasSections> w2 = state2;
+    std::array<T, cDSPBlocks::kAntiAliasSections> y {}; // y[k]: section k's latest output
+    const T e = static_cast<T>(1e-12f);
     auto step = [&](int k, T x) {
-        const T w = x + (1e-12f + c[k].a2 * w2[k] + c[k].a1 * w1[k]);
-        y[k] = c[k].b0 * w + (c[k].b1 * w1[k] + c[k].b2 * w2[k]);
-        w2[k] = w1[k];
-        w1[k] = w;
+        const auto i = static_cast<std::size_t>(k);
+        const T w = x + (f.a1[i] * w1[i] + (f.a2[i] * w2[i] + e));
+        y[i] = f.c[i] * w1[i] + (w + w2[i]);
+        w2[i] = w1[i];
+        w1[i] = w;
     };
+    const auto last = static_cast<std::size_t>(K - 1);
     const long n = static_cast<long>(count);
     // Filling and draining the skew: only the sections with a sample in range run.
     auto partialStep = [&](long t) {
@@ -116,9 +115,9 @@ void prefilter(const std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections>& c
             const long i = t - k;
             if (i < 0 || i >= n)
                 continue;
-            step(k, k == 0 ? input[i] : y[k - 1]);
+            step(k, k == 0 ? input[i] : y[static_cast<std::size_t>(k - 1)]);
             if (k == K - 1)
-                output[i] = y[K - 1];
+                output[i] = y[last] * f.dGain;
         }
     };
     long t = 0;
@@ -126,9 +125,9 @@ void prefilter(const std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections>& c
         partialStep(t);
     for (; t < n; ++t) {
         for (int k = K - 1; k > 0; --k)
-            step(k, y[k - 1]);
+            step(k, y[static_cast<std::size_t>(k - 1)]);
         step(0, input[t]);
-        output[t - (K - 1)] = y[K - 1];
+        output[t - (K - 1)] = y[last] * f.dGain;
     }
     for (; t < n + K - 1; ++t)
         partialStep(t);
@@ -142,6 +141,43 @@ void prefilter(const std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections>& c
 // its images of anything below 0.075 of its rate at least 150 dB down, so neither droop nor
 // folded images reach the output band.
 inline constexpr std::size_t kFractionalHistory = 5;
+
+// The distance between two outputs of the fractional stage, in samples of the stream it reads:
+// whole + frac / den.
+struct FractionalStep {
+    std::uint64_t whole = 0;
+    std::uint64_t frac = 0;
+    std::uint64_t den = 1;
+
+    static FractionalStep of(std::uint64_t num, std::uint64_t den) { return {num / den, num % den, den}; }
+};
+
+// The next output's place: `whole` samples into the current call's input, plus frac / den. Kept
+// exact, so that every output lies where one call with the whole stream would put it.
+struct FractionalPosition {
+    std::uint64_t whole = 0;
+    std::uint64_t frac = 0;
+
+    static FractionalPosition at(std::uint64_t position, const FractionalStep& step)
+    {
+        return {position / step.den, position % step.den};
+    }
+    void advance(const FractionalStep& step)
+    {
+        whole += step.whole;
+        frac += step.frac;
+        if (frac >= step.den) {
+            frac -= step.den;
+            ++whole;
+        }
+    }
+    // The interpolation point: -0.5 at y0, 0.5 at y1.
+    float z(const FractionalStep& step) const
+    {
+        return static_cast<float>(static_cast<double>(frac) / static_cast<double>(step.den)) - 0.5f;
+    }
+    bool operator==(const FractionalPosition&) const = default;
+};
 
 // The interpolated value between y0 and y1 at z (-0.5 at y0, 0.5 at y1). Z is float, or a vector of
 // the same width as T carrying each lane's own point.
@@ -162,71 +198,44 @@ template <typename T, typename Z> T fractionalPoint(T ym2, T ym1, T y0, T y1, T 
     return ((((c5 * z + c4) * z + c3) * z + c2) * z + c1) * z + c0;
 }
 
+// The stream's last samples, oldest first, after `count` more samples of `input`.
 template <typename T>
-unsigned long fractional(double& position, float step, std::array<T, kFractionalHistory>& history,
-    const T* input, unsigned long count, T* output)
+void keepHistory(std::array<T, kFractionalHistory>& history, const T* input, unsigned long count)
+{
+    if (count >= kFractionalHistory) {
+        for (std::size_t i = 0; i < kFractionalHistory; ++i)
+            history[i] = input[count - kFractionalHistory + i];
+        return;
+    }
+    // A short call shifts its samples into the history.
+    for (unsigned long i = 0; i < count; ++i) {
+        for (std::size_t j = 0; j + 1 < kFractionalHistory; ++j)
+            history[j] = history[j + 1];
+        history[kFractionalHistory - 1] = input[i];
+    }
+}
+
+template <typename T>
+unsigned long fractional(FractionalPosition& position, const FractionalStep& step,
+    std::array<T, kFractionalHistory>& history, const T* input, unsigned long count, T* output)
 {
     constexpr long H = static_cast<long>(kFractionalHistory);
     auto sample = [&](long index) {
         return index >= 0 ? input[index] : history[static_cast<std::size_t>(H + index)];
     };
-    const double n = static_cast<double>(count);
-    const double dstep = static_cast<double>(step);
-    double pos = position;
+    FractionalPosition pos = position;
     unsigned long produced = 0;
-    while (pos < n) {
-        const long k = static_cast<long>(pos);
-        const float z = static_cast<float>(pos - static_cast<double>(k)) - 0.5f;
+    while (pos.whole < count) {
+        const long k = static_cast<long>(pos.whole);
         // y-2 .. y3; the point lies between y0 and y1.
-        const T ym2 = sample(k - 5);
-        const T ym1 = sample(k - 4);
-        const T y0 = sample(k - 3);
-        const T y1 = sample(k - 2);
-        const T y2 = sample(k - 1);
-        const T y3 = input[k];
-        output[produced++] = fractionalPoint(ym2, ym1, y0, y1, y2, y3, z);
-        pos += dstep;
+        output[produced++] = fractionalPoint(
+            sample(k - 5), sample(k - 4), sample(k - 3), sample(k - 2), sample(k - 1), input[k], pos.z(step));
+        pos.advance(step);
     }
-    if (count >= kFractionalHistory) {
-        for (std::size_t i = 0; i < kFractionalHistory; ++i)
-            history[i] = input[count - kFractionalHistory + i];
-    } else {
-        // A short call shifts its samples into the history.
-        for (unsigned long i = 0; i < count; ++i) {
-            for (std::size_t j = 0; j + 1 < kFractionalHistory; ++j)
-                history[j] = history[j + 1];
-            history[kFractionalHistory - 1] = input[i];
-        }
-    }
-    position = pos - n;
+    keepHistory(history, input, count);
+    pos.whole -= count;
+    position = pos;
     return produced;
-}
-
-// The anti-alias low-pass in double precision, for a low-pass tuned near pi/2 (in front of a
-// halving of the rate): its sharpest poles then resonate inside the pass band, where single
-// precision leaves rounding noise at about -119 dB. W is double, or a vector of doubles as wide as
-// T; `scratch` holds `count` of them.
-template <typename T, typename W>
-void widePrefilter(const std::array<sBiquadCoefs, cDSPBlocks::kAntiAliasSections>& coefs,
-    std::array<W, cDSPBlocks::kAntiAliasSections>& state1,
-    std::array<W, cDSPBlocks::kAntiAliasSections>& state2, const T* input, unsigned long count, T* output,
-    W* scratch)
-{
-    if constexpr (std::is_same_v<T, float>) {
-        for (unsigned long i = 0; i < count; ++i)
-            scratch[i] = static_cast<W>(input[i]);
-    } else {
-        for (unsigned long i = 0; i < count; ++i)
-            scratch[i] = __builtin_convertvector(input[i], W);
-    }
-    prefilter(coefs, state1, state2, scratch, count, scratch); // in place: output lags input
-    if constexpr (std::is_same_v<T, float>) {
-        for (unsigned long i = 0; i < count; ++i)
-            output[i] = static_cast<T>(scratch[i]);
-    } else {
-        for (unsigned long i = 0; i < count; ++i)
-            output[i] = __builtin_convertvector(scratch[i], T);
-    }
 }
 
 } // namespace stagekernels

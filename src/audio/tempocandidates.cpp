@@ -1,11 +1,11 @@
 #include "audio/tempocandidates.h"
 
+#include "audio/aubiolibrary.h"
 #include "audio/filekey.h"
 
 #include <QMutex>
 #include <QMutexLocker>
 
-#include <aubio/aubio.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -50,24 +50,25 @@ std::optional<double> estimate(const std::vector<float>& vMono, int iSampleRate)
 {
     constexpr uint_t kWindow = 1024;
     constexpr uint_t kHop = 512;
-    if (iSampleRate <= 0 || vMono.size() < kWindow * 4)
+    const aubiolibrary::stFunctions* aubio = aubiolibrary::functions();
+    if (iSampleRate <= 0 || vMono.size() < kWindow * 4 || !aubio)
         return std::nullopt;
     const std::unique_ptr<aubio_tempo_t, void (*)(aubio_tempo_t*)> tracker(
-        new_aubio_tempo("default", kWindow, kHop, static_cast<uint_t>(iSampleRate)), &del_aubio_tempo);
-    const std::unique_ptr<fvec_t, void (*)(fvec_t*)> in(new_fvec(kHop), &del_fvec);
-    const std::unique_ptr<fvec_t, void (*)(fvec_t*)> out(new_fvec(1), &del_fvec);
+        aubio->newTempo("default", kWindow, kHop, static_cast<uint_t>(iSampleRate)), aubio->delTempo);
+    const std::unique_ptr<fvec_t, void (*)(fvec_t*)> in(aubio->newVector(kHop), aubio->delVector);
+    const std::unique_ptr<fvec_t, void (*)(fvec_t*)> out(aubio->newVector(1), aubio->delVector);
     if (!tracker || !in || !out)
         return std::nullopt;
     size_t beats = 0;
     for (size_t at = 0; at + kHop <= vMono.size(); at += kHop) {
         std::copy_n(vMono.begin() + static_cast<std::ptrdiff_t>(at), kHop, in->data);
-        aubio_tempo_do(tracker.get(), in.get(), out.get());
+        aubio->tempoDo(tracker.get(), in.get(), out.get());
         if (out->data[0] != 0.0F)
             ++beats;
     }
     // The tracker's own period estimate is steadier than the spacing of the few beats it marks.
-    const double bpm = static_cast<double>(aubio_tempo_get_bpm(tracker.get()));
-    const double confidence = static_cast<double>(aubio_tempo_get_confidence(tracker.get()));
+    const double bpm = static_cast<double>(aubio->tempoBpm(tracker.get()));
+    const double confidence = static_cast<double>(aubio->tempoConfidence(tracker.get()));
     if (beats < 4 || bpm <= 0.0 || confidence <= 0.1)
         return std::nullopt;
     return bpm;

@@ -288,9 +288,11 @@ Applier::E_STEP Applier::replaceOnTarvo(const stChoice& choice)
         pConverted = std::make_unique<QTemporaryDir>(
             (strTempDirPath.isEmpty() ? QDir::tempPath() : strTempDirPath) + QStringLiteral("/sync-XXXXXX"));
         audio = pConverted->path() + QStringLiteral("/phrase.wav");
+        NormLibConvertOptions options;
+        options.bLoop = true; // its end must still meet its start on the pedal
         if (!pConverted->isValid()
             || ConvertAudioFile(QFile::encodeName(loop.strFilePath).constData(),
-                   QFile::encodeName(audio).constData(), pedalChannels(), false, 16, 44100)
+                   QFile::encodeName(audio).constData(), pedalChannels(), false, 16, 44100, {}, options)
                 != 0)
             return failed(choice,
                 tr("the library's file %1 could not be converted for the pedal").arg(loop.strFilePath));

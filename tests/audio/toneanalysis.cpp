@@ -67,6 +67,13 @@ std::vector<double> powerSpectrum(const float* x, std::size_t size = kFftSize)
     return p;
 }
 
+// Where the analysis starts: 0.1 s, or 8192 input samples when that is longer (the anti-alias
+// low-pass rings at its band edge for some 7,000 samples after a tone starts).
+std::size_t settled(double inRate, double outRate)
+{
+    return static_cast<std::size_t>(std::max(0.1, 8192.0 / inRate) * outRate);
+}
+
 double toDb(double ratio)
 {
     return 10.0 * std::log10(std::max(ratio, 1e-30));
@@ -108,8 +115,7 @@ double bandEdge(double inRate, double outRate)
 ToneResult measure(const Converter& convert, double inRate, double outRate, double frequency)
 {
     const double a = amplitude();
-    // Let every filter settle for 0.1 s of output before the analysed stretch.
-    const std::size_t skip = static_cast<std::size_t>(0.1 * outRate);
+    const std::size_t skip = settled(inRate, outRate);
     const std::size_t needed = skip + kFftSize;
     const std::size_t inCount
         = static_cast<std::size_t>(static_cast<double>(needed) * inRate / outRate) + 4096;
@@ -150,8 +156,7 @@ double sweepSpuriousDb(const Converter& convert, double inRate, double outRate, 
     double worst = -999.0;
     // Frames half overlapped, from 0.1 s (the filters settled) while the sweep stays inside the
     // frame; the sweep passes the band in the frame, widened by the window's main lobe.
-    for (std::size_t start = static_cast<std::size_t>(0.1 * outRate); start + frame <= y.size();
-         start += frame / 2) {
+    for (std::size_t start = settled(inRate, outRate); start + frame <= y.size(); start += frame / 2) {
         const double centre = (static_cast<double>(start) + frame / 2.0) / outRate;
         const double f = kF0 * std::exp(centre / L);
         const double spread = std::exp(frameSeconds / (2.0 * L));
@@ -177,8 +182,7 @@ double sweepResidueDbFs(
     constexpr std::size_t frame = 4096;
     const std::vector<float> y = convert(logSweep(from, to, inRate, seconds));
     double worst = -999.0;
-    for (std::size_t start = static_cast<std::size_t>(0.1 * outRate); start + frame <= y.size();
-         start += frame / 2) {
+    for (std::size_t start = settled(inRate, outRate); start + frame <= y.size(); start += frame / 2) {
         const std::vector<double> p = powerSpectrum(y.data() + start, frame);
         double all = 0.0;
         for (double v : p)

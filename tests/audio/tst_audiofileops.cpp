@@ -2,6 +2,7 @@
 // copies with fades; normalizing and attenuating; result codes, messages and cleanup on failure.
 #include "audio/audioformats.h"
 #include "audio/audiowriter.h"
+#include "audio/loopjoin.h"
 #include "audio/normlib.h"
 #include "audio/pedalwav.h"
 #include "audiofixture.h"
@@ -150,6 +151,52 @@ private Q_SLOTS:
         for (long long i = out.frames() / 4; i < out.frames() / 2; ++i)
             crossings += out.samples[std::size_t(2 * i - 2)] < 0 && out.samples[std::size_t(2 * i)] >= 0;
         QVERIFY2(std::abs(crossings - 125) <= 1, qPrintable(QString::number(crossings)));
+    }
+
+    void loopsStaySeamless_data()
+    {
+        QTest::addColumn<int>("inRate");
+        QTest::addColumn<long long>("frames"); // not a whole number of output samples
+        QTest::addColumn<int>("channels");
+        QTest::newRow("48k mono to the pedal") << 48000 << 96137LL << 1;
+        QTest::newRow("96k stereo to the pedal") << 96000 << 96055LL << 2;
+        QTest::newRow("48k, shorter than the priming") << 48000 << 3001LL << 1;
+    }
+    void loopsStaySeamless()
+    {
+        // A loop whose end leads into its start (whole cycles of three tones over its length). Its
+        // conversion for the pedal as a loop keeps the join as smooth as it was and the length of a
+        // plain conversion; a plain conversion starts from silence and ends into it, and clicks.
+        QFETCH(int, inRate);
+        QFETCH(long long, frames);
+        QFETCH(int, channels);
+        const double cycles[] = {std::round(110.0 * double(frames) / inRate), std::round(347.0 * double(frames) / inRate),
+            std::round(820.0 * double(frames) / inRate)};
+        const Audio in = make(inRate, channels, frames, [&](long long i, int c) {
+            double v = 0.0;
+            for (double k : cycles)
+                v += 0.25 * std::sin(2.0 * std::numbers::pi * k * double(i) / double(frames) + k + c);
+            return static_cast<float>(v);
+        });
+        QVERIFY(write(path("loop.wav"), in, SF_FORMAT_WAV | SF_FORMAT_PCM_24));
+        loopjoin::stJoin before;
+        QVERIFY(loopjoin::measure(path("loop.wav"), before));
+        QVERIFY(!before.bAudible);
+
+        NormLibConvertOptions loop;
+        loop.bLoop = true;
+        QCOMPARE(ConvertAudioFile(utf8(path("loop.wav")), utf8(path("looped.wav")), 2, false, 16, 44100, {}, loop), 0);
+        QCOMPARE(ConvertAudioFile(utf8(path("loop.wav")), utf8(path("plain.wav")), 2, false, 16, 44100), 0);
+        const Audio looped = read(path("looped.wav"));
+        QCOMPARE(looped.frames(), read(path("plain.wav")).frames());
+        loopjoin::stJoin after;
+        QVERIFY(loopjoin::measure(path("looped.wav"), after));
+        const QString figures = QStringLiteral("join %1 dB before, %2 dB after").arg(before.dRatioDb).arg(after.dRatioDb);
+        QVERIFY2(!after.bAudible, qPrintable(figures));
+        QVERIFY2(std::abs(after.dRatioDb - before.dRatioDb) < 1.0, qPrintable(figures));
+        loopjoin::stJoin plain;
+        QVERIFY(loopjoin::measure(path("plain.wav"), plain));
+        QVERIFY(plain.bAudible);
     }
 
     void everyFormatPairConverts()

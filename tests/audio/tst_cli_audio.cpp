@@ -86,6 +86,26 @@ private Q_SLOTS:
         QCOMPARE(probeValue(r, "bits"), QStringLiteral("24"));
     }
 
+    void convertLoopAndThreads()
+    {
+        // in.wav is 440 Hz over 24,000 frames at 48 kHz: 220 whole cycles, a smooth loop. --loop keeps
+        // it smooth; the samples are the same whatever the thread count.
+        QCOMPARE(cli({"seam", path("in.wav")}).status, 0);
+        for (const char* threads : {"1", "2"}) {
+            const QString out = path(QStringLiteral("loop-%1.wav").arg(QLatin1String(threads)));
+            QCOMPARE(cli({"convert", path("in.wav"), out, "--rate", "44100", "--bits", "16", "--loop", "--threads",
+                             threads})
+                         .status,
+                0);
+            const Run r = cli({"seam", out});
+            QVERIFY2(r.out.contains(QStringLiteral("the join is smooth")), qPrintable(r.out));
+        }
+        QCOMPARE(readShorts(path("loop-1.wav")), readShorts(path("loop-2.wav")));
+        QCOMPARE(cli({"convert", path("in.wav"), path("plain.wav"), "--rate", "44100", "--bits", "16"}).status, 0);
+        QCOMPARE(readShorts(path("plain.wav")).size(), readShorts(path("loop-1.wav")).size());
+        QVERIFY(cli({"seam", path("plain.wav")}).out.contains(QStringLiteral("clicks")));
+    }
+
     void levelAndMultiply()
     {
         QCOMPARE(

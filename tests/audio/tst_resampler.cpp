@@ -1,6 +1,9 @@
-// The converter's arithmetic: sample counts, identity, stream-split invariance, reset, the
-// anti-alias low-pass and its retuning.
-#include "audio/channelbundle.h"
+// The converter's arithmetic: sample counts, identity, the same bits for any call sizes and thread
+// counts, the two builds of the pair stages against the one-channel converter, reset, the anti-alias
+// low-passes and their retuning.
+#include "audio/antialias.h"
+#include "audio/channelconverter.h"
+#include "audio/pairbundle.h"
 #include "audio/dspblocks.h"
 #include "audio/fixedrateconverter.h"
 #include "audio/fractionalresampler.h"
@@ -138,11 +141,9 @@ private Q_SLOTS:
             in += n;
         }
         QCOMPARE(out, expected.size());
-        for (std::size_t i = 0; i < out; ++i) {
-            // The interpolator's read position is rebased per call, so the last bits may differ.
-            if (std::abs(y[i] - expected[i]) > 1e-5f)
-                QFAIL(qPrintable(QStringLiteral("sample %1: %2 != %3").arg(i).arg(y[i]).arg(expected[i])));
-        }
+        // The read positions are exact fractions: the same bits however the stream is divided.
+        y.resize(out);
+        QVERIFY(y == expected);
     }
 
     void fastPathsEqualSampleBySample()
@@ -166,20 +167,20 @@ private Q_SLOTS:
 
         FixedRateConverter120dB::Prefilter whole;
         FixedRateConverter120dB::Prefilter single;
-        whole.tune(0.9f);
-        single.tune(0.9f);
+        whole.tune(0.9f, 0.8f);
+        single.tune(0.9f, 0.8f);
         std::vector<float> y(x.size());
         whole.run(x.data(), x.size(), y.data());
         QVERIFY(
             y == oneByOne([&](const float* in, unsigned long n, float* out) { single.run(in, n, out); }, 1));
     }
 
-    void channelBundlesMatchScalarConverters_data()
+    void pairsMatchScalarConverters_data()
     {
         QTest::addColumn<float>("ratio");
         QTest::addColumn<int>("channels");
-        // Three channels share the lanes of 4-float vectors; one or two run as pairs, which split
-        // the work between two threads when they may (and divide it differently on one).
+        // Channels go through in pairs; one pair alone may run as a two-thread pipeline, several
+        // pairs share the threads.
         for (int channels : {3, 2, 1}) {
             for (const auto& [name, ratio] :
                 std::initializer_list<std::pair<const char*, float>> {{"1", 1.0f}, {"x2", 2.0f}, {"x4", 4.0f},
@@ -189,93 +190,77 @@ private Q_SLOTS:
                 QTest::addRow("%s, %d channels", name, channels) << ratio << channels;
         }
     }
-    void channelBundlesMatchScalarConverters()
+    void pairsMatchScalarConverters()
     {
-        // Every channel of a bundle against its own scalar converter fed the same calls. The lanes
-        // of a three-channel bundle give the same bits. The pair path may run fused multiply-adds,
-        // which round differently: its samples stay within a few steps of float rounding of the
-        // scalar ones, and are the same bits on one thread and on two, and as interleaved frames.
+        // Every channel against its own one-channel converter fed the same calls: the plain build of
+        // the pair stages gives the same bits; the fused build rounds multiply-adds once, so its
+        // samples stay within a few steps of float rounding. Within one build the samples are the
+        // same bits on one thread and on two, as interleaved frames, and for any division of the
+        // input into calls.
         QFETCH(float, ratio);
         QFETCH(int, channels);
-        const auto restore = qScopeGuard([] { NormLibSetThreadLimit(0); });
-        QVERIFY(ChannelBundle::Supports(ratio));
-        const bool pairs = channels <= 2;
+        const ConverterPlan plan = ConverterPlan::forRatio(ConversionRatio::fromFloat(ratio));
         std::vector<std::vector<float>> x;
         for (int c = 0; c < channels; ++c)
             x.push_back(noise(40000, quint32(c + 1)));
-        NormLibSetThreadLimit(2);
-        ChannelBundle bundle(ratio, channels);
-        ChannelBundle frames(ratio, channels);
-        QCOMPARE(frames.Interleaves(), channels == 2);
-        NormLibSetThreadLimit(1);
-        ChannelBundle oneThread(ratio, channels);
-        std::vector<std::unique_ptr<FixedRateConverter120dB>> scalar;
-        for (int c = 0; c < channels; ++c)
-            scalar.push_back(std::make_unique<FixedRateConverter120dB>(ratio));
-        const std::size_t capacity = std::size_t(20000 * ratio) + 64;
-        std::vector<std::vector<float>> got(channels, std::vector<float>(capacity));
-        std::vector<std::vector<float>> alone(channels, std::vector<float>(capacity));
-        std::vector<float> framesIn;
-        std::vector<float> framesOut(2 * capacity);
-        std::vector<float> expected(capacity);
-        std::vector<std::vector<float>> streamed(channels);
-        float worst = 0.0f;
-        QRandomGenerator rng(5);
-        for (std::size_t in = 0; in < x[0].size();) {
-            const std::size_t n = std::min<std::size_t>(x[0].size() - in, rng.bounded(1, 20000));
-            const float* inputs[3] {};
-            float* outputs[3] {};
-            float* alones[3] {};
-            for (int c = 0; c < channels; ++c) {
-                inputs[c] = x[std::size_t(c)].data() + in;
-                outputs[c] = got[std::size_t(c)].data();
-                alones[c] = alone[std::size_t(c)].data();
-            }
-            NormLibSetThreadLimit(2);
-            const unsigned long produced = bundle.Process(inputs, n, outputs);
-            if (channels == 2) {
-                framesIn.resize(2 * n);
-                for (std::size_t i = 0; i < n; ++i) {
-                    framesIn[2 * i] = inputs[0][i];
-                    framesIn[2 * i + 1] = inputs[1][i];
-                }
-                QCOMPARE(frames.ProcessInterleaved(framesIn.data(), n, framesOut.data()), produced);
-            }
-            NormLibSetThreadLimit(1);
-            QCOMPARE(oneThread.Process(inputs, n, alones), produced);
-            for (int c = 0; c < channels; ++c) {
-                const auto k = std::size_t(c);
-                QCOMPARE(scalar[k]->Process(inputs[c], n, expected.data()), produced);
-                for (std::size_t i = 0; i < produced; ++i) {
-                    QVERIFY(got[k][i] == alone[k][i]);
-                    QVERIFY(channels != 2 || framesOut[2 * i + k] == got[k][i]);
-                    if (!pairs)
-                        QVERIFY(got[k][i] == expected[i]);
-                    worst = std::max(worst, std::abs(got[k][i] - expected[i]));
-                }
-                streamed[k].insert(streamed[k].end(), got[k].begin(), got[k].begin() + long(produced));
-            }
-            in += n;
-        }
-        QVERIFY2(worst <= 2e-5f, qPrintable(QString::number(worst)));
-
-        // The whole input in one call: the same samples, up to the interpolator's read position,
-        // which is rebased per call.
-        NormLibSetThreadLimit(2);
-        ChannelBundle once(ratio, channels);
-        std::vector<std::vector<float>> whole(channels, std::vector<float>(2 * capacity + 64));
-        const float* inputs[3] {};
-        float* outputs[3] {};
+        std::vector<std::vector<float>> expected(static_cast<std::size_t>(channels));
         for (int c = 0; c < channels; ++c) {
-            inputs[c] = x[std::size_t(c)].data();
-            outputs[c] = whole[std::size_t(c)].data();
+            FixedRateConverter120dB scalar(plan);
+            expected[std::size_t(c)] = runWhole(scalar, x[std::size_t(c)], ratio);
         }
-        QCOMPARE(std::size_t(once.Process(inputs, x[0].size(), outputs)), streamed[0].size());
-        for (int c = 0; c < channels; ++c) {
-            for (std::size_t i = 0; i < streamed[0].size(); ++i) {
-                if (std::abs(whole[std::size_t(c)][i] - streamed[std::size_t(c)][i]) > 1e-5f)
-                    QFAIL(qPrintable(QStringLiteral("channel %1, sample %2").arg(c).arg(i)));
+        for (const pairstages::Kernels* kernels : {&pairstages::plainKernels(), &pairstages::bestKernels()}) {
+            const bool fused = kernels->bFused;
+            // Streamed in random calls, on 1 and 2 threads; as interleaved frames for two channels.
+            std::vector<std::vector<std::vector<float>>> runs;
+            for (int threads : {1, 2}) {
+                for (bool frames : {false, true}) {
+                    if (frames && channels != 2)
+                        continue;
+                    ChannelConverter converter(plan, channels, threads, *kernels);
+                    std::vector<std::vector<float>> got(static_cast<std::size_t>(channels));
+                    std::vector<float> framesOut(static_cast<std::size_t>(2 * converter.outputBlock()));
+                    QRandomGenerator rng(quint32(5 + threads));
+                    for (std::size_t in = 0; in < x[0].size();) {
+                        const std::size_t n = std::min<std::size_t>(
+                            {x[0].size() - in, std::size_t(rng.bounded(1, 20000)), std::size_t(converter.inputBlock())});
+                        if (frames) {
+                            std::vector<float> framesIn(2 * n);
+                            for (std::size_t i = 0; i < n; ++i) {
+                                framesIn[2 * i] = x[0][in + i];
+                                framesIn[2 * i + 1] = x[1][in + i];
+                            }
+                            const auto produced = std::size_t(converter.processInterleaved(framesIn.data(), long(n), framesOut.data()));
+                            for (std::size_t i = 0; i < produced; ++i) {
+                                got[0].push_back(framesOut[2 * i]);
+                                got[1].push_back(framesOut[2 * i + 1]);
+                            }
+                        } else {
+                            for (int c = 0; c < channels; ++c)
+                                std::copy_n(x[std::size_t(c)].begin() + long(in), n, converter.input(c));
+                            const auto produced = std::size_t(converter.process(long(n)));
+                            for (int c = 0; c < channels; ++c)
+                                got[std::size_t(c)].insert(got[std::size_t(c)].end(), converter.output(c),
+                                    converter.output(c) + produced);
+                        }
+                        in += n;
+                    }
+                    runs.push_back(got);
+                }
             }
+            for (const auto& got : runs)
+                QVERIFY(got == runs.front());
+            float worst = 0.0f;
+            for (int c = 0; c < channels; ++c) {
+                const std::vector<float>& got = runs.front()[std::size_t(c)];
+                QCOMPARE(got.size(), expected[std::size_t(c)].size());
+                if (!fused) {
+                    QVERIFY(got == expected[std::size_t(c)]);
+                    continue;
+                }
+                for (std::size_t i = 0; i < got.size(); ++i)
+                    worst = std::max(worst, std::abs(got[i] - expected[std::size_t(c)][i]));
+            }
+            QVERIFY2(worst <= 2e-5f, qPrintable(QString::number(worst)));
         }
     }
 
@@ -304,30 +289,67 @@ private Q_SLOTS:
         }
     }
 
-    void antiAliasLowPassAndRetuning()
+    void antiAliasLowPassesAndRetuning()
     {
-        const auto& proto = cDSPBlocks::_antiAliasFilterPrototype;
-        constexpr std::size_t n = cDSPBlocks::kAntiAliasSections;
-        // The prototype: within 0.011 dB of unity up to pi/2, 134.5 dB down from its stop-band edge.
-        for (double w = 0.001; w <= std::numbers::pi / 2; w += 0.001)
-            QVERIFY2(std::abs(cascadeDb(proto.data(), n, w)) <= 0.011, qPrintable(QString::number(w)));
-        for (double w = cDSPBlocks::_aafPrototypeStopBandFreqRadians; w < std::numbers::pi; w += 0.001)
-            QVERIFY2(cascadeDb(proto.data(), n, w) <= -134.5, qPrintable(QString::number(w)));
+        // Each prototype: flat up to pi/2 (the 16th-order one within 0.011 dB, the others within
+        // 0.008 dB), and at least 134.5 dB down from its stop-band edge.
+        for (const cDSPBlocks::sAntiAliasPrototype& p : cDSPBlocks::_antiAliasPrototypes) {
+            const double flat = p.iSections == cDSPBlocks::kAntiAliasSections ? 0.011 : 0.008;
+            for (double w = 0.001; w <= std::numbers::pi / 2; w += 0.001)
+                QVERIFY2(std::abs(cascadeDb(p.coefs.data(), p.iSections, w)) <= flat, qPrintable(QString::number(w)));
+            for (double w = p.fStopBandRadians; w < std::numbers::pi; w += 0.001)
+                QVERIFY2(cascadeDb(p.coefs.data(), p.iSections, w) <= -134.5, qPrintable(QString::number(w)));
+        }
+        QCOMPARE(cDSPBlocks::_antiAliasPrototypes.back().coefs[3].b1, cDSPBlocks::_antiAliasFilterPrototype[3].b1);
 
         // Retuning moves the stop-band edge and keeps the attenuation beyond it.
-        sBiquadCoefs same = proto[3];
+        sBiquadCoefs same = cDSPBlocks::_antiAliasFilterPrototype[3];
         cDSPBlocks::ResampleIIRCornerFreq(&same, 1.0f, 1.0f);
-        QCOMPARE(same.a1, proto[3].a1);
-        for (double to : {0.5 * std::numbers::pi, 0.91875 * std::numbers::pi, 0.2 * std::numbers::pi}) {
-            std::array<sBiquadCoefs, n> tuned = proto;
-            for (sBiquadCoefs& c : tuned)
-                cDSPBlocks::ResampleIIRCornerFreq(
-                    &c, cDSPBlocks::_aafPrototypeStopBandFreqRadians, float(to));
-            QVERIFY(std::abs(cascadeDb(tuned.data(), n, 0.0)) < 0.011);
-            for (double w = to; w < std::numbers::pi; w += 0.002)
-                QVERIFY2(cascadeDb(tuned.data(), n, w) <= -134.0, qPrintable(QString::number(w / to)));
-            QVERIFY(cascadeDb(tuned.data(), n, 0.97 * to) > -100.0); // the edge moved, not beyond
+        QCOMPARE(same.a1, cDSPBlocks::_antiAliasFilterPrototype[3].a1);
+        for (const cDSPBlocks::sAntiAliasPrototype& p : cDSPBlocks::_antiAliasPrototypes) {
+            for (double to : {0.5 * std::numbers::pi, 0.91875 * std::numbers::pi, 0.93 * std::numbers::pi,
+                     0.2 * std::numbers::pi}) {
+                const auto tuned = antialias::retuned(p, float(to));
+                QVERIFY(std::abs(cascadeDb(tuned.data(), p.iSections, 0.0)) < 0.011);
+                for (double w = to; w < std::numbers::pi; w += 0.002)
+                    QVERIFY2(cascadeDb(tuned.data(), p.iSections, w) <= -134.0, qPrintable(QString::number(w / to)));
+                // The pass band moved with it (the retuning scales the warped frequency axis).
+                const double pass = 2.0 * std::atan(std::tan(to / 2.0) / std::tan(double(p.fStopBandRadians) / 2.0));
+                QVERIFY2(std::abs(cascadeDb(tuned.data(), p.iSections, 0.99 * pass)) < 0.011, qPrintable(QString::number(to)));
+            }
         }
+    }
+
+    void antiAliasChoiceKeepsThePassBand_data()
+    {
+        QTest::addColumn<double>("stop"); // fractions of pi
+        QTest::addColumn<double>("pass");
+        QTest::addColumn<int>("sections");
+        // 48 -> 44.1 kHz: a wide transition band; up-conversion: below the half-band's; halving
+        // with the band edge at the lower Nyquist frequency: the sharpest.
+        QTest::newRow("48k->44.1k") << 0.91875 << 0.91875 * 20.0 / 22.05 << 5;
+        QTest::newRow("up") << 0.93 << 20.0 / 22.05 << 7;
+        QTest::newRow("halving at 1/2") << 0.5 << 0.5 * 20.0 / 22.05 << 8;
+    }
+    void antiAliasChoiceKeepsThePassBand()
+    {
+        // The cheapest prototype that fits: flat within 0.011 dB up to the pass edge asked for.
+        QFETCH(double, stop);
+        QFETCH(double, pass);
+        QFETCH(int, sections);
+        const sAntiAliasFilter f = antialias::tuned(float(stop * std::numbers::pi), float(pass * std::numbers::pi));
+        QCOMPARE(int(f.iSections), sections);
+        auto db = [&](double w) {
+            const std::complex<double> z1 = std::polar(1.0, -w);
+            std::complex<double> h = f.dGain;
+            for (std::size_t i = 0; i < f.iSections; ++i)
+                h *= (1.0 + f.c[i] * z1 + z1 * z1) / (1.0 - f.a1[i] * z1 - f.a2[i] * z1 * z1);
+            return 20.0 * std::log10(std::abs(h));
+        };
+        for (double w = 0.0; w <= pass * std::numbers::pi; w += 0.001)
+            QVERIFY2(std::abs(db(w)) <= 0.011, qPrintable(QString::number(w)));
+        for (double w = stop * std::numbers::pi; w < std::numbers::pi; w += 0.001)
+            QVERIFY2(db(w) <= -134.0, qPrintable(QString::number(w)));
     }
 
     void halfBandSetsStopBands_data()

@@ -39,11 +39,16 @@ bool prepareSlot(const QString& strInput, int iChannels, const QString& strDevic
         }
     } else {
         CliProgressBar bar(QStringLiteral("Converting"));
+        // As a loop: the pedal plays it round and round, and its end must still meet its start.
+        NormLibConvertOptions options;
+        options.bLoop = true;
         const int result = ConvertAudioFile(strInput.toUtf8().constData(), audio.toUtf8().constData(),
-            iChannels, iChannels == 1, pedalwav::kBitsPerSample, pedalwav::kSampleRate, [&bar](int iPercent) {
+            iChannels, iChannels == 1, pedalwav::kBitsPerSample, pedalwav::kSampleRate,
+            [&bar](int iPercent) {
                 bar.update(iPercent / 100.0);
                 return true;
-            });
+            },
+            options);
         bar.finish();
         if (result != NormLibResult::Success) {
             strError = result == NormLibResult::NoReader || result == NormLibResult::FormatProblem

@@ -44,8 +44,11 @@ int convertToWaveFormat(const QString& strSource, QString& strOutput, bool bMono
     strOutput = folder + QDir::separator() + source.completeBaseName() + QStringLiteral(".wav");
     if (QFileInfo::exists(strOutput))
         QFile::remove(strOutput);
+    // As a loop: the pedal plays it round and round, and its end must still meet its start.
+    NormLibConvertOptions options;
+    options.bLoop = true;
     return ConvertAudioFile(QFile::encodeName(strSource).constData(),
         QFile::encodeName(strOutput).constData(), channels, false, pedalwav::kBitsPerSample,
-        pedalwav::kSampleRate);
+        pedalwav::kSampleRate, {}, options);
 }
 } // namespace waveformat
