@@ -24,6 +24,8 @@ packages=(
   desktop-file-utils appstream
   # looking at the program headless
   xvfb imagemagick xauth xdotool
+  # the converter's tests on an emulated processor without AVX or FMA (scripts/oldcpu)
+  qemu-user
 )
 
 missing=()
