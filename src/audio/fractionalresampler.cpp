@@ -6,7 +6,7 @@ namespace {
 stagekernels::FractionalStep stepOf(float ratio)
 {
     const ConversionRatio r = ConversionRatio::fromFloat(ratio);
-    return r.isValid() ? stagekernels::FractionalStep::of(r.uIn, r.uOut) : stagekernels::FractionalStep {1, 0, 1};
+    return stagekernels::FractionalStep::of(r.isValid() ? r.uIn : 1, r.isValid() ? r.uOut : 1);
 }
 } // namespace
 

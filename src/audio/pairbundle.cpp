@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -65,6 +66,7 @@ PairBundle::PairBundle(const ConverterPlan& plan, int channels, int threads, con
     m_back.bFractional = plan.hasFractional();
     if (m_back.bFractional) {
         m_back.position.den = plan.uStepDen;
+        m_back.position.inverse = 1.0 / static_cast<double>(plan.uStepDen);
         m_back.position.step = plan.uStepNum / plan.uStepDen;
         m_back.position.stepFrac = plan.uStepNum % plan.uStepDen;
         m_back.position.whole = plan.uStart / plan.uStepDen;
@@ -146,6 +148,9 @@ void PairBundle::PackPiece(const float* const* inputs, unsigned long start, unsi
 unsigned long PairBundle::FrontPiece(
     const float* const* inputs, unsigned long start, unsigned long count, v2* out)
 {
+    const float* frames = m_bInterleaved ? inputs[0] + 2 * start : nullptr;
+    if (frames && reinterpret_cast<std::uintptr_t>(frames) % alignof(v2) == 0)
+        return m_kernels.front(m_front, reinterpret_cast<const v2*>(frames), count, out);
     PackPiece(inputs, start, count);
     return m_kernels.front(m_front, m_input.data(), count, out);
 }
@@ -153,14 +158,19 @@ unsigned long PairBundle::FrontPiece(
 unsigned long PairBundle::BackPiece(
     const v2* staged, unsigned long count, float* const* outputs, unsigned long offset)
 {
+    // Interleaved frames are the pairs the stages write: straight into the caller's buffer when it
+    // is aligned for them (GCC's float vectors may alias floats).
+    float* frames = m_bInterleaved ? outputs[0] + 2 * offset : nullptr;
+    if (frames && m_bBackWorks && reinterpret_cast<std::uintptr_t>(frames) % alignof(v2) == 0)
+        return m_kernels.back(m_back, staged, count, reinterpret_cast<v2*>(frames));
     const v2* result = staged;
     unsigned long produced = count;
     if (m_bBackWorks) {
         produced = m_kernels.back(m_back, staged, count, m_out.data());
         result = m_out.data();
     }
-    if (m_bInterleaved) {
-        std::memcpy(outputs[0] + 2 * offset, result, produced * sizeof(v2));
+    if (frames) {
+        std::memcpy(frames, result, produced * sizeof(v2));
         return produced;
     }
     float* out0 = outputs[0] + offset;

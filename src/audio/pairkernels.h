@@ -303,7 +303,7 @@ inline v4 point(v4 ym2, v4 ym1, v4 y0, v4 y1, v4 y2, v4 y3, v4 z)
 
 inline float zOf(const Fraction& f)
 {
-    return static_cast<float>(static_cast<double>(f.frac) / static_cast<double>(f.den)) - 0.5f;
+    return static_cast<float>(static_cast<double>(f.frac) * f.inverse) - 0.5f;
 }
 inline void advance(Fraction& f)
 {

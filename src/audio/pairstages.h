@@ -106,6 +106,7 @@ struct Fraction {
     std::uint64_t step = 0;
     std::uint64_t stepFrac = 0;
     std::uint64_t den = 1;
+    double inverse = 1.0; // 1 / den: the point is frac * inverse
 };
 
 // A halving of the rate: the low-pass where the plan asks for it, then the kc3 decimator, both in

@@ -148,8 +148,12 @@ struct FractionalStep {
     std::uint64_t whole = 0;
     std::uint64_t frac = 0;
     std::uint64_t den = 1;
+    double inverse = 1.0; // 1 / den, so that a point costs a multiplication rather than a division
 
-    static FractionalStep of(std::uint64_t num, std::uint64_t den) { return {num / den, num % den, den}; }
+    static FractionalStep of(std::uint64_t num, std::uint64_t den)
+    {
+        return {num / den, num % den, den, 1.0 / static_cast<double>(den)};
+    }
 };
 
 // The next output's place: `whole` samples into the current call's input, plus frac / den. Kept
@@ -174,7 +178,7 @@ struct FractionalPosition {
     // The interpolation point: -0.5 at y0, 0.5 at y1.
     float z(const FractionalStep& step) const
     {
-        return static_cast<float>(static_cast<double>(frac) / static_cast<double>(step.den)) - 0.5f;
+        return static_cast<float>(static_cast<double>(frac) * step.inverse) - 0.5f;
     }
     bool operator==(const FractionalPosition&) const = default;
 };
