@@ -9,6 +9,8 @@
 namespace {
 // The band that passes unchanged: 20 kHz at 44.1 kHz, the same fraction of any Nyquist frequency.
 constexpr double kPassFraction = 20000.0 / 22050.0;
+// Where the up-conversion's low-pass stops, as a fraction of the input's Nyquist frequency.
+constexpr double kUpStopBand = 0.955;
 constexpr std::uint64_t kMaxTerm = std::uint64_t {1} << 24;
 
 float radians(const ConversionRatio& r)
@@ -84,10 +86,14 @@ ConverterPlan ConverterPlan::forRatio(const ConversionRatio& r)
     constexpr double kHalfBandStopBand = halfband::Kc3::kStopBand;
     ConversionRatio rest = r;
     if (rest.uOut > rest.uIn) {
-        // Images of everything between (1 - stop band) and 1 times the input's Nyquist frequency
-        // would land in the half-band's transition band: the low-pass removes that content first.
+        // Images of what lies just below the input's Nyquist frequency would land in the first
+        // half-band stage's transition band: the low-pass removes that content first. Together
+        // the two keep every image 137 dB down; the low-pass alone need not stop where the
+        // half-band's stop band begins (2 (1 - kHalfBandStopBand) of the input's Nyquist
+        // frequency), only where the product stays
+        // down (see tst_resampler), which lets a cheaper design pass the band up to 20 kHz.
         plan.bPrefilter = true;
-        plan.fPrefilterStopRadians = static_cast<float>(2.0 * (1.0 - kHalfBandStopBand) * std::numbers::pi);
+        plan.fPrefilterStopRadians = static_cast<float>(kUpStopBand * std::numbers::pi);
         plan.fPrefilterPassRadians = static_cast<float>(kPassFraction * std::numbers::pi);
         if (rest == ConversionRatio {2, 1}) {
             plan.eFirstStage = Stage::Up2;

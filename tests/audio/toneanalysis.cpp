@@ -217,8 +217,8 @@ Quality assess(const Converter& convert, double inRate, double outRate)
         q.aliasDbFs = std::max(q.aliasDbFs,
             sweepResidueDbFs(convert, inRate, outRate, 1.003 * nyquistOut, 0.98 * nyquistIn));
     } else if (inRate < outRate) {
-        for (double f : {0.93 * nyquistIn, 0.95 * nyquistIn, 0.98 * nyquistIn, 0.995 * nyquistIn})
-            q.imageDb = std::max(q.imageDb, measure(convert, inRate, outRate, f).spuriousDb);
+        for (double f : {0.92, 0.94, 0.95, 0.96, 0.98, 0.995})
+            q.imageDb = std::max(q.imageDb, measure(convert, inRate, outRate, f * nyquistIn).spuriousDb);
     }
     return q;
 }

@@ -387,6 +387,40 @@ private Q_SLOTS:
             QVERIFY2(std::abs(response(w)) <= 1e-6, qPrintable(QString::number(w / std::numbers::pi)));
     }
 
+    void upConversionKeepsEveryImageDown()
+    {
+        // An input frequency f (a fraction of the input's Nyquist frequency) leaves an image at 2 - f
+        // after the first doubling: the low-pass at the input rate and the first half-band stage at
+        // the doubled rate together keep it 130 dB down, whatever f; the low-pass passes 20 kHz.
+        const ConverterPlan plan = ConverterPlan::forRatio(ConversionRatio::of(48000, 44100));
+        QVERIFY(plan.bPrefilter);
+        const sAntiAliasFilter f = antialias::tuned(plan.fPrefilterStopRadians, plan.fPrefilterPassRadians);
+        auto low = [&](double w) {
+            const std::complex<double> z1 = std::polar(1.0, -w);
+            std::complex<double> h = f.dGain;
+            for (std::size_t i = 0; i < f.iSections; ++i)
+                h *= (1.0 + f.c[i] * z1 + z1 * z1) / (1.0 - f.a1[i] * z1 - f.a2[i] * z1 * z1);
+            return std::abs(h);
+        };
+        auto halfBand = [](double w) {
+            const std::complex<double> z1 = std::polar(1.0, -w);
+            const std::complex<double> z2 = z1 * z1;
+            std::complex<double> a = 1.0;
+            std::complex<double> b = 1.0;
+            for (float c : halfband::Kc3::_kc3Upper)
+                a *= (double(c) + z2) / (1.0 + double(c) * z2);
+            for (float c : halfband::Kc3::_kc3Lower)
+                b *= (double(c) + z2) / (1.0 + double(c) * z2);
+            return std::abs(0.5 * (a + z1 * b));
+        };
+        for (double x = 0.0; x < 1.0; x += 0.0002) {
+            const double image = 20.0 * std::log10(low(x * std::numbers::pi) * halfBand((2.0 - x) * std::numbers::pi / 2.0));
+            QVERIFY2(image <= -130.0, qPrintable(QStringLiteral("%1: %2 dB").arg(x).arg(image)));
+            if (x <= 20.0 / 22.05)
+                QVERIFY(std::abs(20.0 * std::log10(low(x * std::numbers::pi))) <= 0.01);
+        }
+    }
+
     void stagesDeleteThroughTheInterface()
     {
         // Owners hold stages as IResampler; deleting through it must release the concrete stage
