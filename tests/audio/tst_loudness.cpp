@@ -2,6 +2,7 @@
 #include "audio/audioformats.h"
 #include "audio/loopjoin.h"
 #include "audio/loudness.h"
+#include "audio/truepeak.h"
 #include "audiofixture.h"
 
 #include "support/testenv.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <vector>
 
 using namespace audiofixture;
 
@@ -60,6 +62,66 @@ private Q_SLOTS:
             qPrintable(QString::number(measured.dIntegratedLufs)));
         QVERIFY(std::fabs(measured.dTruePeakDbtp + 23.0) < 0.2);
         QCOMPARE(measured.dSeconds, seconds);
+    }
+
+    void truePeakIsFoundWhereverItFalls()
+    {
+        // A 0.5 ms burst whose crest falls half-way between two samples, moved frame by frame
+        // through 4000 frames of silence, which the meter cuts into stretches: no cut may lose or
+        // lift the crest.
+        const long long context = TruePeakMeter::kContextFrames;
+        auto withBurst = [](std::vector<float>& samples, long long centre) {
+            for (long long i = -12; i <= 12; ++i) {
+                const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * double(i) / 13.0);
+                samples[static_cast<std::size_t>(centre + i)] = static_cast<float>(
+                    0.5 * window * std::sin(std::numbers::pi / 2.0 * double(i) + std::numbers::pi / 4.0));
+            }
+        };
+        const long long frames = 4000;
+        auto peakAt = [&](long long centre) {
+            std::vector<float> samples(static_cast<std::size_t>(frames + 2 * context), 0.0f);
+            withBurst(samples, context + centre);
+            TruePeakMeter meter(1, 44100);
+            meter.add(samples.data(), static_cast<long long>(samples.size()));
+            meter.finish();
+            return meter.peaks()[0];
+        };
+        const double expected = peakAt(frames / 2);
+        QVERIFY2(expected > 0.45 && expected < 0.55, qPrintable(QString::number(expected)));
+        for (long long centre = 12; centre < frames - 12; ++centre) {
+            const double peak = peakAt(centre);
+            if (std::fabs(peak - expected) > 1e-5 * expected)
+                QFAIL(qPrintable(
+                    QStringLiteral("%1 at frame %2, %3 elsewhere").arg(peak).arg(centre).arg(expected)));
+        }
+    }
+
+    void truePeakIsTheSameWhateverTheCallsAndTheProcessor()
+    {
+        // Three channels of noise and a tone, several rounds of stretches and a short last one.
+        const int channels = 3;
+        const long long frames = 250000;
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> noise(-0.3f, 0.3f);
+        std::vector<float> samples(static_cast<std::size_t>(frames * channels));
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = noise(random)
+                + 0.5f * static_cast<float>(std::sin(0.7 * double(i / channels) + double(i % channels)));
+        auto peaks = [&](bool wide, const std::vector<long long>& calls) {
+            TruePeakMeter meter(channels, 44100, wide);
+            long long done = 0;
+            for (std::size_t call = 0; done < frames; ++call) {
+                const long long n = std::min(calls[call % calls.size()], frames - done);
+                meter.add(samples.data() + done * channels, n);
+                done += n;
+            }
+            meter.finish();
+            return meter.peaks();
+        };
+        const std::vector<double> whole = peaks(true, {frames});
+        QCOMPARE(peaks(true, {1, 7, 1000, 65537}), whole);
+        QCOMPARE(peaks(false, {frames}), whole);
+        QVERIFY(whole[0] > 0.8 && whole[0] < 2.0);
     }
 
     void loopsOfDifferentLevelsMeetTheTarget()
