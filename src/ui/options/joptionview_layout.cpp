@@ -44,7 +44,9 @@ void JOptionView::buildWidgets()
     m_pRhythm = new QComboBox(m_pRhythmRow);
     m_pRhythm->setObjectName(QStringLiteral("JOptionViewComboBoxRhythm"));
     m_pRhythm->addItems(gAppRhythmList);
-    m_pRhythm->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+    // Narrow enough for a small screen; the list that opens shows the names whole.
+    m_pRhythm->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pRhythm->setMinimumContentsLength(12);
     m_pRhythm->setMinimumHeight(21);
     rowLayout(m_pRhythmRow)->addWidget(new QLabel(tr("Rhythm Type"), m_pRhythmRow));
     rowLayout(m_pRhythmRow)->addSpacing(15);
