@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -345,11 +346,15 @@ private Q_SLOTS:
     void windowLayoutRestoredAfterARestart()
     {
         ScopedScriptedPrompter prompter;
+        QSize chosen;
         {
             JMainWindow window;
             window.initialize();
             window.finishSplashTimer();
-            window.resize(1100, 760);
+            // A size other than the first one, that fits the screen (a larger one is made to fit).
+            const QRect area = window.screen()->availableGeometry();
+            chosen = QSize(area.width() - 50, area.height() - 70);
+            window.resize(chosen);
             window.toolbar()->getAction(JToolbar::E_ACTION_OPTIONS)->trigger();
             QVERIFY(window.optionDock()->isVisible());
             window.close();
@@ -359,7 +364,7 @@ private Q_SLOTS:
             JMainWindow window;
             window.initialize();
             window.finishSplashTimer();
-            QCOMPARE(window.size(), QSize(1100, 760));
+            QCOMPARE(window.size(), chosen);
             QVERIFY(window.optionDock()->isVisible());
             QVERIFY(window.toolbar()->getAction(JToolbar::E_ACTION_OPTIONS)->isChecked());
             // 1024 x 700: the table keeps nearly half of the width (it had 420 px), the stars whole.

@@ -97,8 +97,8 @@ void JMainWindow::restoreWindowState()
 {
     // Size, place and the arrangement of the panes as the user left them in the last run.
     const QByteArray geometry = CSettings::storedWindowGeometry();
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
+    if (!geometry.isEmpty() && restoreGeometry(geometry))
+        keepOnScreen();
     QByteArray outer;
     QByteArray inner;
     QDataStream in(CSettings::storedWindowLayout());
@@ -111,6 +111,27 @@ void JMainWindow::restoreWindowState()
             m_pToolbar->getAction(JToolbar::E_ACTION_OPTIONS)->setChecked(!m_pDockOptionView->isHidden());
     }
     fitSidePanes();
+}
+
+void JMainWindow::keepOnScreen()
+{
+    // A place stored on a larger screen would hide the window's edges on this one.
+    const QScreen* pScreen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (pScreen == nullptr)
+        return;
+    const QRect area = pScreen->availableGeometry();
+    // Before the window manager has framed the window, room for a title bar is kept.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isNull())
+        frame = QSize(0, 30);
+    if (area.contains(QRect(pos(), size() + frame)))
+        return;
+    const QSize inner(
+        std::min(width(), area.width() - frame.width()), std::min(height(), area.height() - frame.height()));
+    resize(inner);
+    const QSize outer = inner + frame;
+    move(std::clamp(x(), area.left(), std::max(area.left(), area.left() + area.width() - outer.width())),
+        std::clamp(y(), area.top(), std::max(area.top(), area.top() + area.height() - outer.height())));
 }
 
 void JMainWindow::storeWindowState() const
@@ -126,8 +147,10 @@ void JMainWindow::fitSidePanes()
     // On a small screen the side panes give way, so that the table keeps room for its columns;
     // on a large one they keep the width the user gave them.
     if (m_pDockResourceView != nullptr && !m_pDockResourceView->isFloating()) {
-        const int wanted = std::clamp(width() * 22 / 100, kSidePaneMinimum, 290);
-        if (m_pDockResourceView->width() > wanted)
+        // Never narrower than a pedal's two memory nodes side by side.
+        const int wanted = std::clamp(width() * 22 / 100, kResourcePaneMinimum, 290);
+        const int now = m_pDockResourceView->width();
+        if (now > wanted || now < kResourcePaneMinimum)
             resizeDocks({m_pDockResourceView}, {wanted}, Qt::Horizontal);
     }
     if (m_pDockOptionView != nullptr && m_pCentralWidget != nullptr && !m_pDockOptionView->isFloating()
@@ -323,6 +346,8 @@ void JMainWindow::finishSplashTimer()
         m_pSplash->close();
     m_pSplash = nullptr;
     show();
+    // Once the window has its frame, the whole of it must be on the screen.
+    QTimer::singleShot(0, this, &JMainWindow::keepOnScreen);
     // Detection begins only after the window is visible.
     if (m_pDeviceManagerThread && !m_pDeviceManagerThread->isRunning() && !m_bShutDown)
         m_pDeviceManagerThread->start(QThread::InheritPriority);

@@ -25,6 +25,7 @@ public:
     static constexpr int kSplashMinimumMs = 4000;
     // The narrowest the resource and options panes get when the window is small.
     static constexpr int kSidePaneMinimum = 180;
+    static constexpr int kResourcePaneMinimum = 265;
 
     explicit JMainWindow(QWidget* pParent = nullptr);
     ~JMainWindow() override;
@@ -82,6 +83,7 @@ private:
     void centreOnScreen();
     void restoreWindowState();
     void storeWindowState() const;
+    void keepOnScreen();
     void fitSidePanes();
     void stopDevicePolling();
     void prepareTempFolder();
