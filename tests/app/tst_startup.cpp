@@ -23,8 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -374,6 +374,27 @@ private Q_SLOTS:
             window.close();
         }
         jlog::uninstallMessageHandler();
+    }
+
+    // The program's terminal stays quiet while it runs: no trace or log lines on standard error
+    // (the second start's one warning aside).
+    void terminalStaysQuiet()
+    {
+        QProcess first;
+        first.start(testenv::binary(QStringLiteral("loopdesk")), {});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(JInstanceHandover::socketPath()), 30000);
+        QProcess second;
+        second.start(testenv::binary(QStringLiteral("loopdesk")), {});
+        QVERIFY(second.waitForFinished(30000));
+        const QByteArray secondErr = second.readAllStandardError();
+        QVERIFY(secondErr.contains("Another instance of the application is running"));
+        QVERIFY2(!secondErr.contains("Enter Time:"), secondErr.constData());
+        QTest::qWait(4500); // past the splash: the window is up and the panes are working
+        first.terminate();
+        QVERIFY(first.waitForFinished(30000));
+        const QByteArray err = first.readAllStandardError();
+        for (const char* shape : {"Enter Time:", "Exit  Time:", "Log   Time:", "Application path"})
+            QVERIFY2(!err.contains(shape), err.constData());
     }
 
     void damagedLibraryIsReportedAndKept()
