@@ -267,7 +267,8 @@ void JMainWindow::setResourcePane(JResourceView* pPane)
     pPane->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     pPane->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     pPane->setContextMenuPolicy(Qt::PreventContextMenu);
-    pPane->setMinimumWidth(kSidePaneMinimum);
+    // A pedal's two memory nodes stand side by side: narrower, the second would be cut off.
+    pPane->setMinimumWidth(kResourcePaneMinimum);
     pPane->setupDatabase();
     pPane->initializeUIComponents();
     addDockWidget(Qt::LeftDockWidgetArea, pPane, Qt::Vertical);
