@@ -25,6 +25,16 @@ public:
     }
 };
 
+// Remembered state, kept apart from the preferences the dialog shows.
+class StateStore : public QSettings {
+public:
+    StateStore()
+        : QSettings(QStringLiteral("Velmora"), QStringLiteral("Loopdesk ZR"))
+    {
+        beginGroup(QStringLiteral("State"));
+    }
+};
+
 // An integer key inside [iMin, iMax]; anything else (missing, text, out of range) gives iDefault.
 int boundedInt(const QSettings& settings, const QString& strKey, int iDefault, int iMin, int iMax)
 {
@@ -87,6 +97,33 @@ void CSettings::resetToDefaults()
     eVerifyWrites = kDefaultVerifyWrites;
     iSnapshotSets = kDefaultSnapshotSets;
     iSnapshotMiB = kDefaultSnapshotMiB;
+}
+
+QByteArray CSettings::storedWindowGeometry()
+{
+    return StateStore().value(QStringLiteral("WindowGeometry")).toByteArray();
+}
+
+QByteArray CSettings::storedWindowLayout()
+{
+    return StateStore().value(QStringLiteral("WindowLayout")).toByteArray();
+}
+
+void CSettings::storeWindow(const QByteArray& geometry, const QByteArray& layout)
+{
+    StateStore settings;
+    settings.setValue(QStringLiteral("WindowGeometry"), geometry);
+    settings.setValue(QStringLiteral("WindowLayout"), layout);
+}
+
+QString CSettings::storedExportFolder()
+{
+    return StateStore().value(QStringLiteral("ExportFolder")).toString();
+}
+
+void CSettings::storeExportFolder(const QString& strFolder)
+{
+    StateStore().setValue(QStringLiteral("ExportFolder"), strFolder);
 }
 
 E_VERIFY_WRITES CSettings::storedVerifyWrites()

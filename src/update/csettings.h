@@ -2,6 +2,7 @@
 
 #include "device/safeslotwrite.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -46,6 +47,14 @@ public:
     static E_VERIFY_WRITES storedVerifyWrites();
     static int storedSnapshotSets();
     static qint64 storedSnapshotBytes();
+
+    // What the program remembers between runs beside the preferences (group "State"): the main
+    // window's geometry and dock layout, and the folder of the last export. Empty when unset.
+    static QByteArray storedWindowGeometry();
+    static QByteArray storedWindowLayout();
+    static void storeWindow(const QByteArray& geometry, const QByteArray& layout);
+    static QString storedExportFolder();
+    static void storeExportFolder(const QString& strFolder);
 
     // "full", "size-only", "none" (the words of loopdesk-cli's --verify); unknown text: full.
     static QString verifyWritesText(E_VERIFY_WRITES eMode);

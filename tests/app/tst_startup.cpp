@@ -1,24 +1,33 @@
 #include "core/jinterprocesslock.h"
 #include "core/logging.h"
 #include "core/paths.h"
-#include "library/jdatabasemanager.h"
 #include "device/jdeviceinterface.h"
 #include "device/jdevicemanagerthread.h"
+#include "library/jdatabasemanager.h"
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "ui/resource/jresourceview.h"
+#include "ui/resource/jtarvolist.h"
 #include "ui/shell/japplication.h"
+#include "ui/shell/jinstancehandover.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/shell/jsplashscreen.h"
 #include "ui/shell/jtoolbar.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDataStream>
 #include <QDirIterator>
+#include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUndoStack>
@@ -39,16 +48,42 @@ QStringList filesUnder(const QString& root)
 int countRows(const QString& where)
 {
     QSqlQuery q;
-    if (!dbm->exec(JSqlStatement(QStringLiteral("SELECT COUNT(*) FROM loops WHERE ") + where), q) || !q.next())
+    if (!dbm->exec(JSqlStatement(QStringLiteral("SELECT COUNT(*) FROM loops WHERE ") + where), q)
+        || !q.next())
         return -1;
     return q.value(0).toInt();
+}
+
+// A short 16-bit mono WAV with a plain header.
+bool writeWav(const QString& strPath, int iFrames)
+{
+    QFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 data = quint32(iFrames) * 2;
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + data);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(44100) << quint32(88200) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << data;
+    for (int i = 0; i < iFrames; ++i)
+        out << qint16((i % 100) * 200 - 10000);
+    return file.write(bytes) == bytes.size();
 }
 
 void insertRow(const QVariant& deviceId)
 {
     QVariantList v;
-    v << QVariant() << "false" << deviceId << QVariant() << (deviceId.isNull() ? QVariant() : QVariant("internal"))
-      << (deviceId.isNull() ? "true" : "false") << 1 << "n" << "00:01.000" << "0";
+    v << QVariant() << "false" << deviceId << QVariant()
+      << (deviceId.isNull() ? QVariant() : QVariant("internal")) << (deviceId.isNull() ? "true" : "false")
+      << 1 << "n"
+      << "00:01.000"
+      << "0";
     while (v.size() < 29)
         v << QVariant();
     int id = 0;
@@ -71,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QVERIFY2(second.readAllStandardError().contains("Another instance of the application is running"),
-                 "warning missing on standard error");
+            "warning missing on standard error");
         QCOMPARE(filesUnder(testenv::home()), before);
         QVERIFY(before.contains(paths::lockFolder() + QStringLiteral("/Velmora_Loopdesk_Application")));
     }
@@ -142,7 +177,7 @@ private Q_SLOTS:
             QVERIFY(prompter->asked.isEmpty());
 
             // The private working folder: ours, mode 0700, not the shared fixed path.
-            struct stat st {};
+            struct stat st { };
             QVERIFY(::lstat(QFile::encodeName(strTempDirPath).constData(), &st) == 0);
             QCOMPARE(int(st.st_mode & 0777), 0700);
             QVERIFY(strTempDirPath.contains(QStringLiteral("/Velmora-")));
@@ -234,6 +269,132 @@ private Q_SLOTS:
             QTRY_VERIFY(first.isNull() && second.isNull());
         }
         jlog::uninstallMessageHandler();
+    }
+
+    // A second start hands its files (a relative name included) to the running window, which
+    // imports them as if dropped; the second process ends at once with status 0.
+    void filesHandedToTheRunningWindow()
+    {
+        ScopedScriptedPrompter prompter;
+        QTemporaryDir folder;
+        QVERIFY(writeWav(folder.filePath(QStringLiteral("Friday take.wav")), 4410));
+        {
+            JMainWindow window;
+            window.initialize();
+            window.finishSplashTimer();
+            JInterProcessLock held(JApplication::kLockName);
+            QVERIFY(held.enter(0));
+            JInstanceHandover handover;
+            QVERIFY(handover.listen());
+            connect(&handover, &JInstanceHandover::filesReceived, &window, &JMainWindow::openHandedFiles);
+            QSignalSpy received(&handover, &JInstanceHandover::filesReceived);
+
+            QProcess second;
+            second.setWorkingDirectory(folder.path());
+            second.start(testenv::binary(QStringLiteral("loopdesk")), {QStringLiteral("Friday take.wav")});
+            // The running side answers from this event loop: no blocking wait here.
+            QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
+            QCOMPARE(second.exitCode(), 0);
+            QVERIFY(second.readAllStandardError().contains("Another instance of the application is running"));
+            QCOMPARE(received.size(), 1);
+            QCOMPARE(received.first().first().toStringList(),
+                QStringList {folder.filePath(QStringLiteral("Friday take.wav"))});
+            QTRY_COMPARE(countRows(QStringLiteral("inlibrary='true' AND \"Name\"='Friday take'")), 1);
+            QVERIFY(prompter->asked.isEmpty());
+            window.close();
+        }
+        jlog::uninstallMessageHandler();
+    }
+
+    // "+" makes a list whose name field has the keyboard: a name typed at once is the list's
+    // name, and no keystroke reaches the button (no further lists).
+    void newListTakesTheTypedName()
+    {
+        ScopedScriptedPrompter prompter;
+        {
+            JMainWindow window;
+            window.initialize();
+            window.finishSplashTimer();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            auto* pane = qobject_cast<JResourceView*>(window.resourceDock());
+            QVERIFY(pane != nullptr);
+            QSignalSpy created(pane, &JResourceView::tarvoListCreated);
+            QTest::mouseClick(pane->addButton(), Qt::LeftButton);
+            QTRY_COMPARE(created.size(), 1);
+            JTarvoList* list = pane->selectedList();
+            QVERIFY(list != nullptr && list->isEditing());
+            // The field the window gives the keyboard to whenever it is active (the progress
+            // dialog of the creation has just closed over it).
+            QTRY_COMPARE(window.focusWidget(), static_cast<QWidget*>(list->nameField()));
+            QTest::keyClicks(window.focusWidget(), QStringLiteral("Friday Gig - Blue Note"));
+            QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+            QCOMPARE(list->getTarvoListName(), QStringLiteral("Friday Gig - Blue Note"));
+            QSqlQuery names;
+            QVERIFY(dbm->exec(JSqlStatement(QStringLiteral("SELECT name FROM tarvolists")), names));
+            QStringList stored;
+            while (names.next())
+                stored << names.value(0).toString();
+            QVERIFY(stored.contains(QStringLiteral("Friday Gig - Blue Note")));
+            QVERIFY(!stored.contains(QStringLiteral("NewTarvoList")));
+            window.close();
+        }
+        jlog::uninstallMessageHandler();
+    }
+
+    // Size, place and panes come back at the next start; on a small screen the side panes give
+    // way to the table.
+    void windowLayoutRestoredAfterARestart()
+    {
+        ScopedScriptedPrompter prompter;
+        QSize chosen;
+        {
+            JMainWindow window;
+            window.initialize();
+            window.finishSplashTimer();
+            // A size other than the first one, that fits the screen (a larger one is made to fit).
+            const QRect area = window.screen()->availableGeometry();
+            chosen = QSize(area.width() - 50, area.height() - 70);
+            window.resize(chosen);
+            window.toolbar()->getAction(JToolbar::E_ACTION_OPTIONS)->trigger();
+            QVERIFY(window.optionDock()->isVisible());
+            window.close();
+        }
+        jlog::uninstallMessageHandler();
+        {
+            JMainWindow window;
+            window.initialize();
+            window.finishSplashTimer();
+            QCOMPARE(window.size(), chosen);
+            QVERIFY(window.optionDock()->isVisible());
+            QVERIFY(window.toolbar()->getAction(JToolbar::E_ACTION_OPTIONS)->isChecked());
+            // 1024 x 700: the table keeps nearly half of the width (it had 420 px), the stars whole.
+            window.resize(1024, 700);
+            const QWidget* content = window.centralMainWindow()->centralWidget();
+            QTRY_VERIFY2(content->width() >= 480, qPrintable(QString::number(content->width())));
+            window.close();
+        }
+        jlog::uninstallMessageHandler();
+    }
+
+    // The program's terminal stays quiet while it runs: no trace or log lines on standard error
+    // (the second start's one warning aside).
+    void terminalStaysQuiet()
+    {
+        QProcess first;
+        first.start(testenv::binary(QStringLiteral("loopdesk")), {});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(JInstanceHandover::socketPath()), 30000);
+        QProcess second;
+        second.start(testenv::binary(QStringLiteral("loopdesk")), {});
+        QVERIFY(second.waitForFinished(30000));
+        const QByteArray secondErr = second.readAllStandardError();
+        QVERIFY(secondErr.contains("Another instance of the application is running"));
+        QVERIFY2(!secondErr.contains("Enter Time:"), secondErr.constData());
+        QTest::qWait(4500); // past the splash: the window is up and the panes are working
+        first.terminate();
+        QVERIFY(first.waitForFinished(30000));
+        const QByteArray err = first.readAllStandardError();
+        for (const char* shape : {"Enter Time:", "Exit  Time:", "Log   Time:", "Application path"})
+            QVERIFY2(!err.contains(shape), err.constData());
     }
 
     void damagedLibraryIsReportedAndKept()

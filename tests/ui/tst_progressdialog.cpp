@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMovie>
 #include <QPointer>
 #include <QProgressBar>
@@ -227,13 +228,19 @@ private Q_SLOTS:
         });
         QSqlRecord record;
         record.append(QSqlField(QStringLiteral("filepath"), QMetaType(QMetaType::QString)));
-        record.setValue(0, QStringLiteral("/music/Groove.wav"));
-        JBgThread::stSaveToDevice payload;
-        payload.pLibraryRecord = &record;
-        JProgressDialog dialog(E::E_SAVE_TO_DEVICE, &payload);
-        dialog.showProgessDialog();
-        QCOMPARE(seen, QStringLiteral("/music/Groove.wav"));
-        QCOMPARE(dialog.textArea()->toPlainText(), QStringLiteral("Copying /music/Groove.wav to device"));
+        record.append(QSqlField(QStringLiteral("Name"), QMetaType(QMetaType::QString)));
+        record.setValue(0, QStringLiteral("/music/sets/friday/Groove take.wav"));
+        // The loop's name, not its path; without a name, the file's name without its folder.
+        for (const auto& [name, shown] : {std::pair {QStringLiteral("Groove 2"), QStringLiteral("Groove 2")},
+                 std::pair {QString(), QStringLiteral("Groove take")}}) {
+            record.setValue(1, name);
+            JBgThread::stSaveToDevice payload;
+            payload.pLibraryRecord = &record;
+            JProgressDialog dialog(E::E_SAVE_TO_DEVICE, &payload);
+            dialog.showProgessDialog();
+            QCOMPARE(seen, shown);
+            QCOMPARE(dialog.textArea()->toPlainText(), QStringLiteral("Copying %1 to device").arg(shown));
+        }
         JBgThread::removeProgressSource(&source);
     }
 
@@ -352,13 +359,21 @@ private Q_SLOTS:
 
     // A dialog opened over a table of a pane: the rest of the window is greyed while it runs, but
     // not the dialog's own Cancel button, which reaches the operation.
+    // Cancel shows "Cancelling..." at once and keeps it while the operation still reports; the
+    // keyboard focus is back on the table afterwards.
     void cancelOfADialogOverAPane()
     {
         JMainWindow window;
         auto* pane = new QWidget(&window);
-        auto* table = new QWidget(pane);
-        auto* other = new QWidget(&window);
+        auto* table = new QLineEdit(pane);
+        auto* other = new QLineEdit(&window);
+        window.setCentralWidget(pane);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        table->setFocus();
+        QTRY_VERIFY(table->hasFocus());
         QSemaphore started;
+        QSemaphore cancelShown;
         std::atomic_bool sawCancel {false};
         ScopedOperation op(E::E_SYNCHRONIZE, [&](JBgThread& worker, void*, JBgThread::stOutcome& out) {
             started.release();
@@ -367,23 +382,34 @@ private Q_SLOTS:
             while (!worker.isCancelRequested() && waited.elapsed() < 10000)
                 QThread::msleep(5);
             sawCancel = worker.isCancelRequested();
+            // A slow line still reports before the operation reaches its next step.
+            Q_EMIT worker.progress(50, QStringLiteral("Replacing 'Bass' on the pedal"));
+            cancelShown.tryAcquire(1, 10000);
             out.bData = true;
         });
         JBgThread::stSynchronize payload;
         JProgressDialog dialog(E::E_SYNCHRONIZE, &payload, table);
         bool cancelEnabled = false;
         bool otherGreyed = false;
+        QString shownAfterCancel;
         QTimer::singleShot(0, &dialog, [&] {
             QVERIFY(started.tryAcquire(1, 10000));
             cancelEnabled = dialog.cancelButton()->isEnabled();
             otherGreyed = !other->isEnabled();
             QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+            shownAfterCancel = dialog.textArea()->toPlainText();
+            QTRY_COMPARE(dialog.progressBar()->value(), 50);
+            QCOMPARE(dialog.textArea()->toPlainText(), QStringLiteral("Cancelling..."));
+            cancelShown.release();
         });
         dialog.showProgessDialog();
         QVERIFY(cancelEnabled);
         QVERIFY(otherGreyed);
         QVERIFY(sawCancel);
+        QCOMPARE(shownAfterCancel, QStringLiteral("Cancelling..."));
         QVERIFY(other->isEnabled());
+        // The widget the window gives the keyboard to whenever it is active.
+        QTRY_COMPARE(window.focusWidget(), static_cast<QWidget*>(table));
     }
 
     // An event whose operation was never plugged in fails with a text instead of reporting its

@@ -22,6 +22,7 @@
 #include "ui/tables/jsqltablemodel.h"
 #include "ui/undo/celleditundo.h"
 #include "ui/undo/jcontentviewcommand.h"
+#include "ui/widgets/jstatusline.h"
 
 #include <QAction>
 #include <QDirIterator>
@@ -189,10 +190,121 @@ private Q_SLOTS:
             QVERIFY(newGuid != guid);
         }
         QCOMPARE(m_rig.fx->count(), 2);
+        QVERIFY(envelope::lookup(first) == nullptr);
+        // The old audio waits beside the file (hidden) while the step can be undone, and goes to
+        // the trash once the step leaves the stack.
+        QCOMPARE(QDir(m_rig.audio->path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+        const qsizetype inTrash = trashed().size();
+        m_rig.undo->clear();
         QCOMPARE(QDir(m_rig.audio->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        QCOMPARE(trashed().size(), inTrash + 1);
         QVERIFY2(
             trashed().contains(QStringLiteral("first (before edit).wav")), qPrintable(trashed().join(',')));
-        QVERIFY(envelope::lookup(first) == nullptr);
+    }
+
+    // Every audio edit is one undo step, on a library loop and on a pedal loop: undo brings the
+    // audio back byte for byte (on the pedal through the edit's snapshot and the safe slot write)
+    // with the row as it was, redo the edited audio; each ends on the status line.
+    void eachEditUndoesAndRedoes_data()
+    {
+        QTest::addColumn<int>("edit");
+        QTest::addColumn<bool>("onPedal");
+        const char* const names[]
+            = {"normalize", "attenuate 6 dB", "multiply 3x", "smooth join", "match loudness"};
+        for (int edit = 0; edit < 5; ++edit) {
+            QTest::addRow("%s, library", names[edit]) << edit << false;
+            QTest::addRow("%s, pedal", names[edit]) << edit << true;
+        }
+    }
+    void eachEditUndoesAndRedoes()
+    {
+        QFETCH(int, edit);
+        QFETCH(bool, onPedal);
+        // A tone cut mid-cycle: its join clicks, so every edit has something to do.
+        const QString file = tone(QStringLiteral("take.wav"), 0.2F, 22050, 2, 441.7);
+        int id = -1;
+        if (onPedal) {
+            id = pedalLoop({}, file);
+        } else {
+            id = m_rig.fx->addLibraryLoop(
+                QStringLiteral("Take"), file, 0, QStringLiteral("11111111-2222-3333-4444-555555555555"));
+            showLibrary();
+            select({0});
+        }
+        QVERIFY(id > 0);
+        const QString audio = onPedal ? pedalAudio() : file;
+        const QByteArray before = bytesOf(audio);
+        const QSqlRecord rowBefore = row(id);
+        if (!onPedal)
+            prompter().answers << QMessageBox::Yes; // replace the file
+        JLoudnessDialog::setRunner([](JLoudnessDialog&) { return int(QDialog::Accepted); });
+        switch (edit) {
+        case 0:
+            trigger(JToolbar::E_ACTION_NORMALIZE);
+            break;
+        case 1:
+            trigger(JToolbar::E_ACTION_ATTENUATE_6DB);
+            break;
+        case 2:
+            trigger(JToolbar::E_ACTION_MULTIPLY_3X);
+            break;
+        case 3:
+            edits()->smoothJoinAction()->trigger();
+            break;
+        default:
+            edits()->matchLoudness();
+            break;
+        }
+        const QByteArray after = bytesOf(audio);
+        QVERIFY(!after.isEmpty());
+        QVERIFY(after != before);
+        QCOMPARE(m_rig.undo->count(), 1);
+        // The Edit menu names the loop (the pedal's copy of it is called "Riff").
+        QVERIFY2(m_rig.undo->undoText().contains(onPedal ? QStringLiteral("Riff") : QStringLiteral("Take")),
+            qPrintable(m_rig.undo->undoText()));
+        QVERIFY2(statusline::last().startsWith(QStringLiteral("Done: ")), qPrintable(statusline::last()));
+        const QSqlRecord rowAfter = row(id);
+
+        m_rig.undo->undo();
+        QCOMPARE(bytesOf(audio), before);
+        QCOMPARE(row(id).value(QStringLiteral("Length")), rowBefore.value(QStringLiteral("Length")));
+        QCOMPARE(row(id).value(QStringLiteral("guidpatch")), rowBefore.value(QStringLiteral("guidpatch")));
+        QVERIFY2(statusline::last().startsWith(QStringLiteral("Undone: ")), qPrintable(statusline::last()));
+        if (onPedal) {
+            // The waveform plays what the pedal has.
+            QCOMPARE(bytesOf(row(id).value(QStringLiteral("temppath")).toString()), before);
+            QVERIFY2(m_rig.pedal->bracketProblem(1).isEmpty(), qPrintable(m_rig.pedal->bracketProblem(1)));
+        }
+        m_rig.undo->redo();
+        QCOMPARE(bytesOf(audio), after);
+        QCOMPARE(row(id).value(QStringLiteral("Length")), rowAfter.value(QStringLiteral("Length")));
+        QVERIFY2(statusline::last().startsWith(QStringLiteral("Redone: ")), qPrintable(statusline::last()));
+        QVERIFY2(prompter().asked.size() <= 1, qPrintable(prompter().asked.value(1).strText));
+    }
+
+    // A loop saved as a new file by an edit leaves the library with undo (its file under a hidden
+    // name) and comes back under the same id with redo.
+    void saveAsUndoRemovesTheNewLoop()
+    {
+        const QString file = tone(QStringLiteral("source.wav"), 0.25F, 22050);
+        const QByteArray source = bytesOf(file);
+        m_rig.fx->addLibraryLoop(QStringLiteral("Source"), file);
+        showLibrary();
+        select({0});
+        const QString target = m_rig.audio->filePath(QStringLiteral("louder.wav"));
+        prompter().answers << QMessageBox::No;
+        prompter().fileAnswers << QStringList {target};
+        trigger(JToolbar::E_ACTION_NORMALIZE);
+        QCOMPARE(m_rig.fx->count(QStringLiteral("Name='louder'")), 1);
+        const QByteArray edited = bytesOf(target);
+        QVERIFY(!edited.isEmpty());
+        m_rig.undo->undo();
+        QCOMPARE(m_rig.fx->count(), 1);
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(bytesOf(file), source);
+        m_rig.undo->redo();
+        QCOMPARE(m_rig.fx->count(QStringLiteral("Name='louder'")), 1);
+        QCOMPARE(bytesOf(target), edited);
     }
 
     // Saving as: the loop's own file stays; the result is a new library loop without

@@ -212,6 +212,9 @@ private Q_SLOTS:
         answerPrompt(0);
         triggerDelete();
         QVERIFY(prompter().prompts.last().lstChoices.isEmpty());
+        // The question says the loops leave the list, not that their files are deleted.
+        QVERIFY(prompter().prompts.last().strText.startsWith(
+            QStringLiteral("Remove the selected loops from the list?")));
         QCOMPARE(m_rig.fx->count(QStringLiteral("tarvolistid=3")), 4);
         for (const int i : {1, 3}) {
             QCOMPARE(m_rig.fx->value(ids[i], QStringLiteral("isvalid")).toString(), QStringLiteral("false"));
@@ -249,8 +252,8 @@ private Q_SLOTS:
         QSignalSpy figures(&pane(), &JContentView::memoryInfo);
         prompter().answers << QMessageBox::Yes << QMessageBox::Ok;
         triggerDelete();
-        QCOMPARE(prompter().asked.first().strText,
-            QStringLiteral("This operation can not be undone. Do you want to proceed?"));
+        QVERIFY(prompter().asked.first().strText.startsWith(
+            QStringLiteral("Each loop is copied into a snapshot before its slot is erased")));
         QVERIFY(!QFileInfo::exists(slotFolder));
         QVERIFY2(m_rig.pedal->bracketProblem(1).isEmpty(), qPrintable(m_rig.pedal->bracketProblem(1)));
         QCOMPARE(m_rig.fx->value(rows[6], QStringLiteral("isvalid")).toString(), QStringLiteral("false"));

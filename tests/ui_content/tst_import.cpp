@@ -8,6 +8,7 @@
 #include "ui/content/ops/waveformat.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
+#include "update/csettings.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -402,6 +403,12 @@ private Q_SLOTS:
         m_service->exportFile(path(QStringLiteral("gone.wav")));
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/gone.wav")));
         QCOMPARE(prompter().asked.size(), 1);
+        // The dialog offers the loop's name in its own format, in the folder of the last export,
+        // which the next run starts from too.
+        QCOMPARE(CSettings::storedExportFolder(), folder);
+        prompter().fileAnswers << QStringList();
+        m_service->exportFile(source, QStringLiteral("Friday Groove"));
+        QCOMPARE(prompter().fileRequests.last().strFolder, folder + QStringLiteral("/Friday Groove.wav"));
     }
 
     // Many files are read on the worker behind the progress dialog; all rows come in one step.

@@ -417,6 +417,45 @@ private Q_SLOTS:
         QCOMPARE(cell(id, "guidpatch"), rowGuid);
         QCOMPARE(m_pane->tempoField()->text(), QStringLiteral("92"));
     }
+
+    // A pedal replugged after a change gets new rows: undo and redo still reach the slot's row
+    // now, and the pane and the table show what is stored; the Edit menu names loop and option.
+    void pedalOptionUndoAfterAReplug()
+    {
+        const JDeviceInterface::Owner facade;
+        PedalSim sim;
+        QVERIFY2(
+            sim.start({QStringLiteral("--seed-internal"), QStringLiteral("2")}), qPrintable(sim.errors()));
+        stDeviceData device;
+        QVERIFY(JDeviceInterface::GetInstance()->ConnectToPort(sim.devicePath(), &device) != nullptr);
+        const QString patchPath = sim.internalFolder() + QStringLiteral("/Patch02/patch.xml");
+        const auto slotRow = [&](const QString& strDeviceId, const char* pStop) {
+            const int id
+                = m_fx->addDeviceSlot(strDeviceId, device.strDeviceName, true, 2, QStringLiteral("Bass"));
+            dbm->exec(JSqlStatement(QStringLiteral("UPDATE loops SET RhythmType='OFF-Silent', StopMode=?, "
+                                                   "bpMeasure=4, bpMinute=92, isLoop='true', "
+                                                   "isReversed='false' WHERE id=?"),
+                {QString::fromLatin1(pStop), id}));
+            return id;
+        };
+        const int before = slotRow(sim.devicePath(), "StopInstantly");
+        show(before, true);
+        m_pane->stopModeButtonClicked(E_BUTTON_FADE);
+        QCOMPARE(m_stack->undoText(), QStringLiteral("Change stop mode of “Bass”"));
+        QCOMPARE(element(readFile(patchPath), QStringLiteral("StopMode")), QStringLiteral("FadeOut"));
+
+        // Detected again: the rows are read anew, under new ids (and a new device path).
+        QVERIFY(looprows::removeById(before));
+        const int after = slotRow(QStringLiteral("/dev/pts/replugged"), "FadeOut");
+        show(after, true);
+        m_stack->undo();
+        QCOMPARE(element(readFile(patchPath), QStringLiteral("StopMode")), QStringLiteral("StopInstantly"));
+        QCOMPARE(cell(after, "StopMode"), QStringLiteral("StopInstantly"));
+        QVERIFY(m_pane->stopModeGroup()->button(E_BUTTON_INSTANT)->isChecked());
+        m_stack->redo();
+        QCOMPARE(cell(after, "StopMode"), QStringLiteral("Fade"));
+        QVERIFY(m_pane->stopModeGroup()->button(E_BUTTON_FADE)->isChecked());
+    }
 };
 
 LOOPDESK_GUI_TEST_MAIN(TestOptionPane)

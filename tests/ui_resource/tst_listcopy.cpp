@@ -300,8 +300,8 @@ private Q_SLOTS:
         QCOMPARE(requested.size(), 1);
         QCOMPARE(requested.first().first().toInt(), kListKey);
         QTRY_COMPARE(prompter->asked.size(), 1);
-        QVERIFY(
-            prompter->asked.first().strText.startsWith(QStringLiteral("This operation can not be undone.")));
+        QVERIFY(prompter->asked.first().strText.startsWith(
+            QStringLiteral("The loops now on the device are copied into a snapshot")));
     }
 
     // A copy that cannot fit is refused at the check, before anything is written.

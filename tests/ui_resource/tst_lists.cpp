@@ -18,6 +18,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QUndoStack>
+#include <QVBoxLayout>
 
 namespace {
 // Every row of both tables, every column, in id order: what "the same database" means here.
@@ -306,6 +307,25 @@ private Q_SLOTS:
         m_stack->redo();
         QCOMPARE(storedName(list->getSetPrimaryKey()), QStringLiteral("Set A"));
         QCOMPARE(list->getTarvoListName(), QStringLiteral("Set A"));
+    }
+
+    // A list made by synchronization starts with its name field holding the keyboard, as a
+    // list made with "+" does.
+    void synchronizedListTakesTheKeyboard()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        m_pane->setParent(&window);
+        layout->addWidget(m_pane.get());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        JTarvoList* list = pane().createNewTarvoist({}, QStringLiteral("Pedal 12-13"), false);
+        QVERIFY(list->isEditing());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list->nameField()));
+        QTest::keyClicks(list->nameField(), QStringLiteral("Friday"));
+        QTest::keyClick(list->nameField(), Qt::Key_Return);
+        QCOMPARE(list->getTarvoListName(), QStringLiteral("Friday"));
+        m_pane->setParent(nullptr);
     }
 
     void deletedListIsAnnouncedWhileItsEntryIsStillThere()

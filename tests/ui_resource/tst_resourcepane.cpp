@@ -157,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(node->hasExternalStorage(), card);
         QCOMPARE(node->externalNode()->isVisibleTo(node), card);
         // The figures were read after loading: the internal memory holds three loops.
-        QVERIFY(node->internalNode()->freeLabel()->text() != QStringLiteral("0MB"));
+        QVERIFY(node->internalNode()->freeLabel()->text() != QStringLiteral("0 MB free"));
     }
 
     void memoryClicksFillTheContentPaneAndRemovalSelectsTheLibrary()

@@ -127,10 +127,12 @@ private Q_SLOTS:
         QCOMPARE(node.externalNode()->deviceName(), QStringLiteral("Tarvo Kiro ZR"));
         // Polling order: free internal, used internal, free external, used external.
         node.onMemoryInfoChanged(1900, 100, 7000, 1000);
-        QCOMPARE(node.internalNode()->usedLabel()->text(), QStringLiteral("100MB"));
-        QCOMPARE(node.internalNode()->freeLabel()->text(), QStringLiteral("1900MB"));
-        QCOMPARE(node.externalNode()->usedLabel()->text(), QStringLiteral("1000MB"));
-        QCOMPARE(node.externalNode()->freeLabel()->text(), QStringLiteral("7000MB"));
+        QCOMPARE(node.internalNode()->usedLabel()->text(), QStringLiteral("100 MB used"));
+        QCOMPARE(node.internalNode()->freeLabel()->text(), QStringLiteral("1900 MB free"));
+        QCOMPARE(node.externalNode()->usedLabel()->text(), QStringLiteral("1000 MB used"));
+        QCOMPARE(node.externalNode()->freeLabel()->text(), QStringLiteral("7000 MB free"));
+        QCOMPARE(node.externalNode()->freeLabel()->toolTip(),
+            QStringLiteral("1000 MB used, 7000 MB free of 8000 MB"));
         QCOMPARE(node.externalNode()->graph()->used(), 1000);
         QCOMPARE(node.internalNode()->iconLabel()->objectName(),
             QStringLiteral("JDeviceMemoryNodeLabelMemoryIconInternal"));

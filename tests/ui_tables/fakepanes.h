@@ -83,6 +83,10 @@ Q_SIGNALS:
 
 class FakeWaveformPane : public QObject {
     Q_OBJECT
+public:
+    int iPlayPauses = 0;
+public Q_SLOTS:
+    void playPause() { ++iPlayPauses; }
 Q_SIGNALS:
     void forwardClicked();
     void backwardClicked();

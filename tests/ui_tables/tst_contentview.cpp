@@ -415,6 +415,10 @@ private Q_SLOTS:
         Q_EMIT m_waveform->backwardClicked();
         QCOMPARE(selectedNames(pane().firstView()), QStringList {"Charlie"});
         QCOMPARE(pane().loopDetailsData().listLoops.first().strName, QStringLiteral("Charlie"));
+        // Space in the table plays or pauses it in the waveform pane; the selection stays.
+        QTest::keyClick(pane().firstView(), Qt::Key_Space);
+        QCOMPARE(m_waveform->iPlayPauses, 1);
+        QCOMPARE(selectedNames(pane().firstView()), QStringList {"Charlie"});
 
         // Lists skip empty slots; a single loop stays where it is.
         m_fx->addListSlot(9, 1);

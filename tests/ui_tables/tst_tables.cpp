@@ -311,6 +311,37 @@ private Q_SLOTS:
         QCOMPARE(m_fx->value(lib, QStringLiteral("guidpatch")).toString(), guid);
     }
 
+    // Space plays or pauses in every kind of table and never edits; F2 still edits the cell.
+    void spacePlaysAndNeverEdits_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("library") << int(E_CONTENT_LIBRARY);
+        QTest::newRow("list") << int(E_CONTENT_LIST);
+        QTest::newRow("pedal") << int(E_CONTENT_INTERNAL);
+    }
+    void spacePlaysAndNeverEdits()
+    {
+        QFETCH(int, type);
+        const int id
+            = m_fx->addLibraryLoop(QStringLiteral("Groove"), m_fx->makeFile(QStringLiteral("a.wav")));
+        Table t(QStringLiteral("id=%1").arg(id), static_cast<E_CONTENTTYPE>(type));
+        t.view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&t.view));
+        t.view.setFocus();
+        t.view.setCurrentIndex(t.cell(id, "Name"));
+        t.view.selectRow(t.rowOf(id));
+        QSignalSpy play(&t.view, &JTableView::playPauseRequested);
+        QTest::keyClick(&t.view, Qt::Key_Space);
+        QTest::keyClick(&t.view, Qt::Key_Space);
+        QCOMPARE(play.size(), 2);
+        // No editor opened: the keyboard is still the table's.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&t.view));
+        QCOMPARE(m_fx->value(id, QStringLiteral("Name")).toString(), QStringLiteral("Groove"));
+        QTest::keyClick(&t.view, Qt::Key_F2);
+        QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr);
+        QCOMPARE(play.size(), 2);
+    }
+
     void listSlotEditKeepsPatchIdAndRefusalIsReported()
     {
         const int slot

@@ -4,6 +4,7 @@
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 #include "ui/update/cfirmwareupdate.h"
+#include "ui/widgets/jstatusline.h"
 #include "update/firmwareimage.h"
 #include "update/updateconfig.h"
 
@@ -90,6 +91,7 @@ private Q_SLOTS:
     {
         m_owner.reset();
         delete m_server;
+        m_server = nullptr;
         delete m_sim;
     }
 
@@ -180,6 +182,41 @@ private Q_SLOTS:
             QStringLiteral(
                 "Could not read firmware version of device. Please make sure a device is connected and "
                 "retry the update."));
+    }
+
+    // The check at detection opens no box when it cannot be made (offline: nothing listens at
+    // the catalogue's address; an error page; a pedal that does not answer): the status line
+    // says so. Check Now keeps its box.
+    void automaticCheckThatFailsStaysQuiet_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("offline") << 0;
+        QTest::newRow("error page") << 1;
+        QTest::newRow("no pedal") << 2;
+    }
+    void automaticCheckThatFailsStaysQuiet()
+    {
+        QFETCH(int, kind);
+        serve(kind == 1 ? QByteArray("<!DOCTYPE HTML><html>Bad gateway</html>") : catalogue("1.3.0"),
+            {200, image()});
+        if (kind == 0) {
+            delete m_server;
+            m_server = nullptr;
+        }
+        if (kind == 2)
+            m_owner.reset();
+        ScopedScriptedPrompter prompter;
+        prompter->strict = true;
+        statusline::show(QString());
+        CFirmwareUpdate automatic;
+        automatic.setAutomatic(true);
+        automatic.update();
+        QVERIFY(prompter->asked.isEmpty());
+        QVERIFY2(statusline::last().startsWith(QStringLiteral("Firmware check not possible")),
+            qPrintable(statusline::last()));
+        prompter->answers << QMessageBox::Ok;
+        CFirmwareUpdate().update();
+        QCOMPARE(prompter->asked.size(), 1);
     }
 
     // A server that never answers: the box comes within ten seconds and the window paints on.

@@ -4,6 +4,7 @@
 #include "ui/content/ops/writesettings.h"
 #include "ui/settings/csettingsdlg.h"
 #include "ui/shell/jmainwindow.h"
+#include "ui/widgets/jstatusline.h"
 #include "update/csettings.h"
 
 #include <QApplication>
@@ -166,6 +167,7 @@ private Q_SLOTS:
         const QByteArray previous = qgetenv("LOOPDESK_UPDATE_URL");
         qputenv("LOOPDESK_UPDATE_URL", server.url(QStringLiteral("/cat.xml")).toString().toUtf8());
         ScopedScriptedPrompter prompter;
+        statusline::show(QString());
         {
             JMainWindow window;
             stDeviceData device;
@@ -176,8 +178,10 @@ private Q_SLOTS:
             QTRY_COMPARE(server.requests().size(), catalogueReads);
             QTest::qWait(200);
             QCOMPARE(server.requests().size(), catalogueReads);
-            // No pedal answered who-am-I: the check says so.
-            QCOMPARE(prompter->asked.size(), catalogueReads);
+            // No pedal answered who-am-I: the check says so on the status line, not in a box.
+            QVERIFY(prompter->asked.isEmpty());
+            QCOMPARE(statusline::last().startsWith(QStringLiteral("Firmware check not possible")),
+                catalogueReads == 1);
         }
         qputenv("LOOPDESK_UPDATE_URL", previous);
     }

@@ -4,6 +4,7 @@
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "ui/shell/jmainwindow.h"
 #include "ui/waveform/jwaveform.h"
 #include "ui/waveform/jwaveformseekbarwidget.h"
 #include "ui/waveform/jwaveformview.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,7 +60,18 @@ private Q_SLOTS:
         stDeviceData details;
         details.bInternal = true;
         details.listLoops << loop;
+        // The table the row was clicked in keeps the keyboard through the fetch's dialog (which
+        // greys the rest of the window while it runs), so that Delete or Space pressed next
+        // reaches it rather than the window.
+        JMainWindow window;
+        auto* table = new QTableView(&window);
+        window.setCentralWidget(table);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        table->setFocus();
+        QTRY_VERIFY(table->hasFocus());
         view.setCurrentSource(&details, true);
+        QTRY_COMPARE(window.focusWidget(), static_cast<QWidget*>(table));
 
         const QString copy = strTempDirPath + QStringLiteral("/Internal/07/PhraseA/phrase.wav");
         QCOMPARE(QFileInfo(copy).size(), QFileInfo(slot + QStringLiteral("/phrase.wav")).size());

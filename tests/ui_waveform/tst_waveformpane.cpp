@@ -296,9 +296,11 @@ private Q_SLOTS:
         QVERIFY(writeWav(fresh, 2, 88200, [](long long i, int) { return sine(i, 440.0, 0.3); }));
         QVERIFY(QFile::remove(file) && QFile::rename(fresh, file));
 
-        stDeviceData after = details(file, 2.0F, 2, QStringLiteral("New"));
+        stDeviceData after = details(file, 2000.0F, 2, QStringLiteral("New"));
         m_view->setCurrentSource(&after, false);
         QCOMPARE(m_view->nameLabel()->text(), QStringLiteral("02 New"));
+        // At once the new loop's length, never the one before it (or none).
+        QCOMPARE(m_view->totalLabel()->text(), QStringLiteral("0:02.00"));
         QTRY_VERIFY_WITH_TIMEOUT(player->duration() > 1900, kWait);
         QTRY_COMPARE_WITH_TIMEOUT(m_view->totalLabel()->text(), QStringLiteral("0:02.00"), kWait);
     }

@@ -220,6 +220,7 @@ void JContentView::initializeUIComponents()
         connect(pSelector, &QComboBox::currentIndexChanged, this, &JContentView::onComboBoxindexChanged);
     for (JTableView* pView : {m_pFirstView, m_pSecondView}) {
         connect(pView, &JTableView::contextMenu, this, &JContentView::onContextMenu);
+        connect(pView, &JTableView::playPauseRequested, this, &JContentView::playPauseRequested);
         // Queued: the press is handled after the view has processed it (selection included).
         connect(pView, &JTableView::mousePressed, this, &JContentView::onTableViewMousePressed,
             Qt::QueuedConnection);

@@ -90,6 +90,8 @@ Q_SIGNALS:
     void resourcePaneReset(bool bVisible, bool bHighlightLibrary);
     // A missing file was located: the row now points at `strPath` and its length is to be measured.
     void fileLocated(int iRowId, QString strPath);
+    // Space in a table: the selected loop plays or pauses.
+    void playPauseRequested();
 
 public Q_SLOTS:
     void onSelectedLibrary();
@@ -208,4 +210,5 @@ template <typename Pane> void JContentView::connectWaveformPane(const Pane* pPan
 {
     connect(pPane, &Pane::forwardClicked, this, &JContentView::onForwardClicked, Qt::UniqueConnection);
     connect(pPane, &Pane::backwardClicked, this, &JContentView::onBackwardClicked, Qt::UniqueConnection);
+    connect(this, &JContentView::playPauseRequested, pPane, &Pane::playPause, Qt::UniqueConnection);
 }

@@ -44,10 +44,12 @@ void JOptionView::buildWidgets()
     m_pRhythm = new QComboBox(m_pRhythmRow);
     m_pRhythm->setObjectName(QStringLiteral("JOptionViewComboBoxRhythm"));
     m_pRhythm->addItems(gAppRhythmList);
-    m_pRhythm->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+    // Narrow enough for a small screen; the list that opens shows the names whole.
+    m_pRhythm->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pRhythm->setMinimumContentsLength(8);
     m_pRhythm->setMinimumHeight(21);
     rowLayout(m_pRhythmRow)->addWidget(new QLabel(tr("Rhythm Type"), m_pRhythmRow));
-    rowLayout(m_pRhythmRow)->addSpacing(15);
+    rowLayout(m_pRhythmRow)->addSpacing(8);
     rowLayout(m_pRhythmRow)->addWidget(m_pRhythm);
     rowLayout(m_pRhythmRow)->addSpacing(5);
     rowLayout(m_pRhythmRow)->addStretch();
@@ -64,7 +66,7 @@ void JOptionView::buildWidgets()
     m_pStopGroup->addButton(m_pFinish, E_BUTTON_FINISH);
     m_pStopGroup->addButton(m_pFade, E_BUTTON_FADE);
     m_pStopGroup->addButton(m_pInstant, E_BUTTON_INSTANT);
-    rowLayout(m_pStopRow)->setContentsMargins(15, 0, 15, 0);
+    rowLayout(m_pStopRow)->setContentsMargins(0, 0, 0, 0);
     rowLayout(m_pStopRow)->setSpacing(-1);
     rowLayout(m_pStopRow)->addWidget(m_pFinish, 0, Qt::AlignLeft);
     rowLayout(m_pStopRow)->addWidget(m_pFade, 0, Qt::AlignHCenter);
@@ -191,7 +193,8 @@ void JOptionView::buildVertical()
     m_eArrangement = Qt::Vertical;
     auto* pBox = new QVBoxLayout(m_pMainWidget);
     pBox->setSpacing(15);
-    pBox->setContentsMargins(15, 15, 15, 15);
+    // Narrow margins: on a small screen the pane leaves the table its room.
+    pBox->setContentsMargins(10, 10, 10, 10);
     pBox->addWidget(m_pReverseRow);
     pBox->addWidget(m_pRhythmRow);
     pBox->addWidget(m_pStopRow);

@@ -46,7 +46,8 @@ JDeviceMemoryNode::JDeviceMemoryNode(bool bInternal, QWidget* pParent)
     m_pGraph->setMidLineWidth(3);
     layout->addWidget(m_pGraph);
 
-    auto* figures = new QHBoxLayout();
+    // One line each: side by side the two figures ran together in a node this narrow.
+    auto* figures = new QVBoxLayout();
     figures->setContentsMargins(0, 0, 0, 0);
     figures->setSpacing(0);
     m_pUsedLabel = new QLabel(this);
@@ -54,9 +55,8 @@ JDeviceMemoryNode::JDeviceMemoryNode(bool bInternal, QWidget* pParent)
     m_pUsedLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pFreeLabel = new QLabel(this);
     m_pFreeLabel->setObjectName(QStringLiteral("JDeviceMemoryNodeLabelFree"));
-    m_pFreeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pFreeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     figures->addWidget(m_pUsedLabel);
-    figures->addStretch(1);
     figures->addWidget(m_pFreeLabel);
     layout->addLayout(figures);
 
@@ -83,8 +83,13 @@ void JDeviceMemoryNode::setMemoryType(const QString& strType)
 
 void JDeviceMemoryNode::setMemoryStatus(int iUsed, int iFree)
 {
-    m_pUsedLabel->setText(QString::number(iUsed) + QStringLiteral("MB"));
-    m_pFreeLabel->setText(QString::number(iFree) + QStringLiteral("MB"));
+    // Two bare figures read as nothing in particular: each says what it counts.
+    m_pUsedLabel->setText(tr("%1 MB used").arg(iUsed));
+    m_pFreeLabel->setText(tr("%1 MB free").arg(iFree));
+    const QString tip = tr("%1 MB used, %2 MB free of %3 MB").arg(iUsed).arg(iFree).arg(iUsed + iFree);
+    m_pUsedLabel->setToolTip(tip);
+    m_pFreeLabel->setToolTip(tip);
+    m_pGraph->setToolTip(tip);
     m_pGraph->setMemoryStatus(iUsed, iFree);
     m_pGraph->repaint();
 }

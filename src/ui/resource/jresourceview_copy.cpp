@@ -130,8 +130,9 @@ void JResourceView::copyListOntoMemory(qint32 iKey, JDeviceMemoryNode* pMemory)
     J_TRACE();
     if (pMemory == nullptr || dbm == nullptr)
         return;
-    const QString question = tr("This operation can not be undone. Are you sure you want to replace the "
-                                "existing items in the device?");
+    const QString question = tr("The loops now on the device are copied into a snapshot before they are "
+                                "replaced; loopdesk-cli restore-snapshot brings them back. Are you sure "
+                                "you want to replace the existing items in the device?");
     if (JPrompter::question(pMainWindow, QString(), question) != QMessageBox::Yes)
         return;
     // Slot order, whatever order the rows were stored in.

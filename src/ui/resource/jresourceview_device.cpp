@@ -224,5 +224,7 @@ JTarvoList* JResourceView::createNewTarvoist(
     }
     Q_EMIT tarvoListCreated(entry);
     Q_EMIT tarvoListSelected(entry);
+    // As a list made with "+": its name field has the keyboard, so what is typed next renames it.
+    entry->onClickedRename();
     return entry;
 }

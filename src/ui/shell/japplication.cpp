@@ -1,7 +1,9 @@
 #include "ui/shell/japplication.h"
 
+#include "audio/normlib.h"
 #include "core/logging.h"
 #include "ui/content/ops/contentops.h"
+#include "ui/shell/jinstancehandover.h"
 #include "ui/shell/jmainwindow.h"
 
 #include <QFile>
@@ -16,6 +18,10 @@ JApplication::JApplication(int& argc, char** argv)
     setApplicationVersion(QStringLiteral(LOOPDESK_VERSION));
     setQuitOnLastWindowClosed(true);
     setAttribute(Qt::AA_NativeWindows);
+    // The terminal that started the program stays quiet: trace and debug lines would reach it
+    // until the message hook is in place, and the audio operations' diagnostics after it.
+    jlog::silenceDebugOutput();
+    NormLibSetDiagnostics(false);
 }
 
 JApplication::~JApplication() = default;
@@ -25,8 +31,13 @@ int JApplication::execSingleInstance()
     J_TRACE();
     m_pLock = std::make_unique<JInterProcessLock>(kLockName);
     if (!m_pLock->enter(0)) {
-        J_LOG_WARNING("Another instance of the application is running");
         m_pLock.reset();
+        // The running window takes the files ("Open With", `loopdesk FILE`) and comes to the front.
+        const bool handed
+            = JInstanceHandover::handOver(JInstanceHandover::filesFromArguments(arguments().mid(1)));
+        jlog::writeWarning(jlog::messageLine(__TIME__, __func__, __FILE__, __LINE__,
+            handed ? QStringLiteral("Another instance of the application is running; it was given the files")
+                   : QStringLiteral("Another instance of the application is running")));
         return 0;
     }
 
@@ -37,6 +48,9 @@ int JApplication::execSingleInstance()
         mainWindow.initialize();
         // `loopdesk FILE|FOLDER...` (the desktop entry's %F): imported as if dropped.
         contentops::openWhenShown(&mainWindow, arguments().mid(1));
+        JInstanceHandover handover;
+        if (handover.listen())
+            connect(&handover, &JInstanceHandover::filesReceived, &mainWindow, &JMainWindow::openHandedFiles);
         setWindowIcon(QIcon(QStringLiteral(":/images/Loopdesk.icns")));
 
         QFile styleSheet(QStringLiteral(":/skin/LoopdeskApp.qss"));

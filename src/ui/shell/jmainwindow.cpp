@@ -7,6 +7,7 @@
 #include "library/jdatabasemanager.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/contentops.h"
+#include "ui/content/ops/jloopfileservice.h"
 #include "ui/options/joptionview.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/resource/jresourceview.h"
@@ -15,14 +16,17 @@
 #include "ui/sync/jsynchflow.h"
 #include "ui/update/cfirmwareupdate.h"
 #include "ui/waveform/jwaveformview.h"
+#include "ui/widgets/jstatusline.h"
 #include "update/csettings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDataStream>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QResource>
 #include <QScreen>
 #include <QTimer>
@@ -89,6 +93,81 @@ void JMainWindow::centreOnScreen()
     move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
 }
 
+void JMainWindow::restoreWindowState()
+{
+    // Size, place and the arrangement of the panes as the user left them in the last run.
+    const QByteArray geometry = CSettings::storedWindowGeometry();
+    if (!geometry.isEmpty() && restoreGeometry(geometry))
+        keepOnScreen();
+    QByteArray outer;
+    QByteArray inner;
+    QDataStream in(CSettings::storedWindowLayout());
+    in >> outer >> inner;
+    if (in.status() == QDataStream::Ok) {
+        restoreState(outer);
+        if (m_pCentralWidget != nullptr)
+            m_pCentralWidget->restoreState(inner);
+        if (m_pToolbar != nullptr && m_pDockOptionView != nullptr)
+            m_pToolbar->getAction(JToolbar::E_ACTION_OPTIONS)->setChecked(!m_pDockOptionView->isHidden());
+    }
+    fitSidePanes();
+}
+
+void JMainWindow::keepOnScreen()
+{
+    // A place stored on a larger screen would hide the window's edges on this one.
+    const QScreen* pScreen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (pScreen == nullptr)
+        return;
+    const QRect area = pScreen->availableGeometry();
+    // Before the window manager has framed the window, room for a title bar is kept.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isNull())
+        frame = QSize(0, 30);
+    if (area.contains(QRect(pos(), size() + frame)))
+        return;
+    const QSize inner(
+        std::min(width(), area.width() - frame.width()), std::min(height(), area.height() - frame.height()));
+    resize(inner);
+    const QSize outer = inner + frame;
+    move(std::clamp(x(), area.left(), std::max(area.left(), area.left() + area.width() - outer.width())),
+        std::clamp(y(), area.top(), std::max(area.top(), area.top() + area.height() - outer.height())));
+}
+
+void JMainWindow::storeWindowState() const
+{
+    QByteArray layout;
+    QDataStream out(&layout, QIODevice::WriteOnly);
+    out << saveState() << (m_pCentralWidget != nullptr ? m_pCentralWidget->saveState() : QByteArray());
+    CSettings::storeWindow(saveGeometry(), layout);
+}
+
+void JMainWindow::fitSidePanes()
+{
+    // On a small screen the side panes give way, so that the table keeps room for its columns;
+    // on a large one they keep the width the user gave them.
+    if (m_pDockResourceView != nullptr && !m_pDockResourceView->isFloating()) {
+        // Never narrower than a pedal's two memory nodes side by side.
+        const int wanted = std::clamp(width() * 22 / 100, kResourcePaneMinimum, 290);
+        const int now = m_pDockResourceView->width();
+        if (now > wanted || now < kResourcePaneMinimum)
+            resizeDocks({m_pDockResourceView}, {wanted}, Qt::Horizontal);
+    }
+    if (m_pDockOptionView != nullptr && m_pCentralWidget != nullptr && !m_pDockOptionView->isFloating()
+        && !m_pDockOptionView->isHidden()) {
+        const int wanted = std::clamp(width() * 20 / 100, kSidePaneMinimum, 260);
+        if (m_pDockOptionView->width() > wanted)
+            m_pCentralWidget->resizeDocks({m_pDockOptionView}, {wanted}, Qt::Horizontal);
+    }
+}
+
+void JMainWindow::resizeEvent(QResizeEvent* pEvent)
+{
+    QMainWindow::resizeEvent(pEvent);
+    if (pEvent->oldSize().width() > pEvent->size().width())
+        QTimer::singleShot(0, this, &JMainWindow::fitSidePanes);
+}
+
 void JMainWindow::prepareTempFolder()
 {
     // The fixed shared path of old is replaced by a private one; see paths::privateTempFolder.
@@ -143,12 +222,17 @@ void JMainWindow::setOptionPane(JOptionView* pPane)
     pPane->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     pPane->setAllowedAreas(Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
     pPane->setContextMenuPolicy(Qt::PreventContextMenu);
-    pPane->setMinimumWidth(200);
+    pPane->setMinimumWidth(kSidePaneMinimum);
     pPane->setMinimumHeight(150);
     // The first placement chooses the pane's arrangement (vertical at the right).
     m_pCentralWidget->addDockWidget(Qt::RightDockWidgetArea, pPane);
     pPane->dockLocationChanged(Qt::RightDockWidgetArea);
     pPane->setUndoStack(m_pUndoStack);
+    // Shown on a small screen, the pane takes no more than its share from the table.
+    connect(pPane, &QDockWidget::visibilityChanged, this, [this](bool bVisible) {
+        if (bVisible)
+            QTimer::singleShot(0, this, &JMainWindow::fitSidePanes);
+    });
     JContentView* content = JContentView::GetInstance();
     connect(
         content, &JContentView::loopDetails, pPane, &JOptionView::updateUIComponents, Qt::UniqueConnection);
@@ -162,7 +246,9 @@ void JMainWindow::setWaveformPane(JWaveformView* pPane)
     pPane->setObjectName(QStringLiteral("JMainWindowDockWidgetWaveformView"));
     pPane->setFeatures(QDockWidget::NoDockWidgetFeatures);
     pPane->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
-    pPane->setMinimumWidth(960);
+    // The strip follows the window's width: a fixed minimum would keep the window wider than a
+    // small screen.
+    pPane->setMinimumWidth(600);
     pPane->setMaximumHeight(100);
     pPane->setTitleBarWidget(new QWidget(pPane));
     pPane->initializeUIComponents();
@@ -181,7 +267,8 @@ void JMainWindow::setResourcePane(JResourceView* pPane)
     pPane->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     pPane->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     pPane->setContextMenuPolicy(Qt::PreventContextMenu);
-    pPane->setMinimumWidth(256);
+    // A pedal's two memory nodes stand side by side: narrower, the second would be cut off.
+    pPane->setMinimumWidth(kResourcePaneMinimum);
     pPane->setupDatabase();
     pPane->initializeUIComponents();
     addDockWidget(Qt::LeftDockWidgetArea, pPane, Qt::Vertical);
@@ -206,7 +293,8 @@ void JMainWindow::initialize()
     QElapsedTimer started;
     started.start();
     centreOnScreen();
-    qDebug("Application path: %s", qUtf8Printable(strAppDirPath));
+    if (jlog::verboseOutput())
+        qDebug("Application path: %s", qUtf8Printable(strAppDirPath));
 
     const QString logPath = paths::logFile();
     QDir().mkpath(QFileInfo(logPath).absolutePath());
@@ -228,6 +316,8 @@ void JMainWindow::initialize()
     setObjectName(QStringLiteral("JMainWindow"));
     buildToolbar();
     buildPanes();
+    statusline::install(statusBar());
+    restoreWindowState();
 
     // Created now, started only once the main window is visible.
     JDeviceInterface::CreateInstance();
@@ -257,6 +347,8 @@ void JMainWindow::finishSplashTimer()
         m_pSplash->close();
     m_pSplash = nullptr;
     show();
+    // Once the window has its frame, the whole of it must be on the screen.
+    QTimer::singleShot(0, this, &JMainWindow::keepOnScreen);
     // Detection begins only after the window is visible.
     if (m_pDeviceManagerThread && !m_pDeviceManagerThread->isRunning() && !m_bShutDown)
         m_pDeviceManagerThread->start(QThread::InheritPriority);
@@ -340,6 +432,7 @@ void JMainWindow::startFirmwareCheck()
     if (m_bShutDown)
         return;
     CFirmwareUpdate updater(this);
+    updater.setAutomatic(true);
     updater.update();
 }
 
@@ -388,6 +481,46 @@ void JMainWindow::tryAutoSync()
     facade->showSynchDialog();
 }
 
+void JMainWindow::openHandedFiles(const QStringList& lstFiles)
+{
+    J_TRACE();
+    if (m_bShutDown)
+        return;
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (lstFiles.isEmpty())
+        return;
+    // Before the splash has gone, the files wait for the window as those of the first start do.
+    if (!isVisible()) {
+        contentops::openWhenShown(this, lstFiles);
+        return;
+    }
+    const bool idle = m_lstHandedFiles.isEmpty();
+    m_lstHandedFiles << lstFiles;
+    if (idle)
+        QTimer::singleShot(0, this, &JMainWindow::importHandedFiles);
+}
+
+void JMainWindow::importHandedFiles()
+{
+    if (m_bShutDown || m_lstHandedFiles.isEmpty()) {
+        m_lstHandedFiles.clear();
+        return;
+    }
+    // Never in the middle of another operation's dialog: the import waits for it.
+    if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr) {
+        QTimer::singleShot(kAutoSyncRetryMs, this, &JMainWindow::importHandedFiles);
+        return;
+    }
+    QList<QUrl> urls;
+    for (const QString& file : std::exchange(m_lstHandedFiles, {}))
+        urls << QUrl::fromLocalFile(file);
+    if (JLoopFileService* pService = JLoopFileService::instance())
+        pService->onRecordsDropped(urls);
+}
+
 void JMainWindow::showEvent(QShowEvent* pEvent)
 {
     QMainWindow::showEvent(pEvent);
@@ -416,6 +549,7 @@ void JMainWindow::closeEvent(QCloseEvent* pEvent)
         return;
     }
     m_bShutDown = true;
+    storeWindowState();
     // An open About splash would keep the program (and its single-instance lock) alive.
     if (m_pSplash)
         m_pSplash->close();

@@ -23,6 +23,9 @@ class JMainWindow : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kSplashMinimumMs = 4000;
+    // The narrowest the resource and options panes get when the window is small.
+    static constexpr int kSidePaneMinimum = 180;
+    static constexpr int kResourcePaneMinimum = 265;
 
     explicit JMainWindow(QWidget* pParent = nullptr);
     ~JMainWindow() override;
@@ -67,13 +70,21 @@ public Q_SLOTS:
     // Automatic synchronization at a detection (the AutoSync preference): opens the dialog as
     // soon as no other dialog (a progress dialog, a box) is running.
     void startAutoSync();
+    // Files a later start handed over: the window comes to the front and imports them as if
+    // dropped on the library, once no dialog is running.
+    void openHandedFiles(const QStringList& lstFiles);
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
     void centreOnScreen();
+    void restoreWindowState();
+    void storeWindowState() const;
+    void keepOnScreen();
+    void fitSidePanes();
     void stopDevicePolling();
     void prepareTempFolder();
     void buildToolbar();
@@ -86,6 +97,7 @@ private:
     void showAbout();
     void showLibraryError();
     void tryAutoSync();
+    void importHandedFiles();
     // True while something modal runs (a progress dialog, a box, a pedal still loading).
     bool isBusyForAutoSync() const;
 
@@ -105,6 +117,7 @@ private:
     QString m_strLibraryError; // shown once the start-up splash has gone
     bool m_bShutDown = false;
     bool m_bAutoSyncPending = false;
+    QStringList m_lstHandedFiles; // waiting for a running dialog to end
 };
 
 extern JMainWindow* pMainWindow;

@@ -130,6 +130,13 @@ void JTableView::reset()
 
 void JTableView::keyPressEvent(QKeyEvent* pEvent)
 {
+    // Space would otherwise start editing the name and type a blank into it.
+    if (pEvent->key() == Qt::Key_Space && state() != EditingState
+        && (pEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        pEvent->accept();
+        Q_EMIT playPauseRequested();
+        return;
+    }
     // With Ctrl the user changes a selection rather than replacing it: it must hold every row first.
     if (m_bSelectsAllRows && pEvent->modifiers().testFlag(Qt::ControlModifier))
         readAllRows();

@@ -65,6 +65,8 @@ Q_SIGNALS:
     void contextMenu(QPoint relativePos, QPoint globalPos);
     // The toolkit's button value, this view, and the row under the pointer (-1 when none).
     void mousePressed(int iButton, const JTableView* pView, int iRow);
+    // Space: play or pause the selected loop, as in every audio program (F2 edits a cell).
+    void playPauseRequested();
 
 public Q_SLOTS:
     // Every row of the content, not only those read so far.

@@ -47,7 +47,40 @@ JOptionViewCommand::JOptionViewCommand(QObject* pWidget, E_OPTION_VIEW_ID eOptio
         const stLoop& loop = m_data.listLoops.first();
         m_strOldStoredText = eOption == E_OPTION_RHYTHM_TYPE ? loop.strRhythmType : loop.strStopMode;
     }
-    setText(QObject::tr("Change loop option"));
+    // The Edit menu says what Undo takes back: "Undo Change stop mode of “Bass 1”".
+    const QString name = m_data.listLoops.size() == 1 ? m_data.listLoops.first().strName : QString();
+    setText(name.isEmpty() ? QObject::tr("Change %1").arg(optionName(eOption))
+                           : QObject::tr("Change %1 of “%2”").arg(optionName(eOption), name));
+}
+
+QString JOptionViewCommand::optionName(E_OPTION_VIEW_ID eOption)
+{
+    switch (eOption) {
+    case E_OPTION_RHYTHM_TYPE:
+        return QObject::tr("rhythm guide");
+    case E_OPTION_REVERSE:
+        return QObject::tr("reverse");
+    case E_OPTION_STOP_MODE:
+        return QObject::tr("stop mode");
+    case E_OPTION_NATIVE_TEMPO:
+        return QObject::tr("tempo");
+    case E_OPTION_TIME_SIGNATURE:
+        return QObject::tr("time signature");
+    case E_OPTION_REPEAT_MODE:
+        return QObject::tr("single or loop playback");
+    }
+    return QObject::tr("loop option");
+}
+
+void JOptionViewCommand::findRow()
+{
+    if (!m_bInDevice || m_data.listLoops.size() != 1)
+        return;
+    // After a replug the pedal's rows are new: the slot's row now is the one to change and show.
+    const int current = looprows::currentPedalSlotRow(
+        m_iLibraryId, m_data.strDeviceName, m_data.bInternal, m_data.listLoops.first().iLoopNumber);
+    if (current >= 0)
+        m_iLibraryId = current;
 }
 
 JOptionViewCommand::~JOptionViewCommand() = default;
@@ -97,6 +130,7 @@ void JOptionViewCommand::apply(bool bRedo)
     J_TRACE();
     if (pMainWindow != nullptr)
         pMainWindow->setEnabled(false);
+    findRow();
     if (m_data.listLoops.size() == 1) {
         switch (m_eOption) {
         case E_OPTION_RHYTHM_TYPE:

@@ -28,11 +28,16 @@ public:
     void setUuid(const QString& strNewUuid, const QString& strOldUuid);
     void setTextForTempo(const QString& strNewText, const QString& strOldText);
 
+    // The option as the Edit menu names it ("stop mode").
+    static QString optionName(E_OPTION_VIEW_ID eOption);
+
     // The texts the library holds for the stop-mode and repeat buttons (ids 1..5).
     static QString buttonText(int iId);
 
 private:
     void apply(bool bRedo);
+    // The pedal slot's row as it is now (see looprows::currentPedalSlotRow).
+    void findRow();
     void applyRhythm(bool bRedo);
     void applyReverse(bool bRedo);
     void applyStopOrRepeat(bool bRedo);

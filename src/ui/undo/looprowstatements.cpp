@@ -122,4 +122,28 @@ JSqlStatement whereListPlace(const QSqlRecord& record)
     return JSqlStatement(QStringLiteral("WHERE tarvolistid=? AND \"Loop #\"=?"),
         {record.value(QStringLiteral("tarvolistid")), record.value(QStringLiteral("Loop #"))});
 }
+int pedalSlotRow(const QString& strDeviceName, bool bInternal, int iSlot)
+{
+    if (dbm == nullptr)
+        return -1;
+    QSqlQuery query(dbm->database());
+    const JSqlStatement find(
+        QStringLiteral("SELECT id FROM loops WHERE deviceid IS NOT NULL AND devicename=? "
+                       "AND storagepath=? AND \"Loop #\"=? ORDER BY id DESC"),
+        {strDeviceName, bInternal ? QStringLiteral("internal") : QStringLiteral("external"), iSlot});
+    if (!dbm->exec(find, query) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+int currentPedalSlotRow(int iId, const QString& strDeviceName, bool bInternal, int iSlot)
+{
+    const QSqlRecord row = read(iId);
+    if (!row.isEmpty() && !row.value(QStringLiteral("deviceid")).toString().isEmpty()
+        && row.value(QStringLiteral("Loop #")).toInt() == iSlot
+        && (row.value(QStringLiteral("storagepath")).toString() == QLatin1String("internal")) == bInternal)
+        return iId;
+    return pedalSlotRow(strDeviceName, bInternal, iSlot);
+}
+
 } // namespace looprows

@@ -19,6 +19,12 @@ bool removeById(int iId);
 bool update(const QSqlRecord& record, const JSqlStatement& where);
 // The row as it is now; an empty record when there is none.
 QSqlRecord read(int iId);
+// The id of a connected pedal's slot row (a pedal's rows get new ids whenever it is detected
+// again); -1 when there is none.
+int pedalSlotRow(const QString& strDeviceName, bool bInternal, int iSlot);
+// `iId` while it is still that pedal slot's row, else the slot's row now (or -1): a command made
+// before a replug finds the loop it changed.
+int currentPedalSlotRow(int iId, const QString& strDeviceName, bool bInternal, int iSlot);
 // The slot without its loop: isvalid "false", the loop's own columns NULL, the slot's kept.
 QSqlRecord emptiedSlot(const QSqlRecord& record);
 // " WHERE id=? AND tarvolistid=?" for a list slot row.

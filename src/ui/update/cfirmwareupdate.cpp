@@ -5,6 +5,7 @@
 #include "device/jdevicemanagerthread.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/shell/jmainwindow.h"
+#include "ui/widgets/jstatusline.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
 #include "update/updateconfig.h"
@@ -118,20 +119,20 @@ int CFirmwareUpdate::update()
     case C::E_CANCELLED:
         return 0;
     case C::E_CATALOGUE_UNREACHABLE:
-        JPrompter::warning(parent, tr("Internet Connection Error"), connectionErrorText());
+        tellFailure(parent, tr("Internet Connection Error"), connectionErrorText());
         return 1;
     case C::E_DEVICE_UNREADABLE:
-        JPrompter::warning(parent, tr("Firmware Update"),
+        tellFailure(parent, tr("Firmware Update"),
             tr("Could not read firmware version of device. Please make sure a device is connected and retry "
                "the "
                "update."));
         return 0;
     case C::E_CATALOGUE_UNREADABLE:
-        JPrompter::warning(parent, tr("Firmware Download Failed"), downloadFailedText());
+        tellFailure(parent, tr("Firmware Download Failed"), downloadFailedText());
         return 0;
     case C::E_CATALOGUE_FORMAT:
     case C::E_HARDWARE_NOT_LISTED:
-        JPrompter::warning(parent, tr("Targets File Error"),
+        tellFailure(parent, tr("Targets File Error"),
             tr("There was an error finding your hardware in the targets XML file. Please contact Velmora for "
                "suuport."));
         return 1;
@@ -163,6 +164,18 @@ int CFirmwareUpdate::update()
         J_LOG_DEBUG("Firmware update: %s", qUtf8Printable(transfer.result.strDetail));
     showInstallOutcome(transfer.result);
     return 0;
+}
+
+void CFirmwareUpdate::tellFailure(QWidget* pParent, const QString& strTitle, const QString& strText) const
+{
+    if (!m_bAutomatic) {
+        JPrompter::warning(pParent, strTitle, strText);
+        return;
+    }
+    // Most studios cannot reach the catalogue: a box at every start would only be in the way.
+    J_LOG_WARNING("Automatic firmware check: %s", qUtf8Printable(strTitle));
+    statusline::show(
+        tr("Firmware check not possible (%1). Preferences > Check Now tries again.").arg(strTitle), 60000);
 }
 
 void CFirmwareUpdate::transferOperation(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)

@@ -35,6 +35,11 @@ public:
     static std::optional<QString> getLatestNewerRevision(
         const ProductInfo* pProduct, unsigned short sFirmware);
 
+    // The check at a pedal's first detection: a check that cannot be made (offline, a catalogue
+    // that cannot be read, a pedal that does not answer) says so on the status line instead of
+    // in a box. Check Now keeps its boxes.
+    void setAutomatic(bool bAutomatic) { m_bAutomatic = bAutomatic; }
+
     // True while an update() runs anywhere in the program.
     static bool isRunning();
 
@@ -45,6 +50,10 @@ private:
     QWidget* parentWidget() const;
     void showInstallOutcome(const firmwarecheck::stInstall& result);
 
+    // A failure of the check: a box, or the status line for an automatic check.
+    void tellFailure(QWidget* pParent, const QString& strTitle, const QString& strText) const;
+
     QPointer<QWidget> m_pParent;
     bool m_bHadParent = false;
+    bool m_bAutomatic = false;
 };

@@ -30,6 +30,14 @@ public:
     bool isPlaying() const { return m_pPlayer->playbackState() == QMediaPlayer::PlayingState; }
     qint64 position() const { return m_pPlayer->position(); }
     qint64 duration() const { return m_pPlayer->duration(); }
+    // Whether the source given last has been read far enough to know its length; before that
+    // the player may still report the previous source's.
+    bool isSourceLoaded() const
+    {
+        const QMediaPlayer::MediaStatus status = m_pPlayer->mediaStatus();
+        return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferingMedia
+            || status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::EndOfMedia;
+    }
     // Plays the loop round and round instead of once.
     void setRepeat(bool bRepeat);
     bool repeats() const { return m_pPlayer->loops() == QMediaPlayer::Infinite; }

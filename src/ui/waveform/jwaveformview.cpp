@@ -233,6 +233,7 @@ void JWaveformView::setCurrentSource(stDeviceData* pLoopDetails, bool bInDevice)
         // The player lets go of the file too: an edit replaces it under the same name, and the
         // player takes the same name again for the audio it already knows.
         m_pPlayer->setSource(QString());
+        m_iExpectedMs = 0;
         resetDisplay();
         return;
     }
@@ -245,9 +246,17 @@ void JWaveformView::setCurrentSource(stDeviceData* pLoopDetails, bool bInDevice)
         return;
     }
     m_pNameLabel->setText(nameText(loop));
+    // The row's length stands until the player has read the new file (it may meanwhile still
+    // report the length of the one before, and a pedal loop is fetched first).
+    m_iExpectedMs = static_cast<qint64>(loop.fLength);
+    m_pPositionLabel->setText(waveformtime::format(0, m_iExpectedMs));
+    m_pTotalLabel->setText(waveformtime::format(m_iExpectedMs, m_iExpectedMs));
 
     QString local = path;
     if (bInDevice) {
+        // The previous loop's waveform does not stand for this one while it is fetched.
+        if (loop.strTempPath.isEmpty() || !QFileInfo(loop.strTempPath).isFile())
+            m_pSeekBar->setCurrentSource(QString());
         local = QFileInfo(loop.strTempPath).isFile() && !loop.strTempPath.isEmpty()
             ? slashed(loop.strTempPath)
             : fetchPedalLoop(details, loop, path);
@@ -345,6 +354,9 @@ void JWaveformView::stateChanged(JPlayer::E_STATE eNew, JPlayer::E_STATE)
 void JWaveformView::playPause()
 {
     J_TRACE();
+    // Space in a table arrives here too, also when no single loop is loaded.
+    if (!isEnabled() || !m_pPlayer->hasSource())
+        return;
     if (m_pPlayer->isPlaying()) {
         m_pPlayer->pause();
         return;
@@ -368,8 +380,9 @@ void JWaveformView::updateTime()
 {
     if (!isEnabled() || m_pPlayer == nullptr || m_pPositionLabel == nullptr)
         return;
-    const qint64 position = m_pPlayer->position();
-    const qint64 total = m_pPlayer->duration();
+    const bool loaded = m_pPlayer->isSourceLoaded();
+    const qint64 position = loaded ? m_pPlayer->position() : 0;
+    const qint64 total = loaded && m_pPlayer->duration() > 0 ? m_pPlayer->duration() : m_iExpectedMs;
     if (position == 0 && total == 0) {
         m_pPositionLabel->clear();
         return;

@@ -58,6 +58,7 @@ private:
     JPlayer* m_pPlayer = nullptr;
     // Size and time of the file the player was given, to tell new audio under the same name.
     QString m_strLoadedStamp;
+    qint64 m_iExpectedMs = 0; // the loaded loop's length as its row gives it
     QLabel* m_pPositionLabel = nullptr;
     QLabel* m_pTotalLabel = nullptr;
     QLabel* m_pNameLabel = nullptr;

@@ -13,7 +13,8 @@ JTextEdit::JTextEdit(const QString& strText, QWidget* pParent)
     pal.setColor(QPalette::Base, Qt::transparent);
     setPalette(pal);
     setLineWrapMode(QTextEdit::WidgetWidth);
-    setWordWrapMode(QTextOption::WrapAnywhere);
+    // Words stay whole; only a name longer than a line is broken inside.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
         &JTextEdit::adjustMinimumSize);

@@ -6,7 +6,7 @@
 //
 //  - E_COPY_TARVOLIST_TO_DEVICE: JResourceView::copyListToDevice; always true plus the copy's
 //    error text.
-//  - E_SAVE_TO_DEVICE: current-item name = the library record's filepath, then
+//  - E_SAVE_TO_DEVICE: current-item name = the library record's Name, then
 //    JContentView::writeToDevice; its result and error text.
 //  - E_SAVE_TO_DEVICE_LOOP_ONLY: JContentView::writeToDeviceLoopOnly; its result.
 //  - E_READ_FROM_DEVICE: JDeviceInterface::ReadRemoteFile; its result.

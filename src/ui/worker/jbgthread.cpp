@@ -6,6 +6,7 @@
 #include "ui/worker/jevent.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMetaMethod>
 #include <QMutex>
 #include <QPointer>
@@ -131,10 +132,15 @@ void JBgThread::dispatch(int iEvent, void* pPayload)
 
     stOutcome outcome = e->info.nullResult;
     if (pPayload != nullptr && iEvent == E_SAVE_TO_DEVICE) {
-        // The progress text names the loop being written.
+        // The progress text names the loop being written by its name, never by a path.
         const auto* save = static_cast<const stSaveToDevice*>(pPayload);
-        if (save->pLibraryRecord != nullptr)
-            m_strCurrentItemName = save->pLibraryRecord->value(QStringLiteral("filepath")).toString();
+        if (save->pLibraryRecord != nullptr) {
+            m_strCurrentItemName = save->pLibraryRecord->value(QStringLiteral("Name")).toString();
+            if (m_strCurrentItemName.isEmpty())
+                m_strCurrentItemName
+                    = QFileInfo(save->pLibraryRecord->value(QStringLiteral("filepath")).toString())
+                          .completeBaseName();
+        }
     }
     if (pPayload != nullptr) {
         const Operation fn = operation(e->info.eEvent);
@@ -180,9 +186,13 @@ void JBgThread::emitFinished(E_FINISH eFinish, const stOutcome& outcome)
 
 void JBgThread::onProgress(int iPercentage, QString strFileName)
 {
-    Q_UNUSED(strFileName);
+    // The loop's name the operation gave; else the name that came with the report, as a name
+    // (a pedal path shows as its file name, never whole).
+    QString shown = m_strCurrentItemName;
+    if (shown.isEmpty())
+        shown = QFileInfo(strFileName).fileName();
     // Names are shown as rich text: escape them so a '<' in a file name stays a character.
-    const QString name = QStringLiteral("%1 ").arg(m_strCurrentItemName.toHtmlEscaped(), 0, QLatin1Char(' '));
+    const QString name = QStringLiteral("%1 ").arg(shown.toHtmlEscaped(), 0, QLatin1Char(' '));
     QString text;
     switch (m_iCurrentEventType) {
     case E_COPY_TARVOLIST_TO_DEVICE:

@@ -63,6 +63,7 @@ public:
         QString strLocalPath;
         QString strDevicePath;
         E_VERIFY_WRITES eVerify = E_VERIFY_FULL;
+        QString strSnapshotFolder; // filled in: the set that keeps the slot as it was
     };
     struct stReadFromDevice {
         QString strDevicePath;

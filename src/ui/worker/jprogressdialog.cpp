@@ -6,6 +6,7 @@
 #include "ui/widgets/jtextedit.h"
 #include "ui/worker/jevent.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -225,6 +226,9 @@ void JProgressDialog::showProgessDialog()
     // A finish that arrived before the dialog was shown has already ended it.
     if (m_bFinished)
         return;
+    // The keyboard focus goes back where the user put it (the table whose row started a fetch),
+    // so that the next key (Delete, Space) reaches it.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     disableMainWindow();
     setWindowModality(Qt::ApplicationModal);
     exec();
@@ -235,6 +239,8 @@ void JProgressDialog::showProgessDialog()
         exec();
     }
     enableMainWindow();
+    if (focused && focused->isVisible() && focused->isEnabled())
+        focused->setFocus(Qt::OtherFocusReason);
     // Nothing is left for the worker once the modal run is over (a dialog finished from outside
     // never told it): let its idle loop end now rather than when the dialog is destroyed.
     m_pWorker->quit();
@@ -372,6 +378,10 @@ void JProgressDialog::onCancel()
         return;
     m_pWorker->requestCancel();
     m_pCancelButton->setEnabled(false);
+    // The operation stops at its next step, which on a slow line may take a while: the user sees
+    // at once that the click was heard.
+    m_bCancelling = true;
+    m_pTextEdit->setHtml(tr("Cancelling...").toHtmlEscaped());
 }
 
 void JProgressDialog::onProgress(int iPercentage, QString strText)
@@ -380,7 +390,7 @@ void JProgressDialog::onProgress(int iPercentage, QString strText)
     m_pProgressBar->setValue(iPercentage);
     // Every percent of a transfer arrives with the same name: laying the text out anew each
     // time cost the GUI thread more than the transfer's own bookkeeping.
-    if (!strText.isEmpty() && strText != m_strShownText) {
+    if (!strText.isEmpty() && strText != m_strShownText && !m_bCancelling) {
         m_strShownText = strText;
         m_pTextEdit->setHtml(strText);
     }

@@ -93,6 +93,7 @@ private:
     QVBoxLayout* m_pLayout = nullptr;
     JTextEdit* m_pTextEdit = nullptr;
     QString m_strShownText; // the last text a progress report put in m_pTextEdit
+    bool m_bCancelling = false; // "Cancelling..." stays until the operation has stopped
     QProgressBar* m_pProgressBar = nullptr;
     QLabel* m_pAnimationLabel = nullptr;
     QMovie* m_pMovie = nullptr;

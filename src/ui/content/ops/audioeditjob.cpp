@@ -4,6 +4,7 @@
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
 #include "device/snapshotstore.h"
+#include "ui/content/ops/audioversions.h"
 #include "ui/content/ops/devicewrite.h"
 #include "ui/content/ops/writesettings.h"
 #include "ui/worker/jbgthread.h"
@@ -70,6 +71,7 @@ void runJob(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
         }
     }
     job->bCancelled = worker.isCancelRequested();
+    job->strSnapshotFolder = store.currentFolder();
     outcome.iData = failed == 0 ? 0 : -1;
     // A cancelled job is the user's own doing: nothing to tell.
     if (!worker.isCancelRequested())
@@ -163,35 +165,37 @@ QString workingNameBeside(const QString& strTarget)
         + info.suffix();
 }
 
-bool replaceWith(const QString& strResult, const QString& strTarget, bool bKeepOld)
+bool replaceWith(const QString& strResult, const QString& strTarget, bool bKeepOld, QString* pKept)
 {
     const QFileInfo target(strTarget);
+    if (pKept != nullptr)
+        pKept->clear();
+    QString kept;
     if (bKeepOld && target.isFile()) {
-        // A second name for the old audio, which then goes to the trash under that name: the
-        // loop's own name is taken over by the result at once, without a moment without it.
-        QString backup;
-        for (int i = 1; backup.isEmpty() || QFileInfo::exists(backup); ++i) {
-            backup = target.absolutePath() + QLatin1Char('/') + target.completeBaseName()
-                + (i == 1 ? tr(" (before edit)") : tr(" (before edit %1)").arg(i)) + QLatin1Char('.')
-                + target.suffix();
-        }
+        // A second name for the old audio: the loop's own name is taken over by the result at
+        // once, without a moment without it.
+        kept = audioversions::keptNameBeside(strTarget);
         const QByteArray from = QFile::encodeName(target.absoluteFilePath());
-        const QByteArray to = QFile::encodeName(backup);
-        if (::link(from.constData(), to.constData()) != 0
-            && !QFile::copy(target.absoluteFilePath(), backup)) {
+        const QByteArray to = QFile::encodeName(kept);
+        if (::link(from.constData(), to.constData()) != 0 && !QFile::copy(target.absoluteFilePath(), kept)) {
             J_LOG_WARNING("The old audio of %s could not be kept", from.constData());
-        } else if (!(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                       && QFile::moveToTrash(backup))) {
-            J_LOG_WARNING("The old audio of %s could not be moved to the trash", from.constData());
-            QFile::remove(backup);
+            kept.clear();
         }
     }
     if (std::rename(QFile::encodeName(strResult).constData(), QFile::encodeName(strTarget).constData())
         != 0) {
         J_LOG_WARNING("Renaming %s over %s failed", qUtf8Printable(strResult), qUtf8Printable(strTarget));
         QFile::remove(strResult);
+        if (!kept.isEmpty())
+            QFile::remove(kept);
         return false;
     }
+    if (kept.isEmpty())
+        return true;
+    if (pKept != nullptr)
+        *pKept = kept;
+    else
+        audioversions::toTrash(kept, strTarget, tr("before edit"));
     return true;
 }
 

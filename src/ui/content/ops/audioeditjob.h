@@ -44,6 +44,7 @@ struct stStep {
 struct stJob {
     QList<stStep> lstSteps;
     bool bCancelled = false; // set by the worker when a cancel request stopped it
+    QString strSnapshotFolder; // set by the worker: the set that keeps the pedal slots changed
 };
 
 // Plugs the edits into the worker (E_NORMALIZE, E_MULTIPLY).
@@ -57,8 +58,9 @@ bool runStep(stStep& step, const NormLibProgress& progress, SnapshotStore* pStor
 QString workingNameBeside(const QString& strTarget);
 
 // Puts a finished result in place of `strTarget` by a rename. When `bKeepOld` and the target
-// exists, the old file goes to the desktop's trash as "<name> (before edit).<ext>" first, so a
-// replaced loop can be taken back. False (and the result removed) when the rename failed.
-bool replaceWith(const QString& strResult, const QString& strTarget, bool bKeepOld);
+// exists, the old file is kept first: under a hidden name beside the target, given back in
+// `pKept`, for an undo step to bring back; without `pKept` it goes to the desktop's trash as
+// "<name> (before edit).<ext>". False (and the result removed) when the rename failed.
+bool replaceWith(const QString& strResult, const QString& strTarget, bool bKeepOld, QString* pKept = nullptr);
 
 } // namespace audioeditjob

@@ -61,7 +61,7 @@ JLoopFileService* install(JContentView* pPane, JToolbar* pToolbar, QUndoStack* p
     celleditundo::install(pUndoStack);
     devicewrite::install(pPane);
     pasteops::install(pPane, pToolbar, pUndoStack);
-    JLoopAudioEdits::install(pPane, pToolbar);
+    JLoopAudioEdits::install(pPane, pToolbar, pUndoStack);
     deleteops::install(pPane, pToolbar, pUndoStack);
     for (JTableView* pView : {pPane->firstView(), pPane->secondView()}) {
         if (pView != nullptr)

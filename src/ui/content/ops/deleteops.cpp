@@ -50,12 +50,18 @@ QString count(qsizetype iCount, const char* szOne, const char* szMany)
 }
 
 // The confirmation of the library and list views; -1 when not confirmed, else the choice.
-int confirm(bool bSingle, const QStringList& lstChoices)
+int confirm(bool bSingle, const QStringList& lstChoices, bool bList = false)
 {
     JPrompter::stPrompt prompt;
     prompt.eIcon = QMessageBox::Question;
-    prompt.strText = bSingle ? tr("Are you sure you want to delete this file?")
-                             : tr("Are you sure you want to delete selected files?");
+    // A list slot only lets go of its loop: nothing happens to the audio file.
+    if (bList)
+        prompt.strText = bSingle ? tr("Remove this loop from the list? Its audio file stays where it is.")
+                                 : tr("Remove the selected loops from the list? Their audio files stay "
+                                      "where they are.");
+    else
+        prompt.strText = bSingle ? tr("Are you sure you want to delete this file?")
+                                 : tr("Are you sure you want to delete selected files?");
     prompt.lstButtons = {tr("Yes"), tr("No")};
     prompt.lstChoices = lstChoices;
     prompt.iCheckedChoice = 0;
@@ -178,7 +184,8 @@ QString snapshotWords(const JBgThread::stEraseSlots& erase)
 
 bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
 {
-    if (!ask(tr("This operation can not be undone. Do you want to proceed?")))
+    if (!ask(tr("Each loop is copied into a snapshot before its slot is erased; "
+                "loopdesk-cli restore-snapshot brings it back. Do you want to proceed?")))
         return false;
     JBgThread::stEraseSlots erase;
     erase.bInternal = pView->contentType() == E_CONTENT_INTERNAL;
@@ -296,7 +303,7 @@ bool onDelete(JTableView* pView)
         done = deleteFromLibrary(records);
         break;
     case E_CONTENT_LIST:
-        done = confirm(records.size() == 1, {}) == 0;
+        done = confirm(records.size() == 1, {}, true) == 0;
         if (done && !records.isEmpty())
             removeRows(records, E_CONTENT_LIST);
         break;

@@ -80,9 +80,9 @@ void saveToDevice(JBgThread& /*worker*/, void* pPayload, JBgThread::stOutcome& o
 
 void saveLoopOnly(JBgThread& /*worker*/, void* pPayload, JBgThread::stOutcome& outcome)
 {
-    const auto* save = static_cast<const JBgThread::stSaveTodeviceLoopOnly*>(pPayload);
-    outcome.iData
-        = writeToDeviceLoopOnly(save->strLocalPath, save->strDevicePath, save->eVerify, &outcome.strText);
+    auto* save = static_cast<JBgThread::stSaveTodeviceLoopOnly*>(pPayload);
+    outcome.iData = writeToDeviceLoopOnly(save->strLocalPath, save->strDevicePath, save->eVerify,
+        &outcome.strText, nullptr, &save->strSnapshotFolder);
 }
 } // namespace
 
@@ -252,7 +252,7 @@ bool writeToDevice(
 }
 
 int writeToDeviceLoopOnly(const QString& strLocal, const QString& strRemote, E_VERIFY_WRITES eVerify,
-    QString* pError, SnapshotStore* pStore)
+    QString* pError, SnapshotStore* pStore, QString* pSnapshotFolder)
 {
     J_TRACE();
     const auto fail = [pError](const QString& strWhy) {
@@ -325,6 +325,8 @@ int writeToDeviceLoopOnly(const QString& strLocal, const QString& strRemote, E_V
             "Replacing the audio of %s failed: %s", qUtf8Printable(strRemote), qUtf8Printable(error));
         return fail(error);
     }
+    if (pSnapshotFolder != nullptr)
+        *pSnapshotFolder = (pStore != nullptr ? *pStore : *own).currentFolder();
     return 0;
 }
 

@@ -27,9 +27,11 @@ bool writeToDevice(stDeviceData& device, QSqlRecord& source, QSqlRecord& target,
 // Replaces the audio file at `strRemote` ("…/PatchNN/PhraseA/phrase.wav") by `strLocal`; the
 // rest of the slot stays. 0 on success, -1 on failure, with the reason in `pError` when given.
 // The slot's old state goes into `pStore`'s current snapshot set when given (one set for the
-// loops of one job), else into a set of its own.
+// loops of one job), else into a set of its own; that set's folder is given back in
+// `pSnapshotFolder` (empty when the slot held nothing to keep).
 int writeToDeviceLoopOnly(const QString& strLocal, const QString& strRemote,
-    E_VERIFY_WRITES eVerify = E_VERIFY_FULL, QString* pError = nullptr, SnapshotStore* pStore = nullptr);
+    E_VERIFY_WRITES eVerify = E_VERIFY_FULL, QString* pError = nullptr, SnapshotStore* pStore = nullptr,
+    QString* pSnapshotFolder = nullptr);
 
 // Progress handed to the device facade and the audio operations; they reach the pane's
 // progress signal, which the worker relays to its dialog.

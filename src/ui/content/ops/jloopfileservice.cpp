@@ -1,5 +1,7 @@
 #include "ui/content/ops/jloopfileservice.h"
 
+#include "update/csettings.h"
+
 #include "audio/normlib.h"
 #include "core/logging.h"
 #include "library/jdatabasemanager.h"
@@ -11,6 +13,7 @@
 #include "ui/undo/jcontentviewcommand.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
+#include "update/csettings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -74,7 +77,8 @@ JLoopFileService::JLoopFileService(JContentView* pPane, QUndoStack* pUndoStack, 
     , m_pPane(pPane)
     , m_pUndoStack(pUndoStack)
     , m_strImportFolder(QDir::homePath())
-    , m_strExportFolder(QDir::homePath())
+    , m_strExportFolder(QFileInfo(CSettings::storedExportFolder()).isDir() ? CSettings::storedExportFolder()
+                                                                           : QDir::homePath())
 {
     current() = this;
     if (!JBgThread::operation(JBgThread::E_IMPORT_FILES))
@@ -209,21 +213,29 @@ void JLoopFileService::onClickedExportLoops()
     const QString source = pModel->rawValue(rows.first().row(), QStringLiteral("filepath")).toString();
     if (rows.size() > 1)
         JPrompter::information(pMainWindow, QString(), tr("Only the first file will be exported."));
-    exportFile(source);
+    exportFile(source, pModel->rawValue(rows.first().row(), QStringLiteral("Name")).toString());
 }
 
-bool JLoopFileService::exportFile(const QString& strSource)
+bool JLoopFileService::exportFile(const QString& strSource, const QString& strName)
 {
+    // The dialog opens in the folder of the last export (also of an earlier run), with the loop's
+    // name and its own format filled in.
+    QString name = strName.isEmpty() ? QFileInfo(strSource).completeBaseName() : strName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString suffix = QFileInfo(strSource).suffix().toLower();
+    const QStringList kinds {QStringLiteral("wav"), QStringLiteral("aif"), QStringLiteral("aiff"),
+        QStringLiteral("ogg"), QStringLiteral("flac")};
+    const QString kind = kinds.contains(suffix) ? suffix : QStringLiteral("wav");
     JPrompter::stPrompt replace;
     replace.eIcon = QMessageBox::Warning;
     replace.lstButtons = {tr("Yes"), tr("No")};
     QString target;
     for (;;) {
-        QString filter;
+        QString filter = QStringLiteral("*.") + kind;
         JPrompter::stFileRequest request;
         request.eMode = JPrompter::stFileRequest::Mode::SaveFile;
         request.strCaption = tr("Save As");
-        request.strFolder = m_strExportFolder;
+        request.strFolder = m_strExportFolder + QLatin1Char('/') + name + QLatin1Char('.') + kind;
         request.strFilter = QStringLiteral("*.wav;;*.aif;;*.aiff;;*.ogg;;*.flac");
         request.pSelectedFilter = &filter;
         request.bConfirmOverwrite = false;
@@ -232,6 +244,7 @@ bool JLoopFileService::exportFile(const QString& strSource)
             return false;
         target = chosen.first();
         m_strExportFolder = QFileInfo(target).absolutePath();
+        CSettings::storeExportFolder(m_strExportFolder);
         const QString wanted = filter.startsWith(QLatin1StringView("*.")) ? filter.mid(2) : filter;
         if (!wanted.isEmpty() && QFileInfo(target).suffix().compare(wanted, Qt::CaseInsensitive) != 0)
             target += QLatin1Char('.') + wanted;

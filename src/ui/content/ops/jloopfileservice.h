@@ -41,7 +41,8 @@ public:
 
     // Asks for the target (save dialog, replace prompt) and writes the loop's audio there in the
     // container the name gives; false when cancelled or failed (a failure is reported).
-    bool exportFile(const QString& strSource);
+    // `strName` (the loop's name) is offered as the file's name.
+    bool exportFile(const QString& strSource, const QString& strName = QString());
 
     QString importFolder() const { return m_strImportFolder; }
     QString exportFolder() const { return m_strExportFolder; }

@@ -9,6 +9,7 @@
 #include "ui/content/jcontentview.h"
 #include "ui/content/jloopdetails.h"
 #include "ui/content/ops/audioimport.h"
+#include "ui/content/ops/audioversions.h"
 #include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/shell/jmainwindow.h"
@@ -16,6 +17,7 @@
 #include "ui/tables/jsqltablemodel.h"
 #include "ui/undo/looprowstatements.h"
 #include "ui/undo/pedalaudiofetch.h"
+#include "ui/widgets/jstatusline.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
 
@@ -25,6 +27,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QUndoStack>
 #include <QUuid>
 
 namespace {
@@ -56,9 +59,10 @@ JLoopAudioEdits::JLoopAudioEdits(JContentView* pPane, QObject* pParent)
     audioeditjob::install();
 }
 
-JLoopAudioEdits* JLoopAudioEdits::install(JContentView* pPane, JToolbar* pToolbar)
+JLoopAudioEdits* JLoopAudioEdits::install(JContentView* pPane, JToolbar* pToolbar, QUndoStack* pUndoStack)
 {
     auto* edits = new JLoopAudioEdits(pPane, pPane);
+    edits->m_pUndoStack = pUndoStack;
     if (pToolbar == nullptr)
         return edits;
     using T = JToolbar;
@@ -155,7 +159,7 @@ void JLoopAudioEdits::editFirst(const stEdit& edit)
 }
 
 bool JLoopAudioEdits::runEdit(const stEdit& edit, const QString& strSource, const QString& strResult,
-    const QString& strName, const QString& strSendTo)
+    const QString& strName, const QString& strSendTo, QString* pSnapshotFolder)
 {
     QFile::remove(strResult);
     int result = -1;
@@ -182,6 +186,8 @@ bool JLoopAudioEdits::runEdit(const stEdit& edit, const QString& strSource, cons
         JProgressDialog dialog(JBgThread::E_NORMALIZE, &job, dialogParent());
         dialog.showProgessDialog();
         dialog.getResult(result);
+        if (pSnapshotFolder != nullptr)
+            *pSnapshotFolder = job.strSnapshotFolder;
     }
     if (result != 0) {
         QFile::remove(strResult);
@@ -264,8 +270,10 @@ void JLoopAudioEdits::editPedalLoop(const stEdit& edit, QSqlRecord& record, cons
 
     // Never the working copy's own name: the result must not overwrite what it is read from.
     const QString result = tempFolder() + QStringLiteral("/edited-") + QFileInfo(working).fileName();
+    const QSqlRecord before = record;
     letGoOfLoop(lstRows);
     bool done = false;
+    QString snapshot;
     if (edit.eKind == E_KIND::Multiply) {
         if (runEdit(edit, working, result, name)) {
             JBgThread::stSaveTodeviceLoopOnly send;
@@ -278,9 +286,10 @@ void JLoopAudioEdits::editPedalLoop(const stEdit& edit, QSqlRecord& record, cons
             dialog.getResult(sent);
             // A failure has been told by the dialog, with the safe write's own account of the slot.
             done = sent == 0;
+            snapshot = send.strSnapshotFolder;
         }
     } else {
-        done = runEdit(edit, working, result, name, remote);
+        done = runEdit(edit, working, result, name, remote, &snapshot);
     }
     // The working copy follows the pedal only once the pedal has the new audio.
     if (done)
@@ -297,6 +306,14 @@ void JLoopAudioEdits::editPedalLoop(const stEdit& edit, QSqlRecord& record, cons
         if (facade->readMemoryInfo(freeInt, usedInt, freeExt, usedExt))
             Q_EMIT m_pPane->memoryInfo(freeInt, usedInt, freeExt, usedExt);
     }
+    if (!done)
+        return;
+    JAudioEditCommand::stChange change;
+    if (JAudioEditCommand::pedalChange(change, before, record, snapshot, working))
+        pushStep(editText(edit, name), {change});
+    else
+        statusline::show(tr("%1: done; it cannot be undone here (its snapshot is in %2).")
+                             .arg(editText(edit, name), QDir::toNativeSeparators(snapshot)));
 }
 
 void JLoopAudioEdits::editLibraryLoop(
@@ -359,10 +376,16 @@ bool JLoopAudioEdits::replaceLibraryFile(
 {
     const QString file = record.value(QStringLiteral("filepath")).toString();
     const QString result = audioeditjob::workingNameBeside(file);
-    if (!runEdit(edit, file, result, record.value(QStringLiteral("Name")).toString()))
+    const QString name = record.value(QStringLiteral("Name")).toString();
+    if (!runEdit(edit, file, result, name))
         return false;
     letGoOfLoop(lstRows);
-    if (!audioeditjob::replaceWith(result, file, true)) {
+    JAudioEditCommand::stChange change;
+    change.strName = name;
+    change.strFile = file;
+    change.before = JAudioEditCommand::editedColumns(record);
+    // The old audio stays beside the file until the undo step leaves the stack.
+    if (!audioeditjob::replaceWith(result, file, true, &change.strKept)) {
         JPrompter::warning(pMainWindow, tr("Operation failed."),
             tr("The file '%1' could not be replaced; it is as it was.").arg(QFileInfo(file).fileName()));
         return false;
@@ -370,6 +393,8 @@ bool JLoopAudioEdits::replaceLibraryFile(
     record.setValue(QStringLiteral("Name"), QFileInfo(file).completeBaseName());
     record.setValue(QStringLiteral("filepath"), file);
     calculateLengthAndUpdateDb(file, record, lstRows, false, false);
+    change.after = JAudioEditCommand::editedColumns(record);
+    pushStep(editText(edit, name), {change});
     return true;
 }
 
@@ -380,13 +405,21 @@ void JLoopAudioEdits::saveAs(const stEdit& edit, const QSqlRecord& record, const
     const QString result = audioeditjob::workingNameBeside(strTarget);
     J_LOG_DEBUG(
         "target file path: %s, source file path: %s", qUtf8Printable(strTarget), qUtf8Printable(source));
-    if (!runEdit(edit, source, result, record.value(QStringLiteral("Name")).toString()))
+    const QString name = record.value(QStringLiteral("Name")).toString();
+    if (!runEdit(edit, source, result, name))
         return;
-    if (!audioeditjob::replaceWith(result, strTarget, bExists)) {
+    JAudioEditCommand::stChange change;
+    change.strName = name;
+    change.strFile = QFileInfo(strTarget).absoluteFilePath();
+    // A file that was there stays beside the new one until the undo step leaves the stack; a new
+    // file moves to a hidden name on undo.
+    if (!audioeditjob::replaceWith(result, strTarget, bExists, &change.strKept)) {
         JPrompter::warning(pMainWindow, tr("Operation failed."),
             tr("The file '%1' could not be written.").arg(QFileInfo(strTarget).fileName()));
         return;
     }
+    if (change.strKept.isEmpty())
+        change.strKept = audioversions::keptNameBeside(change.strFile);
     letGoOfLoop(lstRows);
     const QString path = QFileInfo(strTarget).absoluteFilePath();
     // A file the library already holds keeps its one row.
@@ -399,8 +432,11 @@ void JLoopAudioEdits::saveAs(const stEdit& edit, const QSqlRecord& record, const
             existing)
         && existing.next()) {
         QSqlRecord row = looprows::read(existing.value(0).toInt());
+        change.before = JAudioEditCommand::editedColumns(row);
         calculateLengthAndUpdateDb(path, row, lstRows, false, false);
+        change.after = JAudioEditCommand::editedColumns(row);
         selectRowWithId(row.value(QStringLiteral("id")).toInt());
+        pushStep(editText(edit, name), {change});
         return;
     }
     QSqlRecord row = newLibraryRow(record, path);
@@ -409,7 +445,55 @@ void JLoopAudioEdits::saveAs(const stEdit& edit, const QSqlRecord& record, const
         return;
     row.setValue(QStringLiteral("id"), id);
     calculateLengthAndUpdateDb(path, row, lstRows, false, false);
+    change.after = looprows::read(id);
     selectRowWithId(id);
+    pushStep(editText(edit, name), {change});
+}
+
+QString JLoopAudioEdits::editText(const stEdit& edit, const QString& strName)
+{
+    switch (edit.eKind) {
+    case E_KIND::Multiply:
+        return tr("Multiply “%1” %2x").arg(strName).arg(edit.iCopies + 1);
+    case E_KIND::Join:
+        return tr("Smooth the join of “%1”").arg(strName);
+    case E_KIND::Level:
+        break;
+    }
+    if (edit.eEdit == audioeditjob::E_EDIT::Normalize)
+        return tr("Normalize “%1”").arg(strName);
+    return tr("Attenuate “%1” by %2 dB").arg(strName).arg(std::abs(edit.dValue));
+}
+
+void JLoopAudioEdits::pushStep(const QString& strText, QList<JAudioEditCommand::stChange> lstChanges)
+{
+    if (lstChanges.isEmpty())
+        return;
+    // A replaced file whose old audio could not be kept cannot be taken back.
+    for (const JAudioEditCommand::stChange& change : std::as_const(lstChanges)) {
+        if (!change.bPedal && !change.before.isEmpty() && change.strKept.isEmpty()) {
+            statusline::show(
+                tr("Done: %1. It cannot be undone: the old audio could not be kept.").arg(strText));
+            return;
+        }
+    }
+    const QPointer<JContentView> pane = m_pPane;
+    auto* step = new JAudioEditCommand(strText, std::move(lstChanges), [pane](const QString& strStatus) {
+        statusline::show(strStatus);
+        if (pane.isNull())
+            return;
+        pane->refreshViews();
+        if (JTableView* view = pane->activeView())
+            pane->onSelectionChanged(view);
+    });
+    if (m_pUndoStack.isNull()) {
+        // Without a stack the edit stands as it is: the old audio goes to the trash at once.
+        delete step;
+        statusline::show(tr("Done: %1").arg(strText));
+        return;
+    }
+    m_pUndoStack->push(step);
+    statusline::show(tr("Done: %1. Edit > Undo takes it back.").arg(strText));
 }
 
 QSqlRecord JLoopAudioEdits::newLibraryRow(const QSqlRecord& edited, const QString& strPath)

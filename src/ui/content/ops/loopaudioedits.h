@@ -3,6 +3,7 @@
 #include "audio/normlib.h"
 #include "core/stdevicedata.h"
 #include "ui/content/ops/audioeditjob.h"
+#include "ui/undo/jaudioeditcommand.h"
 
 #include <QModelIndex>
 #include <QObject>
@@ -13,11 +14,13 @@ class JContentView;
 class JTableView;
 class JToolbar;
 class QAction;
+class QUndoStack;
 
 // The audio edits of the Convert File menu: normalize, attenuate, multiply, Match Loudness and
-// Smooth Loop Join. A library or list loop's file is replaced (its old audio goes to the trash)
-// or saved as a new library loop; a pedal loop's audio is replaced on the pedal through the
-// safe slot write, which snapshots the slot first. The heavy work runs on the worker.
+// Smooth Loop Join. A library or list loop's file is replaced or saved as a new library loop; a
+// pedal loop's audio is replaced on the pedal through the safe slot write, which snapshots the
+// slot first. The heavy work runs on the worker. Each edit is one undo step (JAudioEditCommand)
+// and ends with the row, the waveform and the status line showing its result.
 class JLoopAudioEdits : public QObject {
     Q_OBJECT
 public:
@@ -25,7 +28,8 @@ public:
 
     // Hooks the toolbar's edit actions up to the pane and adds Match Loudness and Smooth Loop
     // Join to its Convert File menu.
-    static JLoopAudioEdits* install(JContentView* pPane, JToolbar* pToolbar);
+    static JLoopAudioEdits* install(
+        JContentView* pPane, JToolbar* pToolbar, QUndoStack* pUndoStack = nullptr);
 
     void attenuate(NormLibLevelFunction::Enum eFunction, float fLevel);
     // Appends `iCopies` copies: the loop plays iCopies + 1 times.
@@ -68,13 +72,19 @@ private:
     // Edits `strSource` into `strResult` on the worker; false when it failed (the progress
     // dialog has told why) or was cancelled.
     bool runEdit(const stEdit& edit, const QString& strSource, const QString& strResult,
-        const QString& strName, const QString& strSendTo = QString());
+        const QString& strName, const QString& strSendTo = QString(), QString* pSnapshotFolder = nullptr);
+    // What the Edit menu and the status line call the edit: "Normalize “Bass”".
+    static QString editText(const stEdit& edit, const QString& strName);
+    // The finished edit becomes one undo step, and the status line says it is done.
+    void pushStep(const QString& strText, QList<JAudioEditCommand::stChange> lstChanges);
+
     bool joinNeedsSmoothing(const QString& strPath, const QString& strName);
     void letGoOfLoop(const QList<QModelIndex>& lstRows);
     void selectRowWithId(int iId);
     QWidget* dialogParent() const;
 
     QPointer<JContentView> m_pPane;
+    QPointer<QUndoStack> m_pUndoStack;
     stDeviceData m_details;
     QAction* m_pMatchLoudness = nullptr;
     QAction* m_pSmoothJoin = nullptr;

@@ -6,6 +6,7 @@
 #include "library/jdatabasemanager.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/audioimport.h"
+#include "ui/content/ops/audioversions.h"
 #include "ui/content/ops/loopaudioedits.h"
 #include "ui/content/ops/loudnessdialog.h"
 #include "ui/content/ops/writesettings.h"
@@ -201,31 +202,47 @@ void JLoopAudioEdits::matchLoudness()
         runJob(applying, dialogParent());
     }
 
-    // The files first, then every row in one transaction.
+    // The files first, then every row in one transaction; the loops changed are one undo step.
     QList<QSqlRecord> updated;
     QList<QSqlRecord> added;
+    QList<JAudioEditCommand::stChange> changes;
+    QList<int> addedChanges; // where each added row's change is, to take its id once inserted
     for (int k = 0; k < applying.lstSteps.size(); ++k) {
         const audioeditjob::stStep& step = applying.lstSteps.at(k);
         const stMatched& loop = loops.at(changing.at(k));
         if (!step.bDone)
             continue;
         const bool saveAsNew = !loop.bPedal && !saveFolder.isEmpty();
-        if (!audioeditjob::replaceWith(step.strResult, targets.at(k), !loop.bPedal && !saveAsNew)) {
+        JAudioEditCommand::stChange change;
+        change.strName = step.strName;
+        change.strFile = targets.at(k);
+        if (!audioeditjob::replaceWith(step.strResult, targets.at(k), !loop.bPedal && !saveAsNew,
+                loop.bPedal ? nullptr : &change.strKept)) {
             J_LOG_WARNING("%s was edited but could not be put in place", qUtf8Printable(targets.at(k)));
             continue;
         }
-        if (loop.bPedal)
-            continue; // the pedal row keeps every column: only its audio changed
+        if (loop.bPedal) {
+            // The pedal row keeps every column: only its audio changed.
+            if (JAudioEditCommand::pedalChange(
+                    change, loop.record, loop.record, applying.strSnapshotFolder, loop.strAudio))
+                changes << change;
+            continue;
+        }
         QSqlRecord row = loop.record;
         const QString length = looplength::toText(audioimport::measure(targets.at(k)).fSeconds);
         row.setValue(QStringLiteral("Length"), length);
         if (saveAsNew) {
+            change.strKept = audioversions::keptNameBeside(change.strFile);
             added << newLibraryRow(row, targets.at(k));
+            addedChanges << static_cast<int>(changes.size());
         } else {
+            change.before = JAudioEditCommand::editedColumns(loop.record);
             if (!row.value(QStringLiteral("guidpatch")).toString().isEmpty())
                 row.setValue(QStringLiteral("guidpatch"), QUuid::createUuid().toString(QUuid::WithoutBraces));
             updated << row;
+            change.after = JAudioEditCommand::editedColumns(row);
         }
+        changes << change;
     }
     dropScratch();
     if (dbm != nullptr && (!updated.isEmpty() || !added.isEmpty())) {
@@ -238,6 +255,15 @@ void JLoopAudioEdits::matchLoudness()
         if (!transaction.commit())
             J_LOG_WARNING("Sql Error: %s", qUtf8Printable(dbm->lastError().text()));
     }
+    for (qsizetype i = 0; i < added.size() && i < addedChanges.size(); ++i)
+        changes[addedChanges.at(i)].after = added.at(i);
+    // A saved loop whose row did not get in is no part of the step.
+    changes.removeIf([](const JAudioEditCommand::stChange& change) {
+        return !change.bPedal && change.after.value(QStringLiteral("id")).toInt() <= 0;
+    });
+    pushStep(changes.size() == 1 ? tr("Match Loudness of “%1”").arg(changes.first().strName)
+                                 : tr("Match Loudness of %1 loops").arg(changes.size()),
+        changes);
     if (m_pPane != nullptr) {
         m_pPane->refreshViews();
         m_pPane->onSelectionChanged(view);

@@ -176,7 +176,8 @@ void intoList(JSqlTableModel* pModel, const QList<QSqlRecord>& lstRecords, E_CON
 QList<QSqlRecord> intoMemory(
     JTableView* pView, JSqlTableModel* pModel, const QList<QSqlRecord>& lstRecords, int iRow)
 {
-    if (!ask(tr("This operation can not be undone. Do you want to proceed?")))
+    if (!ask(tr("A slot's loop is copied into a snapshot before it is replaced; "
+                "loopdesk-cli restore-snapshot brings it back. Do you want to proceed?")))
         return {};
     if (rangeHoldsLoop(pModel, iRow, lstRecords.size()) && !ask(overwriteQuestion()))
         return {};

@@ -1,0 +1,205 @@
+#include "ui/undo/jaudioeditcommand.h"
+
+#include "core/logging.h"
+#include "core/paths.h"
+#include "device/backupmanifest.h"
+#include "device/jdeviceinterface.h"
+#include "device/slotfolders.h"
+#include "library/jdatabasemanager.h"
+#include "ui/content/ops/audioversions.h"
+#include "ui/content/ops/writesettings.h"
+#include "ui/prompt/jprompter.h"
+#include "ui/shell/jmainwindow.h"
+#include "ui/undo/looprowstatements.h"
+#include "ui/worker/jbgthread.h"
+#include "ui/worker/jprogressdialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlField>
+#include <QUuid>
+
+namespace {
+QString tr(const char* szText)
+{
+    return QCoreApplication::translate("JAudioEditCommand", szText);
+}
+} // namespace
+
+JAudioEditCommand::JAudioEditCommand(const QString& strText, QList<stChange> lstChanges, Changed changed)
+    : m_lstChanges(std::move(lstChanges))
+    , m_changed(std::move(changed))
+{
+    setText(strText);
+}
+
+JAudioEditCommand::~JAudioEditCommand()
+{
+    // The version not in use leaves with the step: a library file to the trash, where it can
+    // still be found; a pedal loop's copies were only working files.
+    for (const stChange& change : std::as_const(m_lstChanges)) {
+        if (change.bPedal) {
+            if (change.strOther.startsWith(keepFolder()))
+                QFile::remove(change.strOther);
+            if (change.strWorking.startsWith(keepFolder()))
+                QFile::remove(change.strWorking);
+        } else if (!change.strKept.isEmpty()) {
+            audioversions::toTrash(
+                change.strKept, change.strFile, m_bDone ? tr("before edit") : tr("edited"));
+        }
+    }
+}
+
+QString JAudioEditCommand::keepFolder()
+{
+    if (strTempDirPath.isEmpty())
+        strTempDirPath = paths::privateTempFolder();
+    return strTempDirPath + QStringLiteral("/undo");
+}
+
+QSqlRecord JAudioEditCommand::editedColumns(const QSqlRecord& row)
+{
+    QSqlRecord columns;
+    for (const char* name : {"id", "Name", "filepath", "Length", "guidpatch"}) {
+        const int index = row.indexOf(QString::fromLatin1(name));
+        if (index >= 0)
+            columns.append(row.field(index));
+    }
+    return columns;
+}
+
+bool JAudioEditCommand::pedalChange(stChange& change, const QSqlRecord& before, const QSqlRecord& after,
+    const QString& strSnapshotFolder, const QString& strWorking)
+{
+    change.bPedal = true;
+    change.strName = before.value(QStringLiteral("Name")).toString();
+    change.strDeviceName = before.value(QStringLiteral("devicename")).toString();
+    change.bInternal = before.value(QStringLiteral("storagepath")).toString() == QLatin1String("internal");
+    change.iSlot = before.value(QStringLiteral("Loop #")).toInt();
+    change.before = editedColumns(before);
+    change.after = editedColumns(after);
+    if (strSnapshotFolder.isEmpty())
+        return false;
+    stBackupSlot slot;
+    slot.bInternal = change.bInternal;
+    slot.iSlot = change.iSlot;
+    slot.strFolder = slotfolder::remoteName(change.iSlot);
+    const QString old
+        = backupmanifest::slotFolder(strSnapshotFolder, slot) + QStringLiteral("/PhraseA/phrase.wav");
+    const QString keep = keepFolder();
+    QDir().mkpath(keep);
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    change.strOther = keep + QLatin1Char('/') + tag + QStringLiteral("-other.wav");
+    if (!QFile::copy(old, change.strOther))
+        return false;
+    // The loop's own working copy follows undo and redo; a shared one is copied first.
+    const bool own = !after.value(QStringLiteral("temppath")).toString().isEmpty();
+    change.strWorking = strWorking;
+    if (!own) {
+        change.strWorking = keep + QLatin1Char('/') + tag + QStringLiteral("-working.wav");
+        if (!QFile::copy(strWorking, change.strWorking)) {
+            QFile::remove(change.strOther);
+            return false;
+        }
+    }
+    return true;
+}
+
+void JAudioEditCommand::redo()
+{
+    // Pushing the step finds the edit done already.
+    if (std::exchange(m_bFirstRedo, false))
+        return;
+    apply(true);
+}
+
+void JAudioEditCommand::undo()
+{
+    apply(false);
+}
+
+void JAudioEditCommand::apply(bool bForward)
+{
+    J_TRACE();
+    QStringList failed;
+    QString why;
+    for (stChange& change : m_lstChanges) {
+        const bool ok = change.bPedal ? applyPedal(change, bForward, why) : applyLibrary(change, bForward);
+        if (!ok)
+            failed << change.strName;
+    }
+    m_bDone = bForward;
+    const QString status = failed.isEmpty()
+        ? (bForward ? tr("Redone: %1").arg(text()) : tr("Undone: %1").arg(text()))
+        : tr("Could not take back “%1” for %2.").arg(text(), failed.join(QStringLiteral(", ")));
+    if (!failed.isEmpty()) {
+        JPrompter::warning(pMainWindow, tr("Undo"),
+            status + (why.isEmpty() ? QString() : QLatin1Char('\n') + why)
+                + tr("\nThe step is taken off the Edit menu; what was not taken back stays as it is."));
+        // The stack must not pretend: a step that did not go through leaves it.
+        setObsolete(true);
+    }
+    if (m_changed)
+        m_changed(status);
+}
+
+bool JAudioEditCommand::applyLibrary(stChange& change, bool bForward)
+{
+    // The two versions change places; the row follows.
+    if (!change.strKept.isEmpty() && !audioversions::swap(change.strFile, change.strKept)) {
+        J_LOG_WARNING("The versions of %s could not be swapped", qUtf8Printable(change.strFile));
+        return false;
+    }
+    const QSqlRecord& row = bForward ? change.after : change.before;
+    const int id = change.after.value(QStringLiteral("id")).toInt();
+    if (change.before.isEmpty()) {
+        // A loop the edit added: it leaves the library and comes back under the same id.
+        return bForward ? looprows::insert(change.after) >= 0 : looprows::removeById(id);
+    }
+    return looprows::update(row, JSqlStatement(QStringLiteral(" WHERE id=?"), {id}));
+}
+
+bool JAudioEditCommand::applyPedal(stChange& change, bool bForward, QString& strWhy)
+{
+    JDeviceInterface* facade = JDeviceInterface::GetInstance();
+    if (facade == nullptr || !facade->isConnected()) {
+        strWhy = tr("The pedal is not connected.");
+        return false;
+    }
+    // The pedal may have been detected again since (its rows are new then).
+    const int id = looprows::currentPedalSlotRow(change.after.value(QStringLiteral("id")).toInt(),
+        change.strDeviceName, change.bInternal, change.iSlot);
+    const QSqlRecord row = looprows::read(id);
+    if (row.isEmpty() || !QFileInfo(change.strOther).isFile()) {
+        strWhy = tr("The loop is no longer on the pedal as it was.");
+        return false;
+    }
+    JBgThread::stSaveTodeviceLoopOnly send;
+    send.strLocalPath = change.strOther;
+    send.strDevicePath = row.value(QStringLiteral("filepath")).toString();
+    send.eVerify = writesettings::verifyMode();
+    int sent = -1;
+    {
+        JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY, &send, pMainWindow);
+        dialog.showProgessDialog();
+        dialog.getResult(sent);
+    }
+    if (sent != 0)
+        return false; // the dialog has said why
+    // The working copy holds what the pedal has now; the other copy what it had.
+    if (!audioversions::swap(change.strWorking, change.strOther))
+        J_LOG_WARNING("The working copy of slot %d could not follow", change.iSlot);
+    QSqlRecord columns = bForward ? change.after : change.before;
+    columns.remove(columns.indexOf(QStringLiteral("id")));
+    columns.remove(columns.indexOf(QStringLiteral("filepath")));
+    columns.remove(columns.indexOf(QStringLiteral("Name")));
+    QSqlField working(QStringLiteral("temppath"), QMetaType(QMetaType::QString));
+    working.setValue(change.strWorking);
+    columns.append(working);
+    change.after.setValue(QStringLiteral("id"), id);
+    if (!change.before.isEmpty())
+        change.before.setValue(QStringLiteral("id"), id);
+    return looprows::update(columns, JSqlStatement(QStringLiteral(" WHERE id=?"), {id}));
+}
