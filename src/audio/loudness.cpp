@@ -46,7 +46,8 @@ void measurePart(const QString& strPath, Part& part, std::atomic<long long>& don
     std::unique_ptr<AudioReader> own;
     AudioReader* reader = part.reader;
     if (reader == nullptr) {
-        own = AudioReader::open(strPath);
+        // The caller's reader has looked at every sample already.
+        own = AudioReader::open(strPath, AudioReader::E_SAMPLES_UNCHECKED);
         reader = own.get();
     }
     if (reader == nullptr || !reader->seek(part.first)) {
