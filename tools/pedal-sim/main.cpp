@@ -296,6 +296,19 @@ QString Simulator::command(const QString& line)
         faults.iLateMs = qMax(0, w.at(2).toInt());
         return QStringLiteral("ok");
     }
+    if (cmd == QLatin1String("stale")) {
+        // What a client killed in the middle of an answer leaves on the line: the start of a
+        // read answer whose announced body never comes whole.
+        const int bytes = qBound(1, arg.isEmpty() ? 200 : arg.toInt(), 4000);
+        QByteArray answer = sim::Writer(sim::ReadAnswer)
+                                .u32(0xFFFFFFF1U)
+                                .u64(1)
+                                .u32(sim::kMaxBlock)
+                                .raw(QByteArray(sim::kMaxBlock, '\x5a'))
+                                .finish();
+        queue(answer.left(bytes));
+        return QStringLiteral("ok");
+    }
     if (cmd == QLatin1String("corrupt")) {
         m_pedal.iCorruptWrites = arg.isEmpty() ? 1 : qMax(0, arg.toInt());
         return QStringLiteral("ok");
