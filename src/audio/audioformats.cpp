@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cmath>
+#include <vector>
+
 namespace audioformats {
 
 const std::array<AudioFileFormat, 4>& registry()
@@ -42,19 +45,78 @@ bool isReadableExtension(const QString& strExtension)
 
 } // namespace audioformats
 
-std::unique_ptr<AudioReader> AudioReader::open(const QString& strPath)
+std::unique_ptr<AudioReader> AudioReader::openFile(const QString& strPath, E_SAMPLES eSamples, QString* pWhy)
 {
+    const auto fail = [pWhy](const QString& strWhy) {
+        if (pWhy != nullptr)
+            *pWhy = strWhy;
+        return nullptr;
+    };
+    if (!QFileInfo::exists(strPath))
+        return fail(QCoreApplication::translate("AudioReader", "the file does not exist"));
     std::unique_ptr<AudioReader> reader(new AudioReader);
     reader->m_pFile = sf_open(QFile::encodeName(strPath).constData(), SFM_READ, &reader->m_info);
     if (!reader->m_pFile || reader->m_info.channels <= 0 || reader->m_info.samplerate <= 0)
-        return nullptr;
+        return fail(QCoreApplication::translate("AudioReader", "not an audio file"));
+    if (eSamples == E_SAMPLES_CHECKED) {
+        if (const QString bad = reader->firstNonFinite(); !bad.isEmpty())
+            return fail(bad);
+    }
     return reader;
+}
+
+std::unique_ptr<AudioReader> AudioReader::open(const QString& strPath, E_SAMPLES eSamples)
+{
+    return openFile(strPath, eSamples, nullptr);
 }
 
 QString AudioReader::whyNotOpened(const QString& strPath)
 {
-    return QFileInfo::exists(strPath) ? QCoreApplication::translate("AudioReader", "not an audio file")
-                                      : QCoreApplication::translate("AudioReader", "the file does not exist");
+    QString why;
+    return openFile(strPath, E_SAMPLES_CHECKED, &why) ? QString() : why;
+}
+
+QString AudioReader::nonFiniteSample(const QString& strPath)
+{
+    const std::unique_ptr<AudioReader> reader = openFile(strPath, E_SAMPLES_UNCHECKED, nullptr);
+    return reader ? reader->firstNonFinite() : QString();
+}
+
+// Only floating-point samples can hold NaN or infinity (a double beyond the float range reads as
+// infinity too); integer and compressed formats decode to finite values, so they are not read
+// twice. libsndfile hands such values on as they are: converted they become full scale, and one
+// of them makes a peak or a loudness meaningless.
+QString AudioReader::firstNonFinite()
+{
+    const int sub = m_info.format & SF_FORMAT_SUBMASK;
+    if (sub != SF_FORMAT_FLOAT && sub != SF_FORMAT_DOUBLE)
+        return {};
+    const int channels = m_info.channels;
+    constexpr long long kFrames = 16384;
+    std::vector<float> block(static_cast<std::size_t>(kFrames * channels));
+    QString found;
+    long long position = 0;
+    for (long long n; found.isEmpty() && (n = read(block.data(), kFrames)) > 0; position += n) {
+        const auto count = static_cast<std::size_t>(n * channels);
+        for (std::size_t i = 0; i < count; ++i) {
+            const float value = block[i];
+            if (std::isfinite(value))
+                continue;
+            const long long frame = position + static_cast<long long>(i) / channels;
+            found = QCoreApplication::translate("AudioReader", "frame %1 (%2 s), channel %3 of %4 is %5")
+                        .arg(frame)
+                        .arg(QString::number(static_cast<double>(frame) / m_info.samplerate, 'f', 3))
+                        .arg(static_cast<int>(i % static_cast<std::size_t>(channels)) + 1)
+                        .arg(channels)
+                        .arg(std::isnan(value)
+                                ? QStringLiteral("NaN")
+                                : (value > 0 ? QStringLiteral("+infinity") : QStringLiteral("-infinity")));
+            break;
+        }
+    }
+    if (found.isEmpty() && !rewind())
+        return QCoreApplication::translate("AudioReader", "the file cannot be read from its start again");
+    return found;
 }
 
 AudioReader::~AudioReader()

@@ -31,9 +31,18 @@ bool isReadableExtension(const QString& strExtension);
 // A file opened for reading; the format is recognised from its content.
 class AudioReader {
 public:
-    static std::unique_ptr<AudioReader> open(const QString& strPath);
-    // Why open() gave nothing: "the file does not exist" or "not an audio file".
+    // Whether open() looks at every sample of a file of floating-point samples first.
+    enum E_SAMPLES { E_SAMPLES_CHECKED, E_SAMPLES_UNCHECKED };
+    // Null for a file that is not audio or, unless unchecked, one of floating-point samples that
+    // holds a value no sample can have (NaN, infinity): every path that reads audio for the
+    // pedal or for an edit comes through here, and none would know what to make of them.
+    static std::unique_ptr<AudioReader> open(const QString& strPath, E_SAMPLES eSamples = E_SAMPLES_CHECKED);
+    // Why open() gave nothing: "the file does not exist", "not an audio file", or the first
+    // sample that is not a finite number ("frame 22050 (0.500 s), channel 2 of 2 is NaN").
     static QString whyNotOpened(const QString& strPath);
+    // The first sample of an audio file that is not a finite number, described as whyNotOpened
+    // does; empty when there is none or the file is not audio.
+    static QString nonFiniteSample(const QString& strPath);
     ~AudioReader();
     AudioReader(const AudioReader&) = delete;
     AudioReader& operator=(const AudioReader&) = delete;
@@ -57,6 +66,9 @@ public:
 
 private:
     AudioReader() = default;
+    static std::unique_ptr<AudioReader> openFile(const QString& strPath, E_SAMPLES eSamples, QString* pWhy);
+    // The first sample that is not a finite number, described; empty when there is none.
+    QString firstNonFinite();
     SNDFILE* m_pFile = nullptr;
     SF_INFO m_info {};
 };

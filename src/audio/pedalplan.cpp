@@ -54,8 +54,9 @@ stAudioPlan plan(const QString& strPath, int iChannels)
         return result;
     }
     const std::unique_ptr<AudioReader> reader = AudioReader::open(strPath);
-    if (!reader || reader->sampleRate() <= 0 || reader->channels() <= 0) {
-        result.strWhat = QStringLiteral("unreadable");
+    if (!reader) {
+        const QString why = AudioReader::whyNotOpened(strPath);
+        result.strWhat = why.isEmpty() ? QStringLiteral("unreadable") : QStringLiteral("unreadable: ") + why;
         return result;
     }
     const double seconds = static_cast<double>(reader->frames()) / reader->sampleRate();

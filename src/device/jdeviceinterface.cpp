@@ -4,8 +4,12 @@
 
 #include "core/logging.h"
 #include "core/rhythm.h"
+#include "device/halfwrittenslots.h"
 #include "device/memoryfigures.h"
+#include "device/snapshotstore.h"
 #include "link/serialport.h"
+
+#include <utility>
 
 JDeviceInterface* JDeviceInterface::m_pInstance = nullptr;
 QMutex JDeviceInterface::m_instanceMutex;
@@ -190,7 +194,21 @@ SerialPort* JDeviceInterface::openAndIdentify(const QString& strPath, stDeviceDa
     m_bExternalStorage = pData->bHasExternalStorage;
     pData->strDeviceId = strPath;
     pData->strDeviceName = info.name;
-    return m_pPort.get();
+    SerialPort* port = m_pPort.get();
+    locker.unlock();
+    // A write into an empty slot that the pedal's going away interrupted left part of a loop
+    // there; now that the pedal is back, that part goes.
+    const QStringList cleaned
+        = halfwritten::clean(m_client, SnapshotStore::defaultRoot(), SnapshotStore::pedalId(info));
+    locker.relock();
+    m_lstCleaned += cleaned;
+    return port;
+}
+
+QStringList JDeviceInterface::takeCleanupReport()
+{
+    const QMutexLocker locker(&m_portMutex);
+    return std::exchange(m_lstCleaned, {});
 }
 
 QString JDeviceInterface::devicePath() const

@@ -67,6 +67,9 @@ public:
     // The same figures; false when the pedal did not give every one. A property the pedal
     // refused does not stop the other reads; a lost answer does (the pedal is gone).
     bool readMemoryInfo(int& iFreeInt, int& iUsedInt, int& iFreeExt, int& iUsedExt);
+    // What the last detections found left by interrupted writes into empty slots and removed
+    // (one line per slot); emptied by the call.
+    QStringList takeCleanupReport();
     // Lets go of the pedal: the port is closed and the listings dropped, as on a removal.
     void Disconnect();
     bool isConnected() const;
@@ -162,6 +165,8 @@ private:
     ZentrelClient::sDeviceInfo m_deviceInfo;
     SynchHandler m_synchHandler;
     std::atomic<quint64> m_iGeneration {0};
+
+    QStringList m_lstCleaned;
 
     // Detection state kept across polls.
     QString m_strLastPath;

@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "device/loopupdate.h"
 #include "device/loopxml.h"
+#include "device/slotaudio.h"
 #include "device/slotfolders.h"
 
 #include <QDir>
@@ -75,7 +76,8 @@ eRead failedRead()
 
 // Playing time of a pedal WAV from the data size of its canonical 44-byte header, without
 // fetching the audio: the header is read in one block instead of a seek and a read. A header
-// that is missing, or announces more audio than the file holds, is unreadable.
+// that is missing, cannot describe audio (0 channels, rate 0) or announces more audio than the
+// file holds, is unreadable.
 eRead wavSeconds(ZentrelClient& client, const QString& strRemote, qint32 iChannels, float& fSeconds)
 {
     fSeconds = 0.0F;
@@ -96,12 +98,35 @@ eRead wavSeconds(ZentrelClient& client, const QString& strRemote, qint32 iChanne
         return eRead::eLost;
     if (result != eRead::eOk)
         return result;
+    if (const QString problem = slotaudio::headerProblem(QByteArray(header, sizeof header));
+        !problem.isEmpty()) {
+        J_LOG_WARNING("%s: %s", qUtf8Printable(strRemote), qUtf8Printable(problem));
+        return eRead::eUnreadable;
+    }
     const auto byte = [&header](int i) { return static_cast<quint32>(static_cast<quint8>(header[i])); };
     const quint32 dataSize = byte(40) | byte(41) << 8 | byte(42) << 16 | byte(43) << 24;
     if (dataSize == 0 || static_cast<qint64>(dataSize) > size - static_cast<qint64>(sizeof header))
         return eRead::eUnreadable;
     fSeconds = static_cast<float>(dataSize) / (static_cast<float>(iChannels) * 88200.0F);
     return std::isfinite(fSeconds) ? eRead::eOk : eRead::eUnreadable;
+}
+
+// Why a slot folder the scan is reading is no longer there (its memory card taken out, or the
+// folder removed), or empty when it still is. The caller looks at lastAnswerLost() first.
+QString slotGone(ZentrelClient& client, const QString& strSlotPath)
+{
+    FileSystemEntryInfo info;
+    if (client.GetInfo(strSlotPath, true, &info) == 0 && info.exists)
+        return {};
+    if (ZentrelClient::lastAnswerLost())
+        return {};
+    qint32 card = 1;
+    QString cardBase;
+    if (client.GetProperty({}, JDeviceInterface::kPropCard, &card) == 0 && card != 1
+        && client.GetProperty({}, JDeviceInterface::kPropExternalBase, &cardBase) == 0 && !cardBase.isEmpty()
+        && strSlotPath.startsWith(cardBase))
+        return QStringLiteral("the memory card was taken out during the scan");
+    return QStringLiteral("%1 went away during the scan").arg(strSlotPath);
 }
 
 } // namespace
@@ -306,6 +331,16 @@ bool JDeviceInterface::updateLoopInfo(const QStringList& lstFolders, const QStri
         const eFetch phraseFetch = fetchDescription(phrase, localPhrase);
         if (phraseFetch == eFetch::eLost)
             return lost(phrase);
+        // A refused read marks the slot only when the slot is still there: a memory card taken
+        // out (or a slot removed) during the scan fails it, as a lost answer does.
+        if (wav == eRead::eUnreadable || patchFetch == eFetch::eUnreadable
+            || phraseFetch == eFetch::eUnreadable) {
+            const QString gone = slotGone(*pClient, slotPath);
+            if (ZentrelClient::lastAnswerLost())
+                return lost(slotPath);
+            if (!gone.isEmpty())
+                return fail(gone);
+        }
         // Each description that parses is used; a parse that fails leaves the loop as it was.
         const bool patchRead = patchFetch == eFetch::eOk && ParsePatchXml(pData, localPatch, loop);
         const bool phraseRead = phraseFetch == eFetch::eOk && ParsePhraseXml(localPhrase, loop);

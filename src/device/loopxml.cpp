@@ -195,16 +195,55 @@ bool named(const QXmlStreamReader& reader, QLatin1StringView name)
     return reader.name().compare(name, Qt::CaseInsensitive) == 0;
 }
 
-// Raw control bytes make a document ill-formed although its content is otherwise fine; the
-// pedal's own files never contain them, so they are dropped before parsing.
-QByteArray withoutControlBytes(const QByteArray& data)
+// The code point of a character reference ("&#27;", "&#x1B;") starting at data[i], or -1.
+// `iEnd` is set to the position after its ";".
+qint64 referenceAt(const QByteArray& data, qsizetype i, qsizetype& iEnd)
+{
+    if (i + 3 >= data.size() || data.at(i) != '&' || data.at(i + 1) != '#')
+        return -1;
+    const bool hex = data.at(i + 2) == 'x' || data.at(i + 2) == 'X';
+    qsizetype j = i + (hex ? 3 : 2);
+    qint64 value = 0;
+    const qsizetype first = j;
+    for (; j < data.size() && j - first < 8; ++j) {
+        const char c = data.at(j);
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            break;
+        value = value * (hex ? 16 : 10) + digit;
+    }
+    if (j == first || j >= data.size() || data.at(j) != ';')
+        return -1;
+    iEnd = j + 1;
+    return value;
+}
+
+// Raw control bytes, and character references to characters XML cannot hold, make a document
+// ill-formed although its content is otherwise fine; a pedal text cannot carry them anyway (the
+// fields drop control characters), so they are dropped before parsing.
+QByteArray withoutControlCharacters(const QByteArray& data)
 {
     QByteArray out;
     out.reserve(data.size());
-    for (const char c : data) {
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const char c = data.at(i);
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 && u != '\t' && u != '\n' && u != '\r')
             continue;
+        qsizetype end = 0;
+        if (c == '&') {
+            const qint64 code = referenceAt(data, i, end);
+            if (code >= 0 && (code > 0x10FFFF || !isXmlChar(static_cast<char32_t>(code)))) {
+                i = end - 1;
+                continue;
+            }
+        }
         out += c;
     }
     return out;
@@ -215,33 +254,51 @@ QString leafText(QXmlStreamReader& reader)
     return reader.readElementText(QXmlStreamReader::IncludeChildElements);
 }
 
+bool refuse(QString* pWhy, const QString& strWhy, const char* kind)
+{
+    J_LOG_WARNING("%s: %s", kind, qUtf8Printable(strWhy));
+    if (pWhy != nullptr)
+        *pWhy = strWhy;
+    return false;
+}
+
+bool finished(QXmlStreamReader& reader, const char* kind, QString* pWhy)
+{
+    if (!reader.hasError())
+        return true;
+    return refuse(pWhy,
+        QStringLiteral("it is not well-formed XML (%1 at line %2, column %3)")
+            .arg(reader.errorString())
+            .arg(reader.lineNumber())
+            .arg(reader.columnNumber()),
+        kind);
+}
+
 // Positions `reader` inside the root element when it has the expected name.
 // A document type declaration is refused: the pedal's files have none, and its entities are
 // the classic way to make a small file expand into a huge one.
-bool openRoot(QXmlStreamReader& reader, QLatin1StringView rootName)
+bool openRoot(QXmlStreamReader& reader, QLatin1StringView rootName, const char* kind, QString* pWhy)
 {
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
         case QXmlStreamReader::EntityReference:
-            return false;
+            return refuse(pWhy,
+                QStringLiteral("it declares a document type or entities, which a description never has"),
+                kind);
         case QXmlStreamReader::StartElement:
-            return named(reader, rootName);
+            if (named(reader, rootName))
+                return true;
+            return refuse(pWhy,
+                QStringLiteral("its root element is %1, not %2").arg(reader.name().toString(), rootName),
+                kind);
         default:
             break;
         }
     }
-    return false;
-}
-
-bool finished(QXmlStreamReader& reader, const char* kind)
-{
-    if (reader.hasError()) {
-        J_LOG_WARNING("%s: %s at line %lld column %lld", kind, qUtf8Printable(reader.errorString()),
-            reader.lineNumber(), reader.columnNumber());
+    if (!finished(reader, kind, pWhy))
         return false;
-    }
-    return true;
+    return refuse(pWhy, QStringLiteral("it holds no %1 element").arg(rootName), kind);
 }
 
 } // namespace
@@ -337,15 +394,18 @@ QByteArray patchDocument(const QString& strDeviceName, const stLoop& loop)
     return document(root);
 }
 
-bool parsePhrase(const QByteArray& data, stLoop& loop)
+QString tooLargeText(qint64 iSize)
+{
+    return QStringLiteral("it is %1 bytes, more than a description holds").arg(iSize);
+}
+
+bool parsePhrase(const QByteArray& data, stLoop& loop, QString* pWhy)
 {
     if (data.size() > kMaxFileSize)
+        return refuse(pWhy, tooLargeText(data.size()), "phrase.xml");
+    QXmlStreamReader reader(withoutControlCharacters(data));
+    if (!openRoot(reader, QLatin1StringView("TarvoPhrase"), "phrase.xml", pWhy))
         return false;
-    QXmlStreamReader reader(withoutControlBytes(data));
-    if (!openRoot(reader, QLatin1StringView("TarvoPhrase"))) {
-        finished(reader, "phrase.xml");
-        return false;
-    }
     stLoop parsed = loop;
     while (reader.readNextStartElement()) {
         if (named(reader, QLatin1StringView("BeatsPerMinute")))
@@ -368,21 +428,19 @@ bool parsePhrase(const QByteArray& data, stLoop& loop)
     // Trailing content after the root must be well-formed too.
     while (!reader.atEnd())
         reader.readNext();
-    if (!finished(reader, "phrase.xml"))
+    if (!finished(reader, "phrase.xml", pWhy))
         return false;
     loop = parsed;
     return true;
 }
 
-bool parsePatch(const QByteArray& data, stLoop& loop)
+bool parsePatch(const QByteArray& data, stLoop& loop, QString* pWhy)
 {
     if (data.size() > kMaxFileSize)
+        return refuse(pWhy, tooLargeText(data.size()), "patch.xml");
+    QXmlStreamReader reader(withoutControlCharacters(data));
+    if (!openRoot(reader, QLatin1StringView("TarvoPatch"), "patch.xml", pWhy))
         return false;
-    QXmlStreamReader reader(withoutControlBytes(data));
-    if (!openRoot(reader, QLatin1StringView("TarvoPatch"))) {
-        finished(reader, "patch.xml");
-        return false;
-    }
     stLoop parsed = loop;
     bool bHasOrigin = false;
     bool bHasId = false;
@@ -394,6 +452,10 @@ bool parsePatch(const QByteArray& data, stLoop& loop)
             parsed.strRhythmType = rhythm::typeForUI(leafText(reader).trimmed());
         } else if (named(reader, QLatin1StringView("StopMode"))) {
             parsed.strStopMode = cleaned(leafText(reader)).trimmed();
+        } else if (named(reader, QLatin1StringView("SettingsVersion"))) {
+            // Kept so that a rewrite of this description gives it back; a phrase read after it
+            // has the last word, as before.
+            parsed.sSettingsVersion = short16(leafText(reader));
         } else if (named(reader, QLatin1StringView("ID"))) {
             bHasId = true;
             strId = cleaned(leafText(reader)).trimmed();
@@ -421,7 +483,7 @@ bool parsePatch(const QByteArray& data, stLoop& loop)
     }
     while (!reader.atEnd())
         reader.readNext();
-    if (!finished(reader, "patch.xml"))
+    if (!finished(reader, "patch.xml", pWhy))
         return false;
     if (bHasId) {
         parsed.strPatchGuid = strId;
@@ -434,18 +496,20 @@ bool parsePatch(const QByteArray& data, stLoop& loop)
     return true;
 }
 
-bool readFile(const QString& strPath, QByteArray& data)
+bool readFile(const QString& strPath, QByteArray& data, QString* pWhy)
 {
     QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (file.size() > kMaxFileSize) {
-        J_LOG_WARNING(
-            "%s: %lld bytes is too large for a loop description", qUtf8Printable(strPath), file.size());
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (pWhy != nullptr)
+            *pWhy = QStringLiteral("it cannot be read");
         return false;
     }
+    if (file.size() > kMaxFileSize)
+        return refuse(pWhy, tooLargeText(file.size()), qPrintable(strPath));
     data = file.read(kMaxFileSize + 1);
-    return data.size() <= kMaxFileSize;
+    if (data.size() > kMaxFileSize)
+        return refuse(pWhy, tooLargeText(data.size()), qPrintable(strPath));
+    return true;
 }
 
 bool writeFile(const QString& strFolder, const QString& strFileName, const QByteArray& data)

@@ -24,13 +24,18 @@ QString patchNamespace();
 QByteArray phraseDocument(const stLoop& loop);
 QByteArray patchDocument(const QString& strDeviceName, const stLoop& loop);
 
-// Fill `loop` from a document. A document that is not well-formed, is too large or has
-// another root leaves `loop` unchanged and returns false.
-bool parsePhrase(const QByteArray& data, stLoop& loop);
-bool parsePatch(const QByteArray& data, stLoop& loop);
+// Fill `loop` from a document. Character references are taken as the pedal writes them (one to
+// a character XML cannot hold names nothing and is dropped). A document that is not well-formed,
+// is too large, declares a document type (entities) or has another root leaves `loop` unchanged
+// and returns false, with the reason in pWhy ("it declares entities, which a description never
+// has").
+bool parsePhrase(const QByteArray& data, stLoop& loop, QString* pWhy = nullptr);
+bool parsePatch(const QByteArray& data, stLoop& loop, QString* pWhy = nullptr);
 
 // Reads at most kMaxFileSize bytes; false when the file is missing, unreadable or larger.
-bool readFile(const QString& strPath, QByteArray& data);
+bool readFile(const QString& strPath, QByteArray& data, QString* pWhy = nullptr);
+// "it is 12582912 bytes, more than a description holds"
+QString tooLargeText(qint64 iSize);
 // Replaces strFolder/strFileName with `data`; an existing file of that name goes first.
 bool writeFile(const QString& strFolder, const QString& strFileName, const QByteArray& data);
 

@@ -4,6 +4,7 @@
 #include "device/jdeviceinterface.h"
 #include "device/remotefiles.h"
 #include "device/safeslotwrite.h"
+#include "device/slotaudio.h"
 #include "device/slotfolders.h"
 
 #include <QDir>
@@ -177,6 +178,18 @@ bool pullAudio(JDeviceInterface& facade, bool bInternal, int iSlot, const QStrin
         strError = QStringLiteral("reading slot %1 from the pedal failed (was it unplugged?)").arg(iSlot);
         return false;
     }
+    // A file whose header cannot describe audio would be handed over as a loop no program opens.
+    QFile copy(partial);
+    const QString problem = copy.open(QIODevice::ReadOnly)
+        ? slotaudio::headerProblem(copy.read(slotaudio::kHeaderSize))
+        : QStringLiteral("the copy cannot be read");
+    copy.close();
+    if (!problem.isEmpty()) {
+        QFile::remove(partial);
+        strError = QStringLiteral("slot %1 holds no usable audio: %2; %3 was not written")
+                       .arg(QString::number(iSlot), problem, strOutFile);
+        return false;
+    }
     QFile::remove(strOutFile);
     if (!QFile::rename(partial, strOutFile)) {
         QFile::remove(partial);
@@ -348,6 +361,18 @@ bool restore(JDeviceInterface& facade, SafeSlotWriter& writer, const QString& st
     if (!backupmanifest::verify(strFolder, manifest, why)) {
         strError = QStringLiteral("the backup in %1 is damaged: %2").arg(strFolder, why);
         return false;
+    }
+    // Only what a slot folder holds goes onto the pedal: a manifest naming anything else, even
+    // with a matching hash, was not made from a pedal and is refused whole.
+    for (const stBackupSlot& slot : std::as_const(manifest.slots)) {
+        for (const stBackupFile& file : slot.files) {
+            if (!slotfolder::slotFiles().contains(file.strPath)) {
+                strError = QStringLiteral("%1 lists %2 in %3, which a slot folder never holds; nothing was "
+                                          "restored")
+                               .arg(strFolder, file.strPath, slot.strFolder);
+                return false;
+            }
+        }
     }
     QList<stBackupSlot> chosen;
     for (const stBackupSlot& slot : std::as_const(manifest.slots)) {

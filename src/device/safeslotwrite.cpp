@@ -1,6 +1,7 @@
 #include "device/safeslotwrite.h"
 
 #include "core/logging.h"
+#include "device/halfwrittenslots.h"
 #include "device/jdeviceinterface.h"
 #include "device/loopupdate.h"
 #include "device/remotefiles.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -202,11 +204,38 @@ stSlotSource SafeSlotWriter::snapshotSource(bool bInternal, int iSlot) const
     return source;
 }
 
-QString SafeSlotWriter::goneError(bool bInternal, int iSlot, bool bHadLoop)
+bool SafeSlotWriter::removePart(
+    bool bInternal, int iSlot, const QString& strRemote, const stSlotSource& source)
 {
-    if (!bHadLoop)
-        return QStringLiteral("the pedal went away while %1 was being written; the slot held no loop before")
+    FileSystemEntryInfo info;
+    if (!strRemote.isEmpty() && m_facade.connectionGeneration() == m_iGeneration
+        && (m_client.DeleteRecursively(strRemote) == 0
+            || (m_client.GetInfo(strRemote, true, &info) == 0 && !info.exists)))
+        return true;
+    QStringList files;
+    for (const stBackupFile& file : source.files)
+        files << file.strPath;
+    halfwritten::remember(m_store.root(), SnapshotStore::pedalId(m_facade.deviceInfo()),
+        {bInternal, iSlot, halfwritten::fingerprint(source.strLocalFolder, files)});
+    return false;
+}
+
+void SafeSlotWriter::cleanHalfWritten()
+{
+    if (m_bCleaned)
+        return;
+    m_bCleaned = true;
+    halfwritten::clean(m_client, m_store.root(), SnapshotStore::pedalId(m_facade.deviceInfo()));
+}
+
+QString SafeSlotWriter::goneError(bool bInternal, int iSlot, bool bHadLoop, const stSlotSource& source)
+{
+    if (!bHadLoop) {
+        removePart(bInternal, iSlot, QString(), source);
+        return QStringLiteral("the pedal went away while %1 was being written; the slot held no loop before, "
+                              "and what was written will be removed when the pedal is connected again")
             .arg(slotWords(bInternal, iSlot));
+    }
     m_store.markInterrupted(bInternal, iSlot);
     return QStringLiteral(
         "the pedal went away while %1 was being written; its old loop is kept in snapshot %2")
@@ -229,6 +258,16 @@ SafeSlotWriter::Outcome SafeSlotWriter::replace(
         if (m_client.GetInfo(strRemote, true, &info) != 0 || info.exists)
             return fail(QStringLiteral("the pedal did not erase the old loop"));
     }
+    return send(strRemote, source, progress, strWhy, true);
+}
+
+SafeSlotWriter::Outcome SafeSlotWriter::send(const QString& strRemote, const stSlotSource& source,
+    const Progress& progress, QString& strWhy, bool bMakeFolders)
+{
+    const auto fail = [&](const QString& why) {
+        strWhy = why;
+        return answers() ? Outcome::E_FAILED : Outcome::E_GONE;
+    };
     QStringList folders {strRemote};
     for (const stBackupFile& file : source.files) {
         const QStringList parts = file.strPath.split(QLatin1Char('/'));
@@ -241,6 +280,8 @@ SafeSlotWriter::Outcome SafeSlotWriter::replace(
     }
     for (const QString& folder : std::as_const(folders)) {
         ZentrelClient::clearLastFailureText();
+        if (!bMakeFolders)
+            break;
         if (m_client.CreateFolder(folder) != 0)
             return fail(pedalReason(QStringLiteral("cannot create %1").arg(folder)));
     }
@@ -350,6 +391,7 @@ bool SafeSlotWriter::writeSlot(
     QString base;
     if (!checkSlot(iSlot, strError) || !baseFolder(bInternal, base, strError))
         return false;
+    cleanHalfWritten();
     const QString where = slotWords(bInternal, iSlot);
     const QString remote = slotfolder::joinRemote(base, slotfolder::remoteName(iSlot));
     bool exists = false;
@@ -376,7 +418,7 @@ bool SafeSlotWriter::writeSlot(
             return true;
         }
         if (outcome == Outcome::E_GONE) {
-            strError = goneError(bInternal, iSlot, exists);
+            strError = goneError(bInternal, iSlot, exists, source);
             return false;
         }
         J_LOG_WARNING("Writing %s failed (%s)%s", qUtf8Printable(where), qUtf8Printable(why),
@@ -384,8 +426,11 @@ bool SafeSlotWriter::writeSlot(
     }
     if (!exists) {
         // Nothing was there before: leave the slot empty rather than half-written.
-        m_client.DeleteRecursively(remote);
-        strError = QStringLiteral("writing %1 failed (%2); the slot is empty as it was").arg(where, why);
+        strError = removePart(bInternal, iSlot, remote, source)
+            ? QStringLiteral("writing %1 failed (%2); the slot is empty as it was").arg(where, why)
+            : QStringLiteral("writing %1 failed (%2); what was written could not be removed yet and will be "
+                             "removed at the next command or detection of the pedal")
+                  .arg(where, why);
         return false;
     }
     const stSlotSource old = snapshotSource(bInternal, iSlot);
@@ -398,7 +443,7 @@ bool SafeSlotWriter::writeSlot(
         return false;
     }
     if (back == Outcome::E_GONE) {
-        strError = goneError(bInternal, iSlot, true);
+        strError = goneError(bInternal, iSlot, true, source);
         return false;
     }
     m_store.markInterrupted(bInternal, iSlot);
@@ -406,6 +451,80 @@ bool SafeSlotWriter::writeSlot(
         = QStringLiteral("writing %1 failed (%2), and its old loop could not be written back (%3): it is "
                          "kept in snapshot %4")
               .arg(where, why, rollback, m_store.currentId());
+    return false;
+}
+
+bool SafeSlotWriter::replaceFiles(bool bInternal, int iSlot, const stSlotSource& source, QString& strError)
+{
+    J_TRACE();
+    QString base;
+    if (!checkSlot(iSlot, strError) || !baseFolder(bInternal, base, strError))
+        return false;
+    cleanHalfWritten();
+    const QString where = slotWords(bInternal, iSlot);
+    const QString remote = slotfolder::joinRemote(base, slotfolder::remoteName(iSlot));
+    bool exists = false;
+    qint64 existing = 0;
+    QList<remotefiles::stRemoteFile> files;
+    if (!existingSlot(remote, exists, existing, strError, &files))
+        return false;
+    if (!exists) {
+        strError = QStringLiteral("%1 is empty").arg(where);
+        return false;
+    }
+    qint64 replaced = 0;
+    for (const remotefiles::stRemoteFile& file : std::as_const(files)) {
+        if (std::any_of(source.files.cbegin(), source.files.cend(),
+                [&file](const stBackupFile& f) { return f.strPath == file.strRelative; }))
+            replaced += file.iSize;
+    }
+    if (!roomFor(bInternal, sourceBytes(source), replaced, strError)
+        || !snapshot(bInternal, iSlot, remote, files, strError))
+        return false;
+
+    const LoopUpdate update(m_client);
+    if (!update.begun()) {
+        strError = QStringLiteral("the pedal refused to begin updating %1; nothing was changed").arg(where);
+        return false;
+    }
+    QString why;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Outcome outcome = send(remote, source, nullptr, why, false);
+        if (outcome == Outcome::E_DONE)
+            outcome = check(remote, source, m_eVerify, why);
+        if (outcome == Outcome::E_DONE) {
+            m_store.clearInterrupted(bInternal, iSlot);
+            return true;
+        }
+        if (outcome == Outcome::E_GONE) {
+            strError = goneError(bInternal, iSlot, true, source);
+            return false;
+        }
+        J_LOG_WARNING("Writing into %s failed (%s)%s", qUtf8Printable(where), qUtf8Printable(why),
+            attempt == 0 ? ", trying once more" : "");
+    }
+    // The files as they were, from the snapshot.
+    stSlotSource old = snapshotSource(bInternal, iSlot);
+    old.files.removeIf([&source](const stBackupFile& f) {
+        return std::none_of(source.files.cbegin(), source.files.cend(),
+            [&f](const stBackupFile& g) { return g.strPath == f.strPath; });
+    });
+    QString rollback;
+    Outcome back = send(remote, old, nullptr, rollback, false);
+    if (back == Outcome::E_DONE)
+        back = check(remote, old, E_VERIFY_FULL, rollback);
+    if (back == Outcome::E_DONE) {
+        strError = QStringLiteral("writing into %1 failed (%2); it was put back as it was").arg(where, why);
+        return false;
+    }
+    if (back == Outcome::E_GONE) {
+        strError = goneError(bInternal, iSlot, true, source);
+        return false;
+    }
+    m_store.markInterrupted(bInternal, iSlot);
+    strError = QStringLiteral("writing into %1 failed (%2), and it could not be put back (%3): its loop is "
+                              "kept in snapshot %4")
+                   .arg(where, why, rollback, m_store.currentId());
     return false;
 }
 
@@ -418,12 +537,21 @@ bool SafeSlotWriter::slotBytes(bool bInternal, int iSlot, bool& bFilled, qint64&
         slotfolder::joinRemote(base, slotfolder::remoteName(iSlot)), bFilled, iBytes, strError);
 }
 
+bool SafeSlotWriter::checkRoom(bool bInternal, int iSlot, qint64 iBytes, QString& strError)
+{
+    bool filled = false;
+    qint64 existing = 0;
+    return slotBytes(bInternal, iSlot, filled, existing, strError)
+        && roomFor(bInternal, iBytes, existing, strError);
+}
+
 bool SafeSlotWriter::eraseSlot(bool bInternal, int iSlot, QString& strError)
 {
     J_TRACE();
     QString base;
     if (!checkSlot(iSlot, strError) || !baseFolder(bInternal, base, strError))
         return false;
+    cleanHalfWritten();
     const QString where = slotWords(bInternal, iSlot);
     const QString remote = slotfolder::joinRemote(base, slotfolder::remoteName(iSlot));
     bool exists = false;

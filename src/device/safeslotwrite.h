@@ -53,11 +53,19 @@ public:
     // Replaces the slot's folder ("PatchNN") whole with the source's files.
     bool writeSlot(
         bool bInternal, int iSlot, const stSlotSource& source, const Progress& progress, QString& strError);
+    // Replaces only the source's files in a slot that holds a loop (a description rewritten),
+    // the rest of the slot staying as it is; the slot is snapshotted first all the same.
+    bool replaceFiles(bool bInternal, int iSlot, const stSlotSource& source, QString& strError);
     // Erases the slot's folder; an empty slot is an error.
     bool eraseSlot(bool bInternal, int iSlot, QString& strError);
     // Whether the slot holds a loop and how many bytes its files take on the pedal (what a
     // write into it frees before it fills).
     bool slotBytes(bool bInternal, int iSlot, bool& bFilled, qint64& iBytes, QString& strError);
+
+    // Whether iBytes fit into the slot's memory, counting what the slot's old loop frees: asked
+    // before a loop is converted, from its length, so that a loop that cannot fit costs no
+    // conversion. False with the reason.
+    bool checkRoom(bool bInternal, int iSlot, qint64 iBytes, QString& strError);
 
     // The memory's folder on the pedal, read once per writer; false with the true reason when the
     // pedal does not answer or reports an empty or relative folder.
@@ -74,6 +82,10 @@ private:
     enum class Outcome { E_DONE, E_FAILED, E_GONE };
     Outcome replace(
         const QString& strRemote, const stSlotSource& source, const Progress& progress, QString& strWhy);
+    // The source's files sent into the slot's folder, after making it and its subfolders when
+    // bMakeFolders (an existing slot has them).
+    Outcome send(const QString& strRemote, const stSlotSource& source, const Progress& progress,
+        QString& strWhy, bool bMakeFolders);
     Outcome check(
         const QString& strRemote, const stSlotSource& source, E_VERIFY_WRITES eVerify, QString& strWhy);
     enum E_COMPARE { E_COMPARE_SAME, E_COMPARE_DIFFERENT, E_COMPARE_NOT_READ, E_COMPARE_LOCAL_UNREADABLE };
@@ -87,7 +99,13 @@ private:
     bool snapshot(bool bInternal, int iSlot, const QString& strRemote,
         const QList<remotefiles::stRemoteFile>& files, QString& strError);
     stSlotSource snapshotSource(bool bInternal, int iSlot) const;
-    QString goneError(bool bInternal, int iSlot, bool bHadLoop);
+    QString goneError(bool bInternal, int iSlot, bool bHadLoop, const stSlotSource& source);
+    // A slot that held no loop: what a failed write left is removed now (with an empty
+    // strRemote: not tried, the pedal is gone), or remembered to be removed at the next write or
+    // detection; false in the second case.
+    bool removePart(bool bInternal, int iSlot, const QString& strRemote, const stSlotSource& source);
+    // What interrupted writes left on this pedal goes before the first change of this writer.
+    void cleanHalfWritten();
 
     JDeviceInterface& m_facade;
     ZentrelClient& m_client;
@@ -96,4 +114,5 @@ private:
     quint64 m_iGeneration;
     int m_iSlotCount = 99;
     QMap<bool, QString> m_bases;
+    bool m_bCleaned = false;
 };

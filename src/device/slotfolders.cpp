@@ -101,6 +101,13 @@ bool isSlotFolderIn(const QString& strBase, const QString& strPath, int iSlot)
     return parent == base && isSlotName(strPath.mid(slash + 1), &slot) && slot == iSlot;
 }
 
+const QStringList& slotFiles()
+{
+    static const QStringList files {QStringLiteral("patch.xml"), QStringLiteral("PhraseA/phrase.xml"),
+        QStringLiteral("PhraseA/phrase.wav")};
+    return files;
+}
+
 QString joinRemote(const QString& strBase, const QString& strName)
 {
     if (strBase.endsWith(QLatin1Char('/')))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Names of slot folders on the pedal and of the working folders kept for them on this computer.
 namespace slotfolder {
@@ -30,6 +31,10 @@ QString pathInside(const QString& strRoot, const QString& strRelative);
 // True when strPath is the folder of slot iSlot ("Patch07", "Loop_07") directly inside the
 // memory's base folder strBase, which must be an absolute pedal path.
 bool isSlotFolderIn(const QString& strBase, const QString& strPath, int iSlot);
+
+// The files a slot folder holds, relative to it: the slot's description, the phrase's
+// description and audio.
+const QStringList& slotFiles();
 
 // A pedal path joined with one name, without doubling the "/" the pedal's base texts end with.
 QString joinRemote(const QString& strBase, const QString& strName);

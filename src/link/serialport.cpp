@@ -4,9 +4,14 @@
 #include "link/sysfsregistry.h"
 #include "link/usbidentity.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 
+#include <algorithm>
+#include <cerrno>
+
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -153,6 +158,33 @@ void SerialPort::close()
         return;
     ::tcflush(iFd, TCIOFLUSH);
     ::close(iFd);
+}
+
+qint64 SerialPort::drainInput(int iQuietMs, int iMaxMs)
+{
+    const int iFd = fd.load();
+    if (iFd == -1)
+        return 0;
+    ::tcflush(iFd, TCIFLUSH);
+    qint64 discarded = 0;
+    const QDeadlineTimer deadline(iMaxMs);
+    char block[4096];
+    while (!deadline.hasExpired()) {
+        pollfd p {iFd, POLLIN, 0};
+        const int wait = static_cast<int>(std::min<qint64>(iQuietMs, deadline.remainingTime()));
+        const int r = ::poll(&p, 1, wait);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0 || (p.revents & POLLIN) == 0)
+            break; // quiet (or the line is gone: the first exchange finds that out)
+        const ssize_t n = ::read(iFd, block, sizeof block);
+        if (n <= 0)
+            break;
+        discarded += n;
+    }
+    if (discarded > 0)
+        J_LOG_DEBUG("Discarded %lld bytes left on the line", static_cast<long long>(discarded));
+    return discarded;
 }
 
 bool SerialPort::setConfig(const SerialPortConfig& config)

@@ -60,6 +60,11 @@ public:
     bool setConfig(const SerialPortConfig& config);
     bool getConfig(SerialPortConfig& config) const;
     int descriptor() const { return fd.load(); }
+    // Discards what is waiting on the line and what keeps arriving, until it has been quiet for
+    // iQuietMs (at most iMaxMs in all); returns the bytes discarded. A process killed in the
+    // middle of an answer leaves the rest of it there, which would pass for the start of the
+    // next one.
+    qint64 drainInput(int iQuietMs, int iMaxMs);
     const QString& path() const { return portPath; }
 
     static SerialPortPaths getSerialPortPaths(eDeviceType eType);

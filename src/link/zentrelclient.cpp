@@ -69,6 +69,8 @@ void ZentrelClient::SetPort(SerialPort* pPort)
     m_bLineLost = false;
     if (!pPort)
         return;
+    // Whatever a previous user of the line left unread goes before the first request.
+    pPort->drainInput(kQuietLineMs, kMaxDrainMs);
     m_pInput = std::make_unique<SerialPortInputStream>(pPort);
     m_pInput->addChangeListener(this);
     m_pInput->setNotify(1);

@@ -48,6 +48,9 @@ public:
     };
     static constexpr int kDefaultTimeoutMs = 1000;
     static constexpr int kUploadTimeoutMs = 5000;
+    // Opening a port waits until the line has been quiet this long (at most kMaxDrainMs).
+    static constexpr int kQuietLineMs = 50;
+    static constexpr int kMaxDrainMs = 3000;
 
     // How the calling thread's last exchange ended. A failure answer means the pedal is there and
     // said no; the others mean no usable answer came.
@@ -60,8 +63,8 @@ public:
     ZentrelClient();
     ~ZentrelClient() override;
 
-    // Connects to a port (not owned), replacing the streams of a previous one; nullptr
-    // disconnects.
+    // Connects to a port (not owned), replacing the streams of a previous one, after draining
+    // what is left on the line; nullptr disconnects.
     void SetPort(SerialPort* pPort);
     // Makes the waiting exchange and every further one fail at once until the next SetPort.
     // Takes no lock a running exchange holds, so it never waits for one.

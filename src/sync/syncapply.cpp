@@ -117,6 +117,8 @@ private:
     E_STEP fetchVerified(const stChoice& choice, const QString& strTarget,
         std::unique_ptr<QTemporaryFile>& pTemp, float& fSeconds);
     bool gone() const { return loopslot::pedalGone(m_facade, m_iGeneration); }
+    // This run's folder below the library folder, made on first use.
+    libraryincoming::Run& incoming();
     E_STEP failed(const stChoice& choice, const QString& strWhy);
     stDeviceData memory(bool bInternal) const;
     int pedalChannels();
@@ -185,6 +187,13 @@ int Applier::pedalChannels()
     return m_iChannels;
 }
 
+libraryincoming::Run& Applier::incoming()
+{
+    if (!m_result.pIncoming)
+        m_result.pIncoming = std::make_shared<libraryincoming::Run>(m_strFolder);
+    return *m_result.pIncoming;
+}
+
 SafeSlotWriter& Applier::writer()
 {
     if (!m_pWriter) {
@@ -199,10 +208,14 @@ Applier::E_STEP Applier::fetchVerified(
     const stChoice& choice, const QString& strTarget, std::unique_ptr<QTemporaryFile>& pTemp, float& fSeconds)
 {
     const QString remote = choice.loop.strFilePath;
-    // Beside the target, so that the rename that puts it in place never crosses file systems.
-    pTemp = std::make_unique<QTemporaryFile>(strTarget + QStringLiteral(".XXXXXX.part"));
+    // In the run's own folder below the library folder: the rename that puts it in place never
+    // crosses file systems, and a killed run leaves nothing among the library's files.
+    if (!incoming().isValid())
+        return failed(choice, tr("cannot create a folder in %1").arg(m_strFolder));
+    pTemp = std::make_unique<QTemporaryFile>(incoming().path() + QLatin1Char('/')
+        + QFileInfo(strTarget).fileName() + QStringLiteral(".XXXXXX.part"));
     if (!pTemp->open())
-        return failed(choice, tr("cannot create a file in %1").arg(QFileInfo(strTarget).path()));
+        return failed(choice, tr("cannot create a file in %1").arg(incoming().path()));
     pTemp->close();
     const QString temp = pTemp->fileName();
     const int read = m_facade.ReadRemoteFile(remote, temp, &transferProgress);
@@ -240,31 +253,53 @@ Applier::E_STEP Applier::addToLibrary(stChoice& choice)
     const E_STEP fetched = fetchVerified(choice, target, pTemp, seconds);
     if (fetched != E_STEP::E_DONE)
         return fetched;
-    // The name is free (unique above); rename never overwrites, so nothing is lost if it was
-    // taken meanwhile.
-    if (!QFile::rename(pTemp->fileName(), target))
-        return failed(choice, tr("cannot put the copy in place as %1").arg(target));
-    pTemp->setAutoRemove(false);
-    m_written << name;
 
     stLoop added = choice.loop;
     added.strName = name;
     added.strFilePath = target;
     added.fLength = seconds;
+    if (choice.bNewGuid) {
+        // The slot's description, read now, takes the identifiers (and the name) the library
+        // gives the loop: a library loop whose identifiers the pedal lacks would come back as new.
+        // Its other values stay the pedal's, and the library takes them as read.
+        const QString patch = choice.loop.strPatchGuid;
+        const QString origin = choice.loop.strOriginalGuid;
+        stLoop described;
+        QString error;
+        if (!slotdescription::rewrite(
+                m_facade, writer(), memory(choice.bInternal), choice.loop.iLoopNumber,
+                slotdescription::E_PATCH,
+                [&](stLoop& loop) {
+                    loop.strName = name;
+                    loop.strPatchGuid = patch;
+                    loop.strOriginalGuid = origin;
+                },
+                error, &described))
+            return failed(choice,
+                error.startsWith(QLatin1StringView("left as it is"))
+                    ? error
+                    : tr("not added to the library: its identifier could not be written to the pedal (%1)")
+                          .arg(error));
+        m_result.strSnapshotId = m_pStore->currentId();
+        added.strRhythmType = described.strRhythmType;
+        added.strStopMode = described.strStopMode;
+        added.sSettingsVersion = described.sSettingsVersion;
+        added.strDescription = described.strDescription;
+        added.strArtist = described.strArtist;
+        added.strGenre = described.strGenre;
+        added.iRating = described.iRating;
+        added.strTags = described.strTags;
+        added.strPatchGuid = patch;
+        added.strOriginalGuid = origin;
+    }
+    // The name is free (unique above); the rename never overwrites, so nothing is lost if it was
+    // taken meanwhile.
+    if (!incoming().place(pTemp->fileName(), target))
+        return failed(choice, tr("cannot put the copy in place as %1").arg(target));
+    pTemp->setAutoRemove(false);
+    m_written << name;
     (choice.bInternal ? m_result.addedInternal : m_result.addedExternal) << added;
     m_result.done << tr("%1: added to the library as %2").arg(rowWords(choice), QFileInfo(target).fileName());
-
-    if (choice.bNewGuid) {
-        // The pedal's slot carries the identifiers (and the name) the library now has; the
-        // loop's other values stay the pedal's.
-        stLoop onPedal = choice.loop;
-        onPedal.strName = name;
-        if (!slotdescription::rewrite(&m_facade, memory(choice.bInternal), onPedal))
-            return failed(choice,
-                tr("added to the library, but its new identifier could not be written "
-                   "to the pedal"));
-        m_pedalChanged.insert({choice.bInternal, onPedal.iLoopNumber}, onPedal);
-    }
     return E_STEP::E_DONE;
 }
 
@@ -281,6 +316,9 @@ Applier::E_STEP Applier::replaceOnTarvo(const stChoice& choice)
     if (plan.eKind == pedalplan::E_KIND::Cannot)
         return failed(
             choice, tr("the library's file %1 cannot be sent: %2").arg(loop.strFilePath, plan.strWhat));
+    // Room from the loop's length, before any conversion.
+    if (!writer().checkRoom(choice.bInternal, loop.iLoopNumber, plan.iBytes, error))
+        return failed(choice, tr("not replaced on the pedal: %1").arg(error));
     // A library file that is not in the pedal's format would be a broken loop on the pedal.
     QString audio = loop.strFilePath;
     std::unique_ptr<QTemporaryDir> pConverted;
@@ -424,6 +462,8 @@ stResult Applier::run()
         ShareInUse(const ShareInUse&) = delete;
         ShareInUse& operator=(const ShareInUse&) = delete;
     } shareInUse(&m_share);
+    // What a run that did not end left below the library folder goes before any name is chosen.
+    libraryincoming::settle(m_strFolder, dbm);
     if (gone()) {
         m_result.bPedalGone = true;
         if (count > 0)
@@ -451,16 +491,22 @@ stResult Applier::run()
             choice.bNewGuid = true;
         }
         E_STEP outcome = E_STEP::E_DONE;
-        if (choice.bAddToLibrary) {
-            step(i, tr("Adding '%1' to the library").arg(choice.loop.strName));
-            outcome = addToLibrary(choice);
-        }
-        if (outcome != E_STEP::E_GONE && choice.bReplaceOnTarvo) {
-            step(i, tr("Replacing '%1' on the pedal").arg(choice.loop.strName));
-            outcome = replaceOnTarvo(choice);
-        } else if (outcome != E_STEP::E_GONE && choice.bReplaceInLibrary && !choice.bAddToLibrary) {
-            step(i, tr("Replacing '%1' in the library").arg(choice.loop.strName));
-            outcome = replaceInLibrary(choice);
+        // A slot read without its description is shown with stand-ins for its values: nothing
+        // is taken from it or written over it.
+        if (choice.loop.strUnreadable.contains(QLatin1StringView("description"))) {
+            outcome = failed(choice, tr("left as it is: its description could not be read"));
+        } else {
+            if (choice.bAddToLibrary) {
+                step(i, tr("Adding '%1' to the library").arg(choice.loop.strName));
+                outcome = addToLibrary(choice);
+            }
+            if (outcome != E_STEP::E_GONE && choice.bReplaceOnTarvo) {
+                step(i, tr("Replacing '%1' on the pedal").arg(choice.loop.strName));
+                outcome = replaceOnTarvo(choice);
+            } else if (outcome != E_STEP::E_GONE && choice.bReplaceInLibrary && !choice.bAddToLibrary) {
+                step(i, tr("Replacing '%1' in the library").arg(choice.loop.strName));
+                outcome = replaceInLibrary(choice);
+            }
         }
         if (outcome == E_STEP::E_GONE || gone()) {
             m_result.bPedalGone = true;

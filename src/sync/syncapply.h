@@ -4,12 +4,14 @@
 #include "core/stloop.h"
 #include "device/safeslotwrite.h"
 #include "device/snapshotstore.h"
+#include "library/libraryincoming.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class JDeviceInterface;
 
@@ -42,6 +44,9 @@ struct stResult {
     bool bPedalGone = false; // stopped because the pedal went away
     bool bCancelled = false;
     QString strSnapshotId; // the snapshot set holding the pedal loops that were replaced, if any
+    // The run's folder below the library folder, locked while any copy of the result lives: the
+    // added loops' files whose rows were not stored by then are removed with it.
+    std::shared_ptr<libraryincoming::Run> pIncoming;
 };
 
 using Progress = std::function<void(int iPercent, const QString& strStep)>;
@@ -50,8 +55,11 @@ using Progress = std::function<void(int iPercent, const QString& strStep)>;
 // Rows are applied in order; between two rows a cancel stops it, and a pedal that went away
 // stops it after the exchange that found it gone. Whatever was done stays consistent: a library
 // file is only ever replaced by a verified download, a pedal slot only through the safe slot
-// write. The loops in addedInternal/addedExternal are in the library folder but have no library
-// row yet: hand them to addLoopsToLibrary, also after a cancel or a lost pedal.
+// write, and a slot's description only from one read whole in this run (a slot whose
+// description could not be read is left as it is and named). The loops in
+// addedInternal/addedExternal are in the library folder but have no library row yet: hand them
+// to addLoopsToLibrary, also after a cancel or a lost pedal, before the result goes. What a
+// killed run left below the library folder is settled first.
 stResult apply(JDeviceInterface& facade, const stRequest& request, const Progress& progress,
     const JCancelToken* pCancel);
 

@@ -147,6 +147,50 @@ private Q_SLOTS:
         QCOMPARE(probeValue(r, "frames"), QStringLiteral("24025"));
     }
 
+    // A sample that is not a number never becomes full scale or silence: every operation refuses
+    // the file, names the first such sample and writes nothing.
+    void nonFiniteSamplesAreRefused_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("NaN in a float WAV") << int(SF_FORMAT_WAV | SF_FORMAT_FLOAT) << float(qQNaN())
+                                            << "frame 100 (0.002 s), channel 2 of 2 is NaN";
+        QTest::newRow("+inf in a float AIFF")
+            << int(SF_FORMAT_AIFF | SF_FORMAT_FLOAT) << float(qInf()) << "channel 2 of 2 is +infinity";
+        QTest::newRow("-inf in a double WAV")
+            << int(SF_FORMAT_WAV | SF_FORMAT_DOUBLE) << float(-qInf()) << "channel 2 of 2 is -infinity";
+    }
+    void nonFiniteSamplesAreRefused()
+    {
+        QFETCH(int, format);
+        QFETCH(float, value);
+        QFETCH(QString, named);
+        // Real audio around the one bad sample: a peak or a loudness of it would look plausible.
+        const Audio bad = make(48000, 2, 24000, [value](long long i, int c) {
+            return i == 100 && c == 1
+                ? value
+                : static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * double(i) / 100.0));
+        });
+        const QString in = path((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_AIFF ? "bad.aiff" : "bad.wav");
+        QVERIFY(write(in, bad, format));
+        const QString out = path("out.wav");
+        const QList<QStringList> commands {
+            {"convert", in, out, "--rate", "44100", "--bits", "16"},
+            {"normalize", in, out},
+            {"attenuate", in, out, "--db", "3"},
+            {"multiply", in, out, "--copies", "2"},
+            {"loudness", in},
+            {"loudness", "--match", "-16", in, out},
+        };
+        for (const QStringList& command : commands) {
+            const Run r = cli(command);
+            QVERIFY2(r.status == 12, qPrintable(command.first() + QLatin1Char(' ') + r.err));
+            QVERIFY2(r.err.contains(named), qPrintable(r.err));
+            QVERIFY(!QFileInfo::exists(out));
+        }
+    }
+
     void errors_data()
     {
         QTest::addColumn<QStringList>("args");

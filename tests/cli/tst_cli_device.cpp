@@ -1,10 +1,9 @@
+#include "clidriver.h"
+
 #include "core/paths.h"
 #include "library/jdatabasemanager.h"
-#include "support/pedalsim.h"
-#include "support/testenv.h"
 
 #include <QCryptographicHash>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,122 +13,27 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-struct Run {
-    int iExit = -1;
-    QString strOut;
-    QString strErr;
-};
-
-// Relative path -> SHA-256 of every file below a folder: two trees are the same when these are.
-QMap<QString, QByteArray> tree(const QString& root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(path.mid(root.size() + 1),
-                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
-    }
-    return files;
-}
-
-void put(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(data);
-}
-
-// A 16-bit stereo 44100 Hz WAV whose header says `iAnnounced` frames and which holds `iFrames`.
-QByteArray wavBytes(quint32 iFrames, quint32 iAnnounced)
-{
-    const auto le = [](QByteArray& out, quint32 v, int n) {
-        for (int i = 0; i < n; ++i)
-            out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    QByteArray out("RIFF");
-    le(out, 36 + iAnnounced * 4, 4);
-    out.append("WAVEfmt ");
-    le(out, 16, 4);
-    le(out, 1, 2);
-    le(out, 2, 2);
-    le(out, 44100, 4);
-    le(out, 44100 * 4, 4);
-    le(out, 4, 2);
-    le(out, 16, 2);
-    out.append("data");
-    le(out, iAnnounced * 4, 4);
-    for (quint32 i = 0; i < iFrames * 4; ++i)
-        out.append(static_cast<char>(i * 13));
-    return out;
-}
-
-QJsonObject manifestOf(const QString& folder)
-{
-    QFile file(folder + QStringLiteral("/manifest.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-} // namespace
+using namespace clidriver;
 
 // loopdesk-cli run as a pedal owner runs it, against the simulated pedal.
 class TestCliDevice : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_sysfs;
+    Driver m_driver {this};
     QTemporaryDir m_work;
 
+    Run cli(const QStringList& args, const QString& sysfs = QString()) { return m_driver.cli(args, sysfs); }
     QProcess* startCli(const QStringList& args, const QString& sysfs)
     {
-        auto* process = new QProcess(this);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LOOPDESK_SYSFS_ROOT"), sysfs);
-        process->setProcessEnvironment(env);
-        process->start(testenv::binary(QStringLiteral("loopdesk-cli")), args);
-        return process;
+        return m_driver.startCli(args, sysfs);
     }
-
-    Run finish(QProcess* process, int iTimeoutMs = 30000)
+    static Run finish(QProcess* process, int iTimeoutMs = 30000)
     {
-        Run run;
-        if (!process->waitForFinished(iTimeoutMs)) {
-            process->kill();
-            process->waitForFinished();
-            run.strErr = QStringLiteral("timed out");
-        } else {
-            run.iExit = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -2;
-            run.strErr = QString::fromUtf8(process->readAllStandardError());
-        }
-        run.strOut = QString::fromUtf8(process->readAllStandardOutput());
-        delete process;
-        return run;
+        return Driver::finish(process, iTimeoutMs);
     }
-
-    Run cli(const QStringList& args, const QString& sysfs = QString())
-    {
-        return finish(startCli(args, sysfs.isEmpty() ? m_sysfs.path() : sysfs));
-    }
-
-    // A failure is one line on standard error and a non-zero status.
-    static void expectFailure(const Run& run, const char* szContains = nullptr)
-    {
-        QVERIFY2(run.iExit > 0, qPrintable(run.strErr));
-        const QStringList lines = run.strErr.trimmed().split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines.first().startsWith(QLatin1StringView("loopdesk-cli: ")), qPrintable(lines.first()));
-        if (szContains != nullptr)
-            QVERIFY2(lines.first().contains(QLatin1StringView(szContains)), qPrintable(lines.first()));
-    }
-
     bool startPedal(PedalSim& sim, QStringList args = {})
     {
-        args << QStringLiteral("--sysfs") << m_sysfs.path();
-        return sim.start(args);
+        return m_driver.startPedal(sim, std::move(args));
     }
 
     // The pedal with three seeded internal loops and no card, and its slots as `ls --json` lists
@@ -623,7 +527,7 @@ private Q_SLOTS:
         const QString backup = m_work.path() + QStringLiteral("/interrupted");
         QElapsedTimer timer;
         timer.start();
-        QProcess* process = startCli({QStringLiteral("backup"), backup}, m_sysfs.path());
+        QProcess* process = startCli({QStringLiteral("backup"), backup}, m_driver.sysfs());
         QTRY_VERIFY_WITH_TIMEOUT(
             QFile::exists(backup + QStringLiteral("/Internal/Patch02/patch.xml")), 20000);
         QCOMPARE(sim.command(QStringLiteral("unplug")), QStringLiteral("ok"));
@@ -724,7 +628,7 @@ private Q_SLOTS:
         QCOMPARE(sim.command(QStringLiteral("seed internal 2 2")), QStringLiteral("ok 2"));
         const QMap<QString, QByteArray> now = tree(sim.internalFolder() + QStringLiteral("/Patch01"));
         QCOMPARE(sim.command(QStringLiteral("delay 1")), QStringLiteral("ok"));
-        QProcess* process = startCli({QStringLiteral("restore"), backup}, m_sysfs.path());
+        QProcess* process = startCli({QStringLiteral("restore"), backup}, m_driver.sysfs());
         const QString audio = sim.internalFolder() + QStringLiteral("/Patch01/PhraseA/phrase.wav");
         QTRY_VERIFY_WITH_TIMEOUT(
             QFileInfo(audio).size() > 500000 && QFileInfo(audio).size() < 1200000, 20000);
@@ -867,7 +771,7 @@ private Q_SLOTS:
         QTemporaryDir tmp;
         auto* process = new QProcess(this);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LOOPDESK_SYSFS_ROOT"), m_sysfs.path());
+        env.insert(QStringLiteral("LOOPDESK_SYSFS_ROOT"), m_driver.sysfs());
         env.insert(QStringLiteral("TMPDIR"), tmp.path());
         process->setProcessEnvironment(env);
         process->start(testenv::binary(QStringLiteral("loopdesk-cli")), {QStringLiteral("ls")});

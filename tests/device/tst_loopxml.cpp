@@ -227,35 +227,46 @@ private Q_SLOTS:
         QCOMPARE(loop.sBeatsPerMeasure, qint16(0));
     }
 
-    // Documents the pedal may hold but that describe nothing: the record stays as it was.
+    // Documents the pedal may hold but that describe nothing: the record stays as it was, and the
+    // reason says what is wrong.
     void hostileLeavesRecordUnchanged_data()
     {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<bool>("patch");
-        QTest::newRow("empty") << QByteArray() << true;
-        QTest::newRow("not xml") << QByteArray("\x89PNG\r\n\x1a\n\0\0garbage", 16) << true;
-        QTest::newRow("truncated") << QByteArray("<TarvoPatch><PatchName>Evil</Patch") << true;
-        QTest::newRow("other root") << QByteArray("<TarvoPhrase><ID>x</ID></TarvoPhrase>") << true;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << QByteArray() << true << "not well-formed";
+        QTest::newRow("not xml") << QByteArray("\x89PNG\r\n\x1a\n\0\0garbage", 16) << true
+                                 << "not well-formed";
+        QTest::newRow("truncated") << QByteArray("<TarvoPatch><PatchName>Evil</Patch") << true
+                                   << "not well-formed";
+        QTest::newRow("other root") << QByteArray("<TarvoPhrase><ID>x</ID></TarvoPhrase>") << true
+                                    << "root element is TarvoPhrase";
         QTest::newRow("unclosed metadata")
-            << QByteArray("<TarvoPatch><Metadata><Rating>1</Rating></TarvoPatch>") << true;
+            << QByteArray("<TarvoPatch><Metadata><Rating>1</Rating></TarvoPatch>") << true
+            << "not well-formed";
         QTest::newRow("entity bomb") << QByteArray(
             "<!DOCTYPE a [<!ENTITY x \"xxxxxxxxxx\"><!ENTITY y \"&x;&x;&x;\">]>"
             "<TarvoPatch><PatchName>&y;</PatchName></TarvoPatch>")
-                                     << true;
+                                     << true << "document type or entities";
         QTest::newRow("huge") << (QByteArray("<TarvoPatch><PatchName>") + QByteArray(300 * 1024, 'a')
             + QByteArray("</PatchName></TarvoPatch>"))
-                              << true;
-        QTest::newRow("phrase other root") << QByteArray("<TarvoPatch/>") << false;
-        QTest::newRow("phrase junk after root") << QByteArray("<TarvoPhrase/><x") << false;
+                              << true << "more than a description holds";
+        QTest::newRow("phrase other root")
+            << QByteArray("<TarvoPatch/>") << false << "root element is TarvoPatch";
+        QTest::newRow("phrase junk after root")
+            << QByteArray("<TarvoPhrase/><x") << false << "not well-formed";
     }
     void hostileLeavesRecordUnchanged()
     {
         QFETCH(QByteArray, data);
         QFETCH(bool, patch);
+        QFETCH(QString, reason);
         stLoop loop;
         loop.strName = QStringLiteral("Keep");
         loop.sBeatsPerMinute = 99;
-        QVERIFY(!(patch ? loopxml::parsePatch(data, loop) : loopxml::parsePhrase(data, loop)));
+        QString why;
+        QVERIFY(!(patch ? loopxml::parsePatch(data, loop, &why) : loopxml::parsePhrase(data, loop, &why)));
+        QVERIFY2(why.contains(reason), qPrintable(why));
         QCOMPARE(loop.strName, QStringLiteral("Keep"));
         QCOMPARE(loop.sBeatsPerMinute, qint16(99));
     }
@@ -267,6 +278,14 @@ private Q_SLOTS:
         stLoop loop;
         QVERIFY(loopxml::parsePatch(patch, loop));
         QCOMPARE(loop.strName, QStringLiteral("Bad[31mName"));
+        QCOMPARE(loop.strDescription, QStringLiteral("a\nb"));
+        // The pedal writes them as character references too; those to a character XML cannot
+        // hold are dropped the same way, the others read.
+        QVERIFY(
+            loopxml::parsePatch("<TarvoPatch><PatchName>Seed&#27;Loop&#x1B;&#0; 02 &#x263A;</PatchName>"
+                                "<Metadata><Description>a&#10;b&#7;</Description></Metadata></TarvoPatch>",
+                loop));
+        QCOMPARE(loop.strName, QStringLiteral("SeedLoop 02 \u263A"));
         QCOMPARE(loop.strDescription, QStringLiteral("a\nb"));
 
         // And never written: a control character in a record would make the file unreadable.

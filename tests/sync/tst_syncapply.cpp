@@ -240,6 +240,47 @@ private Q_SLOTS:
         QCOMPARE(added.value("Length").toString(), QStringLiteral("00:00.500"));
     }
 
+    // The identifiers reach the pedal only through the description read in this run: one that
+    // cannot be read now, or is not accepted, is left as it is, and the loop is not added either
+    // (a library loop whose identifiers the pedal lacks would come back as new).
+    void descriptionNotReadNowIsLeftAsItIs_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QByteArray>("patch"); // empty: the seeded one
+        QTest::addColumn<QString>("why");
+        QTest::newRow("read refused") << QStringLiteral("at Patch01/patch.xml 1 fail 10") << QByteArray()
+                                      << "the pedal did not give it whole";
+        QTest::newRow("entities") << QString()
+                                  << QByteArray("<!DOCTYPE a [<!ENTITY x \"x\">]><TarvoPatch><PatchName>&x;"
+                                                "</PatchName></TarvoPatch>")
+                                  << "declares a document type";
+    }
+    void descriptionNotReadNowIsLeftAsItIs()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QByteArray, patch);
+        QFETCH(QString, why);
+        startPedal();
+        syncapply::stChoice add = choice(pedalLoop(1));
+        add.loop.strPatchGuid = add.loop.strOriginalGuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        add.bNewGuid = true;
+        add.bAddToLibrary = true;
+        if (!patch.isEmpty())
+            put(pedalSlot(1) + QStringLiteral("/patch.xml"), patch);
+        const QByteArray before = readAll(pedalSlot(1) + QStringLiteral("/patch.xml"));
+        if (!fault.isEmpty())
+            QCOMPARE(m_pSim->command(fault), QStringLiteral("ok"));
+        const syncapply::stResult result = syncapply::apply(facade(), request({add}), {}, nullptr);
+        QCOMPARE(result.failures.size(), 1);
+        QVERIFY2(result.failures.first().contains(
+                     QStringLiteral("left as it is: its description could not be read"))
+                && result.failures.first().contains(why),
+            qPrintable(result.failures.first()));
+        QCOMPARE(readAll(pedalSlot(1) + QStringLiteral("/patch.xml")), before);
+        QVERIFY(result.addedInternal.isEmpty());
+        QCOMPARE(filesIn(library()), QStringList());
+    }
+
     void twoLoopsNamedAlikeGetTwoFiles()
     {
         startPedal();

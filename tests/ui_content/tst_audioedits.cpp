@@ -36,6 +36,7 @@
 #include <QUndoStack>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr int kList = 5;
@@ -305,6 +306,26 @@ private Q_SLOTS:
         m_rig.undo->redo();
         QCOMPARE(m_rig.fx->count(QStringLiteral("Name='louder'")), 1);
         QCOMPARE(bytesOf(target), edited);
+    }
+
+    // A loop holding a sample that is not a number is never normalized into full scale: the file
+    // stays as it is and the box names the sample.
+    void nonFiniteSampleIsNamed()
+    {
+        const QString file = m_rig.audio->filePath(QStringLiteral("nan.wav"));
+        const auto audio = audiofixture::make(44100, 1, 22050,
+            [](long long f, int) { return f == 4410 ? std::numeric_limits<float>::quiet_NaN() : 0.25F; });
+        QVERIFY(audiofixture::write(file, audio, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+        const QByteArray before = bytesOf(file);
+        m_rig.fx->addLibraryLoop(QStringLiteral("Nan"), file);
+        showLibrary();
+        select({0});
+        prompter().answers << QMessageBox::Yes << QMessageBox::Ok;
+        trigger(JToolbar::E_ACTION_NORMALIZE);
+        QTRY_VERIFY(!prompter().asked.isEmpty()
+            && prompter().asked.last().strText.contains(
+                QStringLiteral("frame 4410 (0.100 s), channel 1 of 1 is NaN")));
+        QCOMPARE(bytesOf(file), before);
     }
 
     // Saving as: the loop's own file stays; the result is a new library loop without

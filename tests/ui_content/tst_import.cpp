@@ -24,6 +24,8 @@
 #include <QUndoStack>
 #include <QWidget>
 
+#include <limits>
+
 namespace {
 constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 
@@ -185,6 +187,25 @@ private Q_SLOTS:
         // Files nobody can read are not 0-second loops: one message names them all.
         QCOMPARE(prompter().asked[1].strText,
             QStringLiteral("3 files were not added: garbage.wav, empty.ogg, text.flac, not an audio file."));
+    }
+
+    // A file whose samples include one that is not a number is not imported, and the message
+    // names the sample; the other files come in.
+    void nonFiniteSampleIsNamed()
+    {
+        QVERIFY(writeAudio(path(QStringLiteral("good.wav")), 44100, 1, 4410, kWav16));
+        const auto bad = audiofixture::make(44100, 2, 4410, [](long long f, int c) {
+            return f == 441 && c == 1 ? std::numeric_limits<float>::quiet_NaN() : 0.25F;
+        });
+        QVERIFY(audiofixture::write(path(QStringLiteral("nan.wav")), bad, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+        prompter().answers << QMessageBox::Ok;
+        m_service->onRecordsDropped(
+            urls({path(QStringLiteral("good.wav")), path(QStringLiteral("nan.wav"))}));
+        QCOMPARE(names(), QStringList({QStringLiteral("good")}));
+        QCOMPARE(prompter().asked.size(), 1);
+        QVERIFY2(prompter().asked[0].strText.contains(path(QStringLiteral("nan.wav"))
+                     + QStringLiteral(": frame 441 (0.010 s), channel 2 of 2 is NaN")),
+            qPrintable(prompter().asked[0].strText));
     }
 
     void twoDroppedFilesAreOneStep()

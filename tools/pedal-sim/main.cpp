@@ -47,6 +47,11 @@ struct Faults {
     int iLateTo = -1; // hold back the answer to the next request with this identifier
     int iLateMs = 0;
     int iFlood = 0; // after the next response, send this many stray answers (then 0)
+    // "at": a command run just before the iAtCount-th request that opens, reads or writes a file
+    // whose pedal path ends with strAtSuffix.
+    QString strAtSuffix;
+    int iAtCount = 0;
+    QString strAtCommand;
 };
 
 struct Chunk {
@@ -198,7 +203,27 @@ void Simulator::onBytes(const char* p, qsizetype n)
         m_in.remove(0, 6 + length);
         if (id == sim::WhoAmI && faults.bNoWhoAmI)
             continue;
+        bool bBlink = false;
+        if (!faults.strAtSuffix.isEmpty() && m_pedal.contentPath(id, payload).endsWith(faults.strAtSuffix)
+            && --faults.iAtCount <= 0) {
+            const QString at = faults.strAtCommand;
+            faults.strAtSuffix.clear();
+            if (at == QLatin1String("unplug")) {
+                // Gone before this request is answered; nothing after it arrives either.
+                unplug();
+                return;
+            }
+            if (at == QLatin1String("card blink")) {
+                // The card is out for this one request only, as when it moves in its slot.
+                bBlink = m_storage.cardPresent();
+                m_storage.setCardPresent(false);
+            } else {
+                command(at);
+            }
+        }
         const sim::Pedal::Reply reply = m_pedal.handle(id, serial, payload);
+        if (bBlink)
+            m_storage.setCardPresent(true);
         ++iAnswered;
         if (faults.iDropAt > 0 && ++faults.iSinceDrop == faults.iDropAt) {
             faults.iDropAt = 0;
@@ -294,6 +319,29 @@ QString Simulator::command(const QString& line)
         const int id = arg.toInt(&ok, 0);
         faults.iLateTo = ok ? id : -1;
         faults.iLateMs = qMax(0, w.at(2).toInt());
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("at") && w.size() >= 4) {
+        bool ok = false;
+        const int count = w.at(2).toInt(&ok);
+        if (!ok || count < 1)
+            return QStringLiteral("error at takes a suffix, a count from 1 and a command");
+        faults.strAtSuffix = arg;
+        faults.iAtCount = count;
+        faults.strAtCommand = QStringList(w.mid(3)).join(QLatin1Char(' '));
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("stale")) {
+        // What a client killed in the middle of an answer leaves on the line: the start of a
+        // read answer whose announced body never comes whole.
+        const int bytes = qBound(1, arg.isEmpty() ? 200 : arg.toInt(), 4000);
+        QByteArray answer = sim::Writer(sim::ReadAnswer)
+                                .u32(0xFFFFFFF1U)
+                                .u64(1)
+                                .u32(sim::kMaxBlock)
+                                .raw(QByteArray(sim::kMaxBlock, '\x5a'))
+                                .finish();
+        queue(answer.left(bytes));
         return QStringLiteral("ok");
     }
     if (cmd == QLatin1String("corrupt")) {

@@ -170,6 +170,8 @@ Pedal::Reply Pedal::handle(quint16 sId, quint32 iSerial, const QByteArray& paylo
             }
             m_writeHandles.erase(written);
         }
+        if (!r.bad())
+            m_handlePaths.remove(h);
         break;
     }
     case Folder:
@@ -214,6 +216,24 @@ Pedal::Reply Pedal::handle(quint16 sId, quint32 iSerial, const QByteArray& paylo
     if (r.bad() || reply.response.isEmpty())
         reply = Reply {fail(iSerial, QStringLiteral("Malformed request")), {}};
     return reply;
+}
+
+QString Pedal::contentPath(quint16 sId, const QByteArray& payload) const
+{
+    Reader r(payload);
+    switch (sId) {
+    case Open: {
+        const QString path = r.text();
+        return r.bad() ? QString() : path;
+    }
+    case Read:
+    case Write: {
+        const auto h = qint64(r.u64());
+        return r.bad() ? QString() : m_handlePaths.value(h);
+    }
+    default:
+        return {};
+    }
 }
 
 QByteArray Pedal::entryInfo(quint32 iSerial, Reader& r)
@@ -339,6 +359,7 @@ QByteArray Pedal::open(quint32 iSerial, Reader& r)
         return fail(iSerial, QStringLiteral("Cannot open file"));
     if (mode == 0)
         m_writeHandles.insert(h, {path, host});
+    m_handlePaths.insert(h, path);
     const qint64 size = m_storage.file(h)->size() + (mode == 1 ? iInflateOpenSize : 0);
     return Writer(OpenAnswer).u32(iSerial).u64(quint64(h)).u64(quint64(size)).finish();
 }

@@ -29,6 +29,8 @@ public:
         QList<QByteArray> after;
     };
     Reply handle(quint16 sId, quint32 iSerial, const QByteArray& payload);
+    // The pedal path whose content a request opens, reads or writes; empty for other requests.
+    QString contentPath(quint16 sId, const QByteArray& payload) const;
 
     const Model& model() const { return m_model; }
     // What property 7 reports from now on (a fault when 0 or below).
@@ -89,6 +91,7 @@ private:
         QString strHostPath;
     };
     QMap<qint64, WriteHandle> m_writeHandles;
+    QMap<qint64, QString> m_handlePaths; // every open handle's pedal path
     Storage& m_storage;
     Model m_model;
     qint64 m_iNextProcess = 100;

@@ -75,7 +75,12 @@ qint64 Storage::open(const QString& strHost, bool bWrite)
 QFile* Storage::file(qint64 iHandle)
 {
     const auto it = m_files.find(iHandle);
-    return it == m_files.end() ? nullptr : it->second.get();
+    if (it == m_files.end())
+        return nullptr;
+    // A file on a card that was taken out can no longer be read or written.
+    if (!m_bCard && it->second->fileName().startsWith(m_strCard + QLatin1Char('/')))
+        return nullptr;
+    return it->second.get();
 }
 
 bool Storage::close(qint64 iHandle)

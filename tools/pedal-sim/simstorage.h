@@ -30,7 +30,7 @@ public:
     // Bytes stored in a folder tree.
     static qint64 bytesUsed(const QString& strFolder);
 
-    // Open files by handle.
+    // Open files by handle; a file on the card cannot be used while the card is out.
     qint64 open(const QString& strHost, bool bWrite);
     QFile* file(qint64 iHandle);
     bool close(qint64 iHandle);

@@ -1,5 +1,6 @@
 #include "audio_common.h"
 
+#include "audio/audioformats.h"
 #include "audio/wavheader.h"
 
 #include "cli/clicommand.h"
@@ -131,9 +132,13 @@ int failure(int result, const QString& strInput, const QString& strOutput)
     case NormLibResult::InputMissing:
         message = QStringLiteral("'%1' does not exist").arg(strInput);
         break;
-    case NormLibResult::NoReader:
-        message = QStringLiteral("'%1' cannot be read as audio").arg(strInput);
+    case NormLibResult::NoReader: {
+        // The reader's own words where it has them: a NaN sample is named where it is.
+        const QString why = AudioReader::whyNotOpened(strInput);
+        message = QStringLiteral("'%1' cannot be read as audio").arg(strInput)
+            + (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
         break;
+    }
     case NormLibResult::OutputNotWritable:
         message = QStringLiteral("'%1' cannot be written").arg(strOutput);
         break;

@@ -1,4 +1,6 @@
+#include "audio/audioformats.h"
 #include "audio/normlib.h"
+#include "audio/pedalplan.h"
 #include "audio/pedalwav.h"
 #include "audio/wavheader.h"
 #include "cli/clicommand.h"
@@ -51,8 +53,11 @@ bool prepareSlot(const QString& strInput, int iChannels, const QString& strDevic
             options);
         bar.finish();
         if (result != NormLibResult::Success) {
+            const QString why
+                = result == NormLibResult::NoReader ? AudioReader::whyNotOpened(strInput) : QString();
             strError = result == NormLibResult::NoReader || result == NormLibResult::FormatProblem
                 ? QStringLiteral("%1 is not an audio file that can be converted for the pedal").arg(strInput)
+                    + (why.isEmpty() ? QString() : QStringLiteral(": ") + why)
                 : QStringLiteral("converting %1 for the pedal failed").arg(strInput);
             return false;
         }
@@ -96,6 +101,14 @@ int run(const QStringList& args)
         return cli::fail(QStringLiteral("the pedal does not answer"));
     if (channels < 1 || channels > 2)
         return cli::fail(QStringLiteral("the pedal reports %1 channels, which no pedal has").arg(channels));
+
+    // What the loop becomes on the pedal, and whether it fits, is known from its length alone:
+    // nothing is converted for a loop that cannot be written.
+    const pedalplan::stAudioPlan plan = pedalplan::plan(input, channels);
+    if (plan.eKind == pedalplan::E_KIND::Cannot)
+        return cli::fail(QStringLiteral("%1 cannot be written to the pedal: %2").arg(input, plan.strWhat));
+    if (!safe.writer().checkRoom(parsed.bInternal, slot, plan.iBytes, error))
+        return cli::fail(error);
 
     const QString folder
         = strTempDirPath + QStringLiteral("/push/Patch%1").arg(slot, 2, 10, QLatin1Char('0'));

@@ -30,6 +30,7 @@ bool DeviceSession::open(const stDeviceArgs& args, QString& strError)
             return false;
         }
         devicecli::offerInterrupted(m_pFacade->deviceInfo());
+        reportCleanup();
         return true;
     }
     const QStringList paths = SerialPort::getSerialPortPaths(SerialPort::eTarvoDevices).values();
@@ -42,7 +43,14 @@ bool DeviceSession::open(const stDeviceArgs& args, QString& strError)
         return false;
     }
     devicecli::offerInterrupted(m_pFacade->deviceInfo());
+    reportCleanup();
     return true;
+}
+
+void DeviceSession::reportCleanup()
+{
+    for (const QString& line : m_pFacade->takeCleanupReport())
+        cli::err(QStringLiteral("loopdesk-cli: ") + cli::printable(line));
 }
 
 namespace devicecli {

@@ -24,6 +24,9 @@ public:
     stDeviceData& data() { return m_data; }
 
 private:
+    // What the detection removed of interrupted writes, on standard error.
+    void reportCleanup();
+
     JDeviceInterface* m_pFacade = nullptr;
     stDeviceData m_data;
 };

@@ -5,6 +5,7 @@
 #include "device/jdeviceinterface.h"
 #include "device/jdevicemanagerthread.h"
 #include "library/jdatabasemanager.h"
+#include "library/libraryincoming.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/contentops.h"
 #include "ui/content/ops/jloopfileservice.h"
@@ -334,6 +335,9 @@ void JMainWindow::initialize()
     // A failed clean-up is logged; the window still appears, or the program would sit invisible.
     if (!dbm->deleteRow(JDatabaseManager::E_TABLE_QUERY, 0, deleteDeviceRowsStatement()))
         J_LOG_WARNING("SqlError: %s", qUtf8Printable(dbm->lastError().text()));
+    // Files a killed run was bringing into the library folder.
+    if (m_strLibraryError.isEmpty())
+        libraryincoming::settle(paths::libraryAudioFolder(), dbm);
     QTimer::singleShot(splashRemainingMs(started.elapsed()), this, &JMainWindow::finishSplashTimer);
 }
 

@@ -3,8 +3,10 @@
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
 #include "device/slotdescription.h"
+#include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
 #include "sync/syncplan.h"
+#include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/sync/jcheckedheaderview.h"
 #include "ui/sync/jsynchdialoglineedit.h"
@@ -576,7 +578,20 @@ void JSynchDialogWidget::onFinishedEditing(JSynchDialogWidget::stRowData* pRowDa
     memory.strDeviceId
         = pedalRow.isEmpty() ? m_listing.strDeviceId : pedalRow.value(QStringLiteral("deviceid")).toString();
     memory.bInternal = m_bInternal;
-    if (!slotdescription::rewrite(JDeviceInterface::GetInstance(), memory, *it)) {
+    // The pedal's own description, renamed: nothing else of it is written from the listing.
+    JDeviceInterface* facade = JDeviceInterface::GetInstance();
+    bool renamed = false;
+    if (facade != nullptr && facade->isConnected()) {
+        SnapshotStore store = writesettings::snapshotStore();
+        SafeSlotWriter writer(*facade, store, writesettings::verifyMode());
+        QString error;
+        renamed = slotdescription::rewrite(
+            *facade, writer, memory, pRowData->iLoopNumber, slotdescription::E_PATCH,
+            [&strNewName](stLoop& loop) { loop.strName = strNewName; }, error);
+        if (!renamed)
+            J_LOG_WARNING("Slot %d: %s", pRowData->iLoopNumber, qUtf8Printable(error));
+    }
+    if (!renamed) {
         // The library still takes the new name; the pedal keeps the old one until renamed again.
         J_LOG_WARNING("Rename of slot %d failed", pRowData->iLoopNumber);
         JPrompter::warning(nullptr, tr("Rename"),

@@ -3,8 +3,10 @@
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
 #include "device/slotdescription.h"
+#include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
 #include "ui/content/jloopdetails.h"
+#include "ui/content/ops/writesettings.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/tables/jcelledit.h"
 #include "ui/undo/looprowstatements.h"
@@ -260,9 +262,10 @@ void JContentViewCommand::editField()
             stDeviceData memory;
             loopdetails::fillDetails(row, memory);
             memory.bInternal = m_data.eTargetType == E_CONTENT_INTERNAL;
+            SnapshotStore store = writesettings::snapshotStore();
             if (!memory.listLoops.isEmpty()
-                && !slotdescription::rewrite(
-                    JDeviceInterface::GetInstance(), memory, memory.listLoops.first()))
+                && !slotdescription::rewrite(JDeviceInterface::GetInstance(), memory,
+                    memory.listLoops.first(), slotdescription::E_PATCH, store, writesettings::verifyMode()))
                 J_LOG_WARNING("The description of slot %d was not written to the pedal",
                     memory.listLoops.first().iLoopNumber);
         }

@@ -4,8 +4,10 @@
 #include "core/rhythm.h"
 #include "device/jdeviceinterface.h"
 #include "device/slotdescription.h"
+#include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
 #include "ui/content/jloopdetails.h"
+#include "ui/content/ops/writesettings.h"
 #include "ui/options/joptionview.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/undo/jcontentviewcommand.h"
@@ -192,8 +194,10 @@ void JOptionViewCommand::writeToPedal(stLoop loop, const QString& strUuid, bool 
         loop.strPatchGuid = strUuid;
     stDeviceData memory = m_data;
     memory.listLoops = {loop};
+    SnapshotStore store = writesettings::snapshotStore();
     if (!slotdescription::rewrite(JDeviceInterface::GetInstance(), memory, loop,
-            bPhrase ? slotdescription::E_PHRASE : slotdescription::E_PATCH))
+            bPhrase ? slotdescription::E_PHRASE : slotdescription::E_PATCH, store,
+            writesettings::verifyMode()))
         J_LOG_WARNING("The options of slot %d were not written to the pedal", loop.iLoopNumber);
 }
 

@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "core/uniquename.h"
 #include "device/jdeviceinterface.h"
+#include "library/libraryincoming.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/worker/jbgthread.h"
@@ -76,11 +77,17 @@ void fetch(QSqlRecord& record)
         target = folder + QDir::separator() + name + QStringLiteral(".wav");
         record.setValue(QStringLiteral("Name"), name);
     }
+    // The copy is made in a private folder below the library folder and renamed into place whole:
+    // a read cut short never leaves a part of a loop among the library's files.
+    const libraryincoming::Run incoming(paths::libraryAudioFolder());
+    const QString staged = incoming.path() + QLatin1Char('/') + QFileInfo(target).fileName();
     const QString workingCopy = record.value(QStringLiteral("temppath")).toString();
     if (workingCopy.isEmpty() || !QFileInfo::exists(workingCopy)) {
         // A failed read leaves no file: the row then shows the loop as missing.
-        readPedalFile(record.value(QStringLiteral("filepath")).toString(), target, pMainWindow);
-    } else if (!QFile::copy(workingCopy, target)) {
+        if (incoming.isValid()
+            && readPedalFile(record.value(QStringLiteral("filepath")).toString(), staged, pMainWindow) == 0)
+            QFile::rename(staged, target);
+    } else if (!incoming.isValid() || !QFile::copy(workingCopy, staged) || !QFile::rename(staged, target)) {
         JPrompter::warning(pMainWindow, QString(),
             tr("Could not copy the file '%1' to your Library?\nPlease try again.")
                 .arg(QFileInfo(target).fileName()));

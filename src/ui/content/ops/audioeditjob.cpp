@@ -1,5 +1,6 @@
 #include "ui/content/ops/audioeditjob.h"
 
+#include "audio/audioformats.h"
 #include "audio/loopjoin.h"
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
@@ -25,13 +26,17 @@ QString tr(const char* szText)
     return QCoreApplication::translate("audioedits", szText);
 }
 
-QString failureText(int iResult, const QString& strName)
+// `strSource`: the file read, whose reader may say more.
+QString failureText(int iResult, const QString& strName, const QString& strSource = QString())
 {
     switch (iResult) {
     case NormLibResult::InputMissing:
         return tr("The audio file of “%1” does not exist.").arg(strName);
-    case NormLibResult::NoReader:
-        return tr("The audio file of “%1” cannot be read.").arg(strName);
+    case NormLibResult::NoReader: {
+        const QString why = strSource.isEmpty() ? QString() : AudioReader::whyNotOpened(strSource);
+        return why.isEmpty() ? tr("The audio file of “%1” cannot be read.").arg(strName)
+                             : tr("The audio file of “%1” cannot be read: %2.").arg(strName, why);
+    }
     case NormLibResult::OutputNotWritable:
         return tr("The edited audio of “%1” cannot be written: the folder is full or not writable.")
             .arg(strName);
@@ -91,7 +96,8 @@ void runMultiply(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcom
         });
     outcome.iData = result;
     if (result != NormLibResult::Success && result != NormLibResult::Cancelled)
-        outcome.strText = failureText(result, QFileInfo(m->strSourcePath).completeBaseName());
+        outcome.strText
+            = failureText(result, QFileInfo(m->strSourcePath).completeBaseName(), m->strSourcePath);
 }
 } // namespace
 
@@ -143,7 +149,7 @@ bool runStep(stStep& step, const NormLibProgress& progress, SnapshotStore* pStor
     }
     if (code != NormLibResult::Success) {
         QFile::remove(step.strResult);
-        step.strError = failureText(code, step.strName);
+        step.strError = failureText(code, step.strName, step.strSource);
         return false;
     }
     QString why;

@@ -67,7 +67,14 @@ stMeasure measure(const QString& strPath)
     stMeasure result;
     // One open: libsndfile recognises the format from the content, whatever the extension says.
     const std::unique_ptr<AudioReader> reader = AudioReader::open(strPath);
-    if (!reader || reader->sampleRate() <= 0 || reader->frames() < 0)
+    if (!reader) {
+        // Audio with samples that are not numbers is told apart from what is no audio at all.
+        result.strWhy = AudioReader::nonFiniteSample(strPath);
+        if (!result.strWhy.isEmpty())
+            result.eVerdict = E_VERDICT::BadSamples;
+        return result;
+    }
+    if (reader->sampleRate() <= 0 || reader->frames() < 0)
         return result;
     result.fSeconds = static_cast<float>(reader->frames()) / static_cast<float>(reader->sampleRate());
     result.eVerdict
@@ -125,6 +132,9 @@ stPlan plan(
             break;
         case E_VERDICT::NotAudio:
             result.lstNotAudio << QFileInfo(path).absoluteFilePath();
+            break;
+        case E_VERDICT::BadSamples:
+            result.lstBadSamples << QFileInfo(path).absoluteFilePath() + QStringLiteral(": ") + m.strWhy;
             break;
         }
     }

@@ -27,10 +27,11 @@ QStringList filesOfUrls(const QList<QUrl>& urls, bool& bNotAccepted);
 // A file of 601 whole seconds or more is refused.
 constexpr int kRefusedSeconds = 601;
 
-enum class E_VERDICT { Accepted, TooLong, NotAudio };
+enum class E_VERDICT { Accepted, TooLong, NotAudio, BadSamples };
 struct stMeasure {
     E_VERDICT eVerdict = E_VERDICT::NotAudio;
     float fSeconds = 0.0F;
+    QString strWhy; // BadSamples: the first sample that is not a number
 };
 // Opens the file once and reads its frame count and rate from the header.
 stMeasure measure(const QString& strPath);
@@ -43,6 +44,7 @@ struct stPlan {
     QList<QSqlRecord> lstRecords; // the rows to add, in file order
     QStringList lstTooLong; // absolute paths
     QStringList lstNotAudio; // absolute paths
+    QStringList lstBadSamples; // "absolute path: the first sample that is not a number"
     bool bCancelled = false;
 };
 // Called before each file with the count done so far; false stops the import.

@@ -149,6 +149,32 @@ bool writeToDevice(
         strError = tr("“%1” cannot be written to the pedal: %2.").arg(name, plan.strWhat);
         return false;
     }
+    SnapshotStore store = writesettings::snapshotStore();
+    SafeSlotWriter writer(*facade, store, eVerify);
+    int freeInt = 0;
+    int usedInt = 0;
+    int freeExt = 0;
+    int usedExt = 0;
+    facade->getMemoryInfo(freeInt, usedInt, freeExt, usedExt);
+    bool filled = false;
+    qint64 old = 0;
+    if (!writer.slotBytes(device.bInternal, slot, filled, old, strError))
+        return false;
+    // The loop being replaced leaves the slot first: its bytes count as free. The loop's size on
+    // the pedal is known from its length, so a loop that cannot fit is never converted.
+    const qint64 free = qint64(device.bInternal ? freeInt : freeExt) * 1048576 + old;
+    if (plan.iBytes > free) {
+        const QString file = QStringLiteral("<b>") + QFileInfo(audio).fileName() + QStringLiteral("</b>");
+        strError = device.bInternal ? tr("There is not enough space on internal storage to copy the file "
+                                         "'%1'. Please free some space and "
+                                         "try again.")
+                                          .arg(file)
+                                    : tr("There is not enough space on external storage to copy the file "
+                                         "'%1'. Please free some space and "
+                                         "try again.")
+                                          .arg(file);
+        return false;
+    }
     QString converted;
     const int converting = waveformat::convertToWaveFormat(audio, converted, mono);
     if (converting != 0) {
@@ -165,33 +191,6 @@ bool writeToDevice(
     loop.sBeatsPerMeasure = static_cast<qint16>(source.value(QStringLiteral("bpMeasure")).toInt());
     loop.sBeatsPerMinute = static_cast<qint16>(source.value(QStringLiteral("bpMinute")).toInt());
     loop.strFilePath = converted.isEmpty() ? audio : converted;
-
-    SnapshotStore store = writesettings::snapshotStore();
-    SafeSlotWriter writer(*facade, store, eVerify);
-    int freeInt = 0;
-    int usedInt = 0;
-    int freeExt = 0;
-    int usedExt = 0;
-    facade->getMemoryInfo(freeInt, usedInt, freeExt, usedExt);
-    bool filled = false;
-    qint64 old = 0;
-    if (!writer.slotBytes(device.bInternal, slot, filled, old, strError))
-        return false;
-    // The loop being replaced leaves the slot first: its bytes count as free.
-    const qint64 free = qint64(device.bInternal ? freeInt : freeExt) * 1048576 + old;
-    if (QFileInfo(loop.strFilePath).size() > free) {
-        const QString file
-            = QStringLiteral("<b>") + QFileInfo(loop.strFilePath).fileName() + QStringLiteral("</b>");
-        strError = device.bInternal ? tr("There is not enough space on internal storage to copy the file "
-                                         "'%1'. Please free some space and "
-                                         "try again.")
-                                          .arg(file)
-                                    : tr("There is not enough space on external storage to copy the file "
-                                         "'%1'. Please free some space and "
-                                         "try again.")
-                                          .arg(file);
-        return false;
-    }
 
     loop.strName = name;
     loop.iLoopNumber = slot;

@@ -165,15 +165,22 @@ bool JLoopFileService::readOnWorker(
 
 void JLoopFileService::reportRefused(const audioimport::stPlan& plan)
 {
-    if (plan.lstNotAudio.isEmpty())
+    if (plan.lstNotAudio.isEmpty() && plan.lstBadSamples.isEmpty())
         return;
     // One message for all of them, after the import: a folder of many files never opens a box
     // per file.
-    const QString names = joinedNames(plan.lstNotAudio);
-    JPrompter::warning(pMainWindow, QString(),
-        plan.lstNotAudio.size() == 1
-            ? tr("1 file was not added: %1, not an audio file.").arg(names)
-            : tr("%1 files were not added: %2, not an audio file.").arg(plan.lstNotAudio.size()).arg(names));
+    QStringList lines;
+    if (!plan.lstNotAudio.isEmpty()) {
+        const QString names = joinedNames(plan.lstNotAudio);
+        lines << (plan.lstNotAudio.size() == 1 ? tr("1 file was not added: %1, not an audio file.").arg(names)
+                                               : tr("%1 files were not added: %2, not an audio file.")
+                                                     .arg(plan.lstNotAudio.size())
+                                                     .arg(names));
+    }
+    if (!plan.lstBadSamples.isEmpty())
+        lines << tr("Not added, because a sample is not a number (NaN or infinity): %1.")
+                     .arg(plan.lstBadSamples.join(QStringLiteral("; ")));
+    JPrompter::warning(pMainWindow, QString(), lines.join(QLatin1Char('\n')));
 }
 
 void JLoopFileService::push(const QList<QSqlRecord>& lstRecords)

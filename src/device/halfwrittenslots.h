@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ZentrelClient;
+
+// Slots that held no loop and kept part of a write because the pedal, or its memory card, went
+// away before the part could be removed. Each is remembered on this computer (below the snapshot
+// store's folder, per pedal) with the first bytes of what was being written, and removed at the
+// next write or detection of that pedal, but only while it holds nothing but a part of that
+// write: a loop recorded into the slot meanwhile stays where it is.
+namespace halfwritten {
+
+struct stFile {
+    QString strPath; // relative to the slot folder
+    qint64 iSize = 0;
+    QByteArray head; // the first kHeadBytes bytes (all of a shorter file)
+};
+
+struct stSlot {
+    bool bInternal = true;
+    int iSlot = 0;
+    QList<stFile> files;
+};
+
+constexpr int kHeadBytes = 4096;
+
+// What a write of `lstRelative` below the local folder leaves recognisable on the pedal.
+QList<stFile> fingerprint(const QString& strLocalFolder, const QStringList& lstRelative);
+
+// The record of one pedal lives in <strRoot>/.half-written/<strPedalId>.json.
+bool remember(const QString& strRoot, const QString& strPedalId, const stSlot& slot);
+QList<stSlot> remembered(const QString& strRoot, const QString& strPedalId);
+void forget(const QString& strRoot, const QString& strPedalId, bool bInternal, int iSlot);
+
+// Removes what interrupted writes left on the connected pedal. One line per slot dealt with
+// ("slot 7 of the memory card: removed what an interrupted write had left there"); a slot whose
+// memory cannot be reached now stays remembered for the next time.
+QStringList clean(ZentrelClient& client, const QString& strRoot, const QString& strPedalId);
+
+} // namespace halfwritten
