@@ -26,6 +26,8 @@ packages=(
   xvfb imagemagick xauth xdotool
   # the converter's tests on an emulated processor without AVX or FMA (scripts/oldcpu)
   qemu-user
+  # the Debian package: dpkg-shlibdeps for its dependencies, lintian to check it
+  dpkg-dev lintian
 )
 
 missing=()
