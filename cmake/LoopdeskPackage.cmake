@@ -1,9 +1,9 @@
 # `cpack -G DEB` in a build folder: a Debian package of what `cmake --install` puts below /usr,
-# with the copyright and changelog Debian's policy asks for, stripped programs and the shared
+# with the copyright and changelog (a native package's) Debian's policy asks for, stripped programs and the shared
 # libraries they need found by dpkg-shlibdeps.
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/loopdesk)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/copyright DESTINATION ${doc_dir})
-set(changelog_gz ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
+set(changelog_gz ${CMAKE_BINARY_DIR}/debian/changelog.gz)
 add_custom_command(OUTPUT ${changelog_gz}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/debian
   COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/resources/debian/changelog > ${changelog_gz}
@@ -18,7 +18,7 @@ set(CPACK_PACKAGE_VENDOR Velmora)
 set(CPACK_PACKAGE_CONTACT "Loopdesk developers <loopdesk@velmora.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "librarian for the Tarvo looper pedals")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Keeps a library of loops, arranges them in lists of 200 slots, shows a connected\n pedal's memories, copies loops both ways with format conversion, synchronises\n library and pedal, edits playback options and audio, and updates the firmware.")
+  "Keeps a library of loops, arranges them in lists of 200 slots,\n shows a connected pedal's memories, copies loops both ways with format\n conversion, synchronises library and pedal, edits playback options and\n audio, and updates the firmware.")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
