@@ -242,6 +242,26 @@ int main(int argc, char** argv)
                 return 1;
             overwrite.append(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         }
+        // The command line's restore of 20 filled slots from the backup: the backup checked,
+        // room for each memory, and per slot a snapshot of what it holds, the write and the full
+        // read-back.
+        QList<double> restoreFilled;
+        pedalstore::stRestoreOptions chosen;
+        chosen.bInternalOnly = true;
+        for (int slot = 1; slot <= 20; ++slot)
+            chosen.slots.append(slot);
+        for (int run = 0; run < kRuns; ++run) {
+            SnapshotStore fresh(target.path() + QStringLiteral("/Snapshots-restore-%1").arg(run));
+            SafeSlotWriter writer(*facade, fresh, E_VERIFY_FULL);
+            QElapsedTimer clock;
+            clock.start();
+            if (!pedalstore::restore(
+                    *facade, writer, target.path() + QStringLiteral("/backup"), chosen, nullptr, error)) {
+                std::fprintf(stderr, "restore over filled slots failed: %s\n", qPrintable(error));
+                return 1;
+            }
+            restoreFilled.append(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        }
         const double bareMiB = static_cast<double>(loop.files.first().iSize + 100) / (1024.0 * 1024.0);
         std::printf("Push of one 30 s stereo loop (%.1f MiB), median of %d:\n", bareMiB, kRuns);
         for (int m = 0; m < 3; ++m)
@@ -253,6 +273,9 @@ int main(int argc, char** argv)
         for (int m = 0; m < 3; ++m)
             std::printf("  %-18s %8.1f ms  %.2fx the bare write\n", names[m], median(restore[m]),
                 median(restore[m]) / median(restore[2]));
+        std::printf("  %-18s %8.1f ms  %.2fx (the command line's restore over the filled slots, full "
+                    "verification, snapshots first)\n",
+            "restore", median(restoreFilled), median(restoreFilled) / median(restore[2]));
     }
     JDeviceInterface::DestroyInstance();
     return 0;

@@ -402,10 +402,6 @@ bool restore(JDeviceInterface& facade, SafeSlotWriter& writer, const QString& st
         return false;
     }
     QString why;
-    if (!backupmanifest::verify(strFolder, manifest, why)) {
-        strError = QStringLiteral("the backup in %1 is damaged: %2").arg(strFolder, why);
-        return false;
-    }
     // Only what a slot folder holds goes onto the pedal: a manifest naming anything else, even
     // with a matching hash, was not made from a pedal and is refused whole.
     for (const stBackupSlot& slot : std::as_const(manifest.slots)) {
@@ -435,6 +431,14 @@ bool restore(JDeviceInterface& facade, SafeSlotWriter& writer, const QString& st
     }
     if (chosen.isEmpty()) {
         strError = QStringLiteral("the backup holds none of the chosen slots");
+        return false;
+    }
+    // The chosen slots are checked against their hashes (a restore of three slots of a large
+    // backup does not read all of it); nothing is written unless all of them match.
+    stBackupManifest check = manifest;
+    check.slots = chosen;
+    if (!backupmanifest::verify(strFolder, check, why)) {
+        strError = QStringLiteral("the backup in %1 is damaged: %2").arg(strFolder, why);
         return false;
     }
 
