@@ -100,6 +100,20 @@ QSqlRecord libraryRowOfFile(JDatabaseManager& db, const QString& strPath)
     return query.record();
 }
 
+QSqlRecord libraryRowOfOrigin(JDatabaseManager& db, const QString& strOrigin)
+{
+    QSqlQuery query(db.database());
+    if (strOrigin.isEmpty()
+        || !db.exec(
+            JSqlStatement(QStringLiteral("SELECT * FROM loops WHERE inlibrary='true' AND guidoriginal=? "
+                                         "ORDER BY id LIMIT 1"),
+                {strOrigin}),
+            query)
+        || !query.next())
+        return {};
+    return query.record();
+}
+
 bool identityForPedal(
     JDatabaseManager& db, int iRowId, const QString& strFile, stIdentity& identity, QString* pError)
 {

@@ -25,6 +25,10 @@ bool insert(JDatabaseManager& db, const QList<stLoop>& lstLoops, QList<int>* pId
 // none or the database fails.
 QSqlRecord libraryRowOfFile(JDatabaseManager& db, const QString& strPath);
 
+// The first library loop (lowest id) of that origin, as the whole row; empty when there is none
+// or the database fails.
+QSqlRecord libraryRowOfOrigin(JDatabaseManager& db, const QString& strOrigin);
+
 // The identifiers a loop goes to a pedal with: the same for every writer, so that
 // synchronization finds the library loop again.
 struct stIdentity {

@@ -181,6 +181,8 @@ bool PedalWrite::Run::room(int iSlot, qint64& iBytes, QString& strWhy)
         strWhy = tr("the pedal does not answer");
         return false;
     }
+    // In whole megabytes, as the pedal's memory figures show the user what is free.
+    free = free / 1048576 * 1048576;
     bool filled = false;
     qint64 old = 0;
     if (!m_writer.slotBytes(m_memory.bInternal, iSlot, filled, old, strWhy))
@@ -233,7 +235,12 @@ E_OUTCOME PedalWrite::Run::writeLoop(int iItem, stSlotResult& result)
     if (!room(item.iSlot, free, why))
         return failure(result, why);
     if (plan.iBytes > free) {
-        result.strWhy = tr("it takes %1, %2 are free").arg(megabytes(plan.iBytes), megabytes(free));
+        result.strWhy
+            = (m_memory.bInternal ? tr("not enough room on the internal memory: the loop takes %1, %2 "
+                                       "are free")
+                                  : tr("not enough room on the memory card: the loop takes %1, %2 are "
+                                       "free"))
+                  .arg(megabytes(plan.iBytes), megabytes(free));
         return E_OUTCOME::NoRoom;
     }
     if (!loopsource::giveIdentity(source, why))
@@ -478,6 +485,21 @@ bool PedalWrite::slotOfAudio(const QString& strRemote, bool& bInternal, int& iSl
     }
     if (strError.isEmpty())
         strError = tr("“%1” is not a loop of the pedal").arg(strRemote);
+    return false;
+}
+
+bool PedalWrite::replaceAudio(const QString& strRemote, const QString& strLocal, QString& strError)
+{
+    stMemory memory;
+    int slot = 0;
+    if (!slotOfAudio(strRemote, memory.bInternal, slot, strError))
+        return false;
+    const stResult result = run(memory, {stItem::audio(slot, strLocal)}, {}, nullptr);
+    if (result.allDone())
+        return true;
+    strError = result.slots.isEmpty() || result.slots.first().strWhy.isEmpty()
+        ? result.problems().join(QLatin1Char(' '))
+        : result.slots.first().strWhy;
     return false;
 }
 

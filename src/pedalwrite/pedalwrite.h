@@ -175,6 +175,11 @@ public:
     stResult run(const stMemory& memory, const QList<stItem>& lstItems, const stHooks& hooks,
         const JCancelToken* pCancel);
 
+    // The audio of the loop whose audio on the pedal is strRemote replaced by strLocal (an audio
+    // edit or its undo), its descriptions and identifiers kept; the slot joins this operation's
+    // snapshot set. False with why.
+    bool replaceAudio(const QString& strRemote, const QString& strLocal, QString& strError);
+
     // Slots per memory of the connected model.
     int slotCount() const { return m_writer.slotCount(); }
     // The memory and slot of a loop's audio on the pedal ("…/Patch07/PhraseA/phrase.wav");
