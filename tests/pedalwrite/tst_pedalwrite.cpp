@@ -163,11 +163,11 @@ class TestPedalWrite : public QObject {
         return query.exec() && query.next() ? query.record() : QSqlRecord();
     }
     // "loop 5 ready" (a library loop), "file 5 ready" (a file from outside), "clear 2".
-    QList<pedalwrite::stItem> items(const QStringList& specs)
+    QList<pedalwrite::stItem> items(const QStringList& lstDescribed)
     {
         QList<pedalwrite::stItem> result;
-        for (const QString& spec : specs) {
-            const QStringList w = spec.split(QLatin1Char(' '));
+        for (const QString& described : lstDescribed) {
+            const QStringList w = described.split(QLatin1Char(' '));
             const int slot = w.at(1).toInt();
             if (w.first() == QLatin1StringView("clear"))
                 result << pedalwrite::stItem::clear(slot);
