@@ -2,6 +2,7 @@
 
 #include "audio/audioformats.h"
 #include "audio/pedalwav.h"
+#include "audio/wavheader.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -28,10 +29,16 @@ QString channelText(int iChannels)
     }
 }
 
+// The container the file really is, as libsndfile recognised it from its content: the RIFF
+// family (WAVE_FORMAT_EXTENSIBLE, RF64, Wave64) is all WAV to the user.
 QString majorName(int iFormat)
 {
-    switch (iFormat & SF_FORMAT_TYPEMASK) {
+    const int major = iFormat & SF_FORMAT_TYPEMASK;
+    switch (major) {
     case SF_FORMAT_WAV:
+    case SF_FORMAT_WAVEX:
+    case SF_FORMAT_RF64:
+    case SF_FORMAT_W64:
         return QStringLiteral("WAV");
     case SF_FORMAT_AIFF:
         return QStringLiteral("AIFF");
@@ -39,11 +46,30 @@ QString majorName(int iFormat)
         return QStringLiteral("FLAC");
     case SF_FORMAT_OGG:
         return QStringLiteral("Ogg Vorbis");
-    default:
+    case SF_FORMAT_MPEG:
         return QStringLiteral("MP3");
+    default:
+        break;
     }
+    SF_FORMAT_INFO info {};
+    info.format = major;
+    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof(info)) == 0 && info.name != nullptr)
+        return QString::fromUtf8(info.name).section(QLatin1Char(' '), 0, 0);
+    return QStringLiteral("audio");
+}
+
+bool isWavFamily(int iFormat)
+{
+    return majorName(iFormat) == QLatin1StringView("WAV");
 }
 } // namespace
+
+QString truncatedText(qint64 iAnnounced, qint64 iFound)
+{
+    return QStringLiteral("truncated, its header announces %1 frames, the file holds %2")
+        .arg(iAnnounced)
+        .arg(iFound);
+}
 
 stAudioPlan plan(const QString& strPath, int iChannels)
 {
@@ -51,6 +77,13 @@ stAudioPlan plan(const QString& strPath, int iChannels)
     const QFileInfo info(strPath);
     if (strPath.isEmpty() || !info.isFile()) {
         result.strWhat = QStringLiteral("file missing");
+        return result;
+    }
+    // libsndfile reads a WAV cut short as the shorter file it is; the loop it was meant to be
+    // is not there, and nothing of it goes to a pedal.
+    wavheader::stFrames held;
+    if (wavheader::frames(strPath, held) && held.truncated()) {
+        result.strWhat = truncatedText(held.iAnnounced, held.iFound);
         return result;
     }
     const std::unique_ptr<AudioReader> reader = AudioReader::open(strPath);
@@ -72,7 +105,7 @@ stAudioPlan plan(const QString& strPath, int iChannels)
         return result;
     }
     QStringList changes;
-    if ((reader->sfFormat() & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV)
+    if (!isWavFamily(reader->sfFormat()))
         changes << majorName(reader->sfFormat()) + QStringLiteral(" → WAV");
     if (reader->sampleRate() != pedalwav::kSampleRate)
         changes << rateText(reader->sampleRate()) + QStringLiteral(" → ") + rateText(pedalwav::kSampleRate);

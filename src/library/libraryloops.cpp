@@ -5,6 +5,7 @@
 #include "library/jdatabasemanager.h"
 
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace libraryloops {
 
@@ -84,6 +85,83 @@ bool insert(JDatabaseManager& db, const QList<stLoop>& lstLoops, QList<int>* pId
     if (pIds != nullptr)
         *pIds += ids;
     return true;
+}
+
+QSqlRecord libraryRowOfFile(JDatabaseManager& db, const QString& strPath)
+{
+    QSqlQuery query(db.database());
+    if (strPath.isEmpty()
+        || !db.exec(JSqlStatement(QStringLiteral("SELECT * FROM loops WHERE inlibrary='true' AND filepath=? "
+                                                 "ORDER BY id LIMIT 1"),
+                        {strPath}),
+            query)
+        || !query.next())
+        return {};
+    return query.record();
+}
+
+QSqlRecord libraryRowOfOrigin(JDatabaseManager& db, const QString& strOrigin)
+{
+    QSqlQuery query(db.database());
+    if (strOrigin.isEmpty()
+        || !db.exec(
+            JSqlStatement(QStringLiteral("SELECT * FROM loops WHERE inlibrary='true' AND guidoriginal=? "
+                                         "ORDER BY id LIMIT 1"),
+                {strOrigin}),
+            query)
+        || !query.next())
+        return {};
+    return query.record();
+}
+
+bool identityForPedal(
+    JDatabaseManager& db, int iRowId, const QString& strFile, stIdentity& identity, QString* pError)
+{
+    const auto fail = [&]() {
+        if (pError != nullptr)
+            *pError = db.lastError().text();
+        return false;
+    };
+    QSqlQuery query(db.database());
+    if (!db.exec(
+            JSqlStatement(
+                QStringLiteral("SELECT guidpatch, guidoriginal, inlibrary FROM loops WHERE id=?"), {iRowId}),
+            query))
+        return fail();
+    if (!query.next()) {
+        if (pError != nullptr)
+            *pError = QStringLiteral("the loop is no longer in the library");
+        return false;
+    }
+    identity.strPatch = query.value(0).toString();
+    identity.strOrigin = query.value(1).toString();
+    if (!identity.strPatch.isEmpty() && !identity.strOrigin.isEmpty())
+        return true;
+    QList<int> rows {iRowId};
+    if (!isTrue(query.value(2))) {
+        // A list slot is a copy of a library loop: that loop is what the pedal will hold.
+        const QSqlRecord library = libraryRowOfFile(db, strFile);
+        if (!library.isEmpty()) {
+            rows.prepend(library.value(QStringLiteral("id")).toInt());
+            identity.strPatch = library.value(QStringLiteral("guidpatch")).toString();
+            identity.strOrigin = library.value(QStringLiteral("guidoriginal")).toString();
+        }
+    }
+    if (identity.strPatch.isEmpty() || identity.strOrigin.isEmpty()) {
+        // A loop new to every pedal starts its own line: one identifier for both.
+        const QString guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        identity.strPatch = guid;
+        identity.strOrigin = guid;
+    }
+    JTransaction transaction(&db);
+    if (!transaction.isActive())
+        return fail();
+    for (const int id : std::as_const(rows)) {
+        if (!db.exec(JSqlStatement(QStringLiteral("UPDATE loops SET guidpatch=?, guidoriginal=? WHERE id=?"),
+                {identity.strPatch, identity.strOrigin, id})))
+            return fail();
+    }
+    return transaction.commit() || fail();
 }
 
 } // namespace libraryloops

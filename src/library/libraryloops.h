@@ -20,4 +20,26 @@ stLoop loopOfRow(const QSqlRecord& row);
 // rows' ids are appended to `pIds` when it is given.
 bool insert(JDatabaseManager& db, const QList<stLoop>& lstLoops, QList<int>* pIds = nullptr,
     QString* pError = nullptr);
+
+// The library loop (inlibrary 'true', lowest id) whose audio is this file; empty when there is
+// none or the database fails.
+QSqlRecord libraryRowOfFile(JDatabaseManager& db, const QString& strPath);
+
+// The first library loop (lowest id) of that origin, as the whole row; empty when there is none
+// or the database fails.
+QSqlRecord libraryRowOfOrigin(JDatabaseManager& db, const QString& strOrigin);
+
+// The identifiers a loop goes to a pedal with: the same for every writer, so that
+// synchronization finds the library loop again.
+struct stIdentity {
+    QString strPatch;
+    QString strOrigin;
+};
+// The identity of the loop of row `iRowId` (a library loop or a list slot). A row with both
+// identifiers keeps them. A list slot without stands for the library loop of its audio file
+// (`strFile`), whose identifiers it takes; a loop that has none yet gets one new identifier as
+// both, stored in the library loop and the list slot in one transaction. False with the
+// database's reason.
+bool identityForPedal(JDatabaseManager& db, int iRowId, const QString& strFile, stIdentity& identity,
+    QString* pError = nullptr);
 } // namespace libraryloops

@@ -52,6 +52,18 @@ QStringList quotedLoopColumns(JDatabaseManager& db)
 }
 } // namespace
 
+bool lists(JDatabaseManager& db, QList<stList>& lstLists)
+{
+    lstLists.clear();
+    QSqlQuery query(db.database());
+    if (!db.exec(
+            JSqlStatement(QStringLiteral("SELECT id, name, color FROM tarvolists ORDER BY name, id")), query))
+        return false;
+    while (query.next())
+        lstLists << stList {query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt()};
+    return true;
+}
+
 bool createList(
     JDatabaseManager& db, int& iKey, int iColor, const QString& strName, const QList<QSqlRecord>& lstRows)
 {

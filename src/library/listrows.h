@@ -13,6 +13,14 @@ namespace listrows {
 
 constexpr int kListSlots = 200;
 
+struct stList {
+    int iKey = -1;
+    QString strName;
+    int iColor = 0;
+};
+// Every list of the library, by name (then key); false on a database error.
+bool lists(JDatabaseManager& db, QList<stList>& lstLists);
+
 // Inserts the list row under `iKey` (or a key the database chooses when `iKey` is below 1 or
 // already taken; the key used is written back) and its slots: each stored row goes back under its
 // own id when that id is free, every slot without a stored row becomes an empty slot.

@@ -202,6 +202,48 @@ bool addEmptyRows(JDatabaseManager& db, const stOwner& owner, int iCount)
     return false;
 }
 
+namespace {
+// The owner's rows of one slot.
+QString whereSlot(const stOwner& owner, QVariantList& values, int iSlot)
+{
+    if (owner.isDevice()) {
+        values << owner.strDeviceId << owner.strStorage << iSlot;
+        return QStringLiteral(" WHERE deviceid=? AND storagepath=? AND \"Loop #\"=?");
+    }
+    values << owner.iTarvoListId << iSlot;
+    return QStringLiteral(" WHERE tarvolistid=? AND \"Loop #\"=?");
+}
+} // namespace
+
+bool storeSlot(JDatabaseManager& db, const stOwner& owner, int iSlot, const stLoop* pLoop)
+{
+    static const char* const kColumns[kColumnCount] = {"tarvolistid", "isvalid", "deviceid", "devicename",
+        "storagepath", "inlibrary", "\"Loop #\"", "Name", "Length", "Rating", "Description", "Artist",
+        "Genre", "Tags", "StopMode", "RhythmType", "bpMeasure", "bpMinute", "isReversed", "isLoop",
+        "settingsVersion", "audioVersion", "guidoriginal", "guidpatch", "guidphrase", "filechecksum",
+        "propchecksum", "temppath", "filepath"};
+    QStringList sets;
+    for (const char* column : kColumns)
+        sets << QString::fromLatin1(column) + QStringLiteral("=?");
+    QVariantList values = rowValues(owner, iSlot, pLoop);
+    const QString where = whereSlot(owner, values, iSlot);
+    if (db.exec(
+            JSqlStatement(QStringLiteral("UPDATE loops SET ") + sets.join(QLatin1Char(',')) + where, values)))
+        return true;
+    J_LOG_WARNING("SqlError: %s", qUtf8Printable(db.lastError().text()));
+    return false;
+}
+
+bool storeLength(JDatabaseManager& db, const stOwner& owner, int iSlot, float fSeconds)
+{
+    QVariantList values {lengthText(fSeconds)};
+    const QString where = whereSlot(owner, values, iSlot);
+    if (db.exec(JSqlStatement(QStringLiteral("UPDATE loops SET Length=?") + where, values)))
+        return true;
+    J_LOG_WARNING("SqlError: %s", qUtf8Printable(db.lastError().text()));
+    return false;
+}
+
 bool deleteDeviceRows(JDatabaseManager& db, const QString& strDeviceId)
 {
     if (db.exec(JSqlStatement(QStringLiteral("DELETE FROM loops WHERE deviceid=?"), {strDeviceId})))

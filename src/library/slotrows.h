@@ -52,6 +52,13 @@ bool writeSlots(JDatabaseManager& db, const stOwner& owner, int iSlots, const QL
 // appear together); values bound. False on a database error.
 bool addEmptyRows(JDatabaseManager& db, const stOwner& owner, int iCount);
 
+// The owner's row of slot iSlot takes the loop (empty when `pLoop` is null), as writeSlots would
+// store it; its id stays. False on a database error.
+bool storeSlot(JDatabaseManager& db, const stOwner& owner, int iSlot, const stLoop* pLoop);
+
+// Only the audio of the owner's loop in slot iSlot changed: its length follows.
+bool storeLength(JDatabaseManager& db, const stOwner& owner, int iSlot, float fSeconds);
+
 // Deletes every row of a pedal; false on a database error.
 bool deleteDeviceRows(JDatabaseManager& db, const QString& strDeviceId);
 

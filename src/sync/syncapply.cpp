@@ -1,14 +1,11 @@
 #include "sync/syncapply.h"
 
 #include "audio/audioformats.h"
-#include "audio/normlib.h"
-#include "audio/pedalplan.h"
 #include "core/logging.h"
 #include "core/looplength.h"
 #include "core/paths.h"
 #include "core/uniquename.h"
 #include "device/jdeviceinterface.h"
-#include "device/loopslotwrite.h"
 #include "device/slotdescription.h"
 #include "library/jdatabasemanager.h"
 #include "library/libraryloops.h"
@@ -17,10 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QUuid>
 
@@ -66,29 +61,6 @@ void transferProgress(int iPercent, const char* /*szText*/)
         (*pShare->pProgress)(pShare->iFrom + pShare->iSpan * qBound(0, iPercent, 100) / 100, pShare->strStep);
 }
 
-// The first library loop of that origin, as the whole row; empty when there is none.
-QSqlRecord libraryRowOfOrigin(const QString& strOrigin, QString& strError)
-{
-    if (dbm == nullptr) {
-        strError = tr("the library is not open");
-        return {};
-    }
-    QSqlQuery query(dbm->database());
-    query.prepare(
-        QStringLiteral("SELECT * FROM loops WHERE inlibrary='true' AND guidoriginal=? ORDER BY id LIMIT 1"));
-    query.addBindValue(strOrigin);
-    if (!query.exec()) {
-        strError = query.lastError().text();
-        J_LOG_WARNING("Sql Error: %s", qUtf8Printable(strError));
-        return {};
-    }
-    if (!query.next()) {
-        strError = tr("the library has no loop of the same origin");
-        return {};
-    }
-    return query.record();
-}
-
 class Applier {
 public:
     Applier(JDeviceInterface& facade, const stRequest& request, const Progress& progress,
@@ -116,13 +88,15 @@ private:
     // count the pedal reports and that it opens as audio. On success `pTemp` holds it.
     E_STEP fetchVerified(const stChoice& choice, const QString& strTarget,
         std::unique_ptr<QTemporaryFile>& pTemp, float& fSeconds);
-    bool gone() const { return loopslot::pedalGone(m_facade, m_iGeneration); }
+    bool gone() const { return m_facade.connectionGeneration() != m_iGeneration || !m_facade.isConnected(); }
     // This run's folder below the library folder, made on first use.
     libraryincoming::Run& incoming();
     E_STEP failed(const stChoice& choice, const QString& strWhy);
     stDeviceData memory(bool bInternal) const;
-    int pedalChannels();
-    SafeSlotWriter& writer();
+    // The one write of loops into pedal slots for this run: every slot it changes, a loop
+    // replaced or a description given identifiers, is kept in one snapshot set.
+    pedalwrite::PedalWrite& pedal();
+    SafeSlotWriter& writer() { return pedal().slotWriter(); }
     void step(int iRow, const QString& strStep);
 
     JDeviceInterface& m_facade;
@@ -134,11 +108,7 @@ private:
     stResult m_result;
     // Names (without ".wav") of the files this run has put into the library folder.
     QStringList m_written;
-    // Pedal loops this run changed, for the facade's listings at the end.
-    QMap<QPair<bool, int>, stLoop> m_pedalChanged;
-    std::unique_ptr<SnapshotStore> m_pStore;
-    std::unique_ptr<SafeSlotWriter> m_pWriter;
-    int m_iChannels = 0;
+    std::unique_ptr<pedalwrite::PedalWrite> m_pPedal;
     stTransferShare m_share;
 };
 
@@ -175,18 +145,6 @@ stDeviceData Applier::memory(bool bInternal) const
     return data;
 }
 
-int Applier::pedalChannels()
-{
-    if (m_iChannels == 0) {
-        qint32 channels = 0;
-        if (m_facade.client()->GetProperty({}, JDeviceInterface::kPropChannels, &channels) != 0
-            || (channels != 1 && channels != 2))
-            channels = m_facade.deviceInfo().name == QLatin1StringView("Tarvo Kiro") ? 1 : 2;
-        m_iChannels = channels;
-    }
-    return m_iChannels;
-}
-
 libraryincoming::Run& Applier::incoming()
 {
     if (!m_result.pIncoming)
@@ -194,14 +152,17 @@ libraryincoming::Run& Applier::incoming()
     return *m_result.pIncoming;
 }
 
-SafeSlotWriter& Applier::writer()
+pedalwrite::PedalWrite& Applier::pedal()
 {
-    if (!m_pWriter) {
-        m_pStore = std::make_unique<SnapshotStore>(
-            m_request.strSnapshotRoot, m_request.iMaxSnapshotSets, m_request.iMaxSnapshotBytes);
-        m_pWriter = std::make_unique<SafeSlotWriter>(m_facade, *m_pStore, m_request.eVerify);
+    if (!m_pPedal) {
+        pedalwrite::stSettings settings;
+        settings.eVerify = m_request.eVerify;
+        settings.strSnapshotRoot = m_request.strSnapshotRoot;
+        settings.iMaxSnapshotSets = m_request.iMaxSnapshotSets;
+        settings.iMaxSnapshotBytes = m_request.iMaxSnapshotBytes;
+        m_pPedal = std::make_unique<pedalwrite::PedalWrite>(m_facade, settings);
     }
-    return *m_pWriter;
+    return *m_pPedal;
 }
 
 Applier::E_STEP Applier::fetchVerified(
@@ -280,7 +241,7 @@ Applier::E_STEP Applier::addToLibrary(stChoice& choice)
                     ? error
                     : tr("not added to the library: its identifier could not be written to the pedal (%1)")
                           .arg(error));
-        m_result.strSnapshotId = m_pStore->currentId();
+        m_result.strSnapshotId = pedal().snapshotId();
         added.strRhythmType = described.strRhythmType;
         added.strStopMode = described.strStopMode;
         added.sSettingsVersion = described.sSettingsVersion;
@@ -306,96 +267,39 @@ Applier::E_STEP Applier::addToLibrary(stChoice& choice)
 Applier::E_STEP Applier::replaceOnTarvo(const stChoice& choice)
 {
     QString error;
-    const QSqlRecord row = libraryRowOfOrigin(choice.loop.strOriginalGuid, error);
+    const QSqlRecord row
+        = dbm != nullptr ? libraryloops::libraryRowOfOrigin(*dbm, choice.loop.strOriginalGuid) : QSqlRecord();
     if (row.isEmpty())
-        return failed(choice, error);
-    // The library row's values in the pedal's slot.
-    stLoop loop = libraryloops::loopOfRow(row);
-    loop.iLoopNumber = choice.loop.iLoopNumber;
-    const pedalplan::stAudioPlan plan = pedalplan::plan(loop.strFilePath, pedalChannels());
-    if (plan.eKind == pedalplan::E_KIND::Cannot)
-        return failed(
-            choice, tr("the library's file %1 cannot be sent: %2").arg(loop.strFilePath, plan.strWhat));
-    // Room from the loop's length, before any conversion.
-    if (!writer().checkRoom(choice.bInternal, loop.iLoopNumber, plan.iBytes, error))
-        return failed(choice, tr("not replaced on the pedal: %1").arg(error));
-    // A library file that is not in the pedal's format would be a broken loop on the pedal.
-    QString audio = loop.strFilePath;
-    std::unique_ptr<QTemporaryDir> pConverted;
-    if (plan.eKind == pedalplan::E_KIND::Converted) {
-        pConverted = std::make_unique<QTemporaryDir>(
-            (strTempDirPath.isEmpty() ? QDir::tempPath() : strTempDirPath) + QStringLiteral("/sync-XXXXXX"));
-        audio = pConverted->path() + QStringLiteral("/phrase.wav");
-        NormLibConvertOptions options;
-        options.bLoop = true; // its end must still meet its start on the pedal
-        if (!pConverted->isValid()
-            || ConvertAudioFile(QFile::encodeName(loop.strFilePath).constData(),
-                   QFile::encodeName(audio).constData(), pedalChannels(), false, 16, 44100, {}, options)
-                != 0)
-            return failed(choice,
-                tr("the library's file %1 could not be converted for the pedal").arg(loop.strFilePath));
+        return failed(choice, tr("the library has no loop of the same origin"));
+    // The library's loop in the pedal's slot, its identifiers on the pedal and in the library,
+    // the pedal's row following, as every write of a loop into a slot does.
+    pedalwrite::stMemory target;
+    target.strDeviceName = memory(choice.bInternal).strDeviceName;
+    target.strDeviceId = m_facade.devicePath();
+    target.bInternal = choice.bInternal;
+    pedalwrite::stHooks hooks;
+    hooks.progress = [](int, int, int, const QString&, int iPercent) { transferProgress(iPercent, nullptr); };
+    const pedalwrite::stResult result
+        = pedal().run(target, {pedalwrite::stItem::loop(choice.loop.iLoopNumber, row)}, hooks, m_pCancel);
+    m_result.strSnapshotId = pedal().snapshotId();
+    const pedalwrite::stSlotResult& slot = result.slots.first();
+    if (slot.eOutcome != pedalwrite::E_OUTCOME::Written) {
+        if (result.bCancelled && slot.strWhy.isEmpty())
+            return failed(choice, tr("not replaced on the pedal: stopped before it was written"));
+        return failed(choice, tr("not replaced on the pedal: %1").arg(slot.strWhy));
     }
-
-    stDeviceData target = memory(choice.bInternal);
-    target.listLoops = {loop};
-    loopslot::stWritten written;
-    const bool sent = loopslot::write(
-        m_facade, writer(), target, loop, audio,
-        [](qint64 iDone, qint64 iTotal) {
-            if (iTotal > 0)
-                transferProgress(static_cast<int>(iDone * 100 / iTotal), nullptr);
-        },
-        written, error);
-    if (!sent)
-        return failed(choice, tr("not replaced on the pedal: %1").arg(error));
-    m_result.strSnapshotId = m_pStore->currentId();
-    stLoop onPedal = loop;
-    onPedal.strFilePath = written.strRemoteAudio;
-    onPedal.strTempPath = written.strLocalAudio;
-    m_pedalChanged.insert({choice.bInternal, loop.iLoopNumber}, onPedal);
     m_result.done
-        << tr("%1: replaced on the pedal by the library's '%2'").arg(rowWords(choice), loop.strName);
-
-    // The pedal's row, while the program shows the pedal, takes the library's values; its file
-    // and length stay those of the slot.
-    if (dbm == nullptr)
-        return E_STEP::E_DONE;
-    QSqlQuery query(dbm->database());
-    query.prepare(QStringLiteral("SELECT id, deviceid FROM loops WHERE \"Loop #\"=? AND storagepath=? AND "
-                                 "deviceid IS NOT NULL ORDER BY id LIMIT 1"));
-    query.addBindValue(loop.iLoopNumber);
-    query.addBindValue(choice.bInternal ? QStringLiteral("internal") : QStringLiteral("external"));
-    if (!query.exec())
-        return failed(choice,
-            tr("replaced on the pedal, but its row could not be read: %1").arg(query.lastError().text()));
-    if (!query.next())
-        return E_STEP::E_DONE;
-    const QVariant id = query.value(0);
-    const QVariant deviceId = query.value(1);
-    QSqlQuery update(dbm->database());
-    update.prepare(QStringLiteral(
-        "UPDATE loops SET isLoop=?, isReversed=?, audioVersion=?, settingsVersion=?, bpMeasure=?, "
-        "bpMinute=?, Name=?, Rating=?, Artist=?, Description=?, Genre=?, Tags=?, StopMode=?, RhythmType=?, "
-        "guidpatch=?, guidoriginal=?, temppath=NULL WHERE id=? AND deviceid=?"));
-    for (const QVariant& value : QVariantList {truth(loop.bIsLoop), truth(loop.bIsReversed),
-             loop.sAudioVersion, loop.sSettingsVersion, loop.sBeatsPerMeasure, loop.sBeatsPerMinute,
-             loop.strName, loop.iRating, loop.strArtist, loop.strDescription, loop.strGenre, loop.strTags,
-             loop.strStopMode, loop.strRhythmType, loop.strPatchGuid, loop.strOriginalGuid, id, deviceId})
-        update.addBindValue(value);
-    if (!update.exec()) {
-        J_LOG_WARNING("Sql Error: %s", qUtf8Printable(update.lastError().text()));
-        return failed(choice,
-            tr("replaced on the pedal, but its row could not be updated: %1").arg(update.lastError().text()));
-    }
+        << tr("%1: replaced on the pedal by the library's '%2'").arg(rowWords(choice), slot.loop.strName);
     return E_STEP::E_DONE;
 }
 
 Applier::E_STEP Applier::replaceInLibrary(const stChoice& choice)
 {
     QString error;
-    const QSqlRecord row = libraryRowOfOrigin(choice.loop.strOriginalGuid, error);
+    const QSqlRecord row
+        = dbm != nullptr ? libraryloops::libraryRowOfOrigin(*dbm, choice.loop.strOriginalGuid) : QSqlRecord();
     if (row.isEmpty())
-        return failed(choice, error);
+        return failed(choice, tr("the library has no loop of the same origin"));
     if (!QDir().mkpath(m_strFolder))
         return failed(choice, tr("cannot create the library folder %1").arg(m_strFolder));
     // Only the row's own file is replaced: a file of the same name that another loop uses, or
@@ -515,11 +419,6 @@ stResult Applier::run()
                                          .arg(rowWords(m_request.choices.at(i + 1)));
             break;
         }
-    }
-    // The listings follow the pedal once, at the end.
-    if (!m_result.bPedalGone) {
-        for (auto it = m_pedalChanged.cbegin(); it != m_pedalChanged.cend(); ++it)
-            m_facade.updateLoopInfoForSynch(it.value(), it.key().first);
     }
     if (m_progress && !m_result.bCancelled && !m_result.bPedalGone)
         m_progress(100, QString());

@@ -5,6 +5,7 @@
 #include "device/safeslotwrite.h"
 #include "device/snapshotstore.h"
 #include "library/libraryincoming.h"
+#include "pedalwrite/pedalwrite.h"
 
 #include <QList>
 #include <QString>

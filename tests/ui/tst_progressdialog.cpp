@@ -113,11 +113,9 @@ private Q_SLOTS:
         QFETCH(bool, bData);
         QFETCH(bool, pointer);
 
-        // The worker reads a save's record itself; the other payloads stay opaque to it.
-        JBgThread::stSaveToDevice save;
+        // Payloads stay opaque to the worker.
         int opaque = 0;
-        void* payload
-            = event == E::E_SAVE_TO_DEVICE ? static_cast<void*>(&save) : static_cast<void*>(&opaque);
+        void* payload = &opaque;
         bool ran = false;
         ScopedOperation op(event, [&](JBgThread&, void* p, JBgThread::stOutcome& out) {
             ran = true;
@@ -182,7 +180,7 @@ private Q_SLOTS:
                 go.acquire();
                 out.bData = true;
             });
-        JBgThread::stCopyTarvolistToDevice payload;
+        JBgThread::stWriteToPedal payload;
         JProgressDialog dialog(E::E_COPY_TARVOLIST_TO_DEVICE, &payload);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Copying to device"));
         QCOMPARE(dialog.textArea()->toPlainText(), QStringLiteral("Copying to device..."));
@@ -216,34 +214,6 @@ private Q_SLOTS:
         QVERIFY(!throttle.due(100));
     }
 
-    void saveNamesTheLoopFromItsRecord()
-    {
-        ProgressSource source;
-        JBgThread::addProgressSource(&source);
-        QString seen;
-        ScopedOperation op(E::E_SAVE_TO_DEVICE, [&](JBgThread& worker, void*, JBgThread::stOutcome& out) {
-            seen = worker.currentItemName();
-            Q_EMIT source.progress(10, QString());
-            out.bData = true;
-        });
-        QSqlRecord record;
-        record.append(QSqlField(QStringLiteral("filepath"), QMetaType(QMetaType::QString)));
-        record.append(QSqlField(QStringLiteral("Name"), QMetaType(QMetaType::QString)));
-        record.setValue(0, QStringLiteral("/music/sets/friday/Groove take.wav"));
-        // The loop's name, not its path; without a name, the file's name without its folder.
-        for (const auto& [name, shown] : {std::pair {QStringLiteral("Groove 2"), QStringLiteral("Groove 2")},
-                 std::pair {QString(), QStringLiteral("Groove take")}}) {
-            record.setValue(1, name);
-            JBgThread::stSaveToDevice payload;
-            payload.pLibraryRecord = &record;
-            JProgressDialog dialog(E::E_SAVE_TO_DEVICE, &payload);
-            dialog.showProgessDialog();
-            QCOMPARE(seen, shown);
-            QCOMPARE(dialog.textArea()->toPlainText(), QStringLiteral("Copying %1 to device").arg(shown));
-        }
-        JBgThread::removeProgressSource(&source);
-    }
-
     void errorTextGivesOperationFailedBox()
     {
         ScopedScriptedPrompter prompter;
@@ -251,7 +221,7 @@ private Q_SLOTS:
             out.bData = true;
             out.strText = QStringLiteral("Slot 3 could not be written.");
         });
-        JBgThread::stCopyTarvolistToDevice payload;
+        JBgThread::stWriteToPedal payload;
         QVERIFY(run(E::E_COPY_TARVOLIST_TO_DEVICE, &payload).bData);
         QCOMPARE(prompter->asked.size(), 1);
         QCOMPARE(prompter->asked.first().eKind, JPrompter::Kind::Warning);
@@ -261,7 +231,7 @@ private Q_SLOTS:
         // A failure without text: no box, false stored.
         ScopedOperation save(
             E::E_SAVE_TO_DEVICE, [](JBgThread&, void*, JBgThread::stOutcome& out) { out.bData = false; });
-        JBgThread::stSaveToDevice savePayload;
+        JBgThread::stWriteToPedal savePayload;
         QVERIFY(!run(E::E_SAVE_TO_DEVICE, &savePayload).bData);
         QCOMPARE(prompter->asked.size(), 1);
     }

@@ -9,11 +9,11 @@
 #include "fakepanes.h"
 #include "library/jdatabasemanager.h"
 #include "loopfixture.h"
+#include "pedalwrite/pedalwrite.h"
 #include "support/pluggedpedal.h"
 #include "support/scriptedprompter.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/contentops.h"
-#include "ui/content/ops/devicewrite.h"
 #include "ui/shell/jtoolbar.h"
 #include "ui/tables/jsqltablemodel.h"
 #include "ui/undo/celleditundo.h"
@@ -100,13 +100,13 @@ struct ContentPaneRig {
         query.addBindValue(source);
         if (!query.exec() || !query.next())
             return false;
-        QSqlRecord library = query.record();
-        QSqlRecord target = pane->firstModel()->record(pane->firstModel()->rowOfId(rows[iSlot - 1]));
-        stDeviceData device;
-        device.strDeviceName = QStringLiteral("Tarvo Kiro ZR");
-        device.bInternal = true;
-        QString error;
-        if (!devicewrite::writeToDevice(device, library, target, error))
+        const QSqlRecord library = query.record();
+        const QSqlRecord target = pane->firstModel()->record(pane->firstModel()->rowOfId(rows[iSlot - 1]));
+        pedalwrite::stMemory memory;
+        memory.strDeviceName = QStringLiteral("Tarvo Kiro ZR");
+        memory.strDeviceId = target.value(QStringLiteral("deviceid")).toString();
+        pedalwrite::PedalWrite operation(*JDeviceInterface::GetInstance(), pedalwrite::stSettings());
+        if (!operation.run(memory, {pedalwrite::stItem::loop(iSlot, library)}, {}, nullptr).allDone())
             return false;
         pane->refreshViews();
         return true;

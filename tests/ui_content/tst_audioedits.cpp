@@ -14,7 +14,6 @@
 #include "support/testenv.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/contentops.h"
-#include "ui/content/ops/devicewrite.h"
 #include "ui/content/ops/jloopclipboard.h"
 #include "ui/content/ops/loopaudioedits.h"
 #include "ui/content/ops/loudnessdialog.h"

@@ -11,7 +11,6 @@
 #include "support/testenv.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/contentops.h"
-#include "ui/content/ops/devicewrite.h"
 #include "ui/shell/jtoolbar.h"
 #include "ui/tables/jsqltablemodel.h"
 #include "ui/undo/celleditundo.h"

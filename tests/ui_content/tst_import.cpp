@@ -173,10 +173,24 @@ private Q_SLOTS:
         QVERIFY(writeBytes(path(QStringLiteral("garbage.wav")), QByteArray(4000, 'x')));
         QVERIFY(writeBytes(path(QStringLiteral("empty.ogg")), QByteArray()));
         QVERIFY(writeBytes(path(QStringLiteral("text.flac")), "not flac at all"));
+        // A WAV cut short: its header announces 5,292,000 frames (two minutes), it holds 4,989.
+        QVERIFY(writeAudio(path(QStringLiteral("cut.wav")), 44100, 2, 4989, kWav16));
+        {
+            QFile cut(path(QStringLiteral("cut.wav")));
+            QVERIFY(cut.open(QIODevice::ReadWrite));
+            const qsizetype at = cut.readAll().indexOf("data");
+            QVERIFY(at > 0);
+            const quint32 announced = 5292000U * 4U;
+            QByteArray size;
+            for (int i = 0; i < 4; ++i)
+                size.append(static_cast<char>((announced >> (8 * i)) & 0xFF));
+            QVERIFY(cut.seek(at + 4) && cut.write(size) == 4);
+        }
         prompter().answers << QMessageBox::Ok << QMessageBox::Ok;
-        m_service->onRecordsDropped(urls({path(QStringLiteral("long.wav")),
-            path(QStringLiteral("toolong.wav")), path(QStringLiteral("garbage.wav")),
-            path(QStringLiteral("empty.ogg")), path(QStringLiteral("text.flac"))}));
+        m_service->onRecordsDropped(
+            urls({path(QStringLiteral("long.wav")), path(QStringLiteral("toolong.wav")),
+                path(QStringLiteral("garbage.wav")), path(QStringLiteral("empty.ogg")),
+                path(QStringLiteral("text.flac")), path(QStringLiteral("cut.wav"))}));
         QCOMPARE(names(), QStringList({QStringLiteral("long")}));
         QCOMPARE(rows().first().value(QStringLiteral("Length")).toString(), QStringLiteral("10:00.900"));
         QCOMPARE(prompter().asked.size(), 2);
@@ -185,8 +199,13 @@ private Q_SLOTS:
             QStringLiteral("The file <b>%1 </b>can not be added to library as its length exceeds 10 minutes.")
                 .arg(path(QStringLiteral("toolong.wav"))));
         // Files nobody can read are not 0-second loops: one message names them all.
+        // The file cut short is not a loop of the audio it still holds: named with the frames
+        // announced and found.
         QCOMPARE(prompter().asked[1].strText,
-            QStringLiteral("3 files were not added: garbage.wav, empty.ogg, text.flac, not an audio file."));
+            QStringLiteral("3 files were not added: garbage.wav, empty.ogg, text.flac, not an audio file.\n"
+                           "Not added, because the file holds less audio than its header announces: %1 "
+                           "(truncated, its header announces 5292000 frames, the file holds 4989).")
+                .arg(path(QStringLiteral("cut.wav"))));
     }
 
     // A file whose samples include one that is not a number is not imported, and the message

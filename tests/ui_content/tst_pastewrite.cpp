@@ -7,12 +7,12 @@
 #include "library/jdatabasemanager.h"
 #include "library/slotrows.h"
 #include "loopfixture.h"
+#include "pedalwrite/pedalwrite.h"
 #include "support/pluggedpedal.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/contentops.h"
-#include "ui/content/ops/devicewrite.h"
 #include "ui/content/ops/jloopclipboard.h"
 #include "ui/content/ops/pasteops.h"
 #include "ui/shell/jtoolbar.h"
@@ -280,8 +280,8 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(m_pedal->slotFolder(true, 4)));
     }
 
-    // Three loops pasted onto a memory, each behind a dialog of its own: Cancel in the first one
-    // lets the loop under way finish (or not start) and stops the ones after it; the user is told.
+    // Three loops pasted onto a memory in one run behind one dialog: Cancel lets the loop under
+    // way finish (or not start) and stops the ones after it; the user is told.
     void cancelStopsTheLoopsAfterIt()
     {
         plugIn({QStringLiteral("--delay"), QStringLiteral("3")}); // each write takes a while
@@ -313,7 +313,8 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_pedal->slotFolder(true, 6)));
         QVERIFY(!QFileInfo::exists(m_pedal->slotFolder(true, 5)));
         QVERIFY(!prompter().asked.isEmpty());
-        QVERIFY2(prompter().asked.last().strText.startsWith(QStringLiteral("The copy was stopped: ")),
+        QVERIFY2(
+            prompter().asked.last().strText.startsWith(QStringLiteral("The copy was stopped before slot ")),
             qPrintable(prompter().asked.last().strText));
         QVERIFY2(m_pedal->bracketProblem(0).isEmpty(), qPrintable(m_pedal->bracketProblem(0)));
     }
@@ -349,14 +350,15 @@ private Q_SLOTS:
             QVERIFY(query.exec(QStringLiteral("SELECT * FROM loops WHERE id=%1").arg(id)) && query.next());
             source = query.record();
         }
-        QSqlRecord target = model()->record(0);
-        stDeviceData device;
-        device.strDeviceName = QStringLiteral("Tarvo Kiro");
-        device.bInternal = true;
-        QString error;
-        QCOMPARE(devicewrite::writeToDevice(device, source, target, error), written);
+        const QSqlRecord target = model()->record(0);
+        pedalwrite::stMemory memory;
+        memory.strDeviceName = QStringLiteral("Tarvo Kiro");
+        memory.strDeviceId = target.value(QStringLiteral("deviceid")).toString();
+        pedalwrite::PedalWrite operation(*JDeviceInterface::GetInstance(), pedalwrite::stSettings());
+        const pedalwrite::stResult result
+            = operation.run(memory, {pedalwrite::stItem::loop(1, source)}, {}, nullptr);
+        QCOMPARE(result.slots.first().eOutcome == pedalwrite::E_OUTCOME::Written, written);
         if (written) {
-            QVERIFY2(error.isEmpty(), qPrintable(error));
             QCOMPARE(
                 m_fx->value(target.value(QStringLiteral("id")).toInt(), QStringLiteral("isvalid")).toString(),
                 QStringLiteral("true"));
@@ -368,7 +370,8 @@ private Q_SLOTS:
             QVERIFY(guid != QStringLiteral("11111111-2222-3333-4444-555555555555"));
             QCOMPARE(m_fx->value(id, QStringLiteral("guidoriginal")).toString(), guid);
         } else {
-            QCOMPARE(error,
+            QCOMPARE(result.slots.first().eOutcome, pedalwrite::E_OUTCOME::NoRoom);
+            QCOMPARE(result.problems(true).first(),
                 QStringLiteral(
                     "There is not enough space on internal storage to copy the file '<b>full.wav</b>'. "
                     "Please free some space and try again."));
@@ -392,9 +395,11 @@ private Q_SLOTS:
         QVERIFY(!oldAudio.isEmpty() && !patch.isEmpty() && !phrase.isEmpty());
         const QString edited = wav(QStringLiteral("edited.wav"), 2, 30000);
 
-        QCOMPARE(devicewrite::writeToDeviceLoopOnly(edited,
-                     QStringLiteral("/mnt/nandfs/usr/audio/Patch02/PhraseA/phrase.wav"), E_VERIFY_FULL),
-            0);
+        pedalwrite::PedalWrite operation(*JDeviceInterface::GetInstance(), pedalwrite::stSettings());
+        QString why;
+        QVERIFY2(operation.replaceAudio(
+                     QStringLiteral("/mnt/nandfs/usr/audio/Patch02/PhraseA/phrase.wav"), edited, why),
+            qPrintable(why));
         QCOMPARE(bytes(slot + QStringLiteral("/PhraseA/phrase.wav")), bytes(edited));
         QCOMPARE(bytes(slot + QStringLiteral("/patch.xml")), patch);
         QCOMPARE(bytes(slot + QStringLiteral("/PhraseA/phrase.xml")), phrase);

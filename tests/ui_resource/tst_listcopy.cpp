@@ -189,7 +189,7 @@ private Q_SLOTS:
         QVERIFY2(check.contains(QStringLiteral("converted (48 kHz → 44.1 kHz, mono → stereo)")),
             qPrintable(check));
         QVERIFY2(check.contains(QStringLiteral("as it is")), qPrintable(check));
-        QVERIFY2(check.contains(QStringLiteral("cannot be written (file missing)")), qPrintable(check));
+        QVERIFY2(check.contains(QStringLiteral("cannot be written: file missing")), qPrintable(check));
         QVERIFY2(check.contains(QStringLiteral("emptied")), qPrintable(check));
         QCOMPARE(prompter->prompts.first().lstButtons,
             (QStringList {QStringLiteral("Copy"), QStringLiteral("Cancel")}));

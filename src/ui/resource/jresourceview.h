@@ -150,8 +150,6 @@ private:
     static void registerOperations();
     static void createDeviceNode(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome);
     static void createTarvoList(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome);
-    // E_COPY_TARVOLIST_TO_DEVICE on the worker.
-    static void copyListToDevice(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome);
     void placeListEntry(JTarvoList* pEntry, int iWidgetIndex);
     void tellUser(const QString& strText);
     void loadStoredLists();

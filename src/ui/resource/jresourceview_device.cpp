@@ -2,6 +2,8 @@
 // from loops.
 #include "ui/resource/jresourceview.h"
 
+#include "ui/worker/pedalwritejob.h"
+
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
@@ -46,7 +48,19 @@ void JResourceView::registerOperations()
 {
     JBgThread::setOperation(JBgThread::E_CREATE_DEVICE_NODE, &JResourceView::createDeviceNode);
     JBgThread::setOperation(JBgThread::E_CREATE_TARVOLIST, &JResourceView::createTarvoList);
-    JBgThread::setOperation(JBgThread::E_COPY_TARVOLIST_TO_DEVICE, &JResourceView::copyListToDevice);
+    // The list copy is the one write of loops into pedal slots; its progress and the memory
+    // figures it reads after each slot reach this pane.
+    pedalwritejob::stReport report;
+    report.progress = [](int iPercent, const QString& strName) {
+        if (m_pInstance != nullptr)
+            m_pInstance->emitProgress(iPercent, strName);
+    };
+    report.figures = [](const stMemoryFigures& figures) {
+        if (m_pInstance != nullptr)
+            Q_EMIT m_pInstance->memoryInfo(
+                figures.iFreeInt, figures.iUsedInt, figures.iFreeExt, figures.iUsedExt);
+    };
+    JBgThread::setOperation(JBgThread::E_COPY_TARVOLIST_TO_DEVICE, pedalwritejob::operation(report));
 }
 
 void JResourceView::onDeviceDetected(const stDeviceData& device)

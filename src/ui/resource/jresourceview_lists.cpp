@@ -3,9 +3,14 @@
 #include "ui/resource/jresourceview.h"
 
 #include "core/logging.h"
+#include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
 #include "library/listrows.h"
+#include "ui/content/ops/writepreflight.h"
+#include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
+#include "ui/resource/jdevicememorynode.h"
+#include "ui/resource/jslottable.h"
 #include "ui/resource/jtarvolist.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/undo/jresourceviewcommand.h"
@@ -291,4 +296,48 @@ void JResourceView::onChangedTarvoListColor(int iColorCode)
         return;
     }
     transaction.commit();
+}
+
+// Copying a list onto a pedal memory: the questions and the plan here, the copy itself by the
+// one write of loops into pedal slots on the worker.
+void JResourceView::copyListOntoMemory(qint32 iKey, JDeviceMemoryNode* pMemory)
+{
+    J_TRACE();
+    if (pMemory == nullptr || dbm == nullptr)
+        return;
+    const QString question = tr("The loops now on the device are copied into a snapshot before they are "
+                                "replaced; loopdesk-cli restore-snapshot brings them back. Are you sure "
+                                "you want to replace the existing items in the device?");
+    if (JPrompter::question(pMainWindow, QString(), question) != QMessageBox::Yes)
+        return;
+    const QList<QSqlRecord> rows = listrows::slotRows(*dbm, iKey, false);
+    const QString deviceName = pMemory->deviceName();
+    const int slots = slottable::slotsPerMemory(deviceName);
+    const auto beyond = std::count_if(rows.cbegin(), rows.cend(),
+        [slots](const QSqlRecord& row) { return row.value(QStringLiteral("Loop #")).toInt() > slots; });
+    if (beyond > 0
+        && JPrompter::question(pMainWindow, QString(),
+               tr("Only first %1 loops will be copied to the device. Do you want to proceed?").arg(slots))
+            != QMessageBox::Yes)
+        return;
+    JDeviceInterface* facade = JDeviceInterface::GetInstance();
+    if (slots < 1 || rows.isEmpty() || facade == nullptr || !facade->isConnected() || !m_bDevicePresent)
+        return;
+
+    JBgThread::stWriteToPedal payload;
+    payload.request.memory.strDeviceName = deviceName;
+    payload.request.memory.strDeviceId = facade->devicePath();
+    payload.request.memory.bInternal = pMemory->isInternal();
+    payload.request.items = pedalwrite::listItems(rows, slots);
+    payload.request.settings = writesettings::pedalSettings();
+    // Nothing is written before the user has seen what will happen to every slot.
+    if (!writepreflight::planAndAsk(pMainWindow, *facade,
+            tr("the list “%1”").arg(listrows::storedName(*dbm, iKey)), payload.request.memory,
+            payload.request.items))
+        return;
+    {
+        JProgressDialog dialog(JBgThread::E_COPY_TARVOLIST_TO_DEVICE, &payload, pMainWindow);
+        dialog.showProgessDialog();
+    }
+    Q_EMIT deviceContentChanged();
 }

@@ -176,10 +176,12 @@ bool JAudioEditCommand::applyPedal(stChange& change, bool bForward, QString& str
         strWhy = tr("The loop is no longer on the pedal as it was.");
         return false;
     }
-    JBgThread::stSaveTodeviceLoopOnly send;
-    send.strLocalPath = change.strOther;
-    send.strDevicePath = row.value(QStringLiteral("filepath")).toString();
-    send.eVerify = writesettings::verifyMode();
+    // Through the snapshot like any write: the slot's audio as it is now is kept first.
+    JBgThread::stWriteToPedal send;
+    send.request.memory.strDeviceName = change.strDeviceName;
+    send.request.memory.bInternal = change.bInternal;
+    send.request.items = {pedalwrite::stItem::audio(change.iSlot, change.strOther)};
+    send.request.settings = writesettings::pedalSettings();
     int sent = -1;
     {
         JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY, &send, pMainWindow);

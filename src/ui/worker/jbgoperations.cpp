@@ -4,11 +4,9 @@
 // null payload, and the operation. An operation runs on the worker thread; it reports progress
 // by emitting progress(int,QString) on a registered progress source and fills the outcome.
 //
-//  - E_COPY_TARVOLIST_TO_DEVICE: JResourceView::copyListToDevice; always true plus the copy's
-//    error text.
-//  - E_SAVE_TO_DEVICE: current-item name = the library record's Name, then
-//    JContentView::writeToDevice; its result and error text.
-//  - E_SAVE_TO_DEVICE_LOOP_ONLY: JContentView::writeToDeviceLoopOnly; its result.
+//  - E_COPY_TARVOLIST_TO_DEVICE, E_SAVE_TO_DEVICE, E_SAVE_TO_DEVICE_LOOP_ONLY: the one write of
+//    loops into pedal slots (ui/worker/pedalwritejob, pedalwrite/); whether every slot was done
+//    and what was not, with the result per slot in the payload.
 //  - E_READ_FROM_DEVICE: JDeviceInterface::ReadRemoteFile; its result.
 //  - E_CREATE_TARVOLIST: JResourceView::createTarvoList (a list row and its slots in one
 //    transaction); the payload, which carries the key obtained.

@@ -131,17 +131,6 @@ void JBgThread::dispatch(int iEvent, void* pPayload)
         return;
 
     stOutcome outcome = e->info.nullResult;
-    if (pPayload != nullptr && iEvent == E_SAVE_TO_DEVICE) {
-        // The progress text names the loop being written by its name, never by a path.
-        const auto* save = static_cast<const stSaveToDevice*>(pPayload);
-        if (save->pLibraryRecord != nullptr) {
-            m_strCurrentItemName = save->pLibraryRecord->value(QStringLiteral("Name")).toString();
-            if (m_strCurrentItemName.isEmpty())
-                m_strCurrentItemName
-                    = QFileInfo(save->pLibraryRecord->value(QStringLiteral("filepath")).toString())
-                          .completeBaseName();
-        }
-    }
     if (pPayload != nullptr) {
         const Operation fn = operation(e->info.eEvent);
         if (fn) {

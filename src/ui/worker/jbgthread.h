@@ -3,6 +3,7 @@
 #include "core/jcanceltoken.h"
 #include "core/stdevicedata.h"
 #include "device/safeslotwrite.h"
+#include "pedalwrite/pedalwrite.h"
 #include "sync/syncapply.h"
 
 #include <QList>
@@ -45,25 +46,11 @@ public:
     // has returned, which is never before the operation has stopped; a dialog that is never
     // shown waits for its operation when destroyed, so then the payload must outlive the dialog.
     // The worker reads and fills it but never frees it.
-    struct stCopyTarvolistToDevice {
-        QList<QSqlRecord> lstRecords; // the list's slots in list order
-        QString strDeviceName; // the target memory node's device name
-        QString strDeviceId; // whose device rows follow the copy
-        bool bInternal = true;
-        E_VERIFY_WRITES eVerify = E_VERIFY_FULL;
-        QList<int> lstWritten; // filled in: the slots written or emptied
-    };
-    struct stSaveToDevice {
-        stDeviceData deviceData;
-        QSqlRecord* pLibraryRecord = nullptr;
-        QSqlRecord slotRecord; // the target slot's row in the device view
-        E_VERIFY_WRITES eVerify = E_VERIFY_FULL;
-    };
-    struct stSaveTodeviceLoopOnly {
-        QString strLocalPath;
-        QString strDevicePath;
-        E_VERIFY_WRITES eVerify = E_VERIFY_FULL;
-        QString strSnapshotFolder; // filled in: the set that keeps the slot as it was
+    // E_COPY_TARVOLIST_TO_DEVICE, E_SAVE_TO_DEVICE and E_SAVE_TO_DEVICE_LOOP_ONLY: loops put into
+    // pedal slots by the one write (pedalwrite); the result, slot by slot, is filled in.
+    struct stWriteToPedal {
+        pedalwrite::stRequest request;
+        pedalwrite::stResult result;
     };
     struct stReadFromDevice {
         QString strDevicePath;

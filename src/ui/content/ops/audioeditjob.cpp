@@ -4,9 +4,8 @@
 #include "audio/loopjoin.h"
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
-#include "device/snapshotstore.h"
 #include "ui/content/ops/audioversions.h"
-#include "ui/content/ops/devicewrite.h"
+#include "ui/content/ops/panewrites.h"
 #include "ui/content/ops/writesettings.h"
 #include "ui/worker/jbgthread.h"
 
@@ -17,6 +16,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace audioeditjob {
@@ -49,6 +49,23 @@ QString failureText(int iResult, const QString& strName, const QString& strSourc
     }
 }
 
+// The result in place of the loop's audio on the pedal; the rest of its slot stays.
+bool sendToPedal(const stStep& step, pedalwrite::PedalWrite* pWrite, QString& strWhy)
+{
+    JDeviceInterface* facade = JDeviceInterface::GetInstance();
+    if (facade == nullptr || !facade->isConnected()) {
+        strWhy = tr("The pedal is not connected.");
+        return false;
+    }
+    std::optional<pedalwrite::PedalWrite> own;
+    if (pWrite == nullptr) {
+        pedalwrite::stSettings settings = writesettings::pedalSettings();
+        settings.eVerify = step.eVerify;
+        pWrite = &own.emplace(*facade, settings);
+    }
+    return pWrite->replaceAudio(step.strDevicePath, step.strResult, strWhy);
+}
+
 void runJob(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
 {
     auto* job = static_cast<stJob*>(pPayload);
@@ -56,7 +73,10 @@ void runJob(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
     int failed = 0;
     QStringList errors;
     // The pedal loops one job changes are kept in one snapshot set, restored together.
-    SnapshotStore store = writesettings::snapshotStore();
+    std::optional<pedalwrite::PedalWrite> write;
+    JDeviceInterface* facade = JDeviceInterface::GetInstance();
+    if (facade != nullptr && facade->isConnected())
+        write.emplace(*facade, writesettings::pedalSettings());
     for (int i = 0; i < count; ++i) {
         stStep& step = job->lstSteps[i];
         if (worker.isCancelRequested()) {
@@ -65,18 +85,17 @@ void runJob(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
             continue;
         }
         worker.setCurrentItemName(step.strName);
-        const QByteArray name = step.strName.toUtf8();
-        const auto progress = [&worker, i, count, &name](int iPercent) {
-            devicewrite::fileProgressCallback((i * 100 + iPercent) / count, name.constData());
+        const auto progress = [&worker, i, count, &step](int iPercent) {
+            panewrites::reportProgress((i * 100 + iPercent) / count, step.strName);
             return !worker.isCancelRequested();
         };
-        if (!runStep(step, progress, &store)) {
+        if (!runStep(step, progress, write ? &*write : nullptr)) {
             ++failed;
             errors << step.strError;
         }
     }
     job->bCancelled = worker.isCancelRequested();
-    job->strSnapshotFolder = store.currentFolder();
+    job->strSnapshotFolder = write ? write->snapshotFolder() : QString();
     outcome.iData = failed == 0 ? 0 : -1;
     // A cancelled job is the user's own doing: nothing to tell.
     if (!worker.isCancelRequested())
@@ -91,7 +110,7 @@ void runMultiply(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcom
         qUtf8Printable(m->strSourcePath));
     const int result = CopyAndAppendAudioFile(QFile::encodeName(m->strSourcePath).constData(),
         QFile::encodeName(m->strTargetPath).constData(), m->iCount, [&worker](int iPercent) {
-            devicewrite::fileProgressCallback(iPercent, "");
+            panewrites::reportProgress(iPercent, QString());
             return !worker.isCancelRequested();
         });
     outcome.iData = result;
@@ -107,7 +126,7 @@ void install()
     JBgThread::setOperation(JBgThread::E_MULTIPLY, &runMultiply);
 }
 
-bool runStep(stStep& step, const NormLibProgress& progress, SnapshotStore* pStore)
+bool runStep(stStep& step, const NormLibProgress& progress, pedalwrite::PedalWrite* pWrite)
 {
     if (step.bReadFirst) {
         JDeviceInterface* facade = JDeviceInterface::GetInstance();
@@ -153,9 +172,7 @@ bool runStep(stStep& step, const NormLibProgress& progress, SnapshotStore* pStor
         return false;
     }
     QString why;
-    if (step.bSendToPedal
-        && devicewrite::writeToDeviceLoopOnly(step.strResult, step.strDevicePath, step.eVerify, &why, pStore)
-            != 0) {
+    if (step.bSendToPedal && !sendToPedal(step, pWrite, why)) {
         QFile::remove(step.strResult);
         step.strError = tr("“%1” could not be written to the pedal: %2").arg(step.strName, why);
         return false;

@@ -2,6 +2,7 @@
 
 #include "audio/loudness.h"
 #include "device/safeslotwrite.h"
+#include "pedalwrite/pedalwrite.h"
 
 #include <QList>
 #include <QString>
@@ -51,7 +52,8 @@ struct stJob {
 void install();
 
 // Runs one step on the calling thread; false with strError set when it failed or was stopped.
-bool runStep(stStep& step, const NormLibProgress& progress, SnapshotStore* pStore = nullptr);
+// A result for the pedal goes through `pWrite` when given (one snapshot set for a job's loops).
+bool runStep(stStep& step, const NormLibProgress& progress, pedalwrite::PedalWrite* pWrite = nullptr);
 
 // A working name for the result of editing `strTarget`: beside it, hidden, with its extension
 // (which picks the format the result is written in).

@@ -1,6 +1,8 @@
 #include "ui/content/ops/audioimport.h"
 
 #include "audio/audioformats.h"
+#include "audio/pedalplan.h"
+#include "audio/wavheader.h"
 #include "core/logging.h"
 #include "core/looplength.h"
 
@@ -65,6 +67,14 @@ QStringList filesOfUrls(const QList<QUrl>& urls, bool& bNotAccepted)
 stMeasure measure(const QString& strPath)
 {
     stMeasure result;
+    // A WAV cut short reads as the shorter file it is: refused here as everywhere a loop is
+    // taken, not imported as a loop it never was.
+    wavheader::stFrames frames;
+    if (wavheader::frames(strPath, frames) && frames.truncated()) {
+        result.eVerdict = E_VERDICT::Truncated;
+        result.strWhy = pedalplan::truncatedText(frames.iAnnounced, frames.iFound);
+        return result;
+    }
     // One open: libsndfile recognises the format from the content, whatever the extension says.
     const std::unique_ptr<AudioReader> reader = AudioReader::open(strPath);
     if (!reader) {
@@ -135,6 +145,10 @@ stPlan plan(
             break;
         case E_VERDICT::BadSamples:
             result.lstBadSamples << QFileInfo(path).absoluteFilePath() + QStringLiteral(": ") + m.strWhy;
+            break;
+        case E_VERDICT::Truncated:
+            result.lstTruncated << QFileInfo(path).absoluteFilePath() + QStringLiteral(" (") + m.strWhy
+                    + QLatin1Char(')');
             break;
         }
     }

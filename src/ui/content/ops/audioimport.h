@@ -27,11 +27,13 @@ QStringList filesOfUrls(const QList<QUrl>& urls, bool& bNotAccepted);
 // A file of 601 whole seconds or more is refused.
 constexpr int kRefusedSeconds = 601;
 
-enum class E_VERDICT { Accepted, TooLong, NotAudio, BadSamples };
+enum class E_VERDICT { Accepted, TooLong, NotAudio, BadSamples, Truncated };
 struct stMeasure {
     E_VERDICT eVerdict = E_VERDICT::NotAudio;
     float fSeconds = 0.0F;
-    QString strWhy; // BadSamples: the first sample that is not a number
+    // BadSamples: the first sample that is not a number; Truncated: the frames announced and
+    // found ("truncated, its header announces 5292000 frames, the file holds 4989").
+    QString strWhy;
 };
 // Opens the file once and reads its frame count and rate from the header.
 stMeasure measure(const QString& strPath);
@@ -45,6 +47,7 @@ struct stPlan {
     QStringList lstTooLong; // absolute paths
     QStringList lstNotAudio; // absolute paths
     QStringList lstBadSamples; // "absolute path: the first sample that is not a number"
+    QStringList lstTruncated; // "absolute path (truncated, its header announces … frames, …)"
     bool bCancelled = false;
 };
 // Called before each file with the count done so far; false stops the import.

@@ -2,9 +2,9 @@
 
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/deleteops.h"
-#include "ui/content/ops/devicewrite.h"
 #include "ui/content/ops/jloopfileservice.h"
 #include "ui/content/ops/loopaudioedits.h"
+#include "ui/content/ops/panewrites.h"
 #include "ui/content/ops/pasteops.h"
 #include "ui/shell/jtoolbar.h"
 #include "ui/undo/celleditundo.h"
@@ -59,7 +59,7 @@ JLoopFileService* install(JContentView* pPane, JToolbar* pToolbar, QUndoStack* p
             pGuarded->refreshViews();
     });
     celleditundo::install(pUndoStack);
-    devicewrite::install(pPane);
+    panewrites::install(pPane);
     pasteops::install(pPane, pToolbar, pUndoStack);
     JLoopAudioEdits::install(pPane, pToolbar, pUndoStack);
     deleteops::install(pPane, pToolbar, pUndoStack);

@@ -165,7 +165,7 @@ bool JLoopFileService::readOnWorker(
 
 void JLoopFileService::reportRefused(const audioimport::stPlan& plan)
 {
-    if (plan.lstNotAudio.isEmpty() && plan.lstBadSamples.isEmpty())
+    if (plan.lstNotAudio.isEmpty() && plan.lstBadSamples.isEmpty() && plan.lstTruncated.isEmpty())
         return;
     // One message for all of them, after the import: a folder of many files never opens a box
     // per file.
@@ -180,6 +180,9 @@ void JLoopFileService::reportRefused(const audioimport::stPlan& plan)
     if (!plan.lstBadSamples.isEmpty())
         lines << tr("Not added, because a sample is not a number (NaN or infinity): %1.")
                      .arg(plan.lstBadSamples.join(QStringLiteral("; ")));
+    if (!plan.lstTruncated.isEmpty())
+        lines << tr("Not added, because the file holds less audio than its header announces: %1.")
+                     .arg(plan.lstTruncated.join(QStringLiteral("; ")));
     JPrompter::warning(pMainWindow, QString(), lines.join(QLatin1Char('\n')));
 }
 

@@ -279,17 +279,20 @@ void JLoopAudioEdits::editPedalLoop(const stEdit& edit, QSqlRecord& record, cons
     QString snapshot;
     if (edit.eKind == E_KIND::Multiply) {
         if (runEdit(edit, working, result, name)) {
-            JBgThread::stSaveTodeviceLoopOnly send;
-            send.strLocalPath = result;
-            send.strDevicePath = remote;
-            send.eVerify = writesettings::verifyMode();
+            JBgThread::stWriteToPedal send;
+            send.request.memory.strDeviceName = record.value(QStringLiteral("devicename")).toString();
+            send.request.memory.strDeviceId = record.value(QStringLiteral("deviceid")).toString();
+            send.request.memory.bInternal = internal;
+            send.request.items
+                = {pedalwrite::stItem::audio(record.value(QStringLiteral("Loop #")).toInt(), result)};
+            send.request.settings = writesettings::pedalSettings();
             int sent = -1;
             JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY, &send, dialogParent());
             dialog.showProgessDialog();
             dialog.getResult(sent);
             // A failure has been told by the dialog, with the safe write's own account of the slot.
             done = sent == 0;
-            snapshot = send.strSnapshotFolder;
+            snapshot = send.result.strSnapshotFolder;
         }
     } else {
         done = runEdit(edit, working, result, name, remote, &snapshot);

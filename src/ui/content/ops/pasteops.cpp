@@ -2,11 +2,9 @@
 
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
-#include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/jloopclipboard.h"
-#include "ui/content/ops/waveformat.h"
 #include "ui/content/ops/writepreflight.h"
 #include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
@@ -19,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QSet>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -170,9 +167,9 @@ void intoList(JSqlTableModel* pModel, const QList<QSqlRecord>& lstRecords, E_CON
     push(data);
 }
 
-// Writes the loops into the memory's slots from `iRow` on, one worker run each. Returns the
-// records that arrived. `bAsk`: the three questions and, for more than one loop, the
-// pre-flight check come first.
+// Writes the loops into the memory's slots from `iRow` on, in one worker run through the one
+// write of loops into pedal slots. Returns the records that arrived. The three questions and,
+// for more than one loop, the plan come first.
 QList<QSqlRecord> intoMemory(
     JTableView* pView, JSqlTableModel* pModel, const QList<QSqlRecord>& lstRecords, int iRow)
 {
@@ -183,77 +180,37 @@ QList<QSqlRecord> intoMemory(
         return {};
     if (pModel->rowCount() < iRow + lstRecords.size() && !ask(lastSlotQuestion()))
         return {};
-    const bool internal = pView->contentType() == E_CONTENT_INTERNAL;
-    stDeviceData device;
-    device.strDeviceName = pView->deviceName();
-    device.bInternal = internal;
-    const E_VERIFY_WRITES verify = writesettings::verifyMode();
-
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     if (facade == nullptr || !facade->isConnected())
         return {};
-    if (lstRecords.size() > 1) {
-        writepreflight::stCheck check;
-        check.strWhat = tr("%1 loops").arg(lstRecords.size());
-        check.strMemory = (internal ? tr("the internal memory of %1") : tr("the memory card of %1"))
-                              .arg(device.strDeviceName.toHtmlEscaped());
-        QSet<int> filled;
-        for (int i = 0; i < lstRecords.size() && iRow + i < pModel->rowCount(); ++i) {
-            const QSqlRecord target = pModel->record(iRow + i);
-            writepreflight::stSlot slot;
-            slot.iSlot = target.value(QStringLiteral("Loop #")).toInt();
-            slot.strName = lstRecords.at(i).value(QStringLiteral("Name")).toString();
-            // A loop of a pedal memory is read from there when written; its working copy stands in.
-            const bool fromPedal = !lstRecords.at(i).value(QStringLiteral("deviceid")).toString().isEmpty();
-            slot.strSource = lstRecords.at(i)
-                                 .value(fromPedal ? QStringLiteral("temppath") : QStringLiteral("filepath"))
-                                 .toString();
-            check.slots << slot;
-            if (holdsLoop(target))
-                filled.insert(slot.iSlot);
-        }
-        SnapshotStore store = writesettings::snapshotStore();
-        SafeSlotWriter writer(*facade, store, verify);
-        QString error;
-        if (!writepreflight::measure(writer, *facade, internal,
-                waveformat::isMonoModel(device.strDeviceName) ? 1 : 2, filled, check, error)) {
-            JPrompter::warning(pMainWindow, tr("Copy to device"), error);
-            return {};
-        }
-        if (!writepreflight::ask(pMainWindow, check))
-            return {};
-    }
 
-    QList<QSqlRecord> written;
-    const quint64 generation = facade->connectionGeneration();
+    JBgThread::stWriteToPedal payload;
+    pedalwrite::stRequest& request = payload.request;
+    request.memory.strDeviceName = pView->deviceName();
+    request.memory.bInternal = pView->contentType() == E_CONTENT_INTERNAL;
+    request.settings = writesettings::pedalSettings();
+    QList<QSqlRecord> sources; // by item
     for (int i = 0; i < lstRecords.size() && iRow + i < pModel->rowCount(); ++i) {
-        if (facade->connectionGeneration() != generation || !facade->isConnected())
-            break;
-        QSqlRecord record = lstRecords.at(i);
-        JBgThread::stSaveToDevice payload;
-        payload.deviceData = device;
-        payload.pLibraryRecord = &record;
-        payload.slotRecord = pModel->record(iRow + i);
-        payload.eVerify = verify;
-        bool ok = false;
-        bool cancelled = false;
-        {
-            JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE, &payload, pView);
-            dialog.showProgessDialog();
-            dialog.getResult(ok);
-            cancelled = dialog.wasCancelled();
-        }
-        refresh();
-        if (ok)
-            written << lstRecords.at(i);
-        // Each loop has a dialog of its own: a Cancel in one stops the loops after it too.
-        if (cancelled) {
-            JPrompter::information(pMainWindow, tr("Copy to device"),
-                tr("The copy was stopped: %1 of %2 loops were written.")
-                    .arg(written.size())
-                    .arg(std::min<qsizetype>(lstRecords.size(), pModel->rowCount() - iRow)));
-            break;
-        }
+        const QSqlRecord target = pModel->record(iRow + i);
+        request.memory.strDeviceId = target.value(QStringLiteral("deviceid")).toString();
+        request.items << pedalwrite::stItem::loop(
+            target.value(QStringLiteral("Loop #")).toInt(), lstRecords.at(i));
+        sources << lstRecords.at(i);
+    }
+    if (request.items.size() > 1
+        && !writepreflight::planAndAsk(
+            pMainWindow, *facade, tr("%1 loops").arg(request.items.size()), request.memory, request.items))
+        return {};
+    {
+        JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE, &payload, pView);
+        dialog.showProgessDialog();
+    }
+    refresh();
+    QList<QSqlRecord> written;
+    for (qsizetype i = 0; i < payload.result.slots.size() && i < sources.size(); ++i) {
+        const pedalwrite::E_OUTCOME outcome = payload.result.slots.at(i).eOutcome;
+        if (outcome == pedalwrite::E_OUTCOME::Written || outcome == pedalwrite::E_OUTCOME::Unchanged)
+            written << sources.at(i);
     }
     return written;
 }

@@ -26,4 +26,14 @@ SnapshotStore snapshotStore()
     return SnapshotStore(
         SnapshotStore::defaultRoot(), CSettings::storedSnapshotSets(), CSettings::storedSnapshotBytes());
 }
+
+pedalwrite::stSettings pedalSettings()
+{
+    pedalwrite::stSettings settings;
+    settings.eVerify = verifyMode();
+    settings.strSnapshotRoot = SnapshotStore::defaultRoot();
+    settings.iMaxSnapshotSets = CSettings::storedSnapshotSets();
+    settings.iMaxSnapshotBytes = CSettings::storedSnapshotBytes();
+    return settings;
+}
 } // namespace writesettings

@@ -2,6 +2,7 @@
 
 #include "device/safeslotwrite.h"
 #include "device/snapshotstore.h"
+#include "pedalwrite/pedalwrite.h"
 
 // How the program's writes to the pedal are checked and kept. Every writer the user interface
 // makes takes its mode and its snapshot store from here, so the preferences ("Verify writes", the
@@ -12,4 +13,6 @@ E_VERIFY_WRITES verifyMode();
 void setVerifyMode(E_VERIFY_WRITES eVerify);
 // The snapshot store under the library folder with the preferences' limits.
 SnapshotStore snapshotStore();
+// The same for the one write of loops into pedal slots.
+pedalwrite::stSettings pedalSettings();
 } // namespace writesettings

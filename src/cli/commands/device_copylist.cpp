@@ -1,0 +1,229 @@
+#include "cli/clicommand.h"
+#include "cli/commands/device_safewrite.h"
+#include "cli/commands/device_session.h"
+#include "cli/commands/library_session.h"
+#include "cli/progressbar.h"
+#include "library/listrows.h"
+#include "pedalwrite/pedalwrite.h"
+#include "update/csettings.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+QString memoryWords(bool bInternal, const QString& strDevice)
+{
+    return (bInternal ? QStringLiteral("the internal memory of %1") : QStringLiteral("the memory card of %1"))
+        .arg(cli::printable(strDevice));
+}
+
+QString megabytes(qint64 iBytes)
+{
+    return QStringLiteral("%1 MB").arg(QString::number(static_cast<double>(iBytes) / 1048576.0, 'f', 1));
+}
+
+QString actionOf(const pedalwrite::stSlotPlan& slot)
+{
+    if (slot.bClear)
+        return slot.bFilled ? QStringLiteral("empty") : QStringLiteral("none");
+    switch (slot.audio.eKind) {
+    case pedalplan::E_KIND::AsIs:
+        return QStringLiteral("as-is");
+    case pedalplan::E_KIND::Converted:
+        return QStringLiteral("convert");
+    case pedalplan::E_KIND::Cannot:
+        break;
+    }
+    return QStringLiteral("cannot");
+}
+
+QString outcomeOf(pedalwrite::E_OUTCOME eOutcome)
+{
+    using E = pedalwrite::E_OUTCOME;
+    switch (eOutcome) {
+    case E::Written:
+        return QStringLiteral("written");
+    case E::Emptied:
+        return QStringLiteral("emptied");
+    case E::Unchanged:
+        return QStringLiteral("unchanged");
+    case E::Skipped:
+        return QStringLiteral("skipped");
+    case E::NoRoom:
+        return QStringLiteral("no room");
+    case E::Failed:
+        return QStringLiteral("failed");
+    case E::Interrupted:
+        return QStringLiteral("interrupted");
+    case E::NotReached:
+        break;
+    }
+    return QStringLiteral("not reached");
+}
+
+void printPlan(const pedalwrite::stPlan& plan, const QString& strList, const QString& strMemory, bool bJson)
+{
+    if (bJson) {
+        QJsonArray slots;
+        for (const pedalwrite::stSlotPlan& slot : plan.slots) {
+            slots.append(QJsonObject {{QStringLiteral("slot"), slot.iSlot},
+                {QStringLiteral("name"), slot.strName}, {QStringLiteral("file"), slot.strSource},
+                {QStringLiteral("action"), actionOf(slot)}, {QStringLiteral("what"), slot.words()},
+                {QStringLiteral("bytes"), slot.audio.iBytes}, {QStringLiteral("filled"), slot.bFilled}});
+        }
+        cli::out(QString::fromUtf8(
+            QJsonDocument(
+                QJsonObject {{QStringLiteral("list"), strList}, {QStringLiteral("memory"), strMemory},
+                    {QStringLiteral("slots"), slots}, {QStringLiteral("neededBytes"), plan.iNeeded},
+                    {QStringLiteral("freeBytes"), plan.iFreeBytes},
+                    {QStringLiteral("freedBytes"), plan.iFreed}, {QStringLiteral("fits"), plan.fits()}})
+                .toJson(QJsonDocument::Indented))
+                     .trimmed());
+        return;
+    }
+    cli::out(QStringLiteral("Copying the list \"%1\" to %2:").arg(cli::printable(strList), strMemory));
+    bool any = false;
+    for (const pedalwrite::stSlotPlan& slot : plan.slots) {
+        const QString words = slot.words();
+        if (words.isEmpty())
+            continue;
+        any = true;
+        cli::out(QString::number(slot.iSlot).rightJustified(4) + QStringLiteral("  ")
+            + cli::printable(slot.strName).leftJustified(24, QLatin1Char(' '), true) + QStringLiteral("  ")
+            + words);
+    }
+    if (!any)
+        cli::out(QStringLiteral("Nothing changes on the pedal."));
+    cli::out(QStringLiteral("Needed: %1. Free: %2, and the replaced loops free %3.")
+                 .arg(megabytes(plan.iNeeded), megabytes(plan.iFreeBytes), megabytes(plan.iFreed)));
+    if (!plan.fits())
+        cli::out(QStringLiteral("This does not fit: %1 more would be needed.")
+                     .arg(megabytes(plan.iPeak - plan.iFreeBytes)));
+}
+
+int run(QStringList args)
+{
+    const bool dryRun = args.removeAll(QStringLiteral("--dry-run")) > 0;
+    stDeviceArgs parsed;
+    QString error;
+    E_VERIFY_WRITES verify = E_VERIFY_FULL;
+    if (!devicecli::parseArgs(
+            args, devicecli::E_OPT_MEMORY | devicecli::E_OPT_JSON | devicecli::E_OPT_VERIFY, 1, parsed, error)
+        || !devicecli::parseVerify(parsed.strVerify, verify, error))
+        return cli::fail(error, 2);
+    const QString name = parsed.positional.first();
+    LibrarySession library;
+    if (!library.open(LibrarySession::E_OPEN::IfThere, error))
+        return cli::fail(error);
+    QList<listrows::stList> lists;
+    if (library.isOpen() && !listrows::lists(library.database(), lists))
+        return cli::fail(
+            QStringLiteral("the library cannot be read: %1").arg(library.database().lastError().text()));
+    QList<int> keys;
+    for (const listrows::stList& list : std::as_const(lists)) {
+        if (list.strName == name)
+            keys << list.iKey;
+    }
+    if (keys.isEmpty())
+        return cli::fail(QStringLiteral("the library has no list named \"%1\" (see loopdesk-cli lists)")
+                             .arg(cli::printable(name)));
+    if (keys.size() > 1)
+        return cli::fail(QStringLiteral("%1 lists are named \"%2\"; rename all but one in Loopdesk first")
+                             .arg(keys.size())
+                             .arg(cli::printable(name)));
+    const QList<QSqlRecord> rows = listrows::slotRows(library.database(), keys.first(), false);
+
+    DeviceSession session;
+    if (!session.open(parsed, error))
+        return cli::fail(error);
+    if (!parsed.bInternal && !session.data().bHasExternalStorage)
+        return cli::fail(QStringLiteral("the pedal has no memory card"));
+    pedalwrite::stSettings settings;
+    settings.eVerify = verify;
+    settings.iMaxSnapshotSets = CSettings::storedSnapshotSets();
+    settings.iMaxSnapshotBytes = CSettings::storedSnapshotBytes();
+    pedalwrite::PedalWrite operation(session.facade(), settings);
+    pedalwrite::stMemory memory;
+    memory.strDeviceName = session.data().strDeviceName;
+    memory.bInternal = parsed.bInternal;
+    const QList<pedalwrite::stItem> items = pedalwrite::listItems(rows, operation.slotCount());
+    if (rows.size() > items.size())
+        cli::err(QStringLiteral("loopdesk-cli: this pedal has %1 slots: only the list's first %1 are copied")
+                     .arg(operation.slotCount()));
+    pedalwrite::stPlan plan;
+    if (!operation.plan(memory, items, plan, error))
+        return cli::fail(error);
+    const QString memoryText = memoryWords(parsed.bInternal, memory.strDeviceName);
+    if (dryRun) {
+        printPlan(plan, name, memoryText, parsed.bJson);
+        return 0;
+    }
+    if (!plan.fits())
+        return cli::fail(
+            QStringLiteral("the list does not fit into %1: %2 more would be needed; nothing was written")
+                .arg(memoryText, megabytes(plan.iPeak - plan.iFreeBytes)));
+
+    pedalwrite::stResult result;
+    {
+        CliProgressBar bar(QStringLiteral("Copying"));
+        pedalwrite::stHooks hooks;
+        hooks.progress = [&bar](int iItem, int iItems, int, const QString&, int iPercent) {
+            bar.update((iItem + iPercent / 100.0) / std::max(1, iItems));
+        };
+        result = operation.run(memory, items, hooks, nullptr);
+        bar.finish();
+    }
+    if (parsed.bJson) {
+        QJsonArray slots;
+        for (const pedalwrite::stSlotResult& slot : std::as_const(result.slots))
+            slots.append(QJsonObject {{QStringLiteral("slot"), slot.iSlot},
+                {QStringLiteral("name"), slot.strName}, {QStringLiteral("outcome"), outcomeOf(slot.eOutcome)},
+                {QStringLiteral("why"), slot.strWhy}, {QStringLiteral("patchId"), slot.loop.strPatchGuid}});
+        cli::out(QString::fromUtf8(
+            QJsonDocument(
+                QJsonObject {{QStringLiteral("list"), name}, {QStringLiteral("memory"), memoryText},
+                    {QStringLiteral("slots"), slots}, {QStringLiteral("pedalGone"), result.bPedalGone},
+                    {QStringLiteral("snapshot"), result.strSnapshotId}})
+                .toJson(QJsonDocument::Indented))
+                     .trimmed());
+    } else {
+        for (const pedalwrite::stSlotResult& slot : std::as_const(result.slots)) {
+            if (slot.eOutcome == pedalwrite::E_OUTCOME::Unchanged)
+                continue;
+            QString line = QStringLiteral("Slot %1").arg(slot.iSlot);
+            if (!slot.strName.isEmpty())
+                line += QStringLiteral(" (%1)").arg(cli::printable(slot.strName));
+            line += QStringLiteral(": ") + outcomeOf(slot.eOutcome);
+            if (!slot.strWhy.isEmpty())
+                line += QStringLiteral(", ") + cli::printable(slot.strWhy);
+            cli::out(line);
+        }
+        for (const QString& line : result.problems())
+            cli::err(QStringLiteral("loopdesk-cli: ") + cli::printable(line));
+        if (!result.strSnapshotId.isEmpty() && result.allDone())
+            cli::out(QStringLiteral("The replaced loops are kept in snapshot %1").arg(result.strSnapshotId));
+    }
+    return result.allDone() ? 0 : 1;
+}
+
+const CliCommandRegistrar registrar({
+    QStringLiteral("copy-list"),
+    QStringLiteral("copy a list of the library onto a pedal memory"),
+    QStringLiteral(
+        "Usage: loopdesk-cli copy-list NAME [--memory internal|external] [--dry-run] [--json]\n"
+        "                              [--verify full|size-only] [--port PATH]\n\n"
+        "Copies the list NAME (see loopdesk-cli lists) onto a memory of the pedal as Loopdesk\n"
+        "does: slot n of the memory gets slot n of the list, converted to the pedal's format as a\n"
+        "loop when needed; an empty list slot empties the pedal's slot. First it checks what\n"
+        "happens to each slot and whether it all fits; --dry-run shows that and changes nothing.\n"
+        "Loops replaced or emptied are kept in a snapshot first; each written slot is read back\n"
+        "and checked. The exit status is 1 when any slot was not written.\n\n"
+        "  --memory M    internal (default) or external (the memory card)\n"
+        "  --dry-run     show what would happen to each slot, and whether it fits\n"
+        "  --json        print one JSON document instead of text\n"
+        "  --verify V    full (default: read every file back) or size-only\n"
+        "  --port PATH   use this serial device instead of discovering the pedal"),
+    [](const QStringList& args) { return run(args); },
+});
+} // namespace

@@ -1,0 +1,529 @@
+#include "pedalwrite/pedalwrite.h"
+
+#include "core/logging.h"
+#include "device/jdeviceinterface.h"
+#include "device/slotfolders.h"
+#include "library/jdatabasemanager.h"
+#include "library/slotrows.h"
+#include "pedalwrite/loopsource.h"
+#include "pedalwrite/slotwork.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+
+namespace pedalwrite {
+namespace {
+QString tr(const char* szText)
+{
+    return QCoreApplication::translate("pedalwrite", szText);
+}
+
+QString megabytes(qint64 iBytes)
+{
+    return QStringLiteral("%1 MB").arg(QString::number(static_cast<double>(iBytes) / 1048576.0, 'f', 1));
+}
+
+const QString kAudioInSlot = QStringLiteral("PhraseA/phrase.wav");
+} // namespace
+
+stItem stItem::loop(int iSlot, const QSqlRecord& row)
+{
+    stItem item;
+    item.iSlot = iSlot;
+    item.row = row;
+    return item;
+}
+
+stItem stItem::file(int iSlot, const QString& strFile)
+{
+    stItem item;
+    item.iSlot = iSlot;
+    item.strFile = strFile;
+    return item;
+}
+
+stItem stItem::clear(int iSlot)
+{
+    stItem item;
+    item.eKind = E_KIND::Clear;
+    item.iSlot = iSlot;
+    return item;
+}
+
+stItem stItem::audio(int iSlot, const QString& strFile)
+{
+    stItem item;
+    item.eKind = E_KIND::Audio;
+    item.iSlot = iSlot;
+    item.strFile = strFile;
+    return item;
+}
+
+int channelsOf(const QString& strDeviceName)
+{
+    return strDeviceName == QLatin1StringView("Tarvo Kiro") ? 1 : 2;
+}
+
+QList<stItem> listItems(const QList<QSqlRecord>& lstRows, int iSlots)
+{
+    QList<stItem> items;
+    for (const QSqlRecord& row : lstRows) {
+        const int slot = row.value(QStringLiteral("Loop #")).toInt();
+        if (slot < 1 || slot > iSlots)
+            continue;
+        items << (row.value(QStringLiteral("isvalid")).toString() == QLatin1StringView("true")
+                ? stItem::loop(slot, row)
+                : stItem::clear(slot));
+    }
+    return items;
+}
+
+// One run of a request: the items in order, with everything it found out on the way.
+class PedalWrite::Run {
+public:
+    Run(PedalWrite& op, const stMemory& memory, const QList<stItem>& lstItems, const stHooks& hooks,
+        const JCancelToken* pCancel)
+        : m_op(op)
+        , m_facade(op.m_facade)
+        , m_writer(op.m_writer)
+        , m_memory(op.resolved(memory))
+        , m_items(lstItems)
+        , m_hooks(hooks)
+        , m_pCancel(pCancel)
+        , m_iGeneration(op.m_iGeneration)
+        , m_iChannels(channelsOf(m_memory.strDeviceName))
+        , m_work(slotwork::tempRoot() + QStringLiteral("/pedalwrite-XXXXXX"))
+    {
+    }
+
+    stResult go();
+
+private:
+    bool cancelled() const { return m_pCancel != nullptr && m_pCancel->isCancelRequested(); }
+    bool gone() const { return m_op.pedalGone(); }
+    // The outcome of a failed step: the pedal's absence is told apart from a refusal.
+    E_OUTCOME failure(stSlotResult& result, const QString& strWhy) const
+    {
+        result.strWhy = strWhy;
+        return gone() ? E_OUTCOME::Interrupted : E_OUTCOME::Failed;
+    }
+    void fetchPedalSources();
+    E_OUTCOME writeLoop(int iItem, stSlotResult& result);
+    E_OUTCOME clearSlot(const stItem& item, stSlotResult& result);
+    E_OUTCOME replaceAudio(int iItem, const stItem& item, stSlotResult& result);
+    // The memory's free bytes plus what the slot's loop frees; false with why when the pedal
+    // does not say.
+    bool room(int iSlot, qint64& iBytes, QString& strWhy);
+    SafeSlotWriter::Progress progressOf(int iItem, const QString& strName);
+    QString remoteSlot(int iSlot);
+    void changed();
+    slotrows::stOwner owner() const
+    {
+        return slotrows::stOwner::device(m_memory.strDeviceId, m_memory.strDeviceName, m_memory.bInternal);
+    }
+    bool hasRows() const { return dbm != nullptr && !m_memory.strDeviceId.isEmpty(); }
+
+    PedalWrite& m_op;
+    JDeviceInterface& m_facade;
+    SafeSlotWriter& m_writer;
+    const stMemory m_memory;
+    const QList<stItem>& m_items;
+    const stHooks& m_hooks;
+    const JCancelToken* m_pCancel;
+    const quint64 m_iGeneration;
+    const int m_iChannels;
+    QTemporaryDir m_work;
+    QMap<int, QString> m_fetched; // item -> its pedal source's audio, copied before any write
+    QMap<int, QString> m_fetchErrors;
+    stResult m_result;
+};
+
+QString PedalWrite::Run::remoteSlot(int iSlot)
+{
+    QString base;
+    QString ignored;
+    m_writer.baseFolder(m_memory.bInternal, base, ignored);
+    return slotfolder::joinRemote(base, slotfolder::remoteName(iSlot));
+}
+
+SafeSlotWriter::Progress PedalWrite::Run::progressOf(int iItem, const QString& strName)
+{
+    if (!m_hooks.progress)
+        return nullptr;
+    const auto items = static_cast<int>(m_items.size());
+    const int slot = m_items.at(iItem).iSlot;
+    return [this, iItem, items, slot, strName, last = -1](qint64 iDone, qint64 iTotal) mutable {
+        const int percent = iTotal > 0 ? static_cast<int>(iDone * 100 / iTotal) : 100;
+        if (percent == last)
+            return;
+        last = percent;
+        m_hooks.progress(iItem, items, slot, strName, percent);
+    };
+}
+
+void PedalWrite::Run::changed()
+{
+    if (!m_hooks.figures)
+        return;
+    stMemoryFigures figures;
+    if (m_facade.readMemoryInfo(figures.iFreeInt, figures.iUsedInt, figures.iFreeExt, figures.iUsedExt))
+        m_hooks.figures(figures);
+}
+
+bool PedalWrite::Run::room(int iSlot, qint64& iBytes, QString& strWhy)
+{
+    qint64 free = 0;
+    if (!m_op.freeBytes(m_memory.bInternal, free)) {
+        strWhy = tr("the pedal does not answer");
+        return false;
+    }
+    // In whole megabytes, as the pedal's memory figures show the user what is free.
+    free = free / 1048576 * 1048576;
+    bool filled = false;
+    qint64 old = 0;
+    if (!m_writer.slotBytes(m_memory.bInternal, iSlot, filled, old, strWhy))
+        return false;
+    iBytes = free + old;
+    return true;
+}
+
+void PedalWrite::Run::fetchPedalSources()
+{
+    // A loop of this pedal may come from a slot the run writes over before its turn: its audio
+    // is taken first.
+    for (qsizetype i = 0; i < m_items.size() && !cancelled() && !gone(); ++i) {
+        const stItem& item = m_items.at(i);
+        if (item.eKind != stItem::E_KIND::Loop || !loopsource::isPedalRow(item.row))
+            continue;
+        const loopsource::stSource source = loopsource::resolve(item, m_memory, QString());
+        if (source.bSelf)
+            continue;
+        const QString local = m_work.filePath(QStringLiteral("source-%1.wav").arg(i));
+        QString why;
+        if (loopsource::fetch(m_facade, item.row, local, why))
+            m_fetched.insert(static_cast<int>(i), local);
+        else
+            m_fetchErrors.insert(static_cast<int>(i), why);
+    }
+}
+
+E_OUTCOME PedalWrite::Run::writeLoop(int iItem, stSlotResult& result)
+{
+    const stItem& item = m_items.at(iItem);
+    loopsource::stSource source = loopsource::resolve(item, m_memory, m_fetched.value(iItem));
+    result.strName = source.loop.strName;
+    result.strFile = source.strShownFile;
+    if (source.bSelf)
+        return E_OUTCOME::Unchanged;
+    if (m_fetchErrors.contains(iItem)) {
+        result.strWhy = m_fetchErrors.value(iItem);
+        return gone() ? E_OUTCOME::Interrupted : E_OUTCOME::Skipped;
+    }
+    // What the loop becomes and whether it fits are known from its length: a loop that cannot
+    // be written costs no conversion.
+    const pedalplan::stAudioPlan plan = pedalplan::plan(source.strAudio, m_iChannels);
+    if (plan.eKind == pedalplan::E_KIND::Cannot) {
+        result.strWhy = plan.strWhat;
+        return E_OUTCOME::Skipped;
+    }
+    qint64 free = 0;
+    QString why;
+    if (!room(item.iSlot, free, why))
+        return failure(result, why);
+    if (plan.iBytes > free) {
+        result.strWhy
+            = (m_memory.bInternal ? tr("not enough room on the internal memory: the loop takes %1, %2 "
+                                       "are free")
+                                  : tr("not enough room on the memory card: the loop takes %1, %2 are "
+                                       "free"))
+                  .arg(megabytes(plan.iBytes), megabytes(free));
+        return E_OUTCOME::NoRoom;
+    }
+    if (!loopsource::giveIdentity(source, why))
+        return failure(result, why);
+
+    const QString folder = slotwork::workingFolder(m_memory.bInternal, item.iSlot, why);
+    if (folder.isEmpty())
+        return failure(result, why);
+    const QString audio = folder + QLatin1Char('/') + kAudioInSlot;
+    switch (slotwork::pedalAudio(
+        source.strAudio, plan, m_iChannels, audio, [this] { return !cancelled(); }, why)) {
+    case slotwork::E_AUDIO::Done:
+        break;
+    case slotwork::E_AUDIO::Cancelled:
+        return E_OUTCOME::NotReached;
+    case slotwork::E_AUDIO::Failed:
+        result.strWhy = why;
+        return E_OUTCOME::Skipped;
+    }
+    stLoop& loop = source.loop;
+    loop.fLength = slotwork::seconds(audio);
+    stDeviceData described;
+    described.strDeviceName = m_memory.strDeviceName;
+    described.bInternal = m_memory.bInternal;
+    stSlotSource files;
+    if (!m_facade.CreatePatchXml(&described, loop, folder)
+        || !m_facade.CreatePhraseXml(&described, loop, folder + QStringLiteral("/PhraseA"))
+        || !SafeSlotWriter::sourceFromFolder(folder, files, why, false)) {
+        result.strWhy = why.isEmpty() ? tr("cannot write the loop's descriptions into %1").arg(folder) : why;
+        return E_OUTCOME::Failed;
+    }
+    if (!m_writer.writeSlot(m_memory.bInternal, item.iSlot, files, progressOf(iItem, loop.strName), why))
+        return failure(result, why);
+
+    loop.strFilePath = slotfolder::joinRemote(remoteSlot(item.iSlot), kAudioInSlot);
+    loop.strTempPath = audio;
+    result.loop = loop;
+    m_facade.updateLoopInfoForSynch(loop, m_memory.bInternal);
+    if (hasRows())
+        slotrows::storeSlot(*dbm, owner(), item.iSlot, &loop);
+    changed();
+    return E_OUTCOME::Written;
+}
+
+E_OUTCOME PedalWrite::Run::clearSlot(const stItem& item, stSlotResult& result)
+{
+    bool filled = false;
+    qint64 bytes = 0;
+    QString why;
+    if (!m_writer.slotBytes(m_memory.bInternal, item.iSlot, filled, bytes, why))
+        return failure(result, why);
+    if (filled && !m_writer.eraseSlot(m_memory.bInternal, item.iSlot, why))
+        return failure(result, why);
+    // The row follows the pedal, which may hold nothing there whatever the row said.
+    if (hasRows())
+        slotrows::storeSlot(*dbm, owner(), item.iSlot, nullptr);
+    if (!filled)
+        return E_OUTCOME::Unchanged;
+    changed();
+    return E_OUTCOME::Emptied;
+}
+
+E_OUTCOME PedalWrite::Run::replaceAudio(int iItem, const stItem& item, stSlotResult& result)
+{
+    result.strFile = item.strFile;
+    // The loop as the listing knows it: its name for the user, its values for the listing.
+    stLoop loop;
+    stDeviceData listing;
+    if (m_facade.cachedListing(m_memory.bInternal, listing)) {
+        for (const stLoop& listed : std::as_const(listing.listLoops)) {
+            if (listed.iLoopNumber == item.iSlot)
+                loop = listed;
+        }
+    }
+    loop.iLoopNumber = item.iSlot;
+    result.strName = loop.strName;
+    const pedalplan::stAudioPlan plan = pedalplan::plan(item.strFile, m_iChannels);
+    if (plan.eKind == pedalplan::E_KIND::Cannot) {
+        result.strWhy = plan.strWhat;
+        return E_OUTCOME::Skipped;
+    }
+    const QString folder = m_work.filePath(QStringLiteral("audio-%1").arg(iItem));
+    const QString audio = folder + QLatin1Char('/') + kAudioInSlot;
+    if (!QDir().mkpath(folder + QStringLiteral("/PhraseA"))) {
+        result.strWhy = tr("cannot create the working folder %1").arg(folder);
+        return E_OUTCOME::Failed;
+    }
+    QString why;
+    switch (slotwork::pedalAudio(
+        item.strFile, plan, m_iChannels, audio, [this] { return !cancelled(); }, why)) {
+    case slotwork::E_AUDIO::Done:
+        break;
+    case slotwork::E_AUDIO::Cancelled:
+        return E_OUTCOME::NotReached;
+    case slotwork::E_AUDIO::Failed:
+        result.strWhy = why;
+        return E_OUTCOME::Skipped;
+    }
+    // Only the audio goes: the slot's descriptions, with the loop's identifiers, stay.
+    stSlotSource files;
+    if (!SafeSlotWriter::sourceFromFolder(folder, files, why, false))
+        return failure(result, why);
+    if (!m_writer.replaceFiles(m_memory.bInternal, item.iSlot, files, why))
+        return failure(result, why);
+    loop.fLength = slotwork::seconds(audio);
+    loop.strFilePath = slotfolder::joinRemote(remoteSlot(item.iSlot), kAudioInSlot);
+    result.loop = loop;
+    if (!loop.strName.isEmpty() || !loop.strPatchGuid.isEmpty())
+        m_facade.updateLoopInfoForSynch(loop, m_memory.bInternal);
+    if (hasRows())
+        slotrows::storeLength(*dbm, owner(), item.iSlot, loop.fLength);
+    changed();
+    return E_OUTCOME::Written;
+}
+
+stResult PedalWrite::Run::go()
+{
+    J_TRACE();
+    m_result.bInternalMemory = m_memory.bInternal;
+    for (const stItem& item : m_items) {
+        stSlotResult slot;
+        slot.iSlot = item.iSlot;
+        if (item.eKind == stItem::E_KIND::Loop)
+            slot.strName = item.row.isEmpty() ? QFileInfo(item.strFile).completeBaseName()
+                                              : item.row.value(QStringLiteral("Name")).toString();
+        m_result.slots << slot;
+    }
+    if (!m_work.isValid()) {
+        for (stSlotResult& slot : m_result.slots) {
+            slot.eOutcome = E_OUTCOME::Failed;
+            slot.strWhy = tr("there is no working folder for the loop's files");
+        }
+        return m_result;
+    }
+    fetchPedalSources();
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (cancelled()) {
+            m_result.bCancelled = true;
+            break;
+        }
+        if (gone()) {
+            m_result.bPedalGone = true;
+            break;
+        }
+        const stItem& item = m_items.at(i);
+        stSlotResult& slot = m_result.slots[i];
+        if (m_hooks.progress)
+            m_hooks.progress(
+                static_cast<int>(i), static_cast<int>(m_items.size()), item.iSlot, slot.strName, 0);
+        QString why;
+        if (!m_writer.checkSlot(item.iSlot, why)) {
+            slot.eOutcome = E_OUTCOME::Skipped;
+            slot.strWhy = why;
+            continue;
+        }
+        switch (item.eKind) {
+        case stItem::E_KIND::Loop:
+            slot.eOutcome = writeLoop(static_cast<int>(i), slot);
+            break;
+        case stItem::E_KIND::Clear:
+            slot.eOutcome = clearSlot(item, slot);
+            break;
+        case stItem::E_KIND::Audio:
+            slot.eOutcome = replaceAudio(static_cast<int>(i), item, slot);
+            break;
+        }
+        m_result.strSnapshotId = m_op.m_store.currentId();
+        m_result.strSnapshotFolder = m_op.m_store.currentFolder();
+        if (slot.eOutcome == E_OUTCOME::NotReached) {
+            m_result.bCancelled = true;
+            break;
+        }
+        if (slot.eOutcome == E_OUTCOME::Interrupted) {
+            m_result.bPedalGone = true;
+            break;
+        }
+        if (slot.eOutcome == E_OUTCOME::NoRoom) {
+            m_result.bNoRoom = true;
+            break;
+        }
+    }
+    return m_result;
+}
+
+PedalWrite::PedalWrite(JDeviceInterface& facade, const stSettings& settings)
+    : m_facade(facade)
+    , m_iGeneration(facade.connectionGeneration())
+    , m_store(settings.strSnapshotRoot, settings.iMaxSnapshotSets, settings.iMaxSnapshotBytes)
+    , m_writer(facade, m_store, settings.eVerify)
+{
+}
+
+PedalWrite::~PedalWrite() = default;
+
+bool PedalWrite::pedalGone() const
+{
+    return m_facade.connectionGeneration() != m_iGeneration || !m_facade.isConnected();
+}
+
+stMemory PedalWrite::resolved(const stMemory& memory) const
+{
+    stMemory result = memory;
+    if (result.strDeviceName.isEmpty())
+        result.strDeviceName = m_facade.deviceInfo().name;
+    return result;
+}
+
+bool PedalWrite::freeBytes(bool bInternal, qint64& iBytes)
+{
+    qint32 freeKiB = 0;
+    if (m_facade.client()->GetProperty(
+            {}, bInternal ? JDeviceInterface::kPropFreeInt : JDeviceInterface::kPropFreeExt, &freeKiB)
+        != 0)
+        return false;
+    iBytes = std::max<qint64>(0, freeKiB) * 1024;
+    return true;
+}
+
+bool PedalWrite::slotOfAudio(const QString& strRemote, bool& bInternal, int& iSlot, QString& strError)
+{
+    // "<base>/PatchNN/PhraseA/phrase.wav": the slot is the folder two levels up.
+    const QString tail = QLatin1Char('/') + kAudioInSlot;
+    QString folder = strRemote;
+    int slot = 0;
+    if (folder.endsWith(tail)) {
+        folder.chop(tail.size());
+        const QString name = folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
+        if (slotfolder::isSlotName(name, &slot)) {
+            for (const bool internal : {true, false}) {
+                QString base;
+                QString why;
+                if (m_writer.baseFolder(internal, base, why)
+                    && slotfolder::joinRemote(base, name) == folder) {
+                    bInternal = internal;
+                    iSlot = slot;
+                    return true;
+                }
+                if (!why.isEmpty())
+                    strError = why;
+            }
+        }
+    }
+    if (strError.isEmpty())
+        strError = tr("“%1” is not a loop of the pedal").arg(strRemote);
+    return false;
+}
+
+bool PedalWrite::replaceAudio(const QString& strRemote, const QString& strLocal, QString& strError)
+{
+    stMemory memory;
+    int slot = 0;
+    if (!slotOfAudio(strRemote, memory.bInternal, slot, strError))
+        return false;
+    const stResult result = run(memory, {stItem::audio(slot, strLocal)}, {}, nullptr);
+    if (result.allDone())
+        return true;
+    strError = result.slots.isEmpty() || result.slots.first().strWhy.isEmpty()
+        ? result.problems().join(QLatin1Char(' '))
+        : result.slots.first().strWhy;
+    return false;
+}
+
+const QString& PedalWrite::snapshotId() const
+{
+    return m_store.currentId();
+}
+
+const QString& PedalWrite::snapshotFolder() const
+{
+    return m_store.currentFolder();
+}
+
+stResult PedalWrite::run(
+    const stMemory& memory, const QList<stItem>& lstItems, const stHooks& hooks, const JCancelToken* pCancel)
+{
+    return Run(*this, memory, lstItems, hooks, pCancel).go();
+}
+
+stResult write(
+    JDeviceInterface& facade, const stRequest& request, const stHooks& hooks, const JCancelToken* pCancel)
+{
+    PedalWrite operation(facade, request.settings);
+    return operation.run(request.memory, request.items, hooks, pCancel);
+}
+
+} // namespace pedalwrite

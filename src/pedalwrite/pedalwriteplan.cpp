@@ -1,0 +1,87 @@
+// The check before loops are written: what happens to each slot, and whether it all fits, slot
+// after slot in the order of the writes, into the memory's free bytes plus what the replaced
+// loops free.
+#include "pedalwrite/loopsource.h"
+#include "pedalwrite/pedalwrite.h"
+
+#include <QCoreApplication>
+
+namespace pedalwrite {
+namespace {
+QString tr(const char* szText)
+{
+    return QCoreApplication::translate("pedalwrite", szText);
+}
+} // namespace
+
+QString stSlotPlan::words() const
+{
+    if (bClear)
+        return bFilled ? tr("emptied (its loop is kept in a snapshot)") : QString();
+    switch (audio.eKind) {
+    case pedalplan::E_KIND::AsIs:
+        return tr("as it is");
+    case pedalplan::E_KIND::Converted:
+        return tr("converted (%1)").arg(audio.strWhat);
+    case pedalplan::E_KIND::Cannot:
+        break;
+    }
+    return tr("cannot be written: %1; the slot keeps what it holds").arg(audio.strWhat);
+}
+
+bool PedalWrite::plan(const stMemory& wanted, const QList<stItem>& lstItems, stPlan& plan, QString& strError)
+{
+    plan = stPlan();
+    const stMemory memory = resolved(wanted);
+    const int channels = channelsOf(memory.strDeviceName);
+    if (!freeBytes(memory.bInternal, plan.iFreeBytes)) {
+        strError = tr("The pedal does not answer.");
+        return false;
+    }
+    qint64 taken = 0; // room taken beyond the free bytes after the slots so far
+    for (const stItem& item : lstItems) {
+        stSlotPlan slot;
+        slot.iSlot = item.iSlot;
+        slot.bClear = item.eKind == stItem::E_KIND::Clear;
+        if (item.eKind == stItem::E_KIND::Loop) {
+            const loopsource::stSource source = loopsource::resolve(item, memory, QString());
+            slot.strName = source.loop.strName;
+            slot.strSource = source.strShownFile;
+            if (source.bSelf) {
+                // A loop copied onto its own slot stays as it is.
+                slot.audio.eKind = pedalplan::E_KIND::AsIs;
+                plan.slots << slot;
+                continue;
+            }
+            slot.audio = source.bFromPedal ? loopsource::planPedalAudio(m_facade, item.row, channels)
+                                           : pedalplan::plan(source.strAudio, channels);
+        } else if (item.eKind == stItem::E_KIND::Audio) {
+            slot.strSource = item.strFile;
+            slot.audio = pedalplan::plan(item.strFile, channels);
+        }
+        QString outside;
+        if (!m_writer.checkSlot(slot.iSlot, outside)) {
+            slot.audio = pedalplan::stAudioPlan();
+            slot.audio.strWhat = outside;
+            slot.bClear = false;
+        }
+        const bool writes = !slot.bClear && slot.audio.eKind != pedalplan::E_KIND::Cannot;
+        if ((writes || slot.bClear)
+            && !m_writer.slotBytes(memory.bInternal, slot.iSlot, slot.bFilled, slot.iOldBytes, strError))
+            return false;
+        if (slot.bClear) {
+            taken -= slot.iOldBytes;
+            plan.iFreed += slot.iOldBytes;
+        } else if (writes) {
+            const qint64 bytes = slot.audio.iBytes + kDescriptionBytes;
+            plan.iNeeded += bytes;
+            plan.iFreed += slot.iOldBytes;
+            plan.iPeak = std::max(plan.iPeak, taken + bytes - slot.iOldBytes);
+            taken += bytes - slot.iOldBytes;
+        }
+        plan.slots << slot;
+    }
+    return true;
+}
+
+} // namespace pedalwrite

@@ -1,0 +1,98 @@
+#include "pedalwrite/slotwork.h"
+
+#include "audio/audioformats.h"
+#include "audio/normlib.h"
+#include "audio/pedalwav.h"
+#include "core/paths.h"
+#include "device/slotfolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace slotwork {
+namespace {
+QString tr(const char* szText)
+{
+    return QCoreApplication::translate("pedalwrite", szText);
+}
+} // namespace
+
+QString tempRoot()
+{
+    if (strTempDirPath.isEmpty())
+        strTempDirPath = paths::privateTempFolder();
+    return strTempDirPath.isEmpty() ? QDir::tempPath() : strTempDirPath;
+}
+
+QString workingFolder(bool bInternal, int iSlot, QString& strWhy)
+{
+    tempRoot();
+    if (strTempDirPath.isEmpty()) {
+        strWhy = tr("there is no working folder for the loop's files");
+        return {};
+    }
+    const QString memory = slotfolder::memoryFolderName(bInternal);
+    QString name = QStringLiteral("Loop_") + slotfolder::twoDigits(iSlot);
+    QString folder = strTempDirPath + QLatin1Char('/') + memory + QLatin1Char('/') + name;
+    if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively()) {
+        slotfolder::uniqueFolderName(name, memory, strTempDirPath);
+        folder = strTempDirPath + QLatin1Char('/') + memory + QLatin1Char('/') + name;
+    }
+    if (!QDir().mkpath(folder + QStringLiteral("/PhraseA"))) {
+        strWhy = tr("cannot create the working folder %1").arg(folder);
+        return {};
+    }
+    return folder;
+}
+
+E_AUDIO pedalAudio(const QString& strSource, const pedalplan::stAudioPlan& plan, int iChannels,
+    const QString& strTarget, const std::function<bool()>& keepGoing, QString& strWhy)
+{
+    QFile::remove(strTarget);
+    if (plan.eKind == pedalplan::E_KIND::AsIs) {
+        if (QFile::copy(strSource, strTarget))
+            return E_AUDIO::Done;
+        strWhy = tr("cannot copy %1 into the working folder").arg(strSource);
+        return E_AUDIO::Failed;
+    }
+    // As a loop: the pedal plays it round and round, and its end must still meet its start.
+    NormLibConvertOptions options;
+    options.bLoop = true;
+    const int result = ConvertAudioFile(
+        QFile::encodeName(strSource).constData(), QFile::encodeName(strTarget).constData(), iChannels, false,
+        pedalwav::kBitsPerSample, pedalwav::kSampleRate,
+        [&keepGoing](int) { return !keepGoing || keepGoing(); }, options);
+    if (result == NormLibResult::Success)
+        return E_AUDIO::Done;
+    QFile::remove(strTarget);
+    if (result == NormLibResult::Cancelled)
+        return E_AUDIO::Cancelled;
+    if (result == NormLibResult::NoReader) {
+        const QString why = AudioReader::whyNotOpened(strSource);
+        strWhy = why.isEmpty() ? tr("its audio cannot be read") : tr("its audio cannot be read: %1").arg(why);
+    } else if (result == NormLibResult::OutputNotWritable) {
+        strWhy = tr("the working folder is full or not writable");
+    } else {
+        strWhy = tr("its audio could not be converted for the pedal");
+    }
+    return E_AUDIO::Failed;
+}
+
+float seconds(const QString& strPedalWav)
+{
+    QFile file(strPedalWav);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0.0F;
+    const QByteArray head = file.read(pedalwav::kHeaderSize);
+    if (head.size() < pedalwav::kHeaderSize)
+        return 0.0F;
+    const auto channels = static_cast<unsigned char>(head.at(22));
+    if (channels == 0)
+        return 0.0F;
+    const qint64 frames = (file.size() - pedalwav::kHeaderSize) / (2 * channels);
+    return static_cast<float>(static_cast<double>(frames) / pedalwav::kSampleRate);
+}
+
+} // namespace slotwork
