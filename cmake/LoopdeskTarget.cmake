@@ -25,10 +25,13 @@ function(loopdesk_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   # A test links the layer it tests and what lies under it; only the window's tests (those that
-  # link the GUI library) get the GUI part of the shared support.
+  # link the GUI library) get the GUI part of the shared support, and the tests of the device
+  # layer and above the plugged pedal.
   target_link_libraries(${name} PRIVATE loopdesk_testsupport ${ARG_LINK} Qt6::Test)
   if("loopdesk_ui" IN_LIST ARG_LINK)
     target_link_libraries(${name} PRIVATE loopdesk_testsupport_gui)
+  elseif(ARG_LINK MATCHES "loopdesk_(device|pedalwrite|sync)")
+    target_link_libraries(${name} PRIVATE loopdesk_testsupport_device)
   endif()
   loopdesk_target_defaults(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

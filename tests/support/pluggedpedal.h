@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/jdevicemanagerthread.h"
 #include "support/pedalsim.h"
 
 #include <QString>
@@ -7,9 +8,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-
-class JDeviceManagerThread;
-class JResourceView;
 
 // The simulated pedal plugged in for one test: its fake sysfs tree (LOOPDESK_SYSFS_ROOT points
 // at it while the object lives), its trace of loop-update commands and file changes, and either
@@ -31,9 +29,18 @@ public:
 
     // Connects the facade (made if needed) to the simulator's port without polling.
     bool connectFacade();
-    // Starts the polling thread wired to the pane as the main window wires it; stopped by
-    // stopPolling() or the destructor.
-    void startPolling(JResourceView* pPane, int iIntervalMs = 100);
+    // Starts the polling thread wired to the pane (a resource pane) as the main window wires it;
+    // stopped by stopPolling() or the destructor. A template so that the tests below the window
+    // need no widget code.
+    template <typename Pane>
+    void startPolling(Pane* pPane, int iIntervalMs = 100)
+    {
+        m_pPoller = std::make_unique<JDeviceManagerThread>(nullptr, iIntervalMs);
+        QObject::connect(m_pPoller.get(), &JDeviceManagerThread::deviceDetected, pPane, &Pane::onDeviceDetected);
+        QObject::connect(m_pPoller.get(), &JDeviceManagerThread::deviceRemoved, pPane, &Pane::onDeviceRemoved);
+        QObject::connect(m_pPoller.get(), &JDeviceManagerThread::memoryStatus, pPane, &Pane::updateMemoryStatus);
+        m_pPoller->start();
+    }
     void stopPolling();
 
     // Empty when every file change in the trace lies between a begin and an end command, every
