@@ -16,10 +16,11 @@
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
 #include "library/slotrows.h"
+#include "audio/pedalplan.h"
+#include "pedalwrite/slotwork.h"
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
-#include "ui/content/ops/waveformat.h"
 #include "ui/content/ops/writesettings.h"
 #include "ui/resource/jdevicememorynode.h"
 #include "ui/resource/jdevicenode.h"
@@ -125,19 +126,17 @@ int main(int argc, char** argv)
         loop.strName = QStringLiteral("Loop %1").arg(i + 1);
         loop.strFilePath = path;
         loops << loop;
-        QString converted;
+        // The file as the copy sends it, prepared the way the copy prepares it.
+        const QString kept = audio.filePath(QStringLiteral("sent%1.wav").arg(i + 1));
         convertTimer.start();
-        if (waveformat::convertToWaveFormat(path, converted, false) != 0) {
-            std::fprintf(stderr, "cannot convert %s\n", qPrintable(path));
+        QString why;
+        if (slotwork::pedalAudio(path, pedalplan::plan(path, 2), 2, kept, [] { return true; }, why)
+            != slotwork::E_AUDIO::Done) {
+            std::fprintf(stderr, "cannot convert %s: %s\n", qPrintable(path), qPrintable(why));
             return 1;
         }
         convertMs += msSince(convertTimer);
-        if (!converted.isEmpty()) {
-            const QString kept = audio.filePath(QStringLiteral("sent%1.wav").arg(i + 1));
-            QFile::rename(converted, kept);
-            converted = kept;
-        }
-        sent << (converted.isEmpty() ? path : converted);
+        sent << kept;
     }
     if (!slotrows::writeSlots(*dbm, slotrows::stOwner::list(kListKey), 200, loops)) {
         std::fprintf(stderr, "cannot store the list\n");

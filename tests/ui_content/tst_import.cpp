@@ -5,7 +5,6 @@
 #include "support/testenv.h"
 #include "ui/content/ops/contentops.h"
 #include "ui/content/ops/jloopfileservice.h"
-#include "ui/content/ops/waveformat.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
 #include "update/csettings.h"
@@ -284,10 +283,6 @@ private Q_SLOTS:
         m_service->onRecordsDropped(urls({file}));
         QCOMPARE(names(), QStringList({QStringLiteral("O'Brien \"Kå\" ½ 日本")}));
         QCOMPARE(rows().first().value(QStringLiteral("filepath")).toString(), file);
-        QString output;
-        QCOMPARE(waveformat::convertToWaveFormat(file, output, true), 0);
-        QVERIFY(output.endsWith(QStringLiteral("/Convert/O'Brien \"Kå\" ½ 日本.wav")));
-        QCOMPARE(audiofixture::read(output).channels, 1);
     }
 
     // `loopdesk FILE|FOLDER...`: imported as if dropped, once the window shows; options are not files.
@@ -321,83 +316,6 @@ private Q_SLOTS:
             QSKIP("this libsndfile writes no MP3");
         m_service->onRecordsDropped(urls({file}));
         QCOMPARE(names(), QStringList({QStringLiteral("backing")}));
-        QString output;
-        QCOMPARE(waveformat::convertToWaveFormat(file, output, false), 0);
-        QVERIFY(!output.isEmpty());
-        const audiofixture::Audio converted = audiofixture::read(output);
-        QCOMPARE(converted.rate, 44100);
-        QCOMPARE(converted.channels, 2);
-    }
-
-    void convertToWaveFormat_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("format");
-        QTest::addColumn<int>("rate");
-        QTest::addColumn<int>("channels");
-        QTest::addColumn<bool>("mono");
-        QTest::addColumn<int>("result");
-        QTest::addColumn<bool>("sentUnchanged");
-        QTest::newRow("stereo pedal WAV, stereo pedal")
-            << "s.wav" << kWav16 << 44100 << 2 << false << 0 << true;
-        QTest::newRow("stereo pedal WAV, Tarvo Kiro")
-            << "s.wav" << kWav16 << 44100 << 2 << true << 0 << false;
-        QTest::newRow("mono WAV, stereo pedal") << "m.wav" << kWav16 << 44100 << 1 << false << 0 << false;
-        QTest::newRow("24-bit WAV") << "d.wav" << (SF_FORMAT_WAV | SF_FORMAT_PCM_24) << 44100 << 2 << false
-                                    << 0 << false;
-        QTest::newRow("WAV with a LIST chunk") << "list.wav" << -1 << 44100 << 2 << false << 0 << false;
-        QTest::newRow("FLAC") << "f.flac" << (SF_FORMAT_FLAC | SF_FORMAT_PCM_16) << 48000 << 2 << false << 0
-                              << false;
-        QTest::newRow("AIFF") << "a.aif" << (SF_FORMAT_AIFF | SF_FORMAT_PCM_16) << 44100 << 2 << true << 0
-                              << false;
-        QTest::newRow("missing") << "none.wav" << 0 << 0 << 0 << false << 1 << false;
-        QTest::newRow("garbage WAV") << "junk.wav" << -2 << 0 << 0 << false << 2 << false;
-        QTest::newRow("text file") << "notes.txt" << -3 << 0 << 0 << false << 4 << false;
-    }
-
-    void convertToWaveFormat()
-    {
-        QFETCH(QString, name);
-        QFETCH(int, format);
-        QFETCH(int, rate);
-        QFETCH(int, channels);
-        QFETCH(bool, mono);
-        QFETCH(int, result);
-        QFETCH(bool, sentUnchanged);
-        const QString source = path(name);
-        if (format == -1) {
-            // libsndfile writes text fields as a LIST chunk after the data.
-            SF_INFO info {};
-            info.samplerate = rate;
-            info.channels = channels;
-            info.format = kWav16;
-            SNDFILE* pFile = sf_open(QFile::encodeName(source).constData(), SFM_WRITE, &info);
-            QVERIFY(pFile != nullptr);
-            sf_set_string(pFile, SF_STR_TITLE, "with a title");
-            std::vector<short> samples(static_cast<size_t>(rate * channels / 10), 100);
-            sf_write_short(pFile, samples.data(), static_cast<sf_count_t>(samples.size()));
-            sf_close(pFile);
-        } else if (format == -2 || format == -3) {
-            QVERIFY(writeBytes(source, QByteArray(2000, 'z')));
-        } else if (format != 0) {
-            QVERIFY(writeAudio(source, rate, channels, rate / 10, format));
-        }
-        const QString untouched = QStringLiteral("as given");
-        QString output = untouched;
-        QCOMPARE(waveformat::convertToWaveFormat(source, output, mono), result);
-        if (result != 0) {
-            QCOMPARE(output, untouched);
-            return;
-        }
-        if (sentUnchanged) {
-            QVERIFY(output.isEmpty());
-            return;
-        }
-        QVERIFY(output.contains(QStringLiteral("/Convert/")));
-        const audiofixture::Audio converted = audiofixture::read(output);
-        QCOMPARE(converted.rate, 44100);
-        QCOMPARE(converted.channels, mono ? 1 : 2);
-        QCOMPARE(QFileInfo(output).size(), 44 + converted.frames() * converted.channels * 2);
     }
 
     void exportNamesAndReplacePrompt()
