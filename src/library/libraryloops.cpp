@@ -4,8 +4,12 @@
 #include "core/looplength.h"
 #include "library/jdatabasemanager.h"
 
+#include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace libraryloops {
 
@@ -162,6 +166,76 @@ bool identityForPedal(
             return fail();
     }
     return transaction.commit() || fail();
+}
+
+bool libraryRowsOfIdentities(
+    const QSqlDatabase& db, QStringList lstGuids, QList<QSqlRecord>& lstRows, QString* pError)
+{
+    lstRows.clear();
+    lstGuids.removeAll(QString());
+    lstGuids.removeDuplicates();
+    // A few hundred values per statement stays below every SQLite's limit on bound values.
+    constexpr qsizetype kPerStatement = 400;
+    QSet<int> seen;
+    for (qsizetype from = 0; from < lstGuids.size(); from += kPerStatement) {
+        const QStringList part = lstGuids.mid(from, kPerStatement);
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), part.size());
+        const QString list = marks.join(QLatin1Char(','));
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        bool ok = query.prepare(QStringLiteral(
+            "SELECT * FROM loops WHERE inlibrary='true' AND (guidpatch IN (%1) OR guidoriginal "
+            "IN (%1)) ORDER BY id")
+                                    .arg(list));
+        if (ok) {
+            for (int twice = 0; twice < 2; ++twice) {
+                for (const QString& guid : part)
+                    query.addBindValue(guid);
+            }
+            ok = query.exec();
+        }
+        if (!ok) {
+            if (pError != nullptr)
+                *pError = query.lastError().text();
+            return false;
+        }
+        while (query.next()) {
+            const int id = query.value(QStringLiteral("id")).toInt();
+            if (!seen.contains(id)) {
+                seen.insert(id);
+                lstRows.append(query.record());
+            }
+        }
+    }
+    std::sort(lstRows.begin(), lstRows.end(), [](const QSqlRecord& a, const QSqlRecord& b) {
+        return a.value(QStringLiteral("id")).toInt() < b.value(QStringLiteral("id")).toInt();
+    });
+    return true;
+}
+
+bool takeOverPedalLoop(const QSqlDatabase& db, int iId, const stLoop& loop, const QString& strName,
+    const QString& strLength, const QString& strFile, QString* pError)
+{
+    const auto truth = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral(
+        "UPDATE loops SET isvalid='false', inlibrary='true', Name=?, Length=?, Rating=?, Artist=?, "
+        "Description=?, Genre=?, Tags=?, StopMode=?, RhythmType=?, bpMeasure=?, bpMinute=?, isReversed=?, "
+        "isLoop=?, settingsVersion=?, audioVersion=?, guidoriginal=?, guidpatch=?, guidphrase=?, filepath=? "
+        "WHERE id=?"));
+    for (const QVariant& value :
+        QVariantList {strName, strLength, loop.iRating, loop.strArtist, loop.strDescription, loop.strGenre,
+            loop.strTags, loop.strStopMode, loop.strRhythmType, loop.sBeatsPerMeasure, loop.sBeatsPerMinute,
+            truth(loop.bIsReversed), truth(loop.bIsLoop), loop.sSettingsVersion, loop.sAudioVersion,
+            loop.strOriginalGuid, loop.strPatchGuid, loop.strPhraseGuid, strFile, iId})
+        update.addBindValue(value);
+    if (update.exec())
+        return true;
+    J_LOG_WARNING("Sql Error: %s", qUtf8Printable(update.lastError().text()));
+    if (pError != nullptr)
+        *pError = update.lastError().text();
+    return false;
 }
 
 } // namespace libraryloops

@@ -3,8 +3,10 @@
 #include "core/stloop.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 
 class JDatabaseManager;
 
@@ -42,4 +44,15 @@ struct stIdentity {
 // database's reason.
 bool identityForPedal(JDatabaseManager& db, int iRowId, const QString& strFile, stIdentity& identity,
     QString* pError = nullptr);
+
+// The library loops (inlibrary 'true') known by any of these identifiers, as patch or origin,
+// each once, lowest id first. False with the database's reason.
+bool libraryRowsOfIdentities(
+    const QSqlDatabase& db, QStringList lstGuids, QList<QSqlRecord>& lstRows, QString* pError = nullptr);
+
+// The library loop of row `iId` takes over a pedal's loop: its values, identifiers, length
+// ("mm:ss.zzz") and audio file. Runs in the caller's transaction, if any. False with the
+// database's reason.
+bool takeOverPedalLoop(const QSqlDatabase& db, int iId, const stLoop& loop, const QString& strName,
+    const QString& strLength, const QString& strFile, QString* pError = nullptr);
 } // namespace libraryloops

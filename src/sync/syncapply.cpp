@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryFile>
 #include <QUuid>
@@ -29,11 +28,6 @@ namespace {
 QString tr(const char* szText)
 {
     return QCoreApplication::translate("syncapply", szText);
-}
-
-QString truth(bool b)
-{
-    return b ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 // "slot 12 'Bass'", "card slot 12 'Bass'"
@@ -325,24 +319,11 @@ Applier::E_STEP Applier::replaceInLibrary(const stChoice& choice)
     if (dbm == nullptr)
         return failed(choice, tr("the library is not open"));
     JTransaction transaction(dbm);
-    QSqlQuery update(dbm->database());
-    const stLoop& loop = choice.loop;
-    update.prepare(QStringLiteral(
-        "UPDATE loops SET isvalid='false', inlibrary='true', Name=?, Length=?, Rating=?, Artist=?, "
-        "Description=?, Genre=?, Tags=?, StopMode=?, RhythmType=?, bpMeasure=?, bpMinute=?, isReversed=?, "
-        "isLoop=?, settingsVersion=?, audioVersion=?, guidoriginal=?, guidpatch=?, guidphrase=?, filepath=? "
-        "WHERE id=?"));
-    for (const QVariant& value : QVariantList {name, looplength::toText(seconds), loop.iRating,
-             loop.strArtist, loop.strDescription, loop.strGenre, loop.strTags, loop.strStopMode,
-             loop.strRhythmType, loop.sBeatsPerMeasure, loop.sBeatsPerMinute, truth(loop.bIsReversed),
-             truth(loop.bIsLoop), loop.sSettingsVersion, loop.sAudioVersion, loop.strOriginalGuid,
-             loop.strPatchGuid, loop.strPhraseGuid, target, row.value(QStringLiteral("id"))})
-        update.addBindValue(value);
-    if (!transaction.isActive() || !update.exec()) {
-        J_LOG_WARNING("Sql Error: %s", qUtf8Printable(update.lastError().text()));
-        return failed(
-            choice, tr("the library's row could not be updated: %1").arg(update.lastError().text()));
-    }
+    QString why = tr("no transaction");
+    if (!transaction.isActive()
+        || !libraryloops::takeOverPedalLoop(dbm->database(), row.value(QStringLiteral("id")).toInt(),
+            choice.loop, name, looplength::toText(seconds), target, &why))
+        return failed(choice, tr("the library's row could not be updated: %1").arg(why));
     // rename(2) swaps the file in whole: readers see the old or the new audio, never a part.
     if (std::rename(QFile::encodeName(pTemp->fileName()).constData(), QFile::encodeName(target).constData())
         != 0)

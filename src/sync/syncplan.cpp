@@ -1,11 +1,12 @@
 #include "sync/syncplan.h"
 
 #include "core/looplength.h"
+#include "library/libraryloops.h"
 
 #include <QCoreApplication>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
 #include <QStringList>
 
 #include <algorithm>
@@ -102,59 +103,35 @@ bool LibraryIndex::read(const QSqlDatabase& db, const QList<stLoop>& lstPedalLoo
                 guids << guid;
         }
     }
-    guids.removeDuplicates();
-    // A few hundred values per statement stays below every SQLite's limit on bound values.
-    constexpr qsizetype kPerStatement = 400;
-    QSet<int> seen;
-    for (qsizetype from = 0; from < guids.size(); from += kPerStatement) {
-        const QStringList part = guids.mid(from, kPerStatement);
-        QStringList marks;
-        marks.fill(QStringLiteral("?"), part.size());
-        const QString list = marks.join(QLatin1Char(','));
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        bool ok = query.prepare(QStringLiteral(
-            "SELECT id, Name, Description, Length, StopMode, RhythmType, bpMeasure, bpMinute, isReversed, "
-            "isLoop, "
-            "settingsVersion, audioVersion, guidoriginal, guidpatch FROM loops WHERE inlibrary='true' AND "
-            "(guidpatch IN (%1) OR guidoriginal IN (%1)) ORDER BY id")
-                                    .arg(list));
-        if (ok) {
-            for (int twice = 0; twice < 2; ++twice) {
-                for (const QString& guid : part)
-                    query.addBindValue(guid);
-            }
-            ok = query.exec();
-        }
-        if (!ok) {
-            if (pError != nullptr)
-                *pError = query.lastError().text();
-            return false;
-        }
-        while (query.next()) {
-            stEntry entry;
-            entry.iId = query.value(0).toInt();
-            if (seen.contains(entry.iId))
-                continue;
-            seen.insert(entry.iId);
-            stLoop& loop = entry.loop;
-            loop.strName = query.value(1).toString();
-            loop.strDescription = query.value(2).toString();
-            loop.fLength
-                = static_cast<float>(looplength::millisecondsFromText(query.value(3).toString())) / 1000.0f;
-            loop.strStopMode = query.value(4).toString();
-            loop.strRhythmType = query.value(5).toString();
-            loop.sBeatsPerMeasure = static_cast<qint16>(query.value(6).toInt());
-            loop.sBeatsPerMinute = static_cast<qint16>(query.value(7).toInt());
-            loop.bIsReversed = truthOf(query.value(8));
-            loop.bIsLoop = truthOf(query.value(9));
-            loop.sSettingsVersion = static_cast<qint16>(query.value(10).toInt());
-            loop.sAudioVersion = static_cast<qint16>(query.value(11).toInt());
-            loop.strOriginalGuid = query.value(12).toString();
-            loop.strPatchGuid = query.value(13).toString();
-            loop.iLibraryId = entry.iId;
-            m_entries.append(entry);
-        }
+    QList<QSqlRecord> rows;
+    QString why;
+    if (!libraryloops::libraryRowsOfIdentities(db, guids, rows, &why)) {
+        if (pError != nullptr)
+            *pError = why;
+        return false;
+    }
+    for (const QSqlRecord& row : std::as_const(rows)) {
+        stEntry entry;
+        entry.iId = row.value(QStringLiteral("id")).toInt();
+        // Only what the comparison reads: the rest of the row has no say in the plan.
+        stLoop& loop = entry.loop;
+        loop.strName = row.value(QStringLiteral("Name")).toString();
+        loop.strDescription = row.value(QStringLiteral("Description")).toString();
+        loop.fLength = static_cast<float>(
+                           looplength::millisecondsFromText(row.value(QStringLiteral("Length")).toString()))
+            / 1000.0f;
+        loop.strStopMode = row.value(QStringLiteral("StopMode")).toString();
+        loop.strRhythmType = row.value(QStringLiteral("RhythmType")).toString();
+        loop.sBeatsPerMeasure = static_cast<qint16>(row.value(QStringLiteral("bpMeasure")).toInt());
+        loop.sBeatsPerMinute = static_cast<qint16>(row.value(QStringLiteral("bpMinute")).toInt());
+        loop.bIsReversed = truthOf(row.value(QStringLiteral("isReversed")));
+        loop.bIsLoop = truthOf(row.value(QStringLiteral("isLoop")));
+        loop.sSettingsVersion = static_cast<qint16>(row.value(QStringLiteral("settingsVersion")).toInt());
+        loop.sAudioVersion = static_cast<qint16>(row.value(QStringLiteral("audioVersion")).toInt());
+        loop.strOriginalGuid = row.value(QStringLiteral("guidoriginal")).toString();
+        loop.strPatchGuid = row.value(QStringLiteral("guidpatch")).toString();
+        loop.iLibraryId = entry.iId;
+        m_entries.append(entry);
     }
     // The lowest id of a kind wins, as the first row of a query would.
     std::sort(

@@ -8,7 +8,7 @@
 #include "ui/tables/jcelledit.h"
 #include "ui/undo/celleditundo.h"
 #include "ui/undo/jcontentviewcommand.h"
-#include "ui/undo/looprowstatements.h"
+#include "library/looprows.h"
 
 #include <QApplication>
 #include <QDir>

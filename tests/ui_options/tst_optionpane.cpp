@@ -9,7 +9,7 @@
 #include "ui/content/jloopdetails.h"
 #include "ui/options/joptionview.h"
 #include "ui/options/jtempocandidatelist.h"
-#include "ui/undo/looprowstatements.h"
+#include "library/looprows.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,6 +4,7 @@
 
 #include "core/logging.h"
 #include "library/jdatabasemanager.h"
+#include "library/looprows.h"
 #include "ui/content/jloopdetails.h"
 #include "ui/content/ops/deleteops.h"
 #include "ui/prompt/jprompter.h"
@@ -152,11 +153,8 @@ bool JContentView::askAboutMissingFile(JTableView* pView, int iRow)
         if (chosen.isEmpty())
             return true;
         const QString path = chosen.first();
-        const JSqlStatement update(
-            QStringLiteral("UPDATE loops SET Name=?, Description=?, filepath=? WHERE id=?"),
-            QVariantList {QVariant(QFileInfo(path).completeBaseName()),
-                QVariant(QStringLiteral("Imported from ") + path), QVariant(path), QVariant(id)});
-        if (dbm != nullptr && dbm->exec(update)) {
+        if (looprows::relocate(
+                id, QFileInfo(path).completeBaseName(), QStringLiteral("Imported from ") + path, path)) {
             Q_EMIT fileLocated(id, path);
             refreshViews();
         }

@@ -5,7 +5,7 @@
 #include "ui/options/jtempocandidatelist.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/undo/joptionviewcommand.h"
-#include "ui/undo/looprowstatements.h"
+#include "library/looprows.h"
 #include "ui/widgets/jdockwindowtitlebar.h"
 
 #include <QButtonGroup>

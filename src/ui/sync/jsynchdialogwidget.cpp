@@ -5,6 +5,7 @@
 #include "device/slotdescription.h"
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
+#include "library/looprows.h"
 #include "sync/syncplan.h"
 #include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
@@ -560,18 +561,7 @@ void JSynchDialogWidget::onFinishedEditing(JSynchDialogWidget::stRowData* pRowDa
     }
 
     // The pedal's row names the pedal the slot belongs to.
-    QSqlRecord pedalRow;
-    if (dbm != nullptr) {
-        QSqlQuery query(dbm->database());
-        query.prepare(QStringLiteral("SELECT * FROM loops WHERE \"Loop #\" = ? AND storagepath = ? AND "
-                                     "deviceid IS NOT NULL"));
-        query.addBindValue(pRowData->iLoopNumber);
-        query.addBindValue(m_bInternal ? QStringLiteral("internal") : QStringLiteral("external"));
-        if (query.exec() && query.next())
-            pedalRow = query.record();
-        else if (query.lastError().isValid())
-            J_LOG_WARNING("Sql Error: %s", qUtf8Printable(query.lastError().text()));
-    }
+    const QSqlRecord pedalRow = looprows::pedalRowOfSlot(pRowData->iLoopNumber, m_bInternal);
     stDeviceData memory;
     memory.strDeviceName = pedalRow.isEmpty() ? m_listing.strDeviceName
                                               : pedalRow.value(QStringLiteral("devicename")).toString();
@@ -600,16 +590,9 @@ void JSynchDialogWidget::onFinishedEditing(JSynchDialogWidget::stRowData* pRowDa
     }
     if (pedalRow.isEmpty())
         return;
-    QSqlQuery update(dbm->database());
-    update.prepare(QStringLiteral("UPDATE loops SET Name = ? WHERE id = ? AND deviceid = ?"));
-    update.addBindValue(strNewName);
-    update.addBindValue(pedalRow.value(QStringLiteral("id")));
-    update.addBindValue(memory.strDeviceId);
-    J_LOG_DEBUG("query: %s", qUtf8Printable(update.lastQuery()));
-    if (!update.exec()) {
-        J_LOG_WARNING("Sql Error: %s", qUtf8Printable(update.lastError().text()));
+    if (!looprows::renamePedalRow(
+            pedalRow.value(QStringLiteral("id")).toInt(), memory.strDeviceId, strNewName))
         return;
-    }
     Q_EMIT loopRenamed();
 }
 

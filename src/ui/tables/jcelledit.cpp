@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "library/jdatabasemanager.h"
+#include "library/looprows.h"
 
 #include <QSqlDriver>
 #include <QSqlRecord>
@@ -32,27 +33,11 @@ bool applyCellEdit(const stCellEdit& edit)
     J_TRACE();
     if (dbm == nullptr || edit.iRowId < 0)
         return false;
-    const QSqlRecord columns = dbm->emptyRecord(QStringLiteral("loops"));
-    if (!columns.contains(edit.strColumn)) {
-        J_LOG_WARNING("Sql Error: no column %s", qUtf8Printable(edit.strColumn));
-        return false;
-    }
-    const QSqlDriver* pDriver = dbm->database().driver();
-    QString text = QStringLiteral("UPDATE loops SET ")
-        + pDriver->escapeIdentifier(edit.strColumn, QSqlDriver::FieldName) + QStringLiteral("=?");
-    QVariantList values {edit.varNewValue.isNull() ? QVariant() : QVariant(edit.varNewValue.toString())};
     // A list slot is a copy owned by the list; only rows that stand for a loop of their own get
     // a new identity, so that synchronisation sees the change.
-    if (edit.eContentType != E_CONTENT_LIST && !edit.strNewGuid.isEmpty()
-        && edit.strColumn != QLatin1StringView("guidpatch")) {
-        text += QStringLiteral(", guidpatch=?");
-        values << edit.strNewGuid;
-    }
-    text += QStringLiteral(" WHERE id=?");
-    values << edit.iRowId;
-    J_LOG_DEBUG("query: %s", qUtf8Printable(text));
-    // A failure is logged with the statement by the manager.
-    return dbm->exec(JSqlStatement(text, values));
+    const bool newIdentity = edit.eContentType != E_CONTENT_LIST && !edit.strNewGuid.isEmpty();
+    return looprows::setColumn(
+        edit.iRowId, edit.strColumn, edit.varNewValue, newIdentity ? edit.strNewGuid : QString());
 }
 
 stCellEdit reversedCellEdit(const stCellEdit& edit)

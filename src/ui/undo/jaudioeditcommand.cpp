@@ -10,7 +10,7 @@
 #include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/shell/jmainwindow.h"
-#include "ui/undo/looprowstatements.h"
+#include "library/looprows.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
 

@@ -9,7 +9,7 @@
 #include "ui/content/ops/writesettings.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/tables/jcelledit.h"
-#include "ui/undo/looprowstatements.h"
+#include "library/looprows.h"
 #include "ui/undo/pedalaudiofetch.h"
 
 #include <QPointer>

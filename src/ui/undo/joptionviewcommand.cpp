@@ -11,7 +11,7 @@
 #include "ui/options/joptionview.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/undo/jcontentviewcommand.h"
-#include "ui/undo/looprowstatements.h"
+#include "library/looprows.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -3,6 +3,7 @@
 #include "core/logging.h"
 #include "core/paths.h"
 #include "library/jdatabasemanager.h"
+#include "library/looprows.h"
 #include "ui/content/jcontentview.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/shell/jmainwindow.h"
@@ -291,12 +292,7 @@ QString JWaveformView::fetchPedalLoop(
         JPrompter::information(pMainWindow, QString(), tr("Cannot play selected loop."));
         return {};
     }
-    if (dbm != nullptr) {
-        const JSqlStatement update(QStringLiteral("UPDATE loops SET temppath=? WHERE id=?"),
-            QVariantList {QVariant(target), QVariant(loop.iLibraryId)});
-        if (!dbm->exec(update))
-            J_LOG_WARNING("Sql Error: %s", qUtf8Printable(dbm->lastError().text()));
-    }
+    looprows::setWorkingCopy(loop.iLibraryId, target);
     JContentView::GetInstance()->refreshViews();
     return target;
 }

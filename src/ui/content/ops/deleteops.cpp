@@ -13,7 +13,7 @@
 #include "ui/tables/jtableview.h"
 #include "ui/undo/jcontentviewcommand.h"
 #include "ui/undo/jtrashfilescommand.h"
-#include "ui/undo/looprowstatements.h"
+#include "library/looprows.h"
 #include "ui/worker/jprogressdialog.h"
 
 #include <QCoreApplication>

@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
+#include "library/looprows.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/jloopdetails.h"
 #include "ui/content/ops/audioimport.h"
@@ -15,7 +16,6 @@
 #include "ui/shell/jmainwindow.h"
 #include "ui/shell/jtoolbar.h"
 #include "ui/tables/jsqltablemodel.h"
-#include "ui/undo/looprowstatements.h"
 #include "ui/undo/pedalaudiofetch.h"
 #include "ui/widgets/jstatusline.h"
 #include "ui/worker/jbgthread.h"
@@ -429,15 +429,8 @@ void JLoopAudioEdits::saveAs(const stEdit& edit, const QSqlRecord& record, const
     letGoOfLoop(lstRows);
     const QString path = QFileInfo(strTarget).absoluteFilePath();
     // A file the library already holds keeps its one row.
-    QSqlQuery existing(dbm != nullptr ? dbm->database() : QSqlDatabase());
-    if (dbm != nullptr
-        && dbm->exec(
-            JSqlStatement(QStringLiteral("SELECT id FROM loops WHERE filepath=? AND deviceid IS NULL "
-                                         "AND tarvolistid IS NULL"),
-                {path}),
-            existing)
-        && existing.next()) {
-        QSqlRecord row = looprows::read(existing.value(0).toInt());
+    if (const int existing = looprows::libraryRowOfFile(path); existing >= 0) {
+        QSqlRecord row = looprows::read(existing);
         change.before = JAudioEditCommand::editedColumns(row);
         calculateLengthAndUpdateDb(path, row, lstRows, false, false);
         change.after = JAudioEditCommand::editedColumns(row);

@@ -13,7 +13,7 @@
 #include "ui/prompt/jprompter.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/tables/jsqltablemodel.h"
-#include "ui/undo/looprowstatements.h"
+#include "library/looprows.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
 

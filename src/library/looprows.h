@@ -3,9 +3,10 @@
 #include "library/jsqlstatement.h"
 
 #include <QSqlRecord>
+#include <QVariant>
 
-// The row statements the content commands run on the loops table: whole rows written as they
-// are kept in a command, every value bound.
+// The row statements the window runs on the loops table of the open library: whole rows written
+// as they are kept in a command, and the few single changes its panes make. Every value bound.
 namespace looprows {
 // Inserts the row with every column of the record; a NULL id lets the database choose, a number
 // restores that id. Returns the row's id, or -1 when the insert failed.
@@ -31,4 +32,18 @@ QSqlRecord emptiedSlot(const QSqlRecord& record);
 JSqlStatement whereListSlot(const QSqlRecord& record);
 // " WHERE tarvolistid=? AND "Loop #"=?" for a list slot by its place.
 JSqlStatement whereListPlace(const QSqlRecord& record);
+
+// One column of a row set to a value (NULL for a null value); a new patch identifier with it when
+// `strNewGuid` is given and the column is not the identifier itself. False for an unknown column.
+bool setColumn(int iId, const QString& strColumn, const QVariant& varValue, const QString& strNewGuid);
+// The row's working copy of its audio (a pedal loop fetched for playing).
+bool setWorkingCopy(int iId, const QString& strPath);
+// A loop whose file was found elsewhere: its new file, and the name and description that say so.
+bool relocate(int iId, const QString& strName, const QString& strDescription, const QString& strPath);
+// The id of the library's own row of that file (not a list slot, not a pedal slot), or -1.
+int libraryRowOfFile(const QString& strPath);
+// The first pedal row of that slot of a memory; empty when there is none.
+QSqlRecord pedalRowOfSlot(int iSlot, bool bInternal);
+// Renames the row while it is still that pedal's.
+bool renamePedalRow(int iId, const QString& strDeviceId, const QString& strName);
 } // namespace looprows

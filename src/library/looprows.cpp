@@ -1,4 +1,4 @@
-#include "ui/undo/looprowstatements.h"
+#include "library/looprows.h"
 
 #include "core/logging.h"
 #include "library/jdatabasemanager.h"
@@ -144,6 +144,84 @@ int currentPedalSlotRow(int iId, const QString& strDeviceName, bool bInternal, i
         && (row.value(QStringLiteral("storagepath")).toString() == QLatin1String("internal")) == bInternal)
         return iId;
     return pedalSlotRow(strDeviceName, bInternal, iSlot);
+}
+
+namespace {
+bool run(const JSqlStatement& statement)
+{
+    if (dbm == nullptr)
+        return false;
+    J_LOG_DEBUG("query: %s", qUtf8Printable(statement.strText));
+    if (dbm->exec(statement))
+        return true;
+    J_LOG_WARNING("Sql Error: %s", qUtf8Printable(dbm->lastError().text()));
+    return false;
+}
+} // namespace
+
+bool setColumn(int iId, const QString& strColumn, const QVariant& varValue, const QString& strNewGuid)
+{
+    if (dbm == nullptr || iId < 0)
+        return false;
+    if (!dbm->emptyRecord(kTable).contains(strColumn)) {
+        J_LOG_WARNING("Sql Error: no column %s", qUtf8Printable(strColumn));
+        return false;
+    }
+    QString text = QStringLiteral("UPDATE loops SET ")
+        + dbm->database().driver()->escapeIdentifier(strColumn, QSqlDriver::FieldName) + QStringLiteral("=?");
+    QVariantList values {varValue.isNull() ? QVariant() : QVariant(varValue.toString())};
+    if (!strNewGuid.isEmpty() && strColumn != QLatin1StringView("guidpatch")) {
+        text += QStringLiteral(", guidpatch=?");
+        values << strNewGuid;
+    }
+    text += QStringLiteral(" WHERE id=?");
+    values << iId;
+    return run(JSqlStatement(text, values));
+}
+
+bool setWorkingCopy(int iId, const QString& strPath)
+{
+    return run(JSqlStatement(QStringLiteral("UPDATE loops SET temppath=? WHERE id=?"), {strPath, iId}));
+}
+
+bool relocate(int iId, const QString& strName, const QString& strDescription, const QString& strPath)
+{
+    return run(JSqlStatement(QStringLiteral("UPDATE loops SET Name=?, Description=?, filepath=? WHERE id=?"),
+        {strName, strDescription, strPath, iId}));
+}
+
+int libraryRowOfFile(const QString& strPath)
+{
+    QSqlQuery query(dbm != nullptr ? dbm->database() : QSqlDatabase());
+    if (dbm == nullptr
+        || !dbm->exec(
+            JSqlStatement(QStringLiteral("SELECT id FROM loops WHERE filepath=? AND deviceid IS NULL "
+                                         "AND tarvolistid IS NULL"),
+                {strPath}),
+            query)
+        || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+QSqlRecord pedalRowOfSlot(int iSlot, bool bInternal)
+{
+    QSqlQuery query(dbm != nullptr ? dbm->database() : QSqlDatabase());
+    if (dbm == nullptr
+        || !dbm->exec(
+            JSqlStatement(QStringLiteral("SELECT * FROM loops WHERE \"Loop #\" = ? AND storagepath = ? "
+                                         "AND deviceid IS NOT NULL"),
+                {iSlot, bInternal ? QStringLiteral("internal") : QStringLiteral("external")}),
+            query)
+        || !query.next())
+        return {};
+    return query.record();
+}
+
+bool renamePedalRow(int iId, const QString& strDeviceId, const QString& strName)
+{
+    return run(JSqlStatement(QStringLiteral("UPDATE loops SET Name = ? WHERE id = ? AND deviceid = ?"),
+        {strName, iId, strDeviceId}));
 }
 
 } // namespace looprows
