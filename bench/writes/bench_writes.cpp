@@ -8,6 +8,8 @@
 // The bare downloads of the same files are measured too: a filled slot is read once for its
 // snapshot and a full check reads the written loop back, so "the transfers alone" of a case is
 // uploads + snapshot reads + read-backs, and its second ratio says what the copy costs above them.
+#include "audio/normlib.h"
+#include "audio/pedalplan.h"
 #include "core/logging.h"
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
@@ -16,7 +18,6 @@
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
 #include "library/slotrows.h"
-#include "audio/pedalplan.h"
 #include "pedalwrite/slotwork.h"
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     jlog::silenceDebugOutput(); // trace lines would be timed too
+    NormLibSetDiagnostics(false);
     if (qEnvironmentVariableIsEmpty("LOOPDESK_BIN_DIR"))
         qputenv("LOOPDESK_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
@@ -130,7 +132,8 @@ int main(int argc, char** argv)
         const QString kept = audio.filePath(QStringLiteral("sent%1.wav").arg(i + 1));
         convertTimer.start();
         QString why;
-        if (slotwork::pedalAudio(path, pedalplan::plan(path, 2), 2, kept, [] { return true; }, why)
+        if (slotwork::pedalAudio(
+                path, pedalplan::plan(path, 2), 2, kept, [] { return true; }, why)
             != slotwork::E_AUDIO::Done) {
             std::fprintf(stderr, "cannot convert %s: %s\n", qPrintable(path), qPrintable(why));
             return 1;

@@ -1,4 +1,5 @@
 // loopdesk-cli: the headless companion for pedal owners. Commands live in commands/.
+#include "audio/normlib.h"
 #include "cli/clicommand.h"
 #include "core/logging.h"
 #include "core/paths.h"
@@ -80,6 +81,9 @@ int main(int argc, char** argv)
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         jlog::silenceDebugOutput();
+    // Every command that converts audio (push, copy-list, sync) keeps the converter's developer
+    // lines off the terminal, not only the audio commands.
+    NormLibSetDiagnostics(false);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printUsage();
