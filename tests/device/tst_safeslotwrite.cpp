@@ -262,6 +262,42 @@ private Q_SLOTS:
         expectChangesInsideBrackets(m_strTrace);
     }
 
+    // A rewrite or an erase the pedal keeps refusing is undone as a write is: the slot as it
+    // was, the bracket closed, and the error naming the slot and the pedal's reason.
+    void refusedChangesLeaveTheSlotAsItWas_data()
+    {
+        QTest::addColumn<bool>("erase");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rewrite") << false << "nomem 2"
+                                 << "writing into slot 2 of the internal memory failed (the pedal said \"Not "
+                                    "enough memory\"); it was put back as it was";
+        QTest::newRow("erase") << true << "fail 9"
+                               << "the pedal did not erase slot 2 of the internal memory (the pedal said "
+                                  "\"Injected failure\"); its loop is unchanged";
+    }
+    void refusedChangesLeaveTheSlotAsItWas()
+    {
+        QFETCH(bool, erase);
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        const QMap<QString, QByteArray> before = tree(pedalSlot(2));
+        const QString folder = m_work->path() + QStringLiteral("/rewrite");
+        put(folder + QStringLiteral("/patch.xml"), "<TarvoPatch/>\r new");
+        stSlotSource patch;
+        QString error;
+        QVERIFY2(SafeSlotWriter::sourceFromFolder(folder, patch, error), qPrintable(error));
+        QCOMPARE(m_sim->command(fault), QStringLiteral("ok"));
+        SnapshotStore store(snapshots());
+        SafeSlotWriter writer(*facade(), store);
+        QVERIFY(erase ? !writer.eraseSlot(true, 2, error) : !writer.replaceFiles(true, 2, patch, error));
+        QCOMPARE(error, message);
+        QCOMPARE(tree(pedalSlot(2)), before);
+        QCOMPARE(tree(snapshotSlot(2)), before);
+        QVERIFY(store.list().first().interrupted.isEmpty());
+        QVERIFY(m_sim->command(QStringLiteral("status")).contains(QLatin1StringView("loop-update=0")));
+    }
+
     void slotsOutsideTheModelAreRefused()
     {
         cleanup();
