@@ -135,9 +135,9 @@ private Q_SLOTS:
         QVERIFY(big.open(QIODevice::WriteOnly));
         big.write(QByteArray(400 * 1024, 'x'));
         big.close();
-        // Every answer is held back this long: a getter that waited for the running exchange
-        // would take about as long.
-        const int delay = testtiming::scaled(150);
+        // Every answer is held back this long, within the exchanges' own timeout: a getter that
+        // waited for the running exchange would take about as long.
+        const int delay = ZentrelClient::kDefaultTimeoutMs * 3 / 5;
         QCOMPARE(sim.command(QStringLiteral("delay %1").arg(delay)), QStringLiteral("ok"));
 
         int uploaded = 0;
