@@ -14,6 +14,7 @@
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "device/loopupdate.h"
+#include "device/pedalmemory.h"
 #include "device/slotfolders.h"
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
@@ -168,7 +169,12 @@ int main(int argc, char** argv)
     }
     JDeviceMemoryNode* memory = pane.deviceNodes().first()->internalNode();
     ScopedScriptedPrompter prompter;
-    const QString base = facade->baseFolder(true);
+    QString base;
+    QString why;
+    if (!pedalmemory::baseFolder(*facade->client(), true, base, why)) {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+        return 1;
+    }
 
     const auto copy = [&](E_VERIFY_WRITES eVerify) {
         writesettings::setVerifyMode(eVerify);

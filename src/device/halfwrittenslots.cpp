@@ -3,6 +3,7 @@
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
 #include "device/loopupdate.h"
+#include "device/pedalmemory.h"
 #include "device/remotefiles.h"
 #include "device/slotfolders.h"
 
@@ -21,13 +22,6 @@ constexpr qint64 kMaxRecordSize = 4 * 1024 * 1024;
 QString recordPath(const QString& strRoot, const QString& strPedalId)
 {
     return strRoot + QStringLiteral("/.half-written/") + strPedalId + QStringLiteral(".json");
-}
-
-QString slotWords(bool bInternal, int iSlot)
-{
-    return QStringLiteral("slot %1 of the %2")
-        .arg(iSlot)
-        .arg(bInternal ? QStringLiteral("internal memory") : QStringLiteral("memory card"));
 }
 
 bool write(const QString& strRoot, const QString& strPedalId, const QList<stSlot>& slots)
@@ -181,13 +175,10 @@ QStringList clean(ZentrelClient& client, const QString& strRoot, const QString& 
                 continue; // the card is not in: next time
         }
         QString base;
-        if (client.GetProperty({},
-                slot.bInternal ? JDeviceInterface::kPropInternalBase : JDeviceInterface::kPropExternalBase,
-                &base)
-                != 0
-            || !base.startsWith(QLatin1Char('/')))
-            continue;
-        const QString where = slotWords(slot.bInternal, slot.iSlot);
+        QString why;
+        if (!pedalmemory::baseFolder(client, slot.bInternal, base, why))
+            continue; // not reachable now: next time
+        const QString where = pedalmemory::slotWords(slot.bInternal, slot.iSlot);
         switch (cleanSlot(client, base, slot)) {
         case E_OUTCOME::Removed:
             report << QStringLiteral("%1: removed what an interrupted write had left there").arg(where);

@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
+#include "device/pedalmemory.h"
 #include "device/remotefiles.h"
 #include "device/safeslotwrite.h"
 #include "device/slotaudio.h"
@@ -63,11 +64,6 @@ bool freshFile(const QString& strPath)
     return file.open(QIODevice::WriteOnly);
 }
 
-QString memoryWord(bool bInternal)
-{
-    return bInternal ? QStringLiteral("internal memory") : QStringLiteral("memory card");
-}
-
 using RemoteFile = remotefiles::stRemoteFile;
 
 bool writeManifest(const QString& strFolder, const stBackupManifest& manifest)
@@ -114,42 +110,29 @@ bool freeBytes(JDeviceInterface& facade, bool bInternal, qint64& iBytes)
 bool findSlot(JDeviceInterface& facade, bool bInternal, int iSlot, QString& strRemote, QString& strError)
 {
     QList<stSlotFolder> slots;
-    if (!listSlots(facade, bInternal, slots, strError))
+    QString base;
+    if (!listSlots(facade, bInternal, slots, strError, &base))
         return false;
     for (const stSlotFolder& slot : std::as_const(slots)) {
         if (slot.iSlot == iSlot) {
-            const QString base = facade.baseFolder(bInternal);
-            if (base.isEmpty()) {
-                strError = QStringLiteral("the pedal does not answer");
-                return false;
-            }
             strRemote = slotfolder::joinRemote(base, slot.strFolder);
             return true;
         }
     }
-    strError = QStringLiteral("slot %1 of the %2 is empty").arg(iSlot).arg(memoryWord(bInternal));
+    strError = QStringLiteral("slot %1 of the %2 is empty").arg(iSlot).arg(pedalmemory::words(bInternal));
     return false;
 }
 
 } // namespace
 
-bool listSlots(JDeviceInterface& facade, bool bInternal, QList<stSlotFolder>& slots, QString& strError)
+bool listSlots(
+    JDeviceInterface& facade, bool bInternal, QList<stSlotFolder>& slots, QString& strError, QString* pBase)
 {
     QString base;
-    if (facade.client()->GetProperty(
-            {}, bInternal ? JDeviceInterface::kPropInternalBase : JDeviceInterface::kPropExternalBase, &base)
-        != 0) {
-        strError = QStringLiteral("the pedal does not answer");
+    if (!pedalmemory::baseFolder(*facade.client(), bInternal, base, strError))
         return false;
-    }
-    // An empty or relative folder is the pedal's answer, not silence: say so.
-    if (base.isEmpty() || !base.startsWith(QLatin1Char('/'))) {
-        strError = base.isEmpty()
-            ? QStringLiteral("the pedal reports no folder for its %1").arg(memoryWord(bInternal))
-            : QStringLiteral("the pedal reports a relative folder for its %1 ('%2')")
-                  .arg(memoryWord(bInternal), base);
-        return false;
-    }
+    if (pBase != nullptr)
+        *pBase = base;
     QStringList files;
     QStringList folders;
     if (facade.client()->GetFolderContents(base, &files, &folders) != 0) {
@@ -364,29 +347,6 @@ bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& 
     return true;
 }
 
-namespace {
-
-// Total size of the remote slot folder that a restore would replace (0 when there is none).
-bool existingSize(ZentrelClient& client, const QString& strRemote, qint64& iBytes, QString& strError)
-{
-    iBytes = 0;
-    FileSystemEntryInfo info;
-    if (client.GetInfo(strRemote, true, &info) != 0) {
-        strError = QStringLiteral("the pedal does not answer");
-        return false;
-    }
-    if (!info.exists)
-        return true;
-    QList<RemoteFile> files;
-    if (!remotefiles::list(client, strRemote, files, strError))
-        return false;
-    for (const RemoteFile& file : std::as_const(files))
-        iBytes += file.iSize;
-    return true;
-}
-
-} // namespace
-
 bool restore(JDeviceInterface& facade, SafeSlotWriter& writer, const QString& strFolder,
     const stRestoreOptions& options, const Progress& progress, QString& strError)
 {
@@ -423,7 +383,7 @@ bool restore(JDeviceInterface& facade, SafeSlotWriter& writer, const QString& st
         // A slot the model does not have is refused before anything is written.
         if (!writer.checkSlot(slot.iSlot, why)) {
             strError = QStringLiteral("%1 holds %2 of the %3, which this pedal does not have (slots 1 to %4)")
-                           .arg(strFolder, slot.strFolder, memoryWord(slot.bInternal))
+                           .arg(strFolder, slot.strFolder, pedalmemory::words(slot.bInternal))
                            .arg(writer.slotCount());
             return false;
         }
@@ -443,7 +403,6 @@ bool restore(JDeviceInterface& facade, SafeSlotWriter& writer, const QString& st
     }
 
     // Room first, for each memory, before anything is written.
-    ZentrelClient& client = *facade.client();
     qint64 total = 0;
     // Each memory's base folder is read once, by the writer: every path of the restore is built on
     // the same one.
@@ -463,9 +422,9 @@ bool restore(JDeviceInterface& facade, SafeSlotWriter& writer, const QString& st
             any = true;
             for (const stBackupFile& file : slot.files)
                 needed += file.iSize;
+            bool filled = false;
             qint64 existing = 0;
-            if (!existingSize(client, slotfolder::joinRemote(base, slotfolder::remoteName(slot.iSlot)),
-                    existing, strError))
+            if (!writer.slotBytes(internal, slot.iSlot, filled, existing, strError))
                 return false;
             replaced += existing;
         }
@@ -478,7 +437,7 @@ bool restore(JDeviceInterface& facade, SafeSlotWriter& writer, const QString& st
         }
         if (needed > free + replaced) {
             strError = QStringLiteral("not enough room on the %1: the slots need %2 KiB, %3 KiB are free")
-                           .arg(memoryWord(internal))
+                           .arg(pedalmemory::words(internal))
                            .arg((needed - replaced + 1023) / 1024)
                            .arg(free / 1024);
             return false;

@@ -25,7 +25,9 @@ struct stSlotFolder {
 };
 
 // The slot folders of a memory in name order; folders that are not slot folders are skipped.
-bool listSlots(JDeviceInterface& facade, bool bInternal, QList<stSlotFolder>& slots, QString& strError);
+// pBase, when given, receives the memory's base folder the listing was read from.
+bool listSlots(JDeviceInterface& facade, bool bInternal, QList<stSlotFolder>& slots, QString& strError,
+    QString* pBase = nullptr);
 
 bool pullAudio(JDeviceInterface& facade, bool bInternal, int iSlot, const QString& strOutFile,
     const Progress& progress, QString& strError);

@@ -1,7 +1,11 @@
 #include "device/remotefiles.h"
 
+#include "core/logging.h"
 #include "device/slotfolders.h"
+#include "device/workfolder.h"
 #include "link/zentrelclient.h"
+
+#include <QDir>
 
 namespace remotefiles {
 
@@ -58,6 +62,55 @@ bool list(ZentrelClient& client, const QString& strRemote, QList<stRemoteFile>& 
 {
     files.clear();
     return listAt(client, strRemote, QString(), 0, files, strError);
+}
+
+namespace {
+int fetchAt(ZentrelClient& client, const QString& strRemote, const QString& strLocal, int iDepth)
+{
+    if (iDepth > kMaxDepth || !QDir().mkpath(strLocal))
+        return -1;
+    QStringList files;
+    QStringList folders;
+    if (client.GetFolderContents(strRemote, &files, &folders) != 0)
+        return -1;
+    // Breadth is bounded as well as depth: a listing can name any number of entries.
+    if (files.size() + folders.size() > zentrelwire::kMaxFolderEntries) {
+        J_LOG_WARNING("Not fetching %s: %lld entries", qUtf8Printable(strRemote),
+            static_cast<long long>(files.size() + folders.size()));
+        return -1;
+    }
+    int result = 0;
+    for (const QString& file : std::as_const(files)) {
+        if (!slotfolder::isSafeName(file)) {
+            J_LOG_WARNING("Not fetching '%s' from %s: not a plain file name", qUtf8Printable(file),
+                qUtf8Printable(strRemote));
+            result = -1;
+            continue;
+        }
+        const QString local = strLocal + QLatin1Char('/') + file;
+        if (!workfolder::prepareLocalFile(local)
+            || client.GetRemoteFile(slotfolder::joinRemote(strRemote, file), local, nullptr) != 0)
+            result = -1;
+    }
+    for (const QString& folder : std::as_const(folders)) {
+        if (!slotfolder::isSafeName(folder)) {
+            J_LOG_WARNING("Not fetching '%s' from %s: not a plain folder name", qUtf8Printable(folder),
+                qUtf8Printable(strRemote));
+            result = -1;
+            continue;
+        }
+        if (fetchAt(client, slotfolder::joinRemote(strRemote, folder), strLocal + QLatin1Char('/') + folder,
+                iDepth + 1)
+            != 0)
+            result = -1;
+    }
+    return result;
+}
+} // namespace
+
+int fetch(ZentrelClient& client, const QString& strRemote, const QString& strLocal)
+{
+    return fetchAt(client, strRemote, strLocal, 0);
 }
 
 } // namespace remotefiles

@@ -17,4 +17,9 @@ struct stRemoteFile {
 // local names make the listing fail: a copy that silently left them out would not be one.
 bool list(ZentrelClient& client, const QString& strRemote, QList<stRemoteFile>& files, QString& strError);
 
+// Copies strRemote and everything below it into strLocal (made when missing). Names on the
+// pedal become local names only when they are plain names; a name that is not, or a file that
+// does not arrive, makes the result -1 while the rest is still copied. 0 when all arrived.
+int fetch(ZentrelClient& client, const QString& strRemote, const QString& strLocal);
+
 } // namespace remotefiles

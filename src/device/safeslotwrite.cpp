@@ -4,6 +4,7 @@
 #include "device/halfwrittenslots.h"
 #include "device/jdeviceinterface.h"
 #include "device/loopupdate.h"
+#include "device/pedalmemory.h"
 #include "device/remotefiles.h"
 #include "device/slotfolders.h"
 #include "device/snapshotstore.h"
@@ -17,11 +18,6 @@
 #include <cstring>
 
 namespace {
-
-QString memoryWords(bool bInternal)
-{
-    return bInternal ? QStringLiteral("internal memory") : QStringLiteral("memory card");
-}
 
 qint64 sourceBytes(const stSlotSource& source)
 {
@@ -59,7 +55,7 @@ SafeSlotWriter::~SafeSlotWriter()
 
 QString SafeSlotWriter::slotWords(bool bInternal, int iSlot)
 {
-    return QStringLiteral("slot %1 of the %2").arg(iSlot).arg(memoryWords(bInternal));
+    return pedalmemory::slotWords(bInternal, iSlot);
 }
 
 bool SafeSlotWriter::checkSlot(int iSlot, QString& strError) const
@@ -89,20 +85,8 @@ bool SafeSlotWriter::baseFolder(bool bInternal, QString& strBase, QString& strEr
         }
     }
     QString base;
-    if (m_client.GetProperty(
-            {}, bInternal ? JDeviceInterface::kPropInternalBase : JDeviceInterface::kPropExternalBase, &base)
-        != 0) {
-        strError = QStringLiteral("the pedal does not answer");
+    if (!pedalmemory::baseFolder(m_client, bInternal, base, strError))
         return false;
-    }
-    // An empty or relative folder would put slots at the pedal's root or somewhere unknown.
-    if (base.isEmpty() || !base.startsWith(QLatin1Char('/'))) {
-        strError = base.isEmpty()
-            ? QStringLiteral("the pedal reports no folder for its %1").arg(memoryWords(bInternal))
-            : QStringLiteral("the pedal reports a relative folder for its %1 ('%2')")
-                  .arg(memoryWords(bInternal), base);
-        return false;
-    }
     m_bases.insert(bInternal, base);
     strBase = base;
     return true;
@@ -176,7 +160,7 @@ bool SafeSlotWriter::roomFor(bool bInternal, qint64 iNeeded, qint64 iReplaced, Q
     if (iNeeded <= free + iReplaced)
         return true;
     strError = QStringLiteral("not enough room on the %1: the loop needs %2 KiB, %3 KiB are free")
-                   .arg(memoryWords(bInternal))
+                   .arg(pedalmemory::words(bInternal))
                    .arg((iNeeded - iReplaced + 1023) / 1024)
                    .arg(free / 1024);
     return false;
@@ -400,6 +384,59 @@ SafeSlotWriter::E_COMPARE SafeSlotWriter::compareWithPedal(
     return result;
 }
 
+bool SafeSlotWriter::prepare(
+    bool bInternal, int iSlot, bool bMustHoldLoop, stTarget& target, QString& strError)
+{
+    QString base;
+    if (!checkSlot(iSlot, strError) || !baseFolder(bInternal, base, strError))
+        return false;
+    cleanHalfWritten();
+    target.strWhere = slotWords(bInternal, iSlot);
+    target.strRemote = slotfolder::joinRemote(base, slotfolder::remoteName(iSlot));
+    if (!existingSlot(target.strRemote, target.bExists, target.iBytes, strError, &target.files))
+        return false;
+    if (bMustHoldLoop && !target.bExists) {
+        strError = QStringLiteral("%1 is empty").arg(target.strWhere);
+        return false;
+    }
+    return true;
+}
+
+bool SafeSlotWriter::runChange(
+    bool bInternal, int iSlot, const stTarget& target, const stChange& step, QString& strError)
+{
+    const LoopUpdate update(m_client);
+    if (!update.begun()) {
+        strError = QStringLiteral("the pedal refused to begin updating %1; nothing was changed")
+                       .arg(target.strWhere);
+        return false;
+    }
+    QString why;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Outcome outcome = step.attempt(why);
+        if (outcome == Outcome::E_DONE) {
+            m_store.clearInterrupted(bInternal, iSlot);
+            return true;
+        }
+        if (outcome == Outcome::E_GONE) {
+            strError = step.gone();
+            return false;
+        }
+        J_LOG_WARNING("%s %s failed (%s)%s", step.szVerb, qUtf8Printable(target.strWhere),
+            qUtf8Printable(why), attempt == 0 ? ", trying once more" : "");
+    }
+    strError = step.undo(why);
+    return false;
+}
+
+SafeSlotWriter::Outcome SafeSlotWriter::putBack(
+    const QString& strRemote, const stSlotSource& old, bool bWhole, QString& strWhy)
+{
+    const Outcome back
+        = bWhole ? replace(strRemote, old, nullptr, strWhy) : send(strRemote, old, nullptr, strWhy, false);
+    return back == Outcome::E_DONE ? check(strRemote, old, E_VERIFY_FULL, strWhy) : back;
+}
+
 bool SafeSlotWriter::writeSlot(
     bool bInternal, int iSlot, const stSlotSource& source, const Progress& progress, QString& strError)
 {
@@ -408,144 +445,98 @@ bool SafeSlotWriter::writeSlot(
         strError = QStringLiteral("nothing to write into %1").arg(slotWords(bInternal, iSlot));
         return false;
     }
-    QString base;
-    if (!checkSlot(iSlot, strError) || !baseFolder(bInternal, base, strError))
+    stTarget target;
+    if (!prepare(bInternal, iSlot, false, target, strError)
+        || !roomFor(bInternal, sourceBytes(source), target.iBytes, strError))
         return false;
-    cleanHalfWritten();
-    const QString where = slotWords(bInternal, iSlot);
-    const QString remote = slotfolder::joinRemote(base, slotfolder::remoteName(iSlot));
-    bool exists = false;
-    qint64 existing = 0;
-    QList<remotefiles::stRemoteFile> files;
-    if (!existingSlot(remote, exists, existing, strError, &files)
-        || !roomFor(bInternal, sourceBytes(source), existing, strError))
+    if (target.bExists && !snapshot(bInternal, iSlot, target.strRemote, target.files, strError))
         return false;
-    if (exists && !snapshot(bInternal, iSlot, remote, files, strError))
-        return false;
-
-    const LoopUpdate update(m_client);
-    if (!update.begun()) {
-        strError = QStringLiteral("the pedal refused to begin updating %1; nothing was changed").arg(where);
-        return false;
-    }
-    QString why;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        Outcome outcome = replace(remote, source, progress, why);
-        if (outcome == Outcome::E_DONE)
-            outcome = check(remote, source, m_eVerify, why);
-        if (outcome == Outcome::E_DONE) {
-            m_store.clearInterrupted(bInternal, iSlot);
-            return true;
-        }
-        if (outcome == Outcome::E_GONE) {
-            strError = goneError(bInternal, iSlot, exists, source);
-            return false;
-        }
-        J_LOG_WARNING("Writing %s failed (%s)%s", qUtf8Printable(where), qUtf8Printable(why),
-            attempt == 0 ? ", trying once more" : "");
-    }
-    if (!exists) {
-        // Nothing was there before: leave the slot empty rather than half-written.
-        strError = removePart(bInternal, iSlot, remote, source)
-            ? QStringLiteral("writing %1 failed (%2); the slot is empty as it was").arg(where, why)
-            : QStringLiteral("writing %1 failed (%2); what was written could not be removed yet and will be "
-                             "removed at the next command or detection of the pedal")
-                  .arg(where, why);
-        return false;
-    }
-    const stSlotSource old = snapshotSource(bInternal, iSlot);
-    QString rollback;
-    Outcome back = replace(remote, old, nullptr, rollback);
-    if (back == Outcome::E_DONE)
-        back = check(remote, old, E_VERIFY_FULL, rollback);
-    if (back == Outcome::E_DONE) {
-        strError = QStringLiteral("writing %1 failed (%2); its old loop was restored").arg(where, why);
-        return false;
-    }
-    if (back == Outcome::E_GONE) {
-        strError = goneError(bInternal, iSlot, true, source);
-        return false;
-    }
-    m_store.markInterrupted(bInternal, iSlot);
-    strError
-        = QStringLiteral("writing %1 failed (%2), and its old loop could not be written back (%3): it is "
-                         "kept in snapshot %4")
-              .arg(where, why, rollback, m_store.currentId());
-    return false;
+    const QString& where = target.strWhere;
+    const QString& remote = target.strRemote;
+    const stChange write {
+        "Writing",
+        [&](QString& strWhy) {
+            const Outcome sent = replace(remote, source, progress, strWhy);
+            return sent == Outcome::E_DONE ? check(remote, source, m_eVerify, strWhy) : sent;
+        },
+        [&]() { return goneError(bInternal, iSlot, target.bExists, source); },
+        [&](const QString& strWhy) {
+            if (!target.bExists) {
+                // Nothing was there before: leave the slot empty rather than half-written.
+                return removePart(bInternal, iSlot, remote, source)
+                    ? QStringLiteral("writing %1 failed (%2); the slot is empty as it was").arg(where, strWhy)
+                    : QStringLiteral("writing %1 failed (%2); what was written could not be removed yet and "
+                                     "will be removed at the next command or detection of the pedal")
+                          .arg(where, strWhy);
+            }
+            QString rollback;
+            switch (putBack(remote, snapshotSource(bInternal, iSlot), true, rollback)) {
+            case Outcome::E_DONE:
+                return QStringLiteral("writing %1 failed (%2); its old loop was restored").arg(where, strWhy);
+            case Outcome::E_GONE:
+                return goneError(bInternal, iSlot, true, source);
+            case Outcome::E_FAILED:
+                break;
+            }
+            m_store.markInterrupted(bInternal, iSlot);
+            return QStringLiteral(
+                "writing %1 failed (%2), and its old loop could not be written back (%3): it "
+                "is kept in snapshot %4")
+                .arg(where, strWhy, rollback, m_store.currentId());
+        },
+    };
+    return runChange(bInternal, iSlot, target, write, strError);
 }
 
 bool SafeSlotWriter::replaceFiles(bool bInternal, int iSlot, const stSlotSource& source, QString& strError)
 {
     J_TRACE();
-    QString base;
-    if (!checkSlot(iSlot, strError) || !baseFolder(bInternal, base, strError))
+    stTarget target;
+    if (!prepare(bInternal, iSlot, true, target, strError))
         return false;
-    cleanHalfWritten();
-    const QString where = slotWords(bInternal, iSlot);
-    const QString remote = slotfolder::joinRemote(base, slotfolder::remoteName(iSlot));
-    bool exists = false;
-    qint64 existing = 0;
-    QList<remotefiles::stRemoteFile> files;
-    if (!existingSlot(remote, exists, existing, strError, &files))
-        return false;
-    if (!exists) {
-        strError = QStringLiteral("%1 is empty").arg(where);
-        return false;
-    }
     qint64 replaced = 0;
-    for (const remotefiles::stRemoteFile& file : std::as_const(files)) {
+    for (const remotefiles::stRemoteFile& file : std::as_const(target.files)) {
         if (std::any_of(source.files.cbegin(), source.files.cend(),
                 [&file](const stBackupFile& f) { return f.strPath == file.strRelative; }))
             replaced += file.iSize;
     }
     if (!roomFor(bInternal, sourceBytes(source), replaced, strError)
-        || !snapshot(bInternal, iSlot, remote, files, strError))
+        || !snapshot(bInternal, iSlot, target.strRemote, target.files, strError))
         return false;
-
-    const LoopUpdate update(m_client);
-    if (!update.begun()) {
-        strError = QStringLiteral("the pedal refused to begin updating %1; nothing was changed").arg(where);
-        return false;
-    }
-    QString why;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        Outcome outcome = send(remote, source, nullptr, why, false);
-        if (outcome == Outcome::E_DONE)
-            outcome = check(remote, source, m_eVerify, why);
-        if (outcome == Outcome::E_DONE) {
-            m_store.clearInterrupted(bInternal, iSlot);
-            return true;
-        }
-        if (outcome == Outcome::E_GONE) {
-            strError = goneError(bInternal, iSlot, true, source);
-            return false;
-        }
-        J_LOG_WARNING("Writing into %s failed (%s)%s", qUtf8Printable(where), qUtf8Printable(why),
-            attempt == 0 ? ", trying once more" : "");
-    }
-    // The files as they were, from the snapshot.
-    stSlotSource old = snapshotSource(bInternal, iSlot);
-    old.files.removeIf([&source](const stBackupFile& f) {
-        return std::none_of(source.files.cbegin(), source.files.cend(),
-            [&f](const stBackupFile& g) { return g.strPath == f.strPath; });
-    });
-    QString rollback;
-    Outcome back = send(remote, old, nullptr, rollback, false);
-    if (back == Outcome::E_DONE)
-        back = check(remote, old, E_VERIFY_FULL, rollback);
-    if (back == Outcome::E_DONE) {
-        strError = QStringLiteral("writing into %1 failed (%2); it was put back as it was").arg(where, why);
-        return false;
-    }
-    if (back == Outcome::E_GONE) {
-        strError = goneError(bInternal, iSlot, true, source);
-        return false;
-    }
-    m_store.markInterrupted(bInternal, iSlot);
-    strError = QStringLiteral("writing into %1 failed (%2), and it could not be put back (%3): its loop is "
-                              "kept in snapshot %4")
-                   .arg(where, why, rollback, m_store.currentId());
-    return false;
+    const QString& where = target.strWhere;
+    const QString& remote = target.strRemote;
+    const stChange rewrite {
+        "Writing into",
+        [&](QString& strWhy) {
+            const Outcome sent = send(remote, source, nullptr, strWhy, false);
+            return sent == Outcome::E_DONE ? check(remote, source, m_eVerify, strWhy) : sent;
+        },
+        [&]() { return goneError(bInternal, iSlot, true, source); },
+        [&](const QString& strWhy) {
+            // The files as they were, from the snapshot.
+            stSlotSource old = snapshotSource(bInternal, iSlot);
+            old.files.removeIf([&source](const stBackupFile& f) {
+                return std::none_of(source.files.cbegin(), source.files.cend(),
+                    [&f](const stBackupFile& g) { return g.strPath == f.strPath; });
+            });
+            QString rollback;
+            switch (putBack(remote, old, false, rollback)) {
+            case Outcome::E_DONE:
+                return QStringLiteral("writing into %1 failed (%2); it was put back as it was")
+                    .arg(where, strWhy);
+            case Outcome::E_GONE:
+                return goneError(bInternal, iSlot, true, source);
+            case Outcome::E_FAILED:
+                break;
+            }
+            m_store.markInterrupted(bInternal, iSlot);
+            return QStringLiteral(
+                "writing into %1 failed (%2), and it could not be put back (%3): its loop is "
+                "kept in snapshot %4")
+                .arg(where, strWhy, rollback, m_store.currentId());
+        },
+    };
+    return runChange(bInternal, iSlot, target, rewrite, strError);
 }
 
 bool SafeSlotWriter::slotBytes(bool bInternal, int iSlot, bool& bFilled, qint64& iBytes, QString& strError)
@@ -568,73 +559,49 @@ bool SafeSlotWriter::checkRoom(bool bInternal, int iSlot, qint64 iBytes, QString
 bool SafeSlotWriter::eraseSlot(bool bInternal, int iSlot, QString& strError)
 {
     J_TRACE();
-    QString base;
-    if (!checkSlot(iSlot, strError) || !baseFolder(bInternal, base, strError))
+    stTarget target;
+    if (!prepare(bInternal, iSlot, true, target, strError)
+        || !snapshot(bInternal, iSlot, target.strRemote, target.files, strError))
         return false;
-    cleanHalfWritten();
-    const QString where = slotWords(bInternal, iSlot);
-    const QString remote = slotfolder::joinRemote(base, slotfolder::remoteName(iSlot));
-    bool exists = false;
-    qint64 existing = 0;
-    QList<remotefiles::stRemoteFile> files;
-    if (!existingSlot(remote, exists, existing, strError, &files))
-        return false;
-    if (!exists) {
-        strError = QStringLiteral("%1 is empty").arg(where);
-        return false;
-    }
-    if (!snapshot(bInternal, iSlot, remote, files, strError))
-        return false;
-
-    const LoopUpdate update(m_client);
-    if (!update.begun()) {
-        strError = QStringLiteral("the pedal refused to begin updating %1; nothing was changed").arg(where);
-        return false;
-    }
-    QString why;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        ZentrelClient::clearLastFailureText();
-        if (m_client.DeleteRecursively(remote) == 0) {
-            why.clear();
-            break;
-        }
-        why = pedalReason(QStringLiteral("no answer"));
-        // A lost answer is not a refusal: look before reporting.
-        FileSystemEntryInfo info;
-        if (m_client.GetInfo(remote, true, &info) == 0 && !info.exists) {
-            why.clear();
-            break;
-        }
-        if (!answers()) {
-            strError = QStringLiteral("the pedal went away while %1 was being erased; its loop is kept in "
-                                      "snapshot %2")
-                           .arg(where, m_store.currentId());
+    const QString& where = target.strWhere;
+    const QString& remote = target.strRemote;
+    const stChange erase {
+        "Erasing",
+        [&](QString& strWhy) {
+            ZentrelClient::clearLastFailureText();
+            if (m_client.DeleteRecursively(remote) == 0)
+                return Outcome::E_DONE;
+            strWhy = pedalReason(QStringLiteral("no answer"));
+            // A lost answer is not a refusal: look before reporting.
+            FileSystemEntryInfo info;
+            if (m_client.GetInfo(remote, true, &info) == 0 && !info.exists)
+                return Outcome::E_DONE;
+            return answers() ? Outcome::E_FAILED : Outcome::E_GONE;
+        },
+        [&]() {
             m_store.markInterrupted(bInternal, iSlot);
-            return false;
-        }
-    }
-    if (why.isEmpty()) {
-        m_facade.deleteLoopInfoForSynch(static_cast<unsigned int>(iSlot), bInternal);
-        m_store.clearInterrupted(bInternal, iSlot);
-        return true;
-    }
-    // The pedal refused; whatever it removed before refusing is put back.
-    const stSlotSource old = snapshotSource(bInternal, iSlot);
-    QString rollback;
-    if (check(remote, old, E_VERIFY_SIZE_ONLY, rollback) == Outcome::E_DONE) {
-        strError = QStringLiteral("the pedal did not erase %1 (%2); its loop is unchanged").arg(where, why);
+            return QStringLiteral(
+                "the pedal went away while %1 was being erased; its loop is kept in snapshot %2")
+                .arg(where, m_store.currentId());
+        },
+        [&](const QString& strWhy) {
+            // The pedal refused; whatever it removed before refusing is put back.
+            const stSlotSource old = snapshotSource(bInternal, iSlot);
+            QString rollback;
+            if (check(remote, old, E_VERIFY_SIZE_ONLY, rollback) == Outcome::E_DONE)
+                return QStringLiteral("the pedal did not erase %1 (%2); its loop is unchanged")
+                    .arg(where, strWhy);
+            if (putBack(remote, old, true, rollback) == Outcome::E_DONE)
+                return QStringLiteral("the pedal did not erase %1 (%2); its loop was restored")
+                    .arg(where, strWhy);
+            m_store.markInterrupted(bInternal, iSlot);
+            return QStringLiteral(
+                "the pedal did not erase %1 (%2) and left it damaged; its loop is kept in snapshot %3")
+                .arg(where, strWhy, m_store.currentId());
+        },
+    };
+    if (!runChange(bInternal, iSlot, target, erase, strError))
         return false;
-    }
-    Outcome back = replace(remote, old, nullptr, rollback);
-    if (back == Outcome::E_DONE)
-        back = check(remote, old, E_VERIFY_FULL, rollback);
-    if (back == Outcome::E_DONE) {
-        strError = QStringLiteral("the pedal did not erase %1 (%2); its loop was restored").arg(where, why);
-        return false;
-    }
-    m_store.markInterrupted(bInternal, iSlot);
-    strError = QStringLiteral(
-        "the pedal did not erase %1 (%2) and left it damaged; its loop is kept in snapshot %3")
-                   .arg(where, why, m_store.currentId());
-    return false;
+    m_facade.deleteLoopInfoForSynch(static_cast<unsigned int>(iSlot), bInternal);
+    return true;
 }

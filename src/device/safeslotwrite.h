@@ -80,6 +80,29 @@ public:
 
 private:
     enum class Outcome { E_DONE, E_FAILED, E_GONE };
+    // A slot about to change: its folder on the pedal and what it holds now.
+    struct stTarget {
+        QString strWhere; // "slot 7 of the internal memory"
+        QString strRemote;
+        bool bExists = false;
+        qint64 iBytes = 0;
+        QList<remotefiles::stRemoteFile> files;
+    };
+    // One change of a slot (a write, a rewrite, an erase): what runChange needs of it.
+    struct stChange {
+        const char* szVerb; // the log's "Writing", "Erasing"
+        std::function<Outcome(QString& strWhy)> attempt; // one try, checked
+        std::function<QString()> gone; // the error when the pedal went away
+        std::function<QString(const QString& strWhy)> undo; // after two failed tries: puts the slot back
+    };
+    // The slot checked and read, and what interrupted writes left cleaned up first; an empty
+    // slot is an error when bMustHoldLoop.
+    bool prepare(bool bInternal, int iSlot, bool bMustHoldLoop, stTarget& target, QString& strError);
+    // The change tried at most twice inside one loop-update bracket, then undone.
+    bool runChange(
+        bool bInternal, int iSlot, const stTarget& target, const stChange& step, QString& strError);
+    // The snapshot's files written back and fully checked: the whole slot, or only those files.
+    Outcome putBack(const QString& strRemote, const stSlotSource& old, bool bWhole, QString& strWhy);
     Outcome replace(
         const QString& strRemote, const stSlotSource& source, const Progress& progress, QString& strWhy);
     // The source's files sent into the slot's folder, after making it and its subfolders when

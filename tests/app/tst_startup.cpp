@@ -7,6 +7,7 @@
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "support/timing.h"
 #include "ui/resource/jresourceview.h"
 #include "ui/resource/jtarvolist.h"
 #include "ui/shell/japplication.h"
@@ -218,7 +219,7 @@ private Q_SLOTS:
             window.initialize();
             QVERIFY(window.deviceManagerThread() != nullptr);
             QVERIFY(!window.deviceManagerThread()->isRunning());
-            QTest::qWait(300);
+            QTest::qWait(testtiming::scaled(300));
             QCOMPARE(detected.size(), 0);
 
             window.finishSplashTimer();

@@ -5,7 +5,7 @@
 #include "audio/loopjoin.h"
 #include "audio/normlib.h"
 #include "audio/pedalwav.h"
-#include "audiofixture.h"
+#include "support/audiofixture.h"
 
 #include "support/testenv.h"
 

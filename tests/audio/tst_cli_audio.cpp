@@ -1,10 +1,10 @@
 // loopdesk-cli's audio commands as a user runs them: outputs, probe lines, exit statuses.
-#include "audiofixture.h"
+#include "support/audiofixture.h"
+#include "support/clidriver.h"
 
 #include "support/testenv.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -13,28 +13,16 @@
 using namespace audiofixture;
 
 namespace {
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using clidriver::Run;
 
 Run cli(const QStringList& args)
 {
-    QProcess p;
-    p.start(testenv::binary(QStringLiteral("loopdesk-cli")), args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return clidriver::run(args, {}, {}, 60000);
 }
 
 QString probeValue(const Run& r, const QString& key)
 {
-    for (const QString& line : r.out.split(QLatin1Char('\n'))) {
+    for (const QString& line : r.strOut.split(QLatin1Char('\n'))) {
         if (line.startsWith(key + QLatin1Char(':')))
             return line.mid(key.size() + 1).trimmed();
     }
@@ -66,10 +54,10 @@ private Q_SLOTS:
     {
         Run r = cli({"convert", path("in.wav"), path("out.flac"), "--rate", "44100", "--channels", "1",
             "--mix", "--bits", "16"});
-        QCOMPARE(r.status, 0);
-        QVERIFY2(r.err.isEmpty(), qPrintable(r.err)); // no library chatter, no bar off a terminal
+        QCOMPARE(r.iExit, 0);
+        QVERIFY2(r.strErr.isEmpty(), qPrintable(r.strErr)); // no library chatter, no bar off a terminal
         r = cli({"probe", path("out.flac")});
-        QCOMPARE(r.status, 0);
+        QCOMPARE(r.iExit, 0);
         QVERIFY(probeValue(r, "format").startsWith("FLAC"));
         QCOMPARE(probeValue(r, "rate"), QStringLiteral("44100"));
         QCOMPARE(probeValue(r, "channels"), QStringLiteral("1"));
@@ -79,7 +67,7 @@ private Q_SLOTS:
         QVERIFY2(probeValue(r, "peak").startsWith("0.12"), qPrintable(probeValue(r, "peak")));
 
         // Without options everything of the input is kept.
-        QCOMPARE(cli({"convert", path("in.wav"), path("same.aiff")}).status, 0);
+        QCOMPARE(cli({"convert", path("in.wav"), path("same.aiff")}).iExit, 0);
         r = cli({"probe", path("same.aiff")});
         QCOMPARE(probeValue(r, "rate"), QStringLiteral("48000"));
         QCOMPARE(probeValue(r, "channels"), QStringLiteral("2"));
@@ -90,33 +78,34 @@ private Q_SLOTS:
     {
         // in.wav is 440 Hz over 24,000 frames at 48 kHz: 220 whole cycles, a smooth loop. --loop keeps
         // it smooth; the samples are the same whatever the thread count.
-        QCOMPARE(cli({"seam", path("in.wav")}).status, 0);
+        QCOMPARE(cli({"seam", path("in.wav")}).iExit, 0);
         for (const char* threads : {"1", "2"}) {
             const QString out = path(QStringLiteral("loop-%1.wav").arg(QLatin1String(threads)));
-            QCOMPARE(cli({"convert", path("in.wav"), out, "--rate", "44100", "--bits", "16", "--loop", "--threads",
-                             threads})
-                         .status,
+            QCOMPARE(cli({"convert", path("in.wav"), out, "--rate", "44100", "--bits", "16", "--loop",
+                             "--threads", threads})
+                         .iExit,
                 0);
             const Run r = cli({"seam", out});
-            QVERIFY2(r.out.contains(QStringLiteral("the join is smooth")), qPrintable(r.out));
+            QVERIFY2(r.strOut.contains(QStringLiteral("the join is smooth")), qPrintable(r.strOut));
         }
         QCOMPARE(readShorts(path("loop-1.wav")), readShorts(path("loop-2.wav")));
-        QCOMPARE(cli({"convert", path("in.wav"), path("plain.wav"), "--rate", "44100", "--bits", "16"}).status, 0);
+        QCOMPARE(
+            cli({"convert", path("in.wav"), path("plain.wav"), "--rate", "44100", "--bits", "16"}).iExit, 0);
         QCOMPARE(readShorts(path("plain.wav")).size(), readShorts(path("loop-1.wav")).size());
-        QVERIFY(cli({"seam", path("plain.wav")}).out.contains(QStringLiteral("clicks")));
+        QVERIFY(cli({"seam", path("plain.wav")}).strOut.contains(QStringLiteral("clicks")));
     }
 
     void levelAndMultiply()
     {
         QCOMPARE(
-            cli({"convert", path("in.wav"), path("pedal.wav"), "--rate", "44100", "--bits", "16"}).status, 0);
+            cli({"convert", path("in.wav"), path("pedal.wav"), "--rate", "44100", "--bits", "16"}).iExit, 0);
         Run r = cli({"probe", path("pedal.wav")});
         QCOMPARE(probeValue(r, "pedal-ready"), QStringLiteral("yes"));
-        QCOMPARE(cli({"normalize", path("pedal.wav"), path("norm.wav")}).status, 0);
+        QCOMPARE(cli({"normalize", path("pedal.wav"), path("norm.wav")}).iExit, 0);
         QVERIFY(probeValue(cli({"probe", path("norm.wav")}), "peak").endsWith("(-0.30 dBFS)"));
-        QCOMPARE(cli({"attenuate", path("norm.wav"), path("att.wav"), "--db", "6"}).status, 0);
+        QCOMPARE(cli({"attenuate", path("norm.wav"), path("att.wav"), "--db", "6"}).iExit, 0);
         QVERIFY(probeValue(cli({"probe", path("att.wav")}), "peak").endsWith("(-6.30 dBFS)"));
-        QCOMPARE(cli({"multiply", path("att.wav"), path("x3.ogg"), "--copies", "3"}).status, 0);
+        QCOMPARE(cli({"multiply", path("att.wav"), path("x3.ogg"), "--copies", "3"}).iExit, 0);
         QCOMPARE(probeValue(cli({"probe", path("x3.ogg")}), "seconds"), QStringLiteral("1.500"));
     }
 
@@ -124,13 +113,13 @@ private Q_SLOTS:
     {
         // in.wav: 440 Hz, 0.5 s, the left channel at half the right's level.
         Run r = cli({"loudness", path("in.wav"), path("missing.wav"), "--json"});
-        QCOMPARE(r.status, 12);
-        QVERIFY(r.out.contains("\"lufs\"") && r.out.contains("\"truePeakDbtp\""));
-        QVERIFY(r.err.contains("missing.wav"));
+        QCOMPARE(r.iExit, 12);
+        QVERIFY(r.strOut.contains("\"lufs\"") && r.strOut.contains("\"truePeakDbtp\""));
+        QVERIFY(r.strErr.contains("missing.wav"));
         r = cli({"loudness", "--match", "-20", path("in.wav"), path("matched.wav")});
-        QCOMPARE(r.status, 0);
+        QCOMPARE(r.iExit, 0);
         r = cli({"loudness", path("matched.wav")});
-        QVERIFY2(r.out.contains("-20.0 LUFS"), qPrintable(r.out));
+        QVERIFY2(r.strOut.contains("-20.0 LUFS"), qPrintable(r.strOut));
 
         // 480 Hz at 48 kHz is 100 frames a cycle: 24,025 frames end a quarter cycle in, and the
         // join clicks until smoothed.
@@ -139,10 +128,10 @@ private Q_SLOTS:
         });
         QVERIFY(write(path("cut-cycle.wav"), cut, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
         r = cli({"seam", path("cut-cycle.wav"), "--fix", path("smooth.wav")});
-        QCOMPARE(r.status, 0);
-        QVERIFY2(r.out.contains("the join clicks"), qPrintable(r.out));
+        QCOMPARE(r.iExit, 0);
+        QVERIFY2(r.strOut.contains("the join clicks"), qPrintable(r.strOut));
         r = cli({"seam", path("smooth.wav"), "--json"});
-        QVERIFY2(r.out.contains("\"audible\":false"), qPrintable(r.out));
+        QVERIFY2(r.strOut.contains("\"audible\":false"), qPrintable(r.strOut));
         r = cli({"probe", path("smooth.wav")});
         QCOMPARE(probeValue(r, "frames"), QStringLiteral("24025"));
     }
@@ -185,8 +174,8 @@ private Q_SLOTS:
         };
         for (const QStringList& command : commands) {
             const Run r = cli(command);
-            QVERIFY2(r.status == 12, qPrintable(command.first() + QLatin1Char(' ') + r.err));
-            QVERIFY2(r.err.contains(named), qPrintable(r.err));
+            QVERIFY2(r.iExit == 12, qPrintable(command.first() + QLatin1Char(' ') + r.strErr));
+            QVERIFY2(r.strErr.contains(named), qPrintable(r.strErr));
             QVERIFY(!QFileInfo::exists(out));
         }
     }
@@ -230,8 +219,8 @@ private Q_SLOTS:
         junk.close();
         QVERIFY(QFile::copy(path("junk.wav"), path("song.mp3")) || QFileInfo::exists(path("song.mp3")));
         const Run r = cli(args);
-        QCOMPARE(r.status, status);
-        QVERIFY2(r.err.startsWith("loopdesk-cli: ") && r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(r.iExit, status);
+        QVERIFY2(r.strErr.startsWith("loopdesk-cli: ") && r.strErr.contains(message), qPrintable(r.strErr));
         QVERIFY(!QFileInfo::exists(path("x.wav")) && !QFileInfo::exists(path("x.mp3")));
     }
 };

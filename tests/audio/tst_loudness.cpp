@@ -3,7 +3,7 @@
 #include "audio/loopjoin.h"
 #include "audio/loudness.h"
 #include "audio/truepeak.h"
-#include "audiofixture.h"
+#include "support/audiofixture.h"
 
 #include "support/testenv.h"
 

@@ -1,5 +1,5 @@
 #include "audio/tempocandidates.h"
-#include "audiofixture.h"
+#include "support/audiofixture.h"
 #include "support/testenv.h"
 
 #include <QJsonArray>

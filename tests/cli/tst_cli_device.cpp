@@ -1,4 +1,5 @@
-#include "clidriver.h"
+#include "support/clidriver.h"
+#include "support/testfiles.h"
 
 #include "core/paths.h"
 #include "library/jdatabasemanager.h"
@@ -14,6 +15,9 @@
 #include <QTest>
 
 using namespace clidriver;
+using testfiles::pedalWav;
+using testfiles::put;
+using testfiles::tree;
 
 // loopdesk-cli run as a pedal owner runs it, against the simulated pedal.
 class TestCliDevice : public QObject {
@@ -29,7 +33,7 @@ class TestCliDevice : public QObject {
     }
     static Run finish(QProcess* process, int iTimeoutMs = 30000)
     {
-        return Driver::finish(process, iTimeoutMs);
+        return clidriver::finish(process, iTimeoutMs);
     }
     bool startPedal(PedalSim& sim, QStringList args = {})
     {
@@ -350,7 +354,7 @@ private Q_SLOTS:
         const QJsonArray slots = startWithThreeLoops(sim);
         QVERIFY2(slots.size() == 3, qPrintable(sim.errors()));
         const QString file = m_work.path() + QStringLiteral("/renamed.wav");
-        put(file, wavBytes(22050, 22050));
+        put(file, pedalWav(22050));
         {
             JDatabaseManager database;
             QVERIFY(database.openDatabase(paths::databaseFile()));
@@ -549,13 +553,13 @@ private Q_SLOTS:
         const QMap<QString, QByteArray> two = tree(sim.internalFolder() + QStringLiteral("/Patch02"));
         const QMap<QString, QByteArray> three = tree(sim.internalFolder() + QStringLiteral("/Patch03"));
         const QString input = m_work.path() + QStringLiteral("/Take Five.wav");
-        put(input, wavBytes(4410, 4410));
+        put(input, pedalWav(4410));
 
         Run run = cli({QStringLiteral("push"), input, QStringLiteral("2")});
         QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
         QFile pushed(sim.internalFolder() + QStringLiteral("/Patch02/PhraseA/phrase.wav"));
         QVERIFY(pushed.open(QIODevice::ReadOnly));
-        QCOMPARE(pushed.readAll(), wavBytes(4410, 4410));
+        QCOMPARE(pushed.readAll(), pedalWav(4410));
         run = cli({QStringLiteral("ls"), QStringLiteral("--json")});
         QCOMPARE(QJsonDocument::fromJson(run.strOut.toUtf8())
                      .object()
@@ -745,7 +749,7 @@ private Q_SLOTS:
         QCOMPARE(sim.command(QStringLiteral("card on")), QStringLiteral("ok"));
 
         const QString input = m_work.path() + QStringLiteral("/loop.wav");
-        put(input, wavBytes(4410, 4410));
+        put(input, pedalWav(4410));
         QCOMPARE(sim.command(QStringLiteral("nomem 2")), QStringLiteral("ok"));
         Run run = cli({QStringLiteral("push"), input, QStringLiteral("1")});
         expectFailure(run, "Not enough memory");

@@ -1,10 +1,13 @@
 // Faults on the line, damaged and hostile files, a card pulled or a command killed half-way: the
 // pedal and the library are left clean, and what could not be done is said.
-#include "clidriver.h"
+#include "support/clidriver.h"
+#include "support/testfiles.h"
 
 #include "core/paths.h"
 #include "library/jdatabasemanager.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QSqlQuery>
@@ -12,14 +15,12 @@
 #include <cstring>
 
 using namespace clidriver;
+using testfiles::contents;
+using testfiles::pedalWav;
+using testfiles::put;
+using testfiles::tree;
 
 namespace {
-QByteArray readAll(const QString& strPath)
-{
-    QFile file(strPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A slot description as the pedal writes it, without identifiers, around `name`.
 QByteArray patchWithoutId(const QByteArray& name)
 {
@@ -86,7 +87,7 @@ private Q_SLOTS:
         PedalSim sim;
         QVERIFY(m_driver.startPedal(
             sim, {QStringLiteral("--seed-internal"), QStringLiteral("3"), QStringLiteral("--no-card")}));
-        QByteArray wav = wavBytes(4410, 4410);
+        QByteArray wav = pedalWav(4410);
         wav.replace(offset, bytes, QByteArray(bytes, '\0'));
         put(sim.internalFolder() + QStringLiteral("/Patch02/PhraseA/phrase.wav"), wav);
 
@@ -187,7 +188,7 @@ private Q_SLOTS:
         PedalSim sim;
         QVERIFY(m_driver.startPedal(sim));
         const QString input = m_work.filePath(QStringLiteral("one second.wav"));
-        put(input, wavBytes(44100, 44100));
+        put(input, pedalWav(44100));
         const QString memory = internal ? QStringLiteral("internal") : QStringLiteral("external");
         const QString slot
             = (internal ? sim.internalFolder() : sim.cardFolder()) + QStringLiteral("/Patch07");
@@ -200,7 +201,7 @@ private Q_SLOTS:
             QVERIFY2(
                 QFileInfo::exists(slot + QStringLiteral("/PhraseA/phrase.wav")), "nothing was left to clean");
             if (recorded)
-                put(slot + QStringLiteral("/PhraseA/phrase.wav"), wavBytes(100, 100));
+                put(slot + QStringLiteral("/PhraseA/phrase.wav"), pedalWav(100));
             QVERIFY(sim.command(back).startsWith(QLatin1StringView("ok")));
         }
         const Run next
@@ -270,7 +271,7 @@ private Q_SLOTS:
         QVERIFY2(run.iExit == 0, qPrintable(run.strOut));
         QCOMPARE(library, (QStringList {added, QStringLiteral("Sim Loop 1.wav")}));
         // The pedal's description as it was, with the library's name and the new identifiers.
-        const QByteArray written = readAll(sim.cardFolder() + QStringLiteral("/Patch02/patch.xml"));
+        const QByteArray written = contents(sim.cardFolder() + QStringLiteral("/Patch02/patch.xml"));
         QVERIFY2(written.contains("<PatchName>SeedLoop 02</PatchName>") && written.contains("<ID>")
                 && written.contains("<Artist>Keep Me</Artist>") && written.contains("<SettingsVersion>3<"),
             written.constData());
@@ -386,7 +387,7 @@ private Q_SLOTS:
         QFile::remove(m_work.filePath(QStringLiteral("push-trace")));
 
         expectFailure(cli({QStringLiteral("push"), input, QStringLiteral("1")}), qPrintable(reason));
-        QVERIFY(!readAll(m_work.filePath(QStringLiteral("push-trace"))).contains("write"));
+        QVERIFY(!contents(m_work.filePath(QStringLiteral("push-trace"))).contains("write"));
         QVERIFY(QDir(sim.internalFolder()).isEmpty());
     }
 };

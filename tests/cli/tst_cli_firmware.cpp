@@ -1,3 +1,4 @@
+#include "support/clidriver.h"
 #include "support/httpserver.h"
 #include "support/pedalsim.h"
 #include "support/testenv.h"
@@ -8,11 +9,7 @@
 #include <QTest>
 
 namespace {
-struct Run {
-    int iExit = -1;
-    QString strOut;
-    QString strErr;
-};
+using clidriver::Run;
 
 QByteArray catalogue(const QString& strVersion)
 {
@@ -35,26 +32,12 @@ class TestCliFirmware : public QObject {
 
     Run cli(const QStringList& args, const QByteArray& input = {})
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env;
         env.insert(
             QStringLiteral("LOOPDESK_UPDATE_URL"), m_server.url(QStringLiteral("/cat.xml")).toString());
-        process.setProcessEnvironment(env);
-        process.start(testenv::binary(QStringLiteral("loopdesk-cli")),
-            QStringList {QStringLiteral("firmware")} + args
-                + QStringList {QStringLiteral("--port"), m_sim.devicePath()});
-        process.write(input);
-        process.closeWriteChannel();
-        Run run;
-        if (!process.waitForFinished(30000)) {
-            process.kill();
-            process.waitForFinished();
-        } else {
-            run.iExit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-        }
-        run.strOut = QString::fromUtf8(process.readAllStandardOutput());
-        run.strErr = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return clidriver::run(QStringList {QStringLiteral("firmware")} + args
+                + QStringList {QStringLiteral("--port"), m_sim.devicePath()},
+            env, input);
     }
 
     QString landed() const { return m_sim.systemFolder() + QStringLiteral("/mnt/nandfs/usr/image.tar"); }

@@ -1,10 +1,11 @@
 // The library's lists on the command line: shown, planned onto a pedal memory, copied; what was
 // written is known again by a synchronization.
-#include "clidriver.h"
 #include "core/paths.h"
 #include "library/jdatabasemanager.h"
 #include "library/libraryloops.h"
 #include "library/listrows.h"
+#include "support/clidriver.h"
+#include "support/testfiles.h"
 
 #include <QJsonArray>
 #include <QSqlRecord>
@@ -12,33 +13,6 @@
 using namespace clidriver;
 
 namespace {
-// A 16-bit WAV of `iFrames` frames.
-QByteArray wav(quint32 iFrames, quint32 iChannels, quint32 iRate)
-{
-    const auto le = [](QByteArray& out, quint32 v, int n) {
-        for (int i = 0; i < n; ++i)
-            out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    const quint32 frameBytes = iChannels * 2;
-    QByteArray out("RIFF");
-    le(out, 36 + iFrames * frameBytes, 4);
-    out.append("WAVEfmt ");
-    le(out, 16, 4);
-    le(out, 1, 2);
-    le(out, iChannels, 2);
-    le(out, iRate, 4);
-    le(out, iRate * frameBytes, 4);
-    le(out, frameBytes, 2);
-    le(out, 16, 2);
-    out.append("data");
-    le(out, iFrames * frameBytes, 4);
-    for (quint32 i = 0; i < iFrames * iChannels; ++i) {
-        const auto value = static_cast<qint16>((i % 200) * 100 - 10000);
-        le(out, static_cast<quint16>(value), 2);
-    }
-    return out;
-}
-
 QJsonObject json(const Run& run)
 {
     return QJsonDocument::fromJson(run.strOut.toUtf8()).object();
@@ -60,9 +34,9 @@ class TestCliLists : public QObject {
         const QString ready = m_work.filePath(QStringLiteral("ready.wav"));
         const QString mono = m_work.filePath(QStringLiteral("mono 48k.wav"));
         const QString cut = m_work.filePath(QStringLiteral("cut.wav"));
-        put(ready, wav(22050, 2, 44100));
-        put(mono, wav(24000, 1, 48000));
-        put(cut, wavBytes(4989, 5292000));
+        testfiles::put(ready, testfiles::pedalWav(22050, 0, 2, 44100));
+        testfiles::put(mono, testfiles::pedalWav(24000, 0, 1, 48000));
+        testfiles::put(cut, testfiles::pedalWav(4989, 0, 2, 44100, 5292000));
         JDatabaseManager database;
         QVERIFY(database.openDatabase(paths::databaseFile()));
         QVERIFY(database.createTable(JDatabaseManager::E_TABLE_LISTS));
@@ -121,7 +95,7 @@ private Q_SLOTS:
         QVERIFY2(m_driver.startPedal(sim,
                      {QStringLiteral("--seed-internal"), QStringLiteral("3"), QStringLiteral("--no-card")}),
             qPrintable(sim.errors()));
-        const auto before = tree(sim.internalFolder());
+        const auto before = testfiles::tree(sim.internalFolder());
         expectFailure(cli({QStringLiteral("copy-list"), QStringLiteral("Nothing")}), "no list named");
 
         const Run dry = cli({QStringLiteral("copy-list"), QStringLiteral("Gig"), QStringLiteral("--dry-run"),
@@ -142,7 +116,7 @@ private Q_SLOTS:
             text.strOut.contains(QStringLiteral(
                 "cannot be written: truncated, its header announces 5292000 frames, the file holds 4989")),
             qPrintable(text.strOut));
-        QCOMPARE(tree(sim.internalFolder()), before);
+        QCOMPARE(testfiles::tree(sim.internalFolder()), before);
 
         const Run copy = cli({QStringLiteral("copy-list"), QStringLiteral("Gig")});
         QCOMPARE(copy.iExit, 1);

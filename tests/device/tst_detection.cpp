@@ -2,6 +2,7 @@
 #include "device/jdevicemanagerthread.h"
 #include "support/pedalsim.h"
 #include "support/testenv.h"
+#include "support/timing.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -82,7 +83,7 @@ private Q_SLOTS:
         // Unplugging is exactly one removal.
         QCOMPARE(sim.command(QStringLiteral("unplug")), QStringLiteral("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 3, 5000);
-        QTest::qWait(300);
+        QTest::qWait(testtiming::scaled(300)); // several more polls
         QCOMPARE(removed.size(), 3);
         QCOMPARE(detected.size(), 3);
 
@@ -90,7 +91,7 @@ private Q_SLOTS:
         const qsizetype memorySignals = memory.size();
         QVERIFY(sim.command(QStringLiteral("replug")).startsWith(QLatin1StringView("ok")));
         QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 4, 3000);
-        QTest::qWait(200);
+        QTest::qWait(testtiming::scaled(200)); // several more polls
         QCOMPARE(memory.size(), memorySignals);
 
         thread.bRunning = false;
@@ -134,18 +135,24 @@ private Q_SLOTS:
         QVERIFY(big.open(QIODevice::WriteOnly));
         big.write(QByteArray(400 * 1024, 'x'));
         big.close();
-        QCOMPARE(sim.command(QStringLiteral("delay 150")), QStringLiteral("ok"));
+        // Every answer is held back this long, within the exchanges' own timeout: a getter that
+        // waited for the running exchange would take about as long.
+        const int delay = ZentrelClient::kDefaultTimeoutMs * 3 / 5;
+        QCOMPARE(sim.command(QStringLiteral("delay %1").arg(delay)), QStringLiteral("ok"));
 
         int uploaded = 0;
         QElapsedTimer uploadTime;
         std::atomic<qint64> uploadEnded {-1};
+        const int answered = sim.answered();
+        QVERIFY(answered >= 0);
         std::unique_ptr<QThread> upload(QThread::create([&] {
             uploaded = facade->client()->SendLocalFile(
                 big.fileName(), QStringLiteral("/mnt/nandfs/usr/audio/big.bin"), nullptr);
             uploadEnded = uploadTime.elapsed();
         }));
         upload->start();
-        QTest::qWait(500);
+        // Unplugged with the upload under way: opened and a few blocks in, most still to go.
+        QTRY_VERIFY_WITH_TIMEOUT(sim.answered() > answered + 2, 10000);
         QCOMPARE(sim.command(QStringLiteral("unplug")), QStringLiteral("ok"));
         uploadTime.start();
         bool stillConnected = true;
@@ -164,7 +171,7 @@ private Q_SLOTS:
             slowest = std::max(slowest, call.elapsed());
             QTest::qWait(5);
         }
-        QVERIFY2(slowest < 100, qPrintable(QString::number(slowest)));
+        QVERIFY2(slowest < delay * 2 / 3, qPrintable(QString::number(slowest)));
         QVERIFY(poll->wait(3000));
         QVERIFY(!stillConnected);
         QVERIFY(!facade->isConnected());
@@ -185,11 +192,14 @@ private Q_SLOTS:
         QVERIFY(facade->DetectDevice(false, &data) != nullptr);
         const quint64 generation = facade->connectionGeneration();
         QCOMPARE(sim.command(QStringLiteral("delay 20")), QStringLiteral("ok"));
+        const int answered = sim.answered();
+        QVERIFY(answered >= 0);
         bool scanned = true;
         std::unique_ptr<QThread> scan(
             QThread::create([&] { scanned = facade->loadInternalLoops(&data, nullptr); }));
         scan->start();
-        QTest::qWait(400);
+        // Unplugged with the scan a few slots in.
+        QTRY_VERIFY_WITH_TIMEOUT(sim.answered() > answered + 10, 10000);
         QCOMPARE(sim.command(QStringLiteral("unplug")), QStringLiteral("ok"));
         stDeviceData polled; // the polling thread's own record
         QVERIFY(facade->DetectDevice(true, &polled) == nullptr);
@@ -223,7 +233,7 @@ private Q_SLOTS:
         JDeviceManagerThread thread(nullptr, 50);
         QSignalSpy detected(&thread, &JDeviceManagerThread::deviceDetected);
         thread.start();
-        QTest::qWait(2500); // two who-am-I timeouts and more
+        QTest::qWait(testtiming::scaled(2500)); // two who-am-I timeouts and more
         QCOMPARE(detected.size(), 0);
         // Once it answers, the next poll finds it.
         QCOMPARE(sim.command(QStringLiteral("no-whoami off")), QStringLiteral("ok"));

@@ -3,20 +3,13 @@
 #include "device/memoryfigures.h"
 #include "device/slotfolders.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-void writeBytes(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-} // namespace
+using testfiles::put;
 
 class TestDeviceFiles : public QObject {
     Q_OBJECT
@@ -109,9 +102,9 @@ private Q_SLOTS:
     {
         QTemporaryDir temp;
         const QString slot = temp.path() + QStringLiteral("/Loop_01");
-        writeBytes(slot + QStringLiteral("/PhraseA/phrase.wav"), QByteArray("RIFF\r\n\0\x01", 8));
-        writeBytes(slot + QStringLiteral("/patch.xml"), "<a/>\r ");
-        writeBytes(slot + QStringLiteral("/PhraseA/phrase.xml"), "<b/>\r ");
+        put(slot + QStringLiteral("/PhraseA/phrase.wav"), QByteArray("RIFF\r\n\0\x01", 8));
+        put(slot + QStringLiteral("/patch.xml"), "<a/>\r ");
+        put(slot + QStringLiteral("/PhraseA/phrase.xml"), "<b/>\r ");
 
         QCOMPARE(checksum::computeChecksum(slot, checksum::E_FILE_FORMAT_WAV),
             qChecksum(QByteArrayView("RIFF\r\n\0\x01", 8)));
@@ -122,10 +115,10 @@ private Q_SLOTS:
 
         // Known CRC-16/X-25 check value.
         QStringList files {temp.path() + QStringLiteral("/b_check")};
-        writeBytes(files.first(), "123456789");
+        put(files.first(), "123456789");
         QCOMPARE(checksum::checksumForFiles(files), quint16(0x906E));
         // A file that cannot be opened ends the concatenation.
-        writeBytes(temp.path() + QStringLiteral("/d_after"), "more");
+        put(temp.path() + QStringLiteral("/d_after"), "more");
         QStringList withMissing {temp.path() + QStringLiteral("/d_after"),
             temp.path() + QStringLiteral("/c_missing"), files.first()};
         QCOMPARE(checksum::checksumForFiles(withMissing), quint16(0x906E));
@@ -160,7 +153,7 @@ private Q_SLOTS:
         slot.iSlot = 7;
         slot.strFolder = QStringLiteral("Patch07");
         const QString folder = backupmanifest::slotFolder(root.path(), slot);
-        writeBytes(folder + QStringLiteral("/PhraseA/phrase.wav"), QByteArray(5000, 'w'));
+        put(folder + QStringLiteral("/PhraseA/phrase.wav"), QByteArray(5000, 'w'));
         stBackupFile file {QStringLiteral("PhraseA/phrase.wav"), 0, QString()};
         QVERIFY(
             backupmanifest::hashFile(folder + QLatin1Char('/') + file.strPath, file.strSha256, file.iSize));
@@ -180,10 +173,10 @@ private Q_SLOTS:
         QVERIFY2(backupmanifest::verify(root.path(), read, error), qPrintable(error));
 
         // A changed byte, a missing file and a stray file are each found.
-        writeBytes(folder + QStringLiteral("/stray.txt"), "x");
+        put(folder + QStringLiteral("/stray.txt"), "x");
         QVERIFY(!backupmanifest::verify(root.path(), read, error));
         QVERIFY(QFile::remove(folder + QStringLiteral("/stray.txt")));
-        writeBytes(folder + QStringLiteral("/PhraseA/phrase.wav"), QByteArray(4999, 'w') + 'x');
+        put(folder + QStringLiteral("/PhraseA/phrase.wav"), QByteArray(4999, 'w') + 'x');
         QVERIFY(!backupmanifest::verify(root.path(), read, error));
         QVERIFY(error.contains(QLatin1StringView("does not match")));
         QVERIFY(QFile::remove(folder + QStringLiteral("/PhraseA/phrase.wav")));

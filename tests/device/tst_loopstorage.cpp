@@ -3,6 +3,7 @@
 #include "device/loopxml.h"
 #include "support/pedalsim.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,47 +13,12 @@
 
 #include <atomic>
 
+using testfiles::contents;
+using testfiles::pedalWav;
+using testfiles::put;
+
 namespace {
 const QString kGuid = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
-
-// A canonical 44-byte-header WAV, 16-bit stereo at 44100 Hz.
-QByteArray wav(qint64 iFrames)
-{
-    const auto le = [](QByteArray& out, quint32 v, int n) {
-        for (int i = 0; i < n; ++i)
-            out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    const auto data = static_cast<quint32>(iFrames * 4);
-    QByteArray out("RIFF");
-    le(out, 36 + data, 4);
-    out.append("WAVEfmt ");
-    le(out, 16, 4);
-    le(out, 1, 2);
-    le(out, 2, 2);
-    le(out, 44100, 4);
-    le(out, 44100 * 4, 4);
-    le(out, 4, 2);
-    le(out, 16, 2);
-    out.append("data");
-    le(out, data, 4);
-    for (qint64 i = 0; i < iFrames * 4; ++i)
-        out.append(static_cast<char>(i * 7));
-    return out;
-}
-
-void put(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(data), data.size());
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 stLoop namedLoop(int iSlot, const QString& name)
 {
@@ -71,12 +37,12 @@ stLoop namedLoop(int iSlot, const QString& name)
 }
 
 // A slot folder as the pedal keeps it.
-void slotFolder(const QString& memory, const QString& folder, const stLoop& loop, qint64 iFrames = 44100)
+void slotFolder(const QString& memory, const QString& folder, const stLoop& loop, quint32 iFrames = 44100)
 {
     const QString base = memory + QLatin1Char('/') + folder;
     put(base + QStringLiteral("/patch.xml"), loopxml::patchDocument(QStringLiteral("Tarvo Kiro ZR"), loop));
     put(base + QStringLiteral("/PhraseA/phrase.xml"), loopxml::phraseDocument(loop));
-    put(base + QStringLiteral("/PhraseA/phrase.wav"), wav(iFrames));
+    put(base + QStringLiteral("/PhraseA/phrase.wav"), pedalWav(iFrames));
 }
 } // namespace
 
@@ -119,7 +85,7 @@ private Q_SLOTS:
             "<TarvoPatch><PatchName></PatchName><ID>abc</ID><StopMode>FadeOut</StopMode></TarvoPatch>");
         put(memory + QStringLiteral("/Patch05/PhraseA/phrase.xml"),
             loopxml::phraseDocument(namedLoop(5, QString())));
-        put(memory + QStringLiteral("/Patch05/PhraseA/phrase.wav"), wav(100));
+        put(memory + QStringLiteral("/Patch05/PhraseA/phrase.wav"), pedalWav(100));
 
         static QList<int> percents;
         percents.clear();
@@ -162,7 +128,7 @@ private Q_SLOTS:
         put(memory + QStringLiteral("/Patch08/patch.xml"),
             "<TarvoPatch><PatchName>Ctl\x01\x1b</PatchName></TarvoPatch>");
         put(memory + QStringLiteral("/Patch08/PhraseA/phrase.xml"), "<TarvoPhrase/>");
-        put(memory + QStringLiteral("/Patch08/PhraseA/phrase.wav"), wav(10));
+        put(memory + QStringLiteral("/Patch08/PhraseA/phrase.wav"), pedalWav(10));
         slotFolder(memory, QStringLiteral("Settings"), namedLoop(9, QStringLiteral("Not a slot")));
         slotFolder(memory, QStringLiteral("patch10"), namedLoop(10, QStringLiteral("Wrong case")));
         slotFolder(memory, QStringLiteral("Loop_01"), namedLoop(1, QStringLiteral("Second slot 1")));
@@ -190,7 +156,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mark");
         const QString desc = QStringLiteral("description unreadable");
         const QString audio = QStringLiteral("audio unreadable");
-        QByteArray hugeSize = wav(100);
+        QByteArray hugeSize = pedalWav(100);
         hugeSize.replace(40, 4, QByteArray(4, '\xFF'));
         QTest::newRow("patch.xml truncated")
             << "patch.xml" << QByteArray("<TarvoPatch><PatchName>x</Patch") << "Loop_03" << desc;
@@ -296,7 +262,7 @@ private Q_SLOTS:
     {
         QTemporaryDir source;
         const QString audio = source.path() + QStringLiteral("/take.wav");
-        put(audio, wav(4410));
+        put(audio, pedalWav(4410));
         stLoop loop = namedLoop(7, QStringLiteral("Café Žluť 東京"));
         loop.strFilePath = audio;
         m_data.strDeviceName = QStringLiteral("Tarvo Kiro ZR");
@@ -311,10 +277,10 @@ private Q_SLOTS:
         QCOMPARE(remote, QStringLiteral("/mnt/nandfs/usr/audio/Patch07/PhraseA/phrase.wav"));
         QCOMPARE(localAudio, strTempDirPath + QStringLiteral("/Internal/Loop_07/PhraseA/phrase.wav"));
         const QString slot = m_sim->internalFolder() + QStringLiteral("/Patch07");
-        QCOMPARE(bytesOf(slot + QStringLiteral("/PhraseA/phrase.wav")), bytesOf(audio));
-        QCOMPARE(bytesOf(slot + QStringLiteral("/patch.xml")),
+        QCOMPARE(contents(slot + QStringLiteral("/PhraseA/phrase.wav")), contents(audio));
+        QCOMPARE(contents(slot + QStringLiteral("/patch.xml")),
             loopxml::patchDocument(QStringLiteral("Tarvo Kiro ZR"), loop));
-        QCOMPARE(bytesOf(slot + QStringLiteral("/PhraseA/phrase.xml")), loopxml::phraseDocument(loop));
+        QCOMPARE(contents(slot + QStringLiteral("/PhraseA/phrase.xml")), loopxml::phraseDocument(loop));
         QCOMPARE(m_sim->command(QStringLiteral("status")).section(QLatin1Char(' '), 3, 3),
             QStringLiteral("loop-update=0"));
 
@@ -328,11 +294,11 @@ private Q_SLOTS:
         changed.strStopMode = QStringLiteral("Fade");
         changed.strPatchGuid = QStringLiteral("11111111-2222-3333-4444-555555555555");
         QVERIFY(facade()->CreatePatchXmlAndWriteToDevice(&m_data, changed, QString(), nullptr));
-        QCOMPARE(bytesOf(slot + QStringLiteral("/patch.xml")),
+        QCOMPARE(contents(slot + QStringLiteral("/patch.xml")),
             loopxml::patchDocument(QStringLiteral("Tarvo Kiro ZR"), changed));
         changed.bIsReversed = true;
         QVERIFY(facade()->CreatePhraseXmlAndWriteToDevice(&m_data, changed, QString(), nullptr));
-        QCOMPARE(bytesOf(slot + QStringLiteral("/PhraseA/phrase.xml")), loopxml::phraseDocument(changed));
+        QCOMPARE(contents(slot + QStringLiteral("/PhraseA/phrase.xml")), loopxml::phraseDocument(changed));
         stDeviceData listing;
         QVERIFY(facade()->cachedListing(true, listing));
         QCOMPARE(listing.listLoops.size(), 1);
@@ -400,7 +366,7 @@ private Q_SLOTS:
         QTemporaryDir source;
         stLoop loop = namedLoop(4, QStringLiteral("Refused"));
         loop.strFilePath = source.path() + QStringLiteral("/take.wav");
-        put(loop.strFilePath, wav(441));
+        put(loop.strFilePath, pedalWav(441));
         m_data.bInternal = true;
         m_data.listLoops = {loop};
         QCOMPARE(m_sim->command(QStringLiteral("fail 22")), QStringLiteral("ok")); // every command
@@ -478,17 +444,17 @@ private Q_SLOTS:
         QCOMPARE(facade()->ReadRemoteFile(
                      QStringLiteral("/mnt/nandfs/usr/audio/Patch03/PhraseA/phrase.wav"), target, nullptr),
             0);
-        QCOMPARE(bytesOf(target), wav(44100));
+        QCOMPARE(contents(target), pedalWav(44100));
         QByteArray data;
         QCOMPARE(facade()->ReadFileData(
                      QStringLiteral("/mnt/nandfs/usr/audio/Patch03/patch.xml"), data, loopxml::kMaxFileSize),
             0);
-        QCOMPARE(data, bytesOf(m_sim->internalFolder() + QStringLiteral("/Patch03/patch.xml")));
+        QCOMPARE(data, contents(m_sim->internalFolder() + QStringLiteral("/Patch03/patch.xml")));
 
         QCOMPARE(
             facade()->ReadRemoteFolder(QStringLiteral("/mnt/nandfs/usr/audio/Patch03/"), local.path()), 0);
-        QCOMPARE(bytesOf(local.path() + QStringLiteral("/Patch03/PhraseA/phrase.xml")),
-            bytesOf(m_sim->internalFolder() + QStringLiteral("/Patch03/PhraseA/phrase.xml")));
+        QCOMPARE(contents(local.path() + QStringLiteral("/Patch03/PhraseA/phrase.xml")),
+            contents(m_sim->internalFolder() + QStringLiteral("/Patch03/PhraseA/phrase.xml")));
         // Names the pedal makes up never become local paths.
         QCOMPARE(m_sim->command(QStringLiteral("hostile on")), QStringLiteral("ok"));
         QVERIFY(

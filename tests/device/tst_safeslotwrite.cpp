@@ -4,6 +4,7 @@
 #include "device/snapshotstore.h"
 #include "support/pedalsim.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,30 +14,10 @@
 #include <QTest>
 #include <QThread>
 
+using testfiles::put;
+using testfiles::tree;
+
 namespace {
-// Relative path -> SHA-256 of every file below a folder: two trees are the same when these are.
-QMap<QString, QByteArray> tree(const QString& root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(path.mid(root.size() + 1),
-                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
-    }
-    return files;
-}
-
-void put(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(data), data.size());
-}
-
 // A slot folder with a recognisable content of `size` audio bytes.
 void newLoop(const QString& folder, char fill, qint64 iSize = 200000)
 {
@@ -48,29 +29,6 @@ void newLoop(const QString& folder, char fill, qint64 iSize = 200000)
     put(folder + QStringLiteral("/patch.xml"), QByteArray("<TarvoPatch/>\r ") + fill);
 }
 
-// The simulator's trace: every change of a file must lie inside a begin/end bracket, and every
-// bracket must be closed.
-void expectChangesInsideBrackets(const QString& strTrace, int iMinChanges = 1)
-{
-    QFile file(strTrace);
-    QVERIFY2(file.open(QIODevice::ReadOnly), "no trace written");
-    int depth = 0;
-    int changes = 0;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.isEmpty())
-            continue;
-        if (line == "begin") {
-            ++depth;
-        } else if (line == "end") {
-            --depth;
-        } else {
-            QVERIFY2(!line.startsWith("0 "), line.constData());
-            ++changes;
-        }
-    }
-    QCOMPARE(depth, 0);
-    QVERIFY(changes >= iMinChanges);
-}
 } // namespace
 
 // The one way slots are changed, against the simulated pedal with faults on the line.
@@ -155,7 +113,7 @@ private Q_SLOTS:
         }
         QCOMPARE(tree(pedalSlot(2)), tree(fresh.strLocalFolder));
         QCOMPARE(tree(snapshotSlot(2)), before);
-        expectChangesInsideBrackets(m_strTrace);
+        QCOMPARE(PedalSim::bracketProblem(m_strTrace), QString());
         QVERIFY(m_sim->command(QStringLiteral("status")).contains(QLatin1StringView("loop-update=0")));
     }
 
@@ -195,7 +153,7 @@ private Q_SLOTS:
             QVERIFY2(error.contains(message), qPrintable(error));
             QCOMPARE(tree(pedalSlot(2)), before);
         }
-        expectChangesInsideBrackets(m_strTrace);
+        QCOMPARE(PedalSim::bracketProblem(m_strTrace), QString());
         QVERIFY(m_sim->command(QStringLiteral("status")).contains(QLatin1StringView("loop-update=0")));
     }
 
@@ -259,7 +217,43 @@ private Q_SLOTS:
         }
         QVERIFY(!QDir(pedalSlot(1)).exists());
         QCOMPARE(tree(snapshotSlot(1)), before);
-        expectChangesInsideBrackets(m_strTrace);
+        QCOMPARE(PedalSim::bracketProblem(m_strTrace), QString());
+    }
+
+    // A rewrite or an erase the pedal keeps refusing is undone as a write is: the slot as it
+    // was, the bracket closed, and the error naming the slot and the pedal's reason.
+    void refusedChangesLeaveTheSlotAsItWas_data()
+    {
+        QTest::addColumn<bool>("erase");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rewrite") << false << "nomem 2"
+                                 << "writing into slot 2 of the internal memory failed (the pedal said \"Not "
+                                    "enough memory\"); it was put back as it was";
+        QTest::newRow("erase") << true << "fail 9"
+                               << "the pedal did not erase slot 2 of the internal memory (the pedal said "
+                                  "\"Injected failure\"); its loop is unchanged";
+    }
+    void refusedChangesLeaveTheSlotAsItWas()
+    {
+        QFETCH(bool, erase);
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        const QMap<QString, QByteArray> before = tree(pedalSlot(2));
+        const QString folder = m_work->path() + QStringLiteral("/rewrite");
+        put(folder + QStringLiteral("/patch.xml"), "<TarvoPatch/>\r new");
+        stSlotSource patch;
+        QString error;
+        QVERIFY2(SafeSlotWriter::sourceFromFolder(folder, patch, error), qPrintable(error));
+        QCOMPARE(m_sim->command(fault), QStringLiteral("ok"));
+        SnapshotStore store(snapshots());
+        SafeSlotWriter writer(*facade(), store);
+        QVERIFY(erase ? !writer.eraseSlot(true, 2, error) : !writer.replaceFiles(true, 2, patch, error));
+        QCOMPARE(error, message);
+        QCOMPARE(tree(pedalSlot(2)), before);
+        QCOMPARE(tree(snapshotSlot(2)), before);
+        QVERIFY(store.list().first().interrupted.isEmpty());
+        QVERIFY(m_sim->command(QStringLiteral("status")).contains(QLatin1StringView("loop-update=0")));
     }
 
     void slotsOutsideTheModelAreRefused()
@@ -298,7 +292,6 @@ private Q_SLOTS:
             QString error;
             QVERIFY2(writer.writeSlot(true, 1, source(char('a' + i)), nullptr, error), qPrintable(error));
             ids << store.currentId();
-            QThread::msleep(5);
         }
         QStringList kept;
         for (const SnapshotStore::stSet& set : SnapshotStore(snapshots()).list())

@@ -1,12 +1,16 @@
 #include "core/paths.h"
 #include "library/jdatabasemanager.h"
+#include "support/loopfixture.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlField>
 #include <QTest>
 #include <QThread>
+
+using testfiles::contents;
 
 namespace {
 // The 29 columns after id for a library row, with the given name, path and patch id.
@@ -20,11 +24,6 @@ QVariantList libraryRow(const QString& name, const QString& path, const QString&
     return v;
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 } // namespace
 
 class TestDatabase : public QObject {
@@ -33,14 +32,7 @@ private:
     JDatabaseManager m_dbm;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dbm.closeDatabase();
-        QDir(paths::libraryFolder()).removeRecursively();
-        QVERIFY(m_dbm.openDatabase());
-        QVERIFY(m_dbm.createTable(JDatabaseManager::E_TABLE_LISTS));
-        QVERIFY(m_dbm.createTable(JDatabaseManager::E_TABLE_LOOPS));
-    }
+    void init() { LoopFixture::reopenEmpty(m_dbm); }
     void cleanupTestCase() { m_dbm.closeDatabase(); }
 
     void freshHomeGetsFileAndExactSchema()
@@ -296,7 +288,7 @@ private Q_SLOTS:
         QFile::remove(path + QStringLiteral("-wal"));
         QFile::remove(path + QStringLiteral("-shm"));
 
-        QByteArray bytes = readFile(path);
+        QByteArray bytes = contents(path);
         if (kind == QLatin1String("garbage")) {
             bytes = QByteArray(bytes.size(), '\x5a');
         } else if (kind == QLatin1String("truncated")) {
@@ -310,11 +302,11 @@ private Q_SLOTS:
 
         QVERIFY(!m_dbm.openDatabase());
         QVERIFY2(m_dbm.openErrorText().contains(path), qPrintable(m_dbm.openErrorText()));
-        QCOMPARE(readFile(path), bytes);
+        QCOMPARE(contents(path), bytes);
         int id = 0;
         QVERIFY(!m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {1, QStringLiteral("x")}, id));
         QVERIFY(!m_dbm.createTable(JDatabaseManager::E_TABLE_LOOPS));
-        QCOMPARE(readFile(path), bytes);
+        QCOMPARE(contents(path), bytes);
     }
 };
 

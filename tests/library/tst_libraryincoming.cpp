@@ -3,22 +3,16 @@
 #include "core/paths.h"
 #include "library/jdatabasemanager.h"
 #include "library/libraryincoming.h"
+#include "support/loopfixture.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTest>
 
-namespace {
-void put(const QString& strPath, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(strPath).path());
-    QFile file(strPath);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(data), data.size());
-}
-} // namespace
+using testfiles::put;
 
 class TestLibraryIncoming : public QObject {
     Q_OBJECT
@@ -38,11 +32,7 @@ class TestLibraryIncoming : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_dbm.closeDatabase();
-        QDir(paths::libraryFolder()).removeRecursively();
-        QVERIFY(m_dbm.openDatabase());
-        QVERIFY(m_dbm.createTable(JDatabaseManager::E_TABLE_LISTS));
-        QVERIFY(m_dbm.createTable(JDatabaseManager::E_TABLE_LOOPS));
+        LoopFixture::reopenEmpty(m_dbm);
         dbm = &m_dbm;
     }
     void cleanup() { dbm = nullptr; }

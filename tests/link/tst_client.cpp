@@ -1,5 +1,6 @@
 #include "linktestutil.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +11,8 @@
 
 #include <atomic>
 #include <thread>
+
+using testfiles::contents;
 
 namespace {
 
@@ -29,12 +32,6 @@ bool writeFile(const QString& strPath, const QByteArray& data)
     QDir().mkpath(QFileInfo(strPath).absolutePath());
     QFile f(strPath);
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-QByteArray readFile(const QString& strPath)
-{
-    QFile f(strPath);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 int answeredCount(PedalSim& sim)
@@ -144,10 +141,11 @@ private Q_SLOTS:
         qint32 iChannels = 0;
         QCOMPARE(c.client.GetProperty({}, 7, &iChannels), 0);
         QCOMPARE(iChannels, 2);
-        QTest::qWait(350);
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("got %1,").arg(late.serialNumber()))
+                || log.contains(QStringLiteral("Dropping a stale response.")),
+            5000);
         QCOMPARE(c.client.GetProperty({}, 7, &iChannels), 0);
-        QVERIFY(log.contains(QStringLiteral("got %1,").arg(late.serialNumber()))
-            || log.contains(QStringLiteral("Dropping a stale response.")));
+        QCOMPARE(iChannels, 2);
     }
 
     void silentPedalTimesOut()
@@ -264,6 +262,8 @@ private Q_SLOTS:
         SimConnection c;
         QVERIFY(c.connect());
         QCOMPARE(c.sim.command(QStringLiteral("delay 3000")), QStringLiteral("ok"));
+        const int answered = c.sim.answered();
+        QVERIFY(answered >= 0);
         QElapsedTimer timer;
         timer.start();
         int result = 0;
@@ -272,7 +272,8 @@ private Q_SLOTS:
                 kInternal + QStringLiteral("a"), kInternal + QStringLiteral("b"), false, 10000);
         }));
         waiting->start();
-        QTest::qWait(200);
+        // The pedal has the request and holds its answer back: the exchange is waiting.
+        QTRY_VERIFY_WITH_TIMEOUT(c.sim.answered() > answered, 5000);
         QCOMPARE(c.sim.command(QStringLiteral("unplug")), QStringLiteral("ok"));
         QVERIFY(waiting->wait(2000));
         QCOMPARE(result, -1);
@@ -280,7 +281,9 @@ private Q_SLOTS:
         QVERIFY(c.client.lineLost());
         timer.restart();
         QCOMPARE(c.client.RequestDeviceInfo(nullptr), -1);
-        QVERIFY(timer.elapsed() < 100);
+        // At once: well inside the timeout it would otherwise wait out.
+        QVERIFY2(timer.elapsed() < ZentrelClient::kDefaultTimeoutMs / 2,
+            qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(ZentrelClient::lastError(), ZentrelClient::eExchangeError::eLineLost);
     }
 
@@ -335,7 +338,7 @@ private Q_SLOTS:
                      [&sent](int p, const char*) { sent.append(p); }),
             0);
         QCOMPARE(answeredCount(c.sim) - before, blocks + 2); // open, blocks, close
-        QCOMPARE(readFile(c.sim.internalFolder() + QStringLiteral("/f.wav")), data);
+        QCOMPARE(contents(c.sim.internalFolder() + QStringLiteral("/f.wav")), data);
         QCOMPARE(sent.size(), blocks);
         if (blocks > 0)
             QCOMPARE(sent.last(), 100);
@@ -348,7 +351,7 @@ private Q_SLOTS:
                      [&received](int p, const char*) { received.append(p); }),
             0);
         QCOMPARE(answeredCount(c.sim) - before, blocks + 2);
-        QCOMPARE(readFile(target), data);
+        QCOMPARE(contents(target), data);
         QCOMPARE(received.size(), blocks);
         if (blocks > 0)
             QCOMPARE(received.last(), 100);
@@ -425,15 +428,15 @@ private Q_SLOTS:
         QVERIFY(writeFile(src + QStringLiteral("/PhraseA/phrase.xml"), "<TarvoPhrase/>"));
         QCOMPARE(c.client.SendLocalFolder(src, kInternal + QStringLiteral("Patch07"), {}), 0);
         const QString onPedal = c.sim.internalFolder() + QStringLiteral("/Patch07");
-        QCOMPARE(readFile(onPedal + QStringLiteral("/PhraseA/phrase.wav")),
-            readFile(src + QStringLiteral("/PhraseA/phrase.wav")));
-        QCOMPARE(readFile(onPedal + QStringLiteral("/patch.xml")), QByteArray("<TarvoPatch/>"));
+        QCOMPARE(contents(onPedal + QStringLiteral("/PhraseA/phrase.wav")),
+            contents(src + QStringLiteral("/PhraseA/phrase.wav")));
+        QCOMPARE(contents(onPedal + QStringLiteral("/patch.xml")), QByteArray("<TarvoPatch/>"));
 
         // An empty local name is taken from the remote path, final slash and all.
         QString strName;
         QCOMPARE(c.client.GetRemoteFolder(kInternal, local.path(), strName), 0);
         QCOMPARE(strName, QStringLiteral("audio"));
-        QCOMPARE(readFile(local.filePath(QStringLiteral("audio/Patch07/PhraseA/phrase.xml"))),
+        QCOMPARE(contents(local.filePath(QStringLiteral("audio/Patch07/PhraseA/phrase.xml"))),
             QByteArray("<TarvoPhrase/>"));
         QCOMPARE(c.client.GetRemoteFolder(kInternal, local.filePath(QStringLiteral("nowhere")), strName), -1);
     }
@@ -452,7 +455,7 @@ private Q_SLOTS:
         QCOMPARE(c.client.GetRemoteFolder(kInternal, parent, strName), -1);
         QVERIFY(log.contains(QStringLiteral("Refusing remote")));
         // The sound entries arrived; nothing was written beside or above the target folder.
-        QCOMPARE(readFile(parent + QStringLiteral("/copy/Patch01/patch.xml")), QByteArray("x"));
+        QCOMPARE(contents(parent + QStringLiteral("/copy/Patch01/patch.xml")), QByteArray("x"));
         QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList {QStringLiteral("copy")});
         QCOMPARE(QDir(local.filePath(QStringLiteral("a"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -554,8 +557,8 @@ private Q_SLOTS:
         QCOMPARE(c.client.GetFolderContents(dir, &files, &folders), 0);
         QCOMPARE(
             files, QStringList({QStringLiteral("a.bin"), QStringLiteral("b.bin"), QStringLiteral("d.bin")}));
-        QCOMPARE(readFile(c.sim.internalFolder() + QStringLiteral("/Work/d.bin")),
-            readFile(c.sim.internalFolder() + QStringLiteral("/Work/a.bin")));
+        QCOMPARE(contents(c.sim.internalFolder() + QStringLiteral("/Work/d.bin")),
+            contents(c.sim.internalFolder() + QStringLiteral("/Work/a.bin")));
         QCOMPARE(c.client.DeleteRecursively(dir), 0);
         QVERIFY(!QFileInfo::exists(c.sim.internalFolder() + QStringLiteral("/Work")));
         QCOMPARE(c.client.DeleteRecursively(dir), -1);

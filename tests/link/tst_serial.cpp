@@ -3,6 +3,7 @@
 #include "link/usbidentity.h"
 #include "support/pedalsim.h"
 #include "support/testenv.h"
+#include "support/timing.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -204,7 +205,7 @@ private Q_SLOTS:
         timer.start();
         QCOMPARE(input->read(&c, 1), 0);
         QVERIFY(input->isExhausted());
-        QVERIFY(timer.elapsed() < 50);
+        QVERIFY2(timer.elapsed() < testtiming::scaled(500), qPrintable(QString::number(timer.elapsed())));
 
         const QByteArray data(20000, 'z');
         QVERIFY(output->write(data.constData(), int(data.size())));

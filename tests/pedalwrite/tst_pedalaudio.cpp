@@ -1,9 +1,9 @@
 // Audio on its way into a pedal slot, as every writer prepares it: the plan read from the file
 // itself (sent as it is, converted, or refused and why) and the file the pedal gets, checked
 // with libsndfile independently of the code under test.
-#include "audiofixture.h"
 #include "audio/pedalplan.h"
 #include "pedalwrite/slotwork.h"
+#include "support/audiofixture.h"
 #include "support/testenv.h"
 
 #include <QCoreApplication>
@@ -49,8 +49,8 @@ private Q_SLOTS:
             << "list.wav" << kListChunk << 44100 << 2 << 2 << int(K::Converted) << "";
         QTest::newRow("FLAC, 48 kHz") << "f.flac" << (SF_FORMAT_FLAC | SF_FORMAT_PCM_16) << 48000 << 2 << 2
                                       << int(K::Converted) << "FLAC";
-        QTest::newRow("AIFF, mono pedal") << "a.aif" << (SF_FORMAT_AIFF | SF_FORMAT_PCM_16) << 44100 << 2
-                                          << 1 << int(K::Converted) << "AIFF";
+        QTest::newRow("AIFF, mono pedal") << "a.aif" << (SF_FORMAT_AIFF | SF_FORMAT_PCM_16) << 44100 << 2 << 1
+                                          << int(K::Converted) << "AIFF";
         QTest::newRow("MP3") << "backing.mp3" << (SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) << 44100 << 2
                              << 2 << int(K::Converted) << "MP3";
         QTest::newRow("quotes and non-ASCII name")
@@ -88,8 +88,8 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(2000, 'z')) == 2000);
         } else if (format != kMissing) {
             const bool made = audiofixture::write(source,
-                audiofixture::make(
-                    rate, channels, rate / 10, [](long long f, int c) { return 0.1F * ((f + c) % 7) / 7.0F; }),
+                audiofixture::make(rate, channels, rate / 10,
+                    [](long long f, int c) { return 0.1F * ((f + c) % 7) / 7.0F; }),
                 format);
             if (!made && (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG)
                 QSKIP("this libsndfile writes no MP3");

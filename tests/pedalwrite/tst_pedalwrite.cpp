@@ -1,15 +1,16 @@
 // The one write of loops into pedal slots, against the simulated pedal on a pseudo-terminal and a
 // real library file: what each slot becomes, what is refused and why, and where a run stops.
 #include "audio/pedalwav.h"
-#include "audiofixture.h"
 #include "device/jdeviceinterface.h"
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
 #include "library/libraryloops.h"
 #include "library/slotrows.h"
 #include "pedalwrite/pedalwrite.h"
+#include "support/audiofixture.h"
 #include "support/pluggedpedal.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -22,26 +23,8 @@
 namespace {
 const QString kModel = QStringLiteral("Tarvo Kiro ZR");
 
-// Relative path -> SHA-256 of every file below a folder.
-QMap<QString, QByteArray> tree(const QString& root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(path.mid(root.size() + 1),
-                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
-    }
-    return files;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testfiles::contents;
+using testfiles::tree;
 
 QString outcomeName(pedalwrite::E_OUTCOME eOutcome)
 {

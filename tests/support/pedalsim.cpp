@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 
 PedalSim::PedalSim()
     : m_root(QDir::tempPath() + QStringLiteral("/pedalsim-XXXXXX"))
@@ -76,4 +77,42 @@ QString PedalSim::command(const QString& strLine, int iTimeoutMs)
 QString PedalSim::errors()
 {
     return m_pProcess ? QString::fromUtf8(m_pProcess->readAllStandardError()) : QString();
+}
+
+int PedalSim::answered()
+{
+    const QString status = command(QStringLiteral("status"));
+    const qsizetype at = status.indexOf(QLatin1StringView("answered="));
+    if (!status.startsWith(QLatin1StringView("ok")) || at < 0)
+        return -1;
+    bool ok = false;
+    const int count = status.mid(at + 9).section(QLatin1Char(' '), 0, 0).toInt(&ok);
+    return ok ? count : -1;
+}
+
+QString PedalSim::bracketProblem(const QString& strTrace, int iMinChanges, bool bOpenAllowed)
+{
+    QFile file(strTrace);
+    if (!file.open(QIODevice::ReadOnly))
+        return iMinChanges == 0 ? QString() : QStringLiteral("no trace written");
+    int depth = 0;
+    int changes = 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        if (line == "begin") {
+            ++depth;
+        } else if (line == "end") {
+            --depth;
+        } else if (line.startsWith("0 ")) {
+            return QStringLiteral("a change outside the loop-update commands: ") + QString::fromUtf8(line);
+        } else {
+            ++changes;
+        }
+    }
+    if (depth != 0 && !(bOpenAllowed && depth == 1))
+        return QStringLiteral("%1 loop-update brackets left open").arg(depth);
+    if (changes < iMinChanges)
+        return QStringLiteral("%1 changes, expected at least %2").arg(changes).arg(iMinChanges);
+    return {};
 }

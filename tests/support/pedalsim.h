@@ -31,6 +31,15 @@ public:
     // empty text after the timeout. A "replug" answer updates devicePath().
     QString command(const QString& strLine, int iTimeoutMs = 5000);
 
+    // How many requests the simulator has handled so far (an answer held back by "delay" or
+    // "late" counts once the request is handled); -1 when it does not say.
+    int answered();
+    // Empty when every file change in a trace (the simulator's --trace file) lies between a
+    // begin and an end command, every bracket is closed (the last may stay open when
+    // bOpenAllowed: the pedal was pulled during it), and there are at least iMinChanges
+    // changes; else what is wrong.
+    static QString bracketProblem(const QString& strTrace, int iMinChanges = 1, bool bOpenAllowed = false);
+
     QString rootFolder() const { return m_root.path(); }
     QString internalFolder() const { return m_root.path() + QStringLiteral("/internal"); }
     QString cardFolder() const { return m_root.path() + QStringLiteral("/card"); }

@@ -49,27 +49,5 @@ void PluggedPedal::stopPolling()
 
 QString PluggedPedal::bracketProblem(int iMinChanges, bool bOpenAllowed) const
 {
-    QFile file(tracePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return iMinChanges == 0 ? QString() : QStringLiteral("no trace written");
-    int depth = 0;
-    int changes = 0;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.isEmpty())
-            continue;
-        if (line == "begin") {
-            ++depth;
-        } else if (line == "end") {
-            --depth;
-        } else if (line.startsWith("0 ")) {
-            return QStringLiteral("a change outside the loop-update commands: ") + QString::fromUtf8(line);
-        } else {
-            ++changes;
-        }
-    }
-    if (depth != 0 && !(bOpenAllowed && depth == 1))
-        return QStringLiteral("%1 loop-update brackets left open").arg(depth);
-    if (changes < iMinChanges)
-        return QStringLiteral("%1 changes, expected at least %2").arg(changes).arg(iMinChanges);
-    return {};
+    return PedalSim::bracketProblem(tracePath(), iMinChanges, bOpenAllowed);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 // Every test runs with a private HOME, XDG folders and TMPDIR, so that no test touches a real
@@ -13,6 +14,8 @@ QString home();
 QString binary(const QString& strName);
 // A file of the source tree.
 QString sourcePath(const QString& strRelative);
+// The names of this process's threads (Linux), to tell which of ours are still running.
+QStringList threadNames();
 } // namespace testenv
 
 #define LOOPDESK_TEST_MAIN(TestObject)                                                          \

@@ -7,6 +7,7 @@
 
 #include "support/pedalsim.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,46 +19,11 @@
 #include <QThread>
 #include <QUuid>
 
+using testfiles::contents;
+using testfiles::pedalWav;
+using testfiles::put;
+
 namespace {
-QByteArray readAll(const QString& strPath)
-{
-    QFile file(strPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void put(const QString& strPath, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(strPath).path());
-    QFile file(strPath);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(data), data.size());
-}
-
-// A 16-bit WAV with the plain 44-byte header; stereo at 44100 Hz is what the pedal plays as it is.
-QByteArray pedalWav(quint32 iFrames, char cSeed, quint32 iChannels = 2, quint32 iRate = 44100)
-{
-    const auto le = [](QByteArray& out, quint32 v, int n) {
-        for (int i = 0; i < n; ++i)
-            out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    QByteArray out("RIFF");
-    const quint32 frameBytes = iChannels * 2;
-    le(out, 36 + iFrames * frameBytes, 4);
-    out.append("WAVEfmt ");
-    le(out, 16, 4);
-    le(out, 1, 2);
-    le(out, iChannels, 2);
-    le(out, iRate, 4);
-    le(out, iRate * frameBytes, 4);
-    le(out, frameBytes, 2);
-    le(out, 16, 2);
-    out.append("data");
-    le(out, iFrames * frameBytes, 4);
-    for (quint32 i = 0; i < iFrames * frameBytes; ++i)
-        out.append(static_cast<char>(cSeed + static_cast<char>(i % 7)));
-    return out;
-}
-
 QStringList filesIn(const QString& strFolder)
 {
     return QDir(strFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -217,9 +183,9 @@ private Q_SLOTS:
         QCOMPARE(result.done.size(), 1);
         QCOMPARE(percents.last(), 100);
         QCOMPARE(filesIn(library()), QStringList {QStringLiteral("MyLoop.wav")});
-        QCOMPARE(readAll(library() + QStringLiteral("/MyLoop.wav")),
-            readAll(pedalSlot(1) + QStringLiteral("/PhraseA/phrase.wav")));
-        const QString patch = QString::fromUtf8(readAll(pedalSlot(1) + QStringLiteral("/patch.xml")));
+        QCOMPARE(contents(library() + QStringLiteral("/MyLoop.wav")),
+            contents(pedalSlot(1) + QStringLiteral("/PhraseA/phrase.wav")));
+        const QString patch = QString::fromUtf8(contents(pedalSlot(1) + QStringLiteral("/patch.xml")));
         QVERIFY2(patch.contains(QStringLiteral("<ID>%1</ID>").arg(guid)), qPrintable(patch));
         QVERIFY(patch.contains(QStringLiteral("<OriginID>%1</OriginID>").arg(guid)));
         QVERIFY(patch.contains(QStringLiteral("<PatchName>MyLoop</PatchName>")));
@@ -267,7 +233,7 @@ private Q_SLOTS:
         add.bAddToLibrary = true;
         if (!patch.isEmpty())
             put(pedalSlot(1) + QStringLiteral("/patch.xml"), patch);
-        const QByteArray before = readAll(pedalSlot(1) + QStringLiteral("/patch.xml"));
+        const QByteArray before = contents(pedalSlot(1) + QStringLiteral("/patch.xml"));
         if (!fault.isEmpty())
             QCOMPARE(m_pSim->command(fault), QStringLiteral("ok"));
         const syncapply::stResult result = syncapply::apply(facade(), request({add}), {}, nullptr);
@@ -276,7 +242,7 @@ private Q_SLOTS:
                      QStringLiteral("left as it is: its description could not be read"))
                 && result.failures.first().contains(why),
             qPrintable(result.failures.first()));
-        QCOMPARE(readAll(pedalSlot(1) + QStringLiteral("/patch.xml")), before);
+        QCOMPARE(contents(pedalSlot(1) + QStringLiteral("/patch.xml")), before);
         QVERIFY(result.addedInternal.isEmpty());
         QCOMPARE(filesIn(library()), QStringList());
     }
@@ -295,11 +261,11 @@ private Q_SLOTS:
         const syncapply::stResult result = syncapply::apply(facade(), request(choices), {}, nullptr);
         QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join('\n')));
         QCOMPARE(filesIn(library()), (QStringList {"Loop.wav", "Loop01.wav", "Loop02.wav"}));
-        QCOMPARE(readAll(library() + QStringLiteral("/Loop.wav")), QByteArray("somebody else's"));
-        QCOMPARE(readAll(library() + QStringLiteral("/Loop01.wav")),
-            readAll(pedalSlot(1) + QStringLiteral("/PhraseA/phrase.wav")));
-        QCOMPARE(readAll(library() + QStringLiteral("/Loop02.wav")),
-            readAll(pedalSlot(2) + QStringLiteral("/PhraseA/phrase.wav")));
+        QCOMPARE(contents(library() + QStringLiteral("/Loop.wav")), QByteArray("somebody else's"));
+        QCOMPARE(contents(library() + QStringLiteral("/Loop01.wav")),
+            contents(pedalSlot(1) + QStringLiteral("/PhraseA/phrase.wav")));
+        QCOMPARE(contents(library() + QStringLiteral("/Loop02.wav")),
+            contents(pedalSlot(2) + QStringLiteral("/PhraseA/phrase.wav")));
         QCOMPARE(result.addedInternal.at(1).strName, QStringLiteral("Loop02"));
     }
 
@@ -333,7 +299,7 @@ private Q_SLOTS:
                  pedal.strPatchGuid, pedal.strOriginalGuid})
             device.addBindValue(value);
         QVERIFY(device.exec());
-        const QByteArray before = readAll(pedalSlot(2) + QStringLiteral("/PhraseA/phrase.wav"));
+        const QByteArray before = contents(pedalSlot(2) + QStringLiteral("/PhraseA/phrase.wav"));
         if (!fault.isEmpty())
             QCOMPARE(m_pSim->command(fault), QStringLiteral("ok"));
 
@@ -349,8 +315,8 @@ private Q_SLOTS:
             const QString sent = pedalSlot(2) + QStringLiteral("/PhraseA/phrase.wav");
             QVERIFY(pedalwav::isCanonicalPedalWav(sent, 2));
             if (!mono)
-                QCOMPARE(readAll(sent), readAll(file));
-            QVERIFY(readAll(pedalSlot(2) + QStringLiteral("/patch.xml")).contains("Library take"));
+                QCOMPARE(contents(sent), contents(file));
+            QVERIFY(contents(pedalSlot(2) + QStringLiteral("/patch.xml")).contains("Library take"));
             QCOMPARE(pedalRow.value("Name").toString(), QStringLiteral("Library take"));
             QCOMPARE(pedalRow.value("StopMode").toString(), QStringLiteral("Fade"));
             QCOMPARE(pedalRow.value("isReversed").toString(), QStringLiteral("true"));
@@ -360,7 +326,7 @@ private Q_SLOTS:
             QCOMPARE(result.failures.size(), 1);
             QVERIFY2(result.failures.first().startsWith(QStringLiteral("slot 2 '")),
                 qPrintable(result.failures.first()));
-            QCOMPARE(readAll(pedalSlot(2) + QStringLiteral("/PhraseA/phrase.wav")), before);
+            QCOMPARE(contents(pedalSlot(2) + QStringLiteral("/PhraseA/phrase.wav")), before);
             QCOMPARE(pedalRow.value("Name").toString(), pedal.strName);
             QCOMPARE(pedalRow.value("guidpatch").toString(), pedal.strPatchGuid);
         }
@@ -396,7 +362,7 @@ private Q_SLOTS:
         QCOMPARE(filesIn(library()), QStringList {QFileInfo(file).fileName()});
         if (fault.isEmpty()) {
             QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join('\n')));
-            QCOMPARE(readAll(file), readAll(pedalSlot(1) + QStringLiteral("/PhraseA/phrase.wav")));
+            QCOMPARE(contents(file), contents(pedalSlot(1) + QStringLiteral("/PhraseA/phrase.wav")));
             QCOMPARE(after.value("guidpatch").toString(), pedal.strPatchGuid);
             QCOMPARE(after.value("Length").toString(), QStringLiteral("00:00.500"));
             QCOMPARE(after.value("filepath").toString(), file);
@@ -405,7 +371,7 @@ private Q_SLOTS:
             QCOMPARE(result.failures.size(), 1);
             QVERIFY2(result.failures.first().startsWith(QStringLiteral("slot 1 '")),
                 qPrintable(result.failures.first()));
-            QCOMPARE(readAll(file), old);
+            QCOMPARE(contents(file), old);
             QCOMPARE(after, before);
             QVERIFY(result.done.isEmpty());
         }
@@ -459,7 +425,7 @@ private Q_SLOTS:
         const QString firstFile
             = library() + QLatin1Char('/') + pedalLoop(1).strName + QStringLiteral(".wav");
         QCOMPARE(filesIn(library()), QStringList {QFileInfo(firstFile).fileName()});
-        QCOMPARE(readAll(firstFile), readAll(pedalSlot(1) + QStringLiteral("/PhraseA/phrase.wav")));
+        QCOMPARE(contents(firstFile), contents(pedalSlot(1) + QStringLiteral("/PhraseA/phrase.wav")));
         QCOMPARE(row(QStringLiteral("filepath=?"), firstFile).value("inlibrary").toString(),
             QStringLiteral("true"));
     }

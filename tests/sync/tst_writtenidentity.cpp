@@ -1,12 +1,12 @@
 // Loops written to the pedal are known again when the pedal is read back: every writer gives a
 // loop its identifiers on the pedal and in the library the same way, so a synchronization calls
 // them "same", and a loop changed on the pedal afterwards "changed on the pedal".
-#include "audiofixture.h"
 #include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
 #include "library/libraryloops.h"
 #include "library/listrows.h"
 #include "pedalwrite/pedalwrite.h"
+#include "support/audiofixture.h"
 #include "support/pluggedpedal.h"
 #include "support/testenv.h"
 #include "sync/syncplan.h"

@@ -290,6 +290,7 @@ private Q_SLOTS:
         QFETCH(QString, how);
         QFETCH(bool, result);
         QSemaphore started;
+        QSemaphore looked;
         std::atomic_bool sawCancel {false};
         std::atomic_bool ended {false};
         ScopedOperation op(E::E_SYNCHRONIZE, [&](JBgThread& worker, void*, JBgThread::stOutcome& out) {
@@ -299,7 +300,8 @@ private Q_SLOTS:
             while (!worker.isCancelRequested() && waited.elapsed() < 10000)
                 QThread::msleep(5);
             sawCancel = worker.cancelToken().isCancelRequested();
-            QThread::msleep(150); // the step under way ends before the operation returns
+            // The step under way ends only after the dialog has been looked at.
+            looked.tryAcquire(1, 10000);
             ended = true;
             out.bData = true;
         });
@@ -315,8 +317,11 @@ private Q_SLOTS:
                 QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
             else
                 dialog.emitFinished();
-            QTest::qWait(50);
+            // The operation has heard the request; the dialog has had every chance to close.
+            QTRY_VERIFY_WITH_TIMEOUT(sawCancel.load(), 10000);
+            QCoreApplication::processEvents();
             stayedUp = dialog.isVisible() && dialog.isOperationRunning();
+            looked.release();
         });
         dialog.showProgessDialog();
         QVERIFY(ended);

@@ -3,15 +3,16 @@
 #include "audio/envelope.h"
 #include "audio/loopjoin.h"
 #include "audio/loudness.h"
-#include "audiofixture.h"
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
-#include "panerig.h"
+#include "support/audiofixture.h"
+#include "support/panerig.h"
 #include "support/pluggedpedal.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/contentops.h"
 #include "ui/content/ops/jloopclipboard.h"
@@ -37,6 +38,8 @@
 #include <cmath>
 #include <limits>
 
+using testfiles::contents;
+
 namespace {
 constexpr int kList = 5;
 
@@ -46,12 +49,6 @@ float peakOf(const QString& path)
     for (float s : audiofixture::read(path).samples)
         peak = std::max(peak, std::fabs(s));
     return peak;
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Files the desktop's trash holds (the test's private home).
@@ -233,7 +230,7 @@ private Q_SLOTS:
         }
         QVERIFY(id > 0);
         const QString audio = onPedal ? pedalAudio() : file;
-        const QByteArray before = bytesOf(audio);
+        const QByteArray before = contents(audio);
         const QSqlRecord rowBefore = row(id);
         if (!onPedal)
             prompter().answers << QMessageBox::Yes; // replace the file
@@ -255,7 +252,7 @@ private Q_SLOTS:
             edits()->matchLoudness();
             break;
         }
-        const QByteArray after = bytesOf(audio);
+        const QByteArray after = contents(audio);
         QVERIFY(!after.isEmpty());
         QVERIFY(after != before);
         QCOMPARE(m_rig.undo->count(), 1);
@@ -266,17 +263,17 @@ private Q_SLOTS:
         const QSqlRecord rowAfter = row(id);
 
         m_rig.undo->undo();
-        QCOMPARE(bytesOf(audio), before);
+        QCOMPARE(contents(audio), before);
         QCOMPARE(row(id).value(QStringLiteral("Length")), rowBefore.value(QStringLiteral("Length")));
         QCOMPARE(row(id).value(QStringLiteral("guidpatch")), rowBefore.value(QStringLiteral("guidpatch")));
         QVERIFY2(statusline::last().startsWith(QStringLiteral("Undone: ")), qPrintable(statusline::last()));
         if (onPedal) {
             // The waveform plays what the pedal has.
-            QCOMPARE(bytesOf(row(id).value(QStringLiteral("temppath")).toString()), before);
+            QCOMPARE(contents(row(id).value(QStringLiteral("temppath")).toString()), before);
             QVERIFY2(m_rig.pedal->bracketProblem(1).isEmpty(), qPrintable(m_rig.pedal->bracketProblem(1)));
         }
         m_rig.undo->redo();
-        QCOMPARE(bytesOf(audio), after);
+        QCOMPARE(contents(audio), after);
         QCOMPARE(row(id).value(QStringLiteral("Length")), rowAfter.value(QStringLiteral("Length")));
         QVERIFY2(statusline::last().startsWith(QStringLiteral("Redone: ")), qPrintable(statusline::last()));
         QVERIFY2(prompter().asked.size() <= 1, qPrintable(prompter().asked.value(1).strText));
@@ -287,7 +284,7 @@ private Q_SLOTS:
     void saveAsUndoRemovesTheNewLoop()
     {
         const QString file = tone(QStringLiteral("source.wav"), 0.25F, 22050);
-        const QByteArray source = bytesOf(file);
+        const QByteArray source = contents(file);
         m_rig.fx->addLibraryLoop(QStringLiteral("Source"), file);
         showLibrary();
         select({0});
@@ -296,15 +293,15 @@ private Q_SLOTS:
         prompter().fileAnswers << QStringList {target};
         trigger(JToolbar::E_ACTION_NORMALIZE);
         QCOMPARE(m_rig.fx->count(QStringLiteral("Name='louder'")), 1);
-        const QByteArray edited = bytesOf(target);
+        const QByteArray edited = contents(target);
         QVERIFY(!edited.isEmpty());
         m_rig.undo->undo();
         QCOMPARE(m_rig.fx->count(), 1);
         QVERIFY(!QFileInfo::exists(target));
-        QCOMPARE(bytesOf(file), source);
+        QCOMPARE(contents(file), source);
         m_rig.undo->redo();
         QCOMPARE(m_rig.fx->count(QStringLiteral("Name='louder'")), 1);
-        QCOMPARE(bytesOf(target), edited);
+        QCOMPARE(contents(target), edited);
     }
 
     // A loop holding a sample that is not a number is never normalized into full scale: the file
@@ -315,7 +312,7 @@ private Q_SLOTS:
         const auto audio = audiofixture::make(44100, 1, 22050,
             [](long long f, int) { return f == 4410 ? std::numeric_limits<float>::quiet_NaN() : 0.25F; });
         QVERIFY(audiofixture::write(file, audio, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
-        const QByteArray before = bytesOf(file);
+        const QByteArray before = contents(file);
         m_rig.fx->addLibraryLoop(QStringLiteral("Nan"), file);
         showLibrary();
         select({0});
@@ -324,7 +321,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!prompter().asked.isEmpty()
             && prompter().asked.last().strText.contains(
                 QStringLiteral("frame 4410 (0.100 s), channel 1 of 1 is NaN")));
-        QCOMPARE(bytesOf(file), before);
+        QCOMPARE(contents(file), before);
     }
 
     // Saving as: the loop's own file stays; the result is a new library loop without
@@ -340,7 +337,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, existing);
         const QString file = tone(QStringLiteral("loop.wav"), 0.5F, 4410);
-        const QByteArray before = bytesOf(file);
+        const QByteArray before = contents(file);
         const QString target = existing ? tone(QStringLiteral("other.wav"), 0.1F, 100)
                                         : m_rig.audio->filePath(QStringLiteral("quieter.wav"));
         m_rig.fx->addLibraryLoop(
@@ -361,7 +358,7 @@ private Q_SLOTS:
             QCOMPARE(prompter().prompts.first().strText,
                 QStringLiteral("other.wav already exists.\nDo you want to replace it?"));
         }
-        QCOMPARE(bytesOf(file), before);
+        QCOMPARE(contents(file), before);
         QVERIFY(std::fabs(peakOf(target) - 0.5F * std::pow(10.0F, -3.0F / 20.0F)) < 0.002F);
         QCOMPARE(m_rig.fx->count(), 2);
         const int added
@@ -414,7 +411,7 @@ private Q_SLOTS:
         const QString file = tone(QStringLiteral("riff.wav"), 0.3F, 44100, 2);
         const int id = pedalLoop({QStringLiteral("--internal-kib"), QStringLiteral("1024")}, file);
         QVERIFY(id > 0);
-        const QByteArray before = bytesOf(pedalAudio());
+        const QByteArray before = contents(pedalAudio());
         QVERIFY(!before.isEmpty());
         const QSqlRecord rowBefore = row(id);
         prompter().answers << QMessageBox::Ok;
@@ -424,7 +421,7 @@ private Q_SLOTS:
             QStringLiteral(
                 "There is not enough space on internal storage to multiply the file. Please free some "
                 "space and try again."));
-        QCOMPARE(bytesOf(pedalAudio()), before);
+        QCOMPARE(contents(pedalAudio()), before);
         QCOMPARE(row(id), rowBefore);
     }
 
@@ -460,7 +457,8 @@ private Q_SLOTS:
         QCOMPARE(audiofixture::read(pedalAudio()).frames(), 22050LL);
         QCOMPARE(row(id), rowBefore);
         if (workingCopy) {
-            QCOMPARE(bytesOf(rowBefore.value(QStringLiteral("temppath")).toString()), bytesOf(pedalAudio()));
+            QCOMPARE(
+                contents(rowBefore.value(QStringLiteral("temppath")).toString()), contents(pedalAudio()));
         }
         QVERIFY2(m_rig.pedal->bracketProblem(1).isEmpty(), qPrintable(m_rig.pedal->bracketProblem(1)));
         QVERIFY(!SnapshotStore().list().isEmpty()); // the slot was kept before it changed
@@ -475,14 +473,14 @@ private Q_SLOTS:
         QVERIFY(id > 0);
         const QSqlRecord rowBefore = row(id);
         const QString working = rowBefore.value(QStringLiteral("temppath")).toString();
-        const QByteArray before = bytesOf(working);
+        const QByteArray before = contents(working);
         QVERIFY(!before.isEmpty());
         QCOMPARE(m_rig.pedal->sim().command(QStringLiteral("unplug")), QStringLiteral("ok"));
         prompter().answers << QMessageBox::Ok;
         trigger(JToolbar::E_ACTION_NORMALIZE);
         QCOMPARE(prompter().asked.size(), 1);
         QCOMPARE(prompter().asked.first().strTitle, QStringLiteral("Operation failed."));
-        QCOMPARE(bytesOf(working), before);
+        QCOMPARE(contents(working), before);
         QCOMPARE(row(id), rowBefore);
     }
 
@@ -550,15 +548,15 @@ private Q_SLOTS:
     {
         const QString quiet = tone(QStringLiteral("quiet.wav"), 0.02F, 88200);
         const QString loud = tone(QStringLiteral("loud.wav"), 0.6F, 88200);
-        const QByteArray quietBefore = bytesOf(quiet);
-        const QByteArray loudBefore = bytesOf(loud);
+        const QByteArray quietBefore = contents(quiet);
+        const QByteArray loudBefore = contents(loud);
         m_rig.fx->addLibraryLoop(QStringLiteral("quiet"), quiet, 2);
         m_rig.fx->addLibraryLoop(QStringLiteral("loud"), loud, 4);
         const QString folder = m_rig.audio->filePath(QStringLiteral("levelled"));
         QVERIFY(QDir().mkpath(folder));
         const QString occupied = folder + QStringLiteral("/quiet.wav");
         QVERIFY(QFile::copy(tone(QStringLiteral("other.wav"), 0.3F, 100), occupied));
-        const QByteArray occupiedBefore = bytesOf(occupied);
+        const QByteArray occupiedBefore = contents(occupied);
         showLibrary();
         select({0, 1});
 
@@ -568,9 +566,9 @@ private Q_SLOTS:
         edits()->matchLoudness();
 
         QCOMPARE(prompter().fileRequests.size(), 1);
-        QCOMPARE(bytesOf(quiet), quietBefore);
-        QCOMPARE(bytesOf(loud), loudBefore);
-        QCOMPARE(bytesOf(occupied), occupiedBefore);
+        QCOMPARE(contents(quiet), quietBefore);
+        QCOMPARE(contents(loud), loudBefore);
+        QCOMPARE(contents(occupied), occupiedBefore);
         QCOMPARE(m_rig.fx->count(), 4);
         for (const QString& name : {QStringLiteral("quiet 2"), QStringLiteral("loud")}) {
             const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".wav");
@@ -637,7 +635,7 @@ private Q_SLOTS:
         loopjoin::stJoin join;
         QVERIFY(loopjoin::measure(file, join));
         QCOMPARE(join.bAudible, clicks);
-        const QByteArray before = bytesOf(file);
+        const QByteArray before = contents(file);
         m_rig.fx->addLibraryLoop(QStringLiteral("Join"), file);
         showLibrary();
         select({0});
@@ -649,7 +647,7 @@ private Q_SLOTS:
             QVERIFY2(!join.bAudible, qPrintable(QString::number(join.dRatioDb)));
         } else {
             QVERIFY(prompter().asked.first().strText.contains(QStringLiteral("already smooth")));
-            QCOMPARE(bytesOf(file), before);
+            QCOMPARE(contents(file), before);
         }
     }
 };

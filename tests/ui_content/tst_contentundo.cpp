@@ -1,10 +1,11 @@
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
-#include "loopfixture.h"
+#include "support/loopfixture.h"
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
 #include "ui/tables/jcelledit.h"
 #include "ui/undo/celleditundo.h"
 #include "ui/undo/jcontentviewcommand.h"
@@ -18,25 +19,10 @@
 #include <QTest>
 #include <QUndoStack>
 
+using testfiles::text;
+
 namespace {
 using Cmd = JContentViewCommand;
-
-// Every row of the loops table, every column, in id order.
-QStringList snapshot()
-{
-    QStringList result;
-    QSqlQuery query;
-    if (!dbm->exec(JSqlStatement(QStringLiteral("SELECT * FROM loops ORDER BY id")), query))
-        return {QStringLiteral("query failed")};
-    while (query.next()) {
-        const QSqlRecord r = query.record();
-        QStringList cells;
-        for (int i = 0; i < r.count(); ++i)
-            cells << (r.isNull(i) ? QStringLiteral("NULL") : r.value(i).toString());
-        result << cells.join(QLatin1Char('|'));
-    }
-    return result;
-}
 
 struct Cycle {
     QStringList before;
@@ -50,11 +36,6 @@ QString text(const QSqlRecord& r, const char* pColumn)
     return r.value(QString::fromLatin1(pColumn)).toString();
 }
 
-QString readFile(const QString& strPath)
-{
-    QFile file(strPath);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 } // namespace
 
 class TestContentUndo : public QObject {
@@ -70,13 +51,13 @@ private:
     Cycle cycle(const Cmd::stUndoRedoData& data)
     {
         Cycle c;
-        c.before = snapshot();
+        c.before = LoopFixture::snapshot();
         m_stack->push(new Cmd(data));
-        c.done = snapshot();
+        c.done = LoopFixture::snapshot();
         m_stack->undo();
-        c.undone = snapshot();
+        c.undone = LoopFixture::snapshot();
         m_stack->redo();
-        c.redone = snapshot();
+        c.redone = LoopFixture::snapshot();
         return c;
     }
     QSqlRecord row(int iId) { return looprows::read(iId); }
@@ -156,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(text(row(slot), "filepath"), oldPath);
         m_stack->redo();
         m_stack->undo();
-        QCOMPARE(snapshot(), c.before);
+        QCOMPARE(LoopFixture::snapshot(), c.before);
     }
 
     void cutFromLibraryIntoListAndUndo()
@@ -292,15 +273,15 @@ private Q_SLOTS:
         data.varOldValue = QStringLiteral("Seeded");
         data.varNewValue = QStringLiteral("Renamed");
         m_stack->push(new Cmd(data));
-        QVERIFY2(readFile(patch).contains(QStringLiteral(">Renamed<")), qPrintable(readFile(patch)));
+        QVERIFY2(text(patch).contains(QStringLiteral(">Renamed<")), qPrintable(text(patch)));
         m_stack->undo();
-        QVERIFY2(readFile(patch).contains(QStringLiteral(">Seeded<")), qPrintable(readFile(patch)));
+        QVERIFY2(text(patch).contains(QStringLiteral(">Seeded<")), qPrintable(text(patch)));
 
         // A row that cannot be read again leaves the pedal alone.
-        const QString written = readFile(patch);
+        const QString written = text(patch);
         data.iRowId = 99999;
         m_stack->push(new Cmd(data));
-        QCOMPARE(readFile(patch), written);
+        QCOMPARE(text(patch), written);
     }
 
     // Three pedal loops pasted into the library: each one's audio is fetched once into the
@@ -363,7 +344,7 @@ private Q_SLOTS:
         QCOMPARE(fetched.readAll(), seeded);
         QCOMPARE(QFileInfo(paths.last()).size(), QFileInfo(workingCopy).size());
 
-        const QStringList done = snapshot();
+        const QStringList done = LoopFixture::snapshot();
         m_stack->undo();
         QCOMPARE(m_fx->count(), 0);
         for (const QString& p : std::as_const(paths))
@@ -371,7 +352,7 @@ private Q_SLOTS:
         // Redo writes the same rows again without reading the pedal.
         const QString before = sim.command(QStringLiteral("status"));
         m_stack->redo();
-        QCOMPARE(snapshot(), done);
+        QCOMPARE(LoopFixture::snapshot(), done);
         QCOMPARE(sim.command(QStringLiteral("status")), before);
         QCOMPARE(prompter().asked.size(), 1);
     }

@@ -1,14 +1,15 @@
 // The Delete action of the content pane: library rows (with or without their files), list slots
 // and slots of a pedal memory, against a real library file and the simulated pedal.
-#include "audiofixture.h"
 #include "device/jdeviceinterface.h"
 #include "device/pedalstore.h"
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
-#include "panerig.h"
+#include "support/audiofixture.h"
+#include "support/panerig.h"
 #include "support/pluggedpedal.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/contentops.h"
 #include "ui/shell/jtoolbar.h"
@@ -24,14 +25,11 @@
 #include <QTest>
 #include <QUndoStack>
 
+using testfiles::contents;
+
 namespace {
 constexpr int kList = 3;
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 } // namespace
 
 class TestDelete : public QObject {
@@ -236,7 +234,7 @@ private Q_SLOTS:
         const QList<int> rows = plugInWithLoopInSlot7();
         QVERIFY(!rows.isEmpty());
         const QString slotFolder = m_rig.pedal->slotFolder(true, 7);
-        const QByteArray audio = bytesOf(slotFolder + QStringLiteral("/PhraseA/phrase.wav"));
+        const QByteArray audio = contents(slotFolder + QStringLiteral("/PhraseA/phrase.wav"));
         QVERIFY(!audio.isEmpty());
         QString error;
         QFile::remove(m_rig.pedal->tracePath());
@@ -279,7 +277,7 @@ private Q_SLOTS:
         SafeSlotWriter writer(*JDeviceInterface::GetInstance(), store);
         QVERIFY2(pedalstore::restore(*JDeviceInterface::GetInstance(), writer, set.strFolder, {}, {}, error),
             qPrintable(error));
-        QCOMPARE(bytesOf(slotFolder + QStringLiteral("/PhraseA/phrase.wav")), audio);
+        QCOMPARE(contents(slotFolder + QStringLiteral("/PhraseA/phrase.wav")), audio);
     }
 
     // The pedal refuses the erase: the loop stays on the pedal and in its row, and the user is

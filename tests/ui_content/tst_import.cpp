@@ -1,8 +1,9 @@
-#include "audiofixture.h"
 #include "library/jdatabasemanager.h"
-#include "loopfixture.h"
+#include "support/audiofixture.h"
+#include "support/loopfixture.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
 #include "ui/content/ops/contentops.h"
 #include "ui/content/ops/jloopfileservice.h"
 #include "ui/worker/jbgthread.h"
@@ -25,6 +26,8 @@
 
 #include <limits>
 
+using testfiles::put;
+
 namespace {
 constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 
@@ -34,12 +37,6 @@ bool writeAudio(const QString& strPath, int iRate, int iChannels, long long iFra
         audiofixture::make(
             iRate, iChannels, iFrames, [](long long f, int c) { return 0.1F * ((f + c) % 7) / 7.0F; }),
         iFormat);
-}
-
-bool writeBytes(const QString& strPath, const QByteArray& bytes)
-{
-    QFile file(strPath);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QList<QSqlRecord> rows()
@@ -115,7 +112,7 @@ private Q_SLOTS:
         const QString folder = path(QStringLiteral("drop"));
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")));
         QVERIFY(writeAudio(folder + QStringLiteral("/first.WAV"), 44100, 2, 88200, kWav16));
-        QVERIFY(writeBytes(folder + QStringLiteral("/notes.txt"), "notes"));
+        put(folder + QStringLiteral("/notes.txt"), "notes");
         QVERIFY(writeAudio(folder + QStringLiteral("/.hidden.wav"), 44100, 1, 4410, kWav16));
         QVERIFY(QFile::link(
             outside.filePath(QStringLiteral("linked.wav")), folder + QStringLiteral("/link.wav")));
@@ -169,9 +166,9 @@ private Q_SLOTS:
         // 600.9 s is ten minutes and a fraction; 601.0 s is refused. A low rate keeps the files small.
         QVERIFY(writeAudio(path(QStringLiteral("long.wav")), 1000, 1, 600900, kWav16));
         QVERIFY(writeAudio(path(QStringLiteral("toolong.wav")), 1000, 1, 601000, kWav16));
-        QVERIFY(writeBytes(path(QStringLiteral("garbage.wav")), QByteArray(4000, 'x')));
-        QVERIFY(writeBytes(path(QStringLiteral("empty.ogg")), QByteArray()));
-        QVERIFY(writeBytes(path(QStringLiteral("text.flac")), "not flac at all"));
+        put(path(QStringLiteral("garbage.wav")), QByteArray(4000, 'x'));
+        put(path(QStringLiteral("empty.ogg")), QByteArray());
+        put(path(QStringLiteral("text.flac")), "not flac at all");
         // A WAV cut short: its header announces 5,292,000 frames (two minutes), it holds 4,989.
         QVERIFY(writeAudio(path(QStringLiteral("cut.wav")), 44100, 2, 4989, kWav16));
         {

@@ -1,13 +1,13 @@
 // Clipboard, paste and drops between the content pane's views, and loops written onto a pedal
 // memory from the pane, against the simulated pedal and a real library file.
-#include "audiofixture.h"
 #include "device/jdeviceinterface.h"
 #include "device/snapshotstore.h"
-#include "fakepanes.h"
 #include "library/jdatabasemanager.h"
 #include "library/slotrows.h"
-#include "loopfixture.h"
 #include "pedalwrite/pedalwrite.h"
+#include "support/audiofixture.h"
+#include "support/fakepanes.h"
+#include "support/loopfixture.h"
 #include "support/pluggedpedal.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"

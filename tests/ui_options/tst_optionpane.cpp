@@ -1,11 +1,12 @@
-#include "audiofixture.h"
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
-#include "loopfixture.h"
+#include "support/audiofixture.h"
+#include "support/loopfixture.h"
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
 #include "ui/content/jloopdetails.h"
 #include "ui/options/joptionview.h"
 #include "ui/options/jtempocandidatelist.h"
@@ -27,6 +28,8 @@
 
 #include <cmath>
 
+using testfiles::text;
+
 namespace {
 // The details the content pane publishes for the row, as it does on a selection.
 stDeviceData detailsOf(int iId)
@@ -39,12 +42,6 @@ stDeviceData detailsOf(int iId)
 QString cell(int iId, const char* pColumn)
 {
     return looprows::read(iId).value(QString::fromLatin1(pColumn)).toString();
-}
-
-QString readFile(const QString& strPath)
-{
-    QFile file(strPath);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 QString element(const QString& strXml, const QString& strName)
@@ -372,7 +369,7 @@ private Q_SLOTS:
         QVERIFY(JDeviceInterface::GetInstance()->ConnectToPort(sim.devicePath(), &device) != nullptr);
         const QString phrasePath = sim.internalFolder() + QStringLiteral("/Patch02/PhraseA/phrase.xml");
         const QString patchPath = sim.internalFolder() + QStringLiteral("/Patch02/patch.xml");
-        const QString seededId = element(readFile(phrasePath), QStringLiteral("ID"));
+        const QString seededId = element(text(phrasePath), QStringLiteral("ID"));
         QVERIFY(!seededId.isEmpty());
 
         const int id
@@ -385,7 +382,7 @@ private Q_SLOTS:
         show(id, true);
 
         m_pane->reverseButtonClicked(true);
-        QString phrase = readFile(phrasePath);
+        QString phrase = text(phrasePath);
         QCOMPARE(element(phrase, QStringLiteral("IsReversed")), QStringLiteral("1"));
         const QString freshId = element(phrase, QStringLiteral("ID"));
         QCOMPARE(freshId.size(), 36);
@@ -394,23 +391,23 @@ private Q_SLOTS:
         QCOMPARE(cell(id, "guidpatch"), rowGuid);
 
         typeTempo(QStringLiteral("128"));
-        QCOMPARE(element(readFile(phrasePath), QStringLiteral("BeatsPerMinute")), QStringLiteral("128"));
+        QCOMPARE(element(text(phrasePath), QStringLiteral("BeatsPerMinute")), QStringLiteral("128"));
         // The tempo's phrase carries the reverse made before it.
-        QCOMPARE(element(readFile(phrasePath), QStringLiteral("IsReversed")), QStringLiteral("1"));
+        QCOMPARE(element(text(phrasePath), QStringLiteral("IsReversed")), QStringLiteral("1"));
         QCOMPARE(cell(id, "bpMinute"), QStringLiteral("128"));
 
         m_pane->stopModeButtonClicked(2);
-        QCOMPARE(element(readFile(patchPath), QStringLiteral("StopMode")), QStringLiteral("FadeOut"));
+        QCOMPARE(element(text(patchPath), QStringLiteral("StopMode")), QStringLiteral("FadeOut"));
 
         m_stack->undo();
-        QCOMPARE(element(readFile(patchPath), QStringLiteral("StopMode")), QStringLiteral("StopInstantly"));
+        QCOMPARE(element(text(patchPath), QStringLiteral("StopMode")), QStringLiteral("StopInstantly"));
         m_stack->undo();
-        phrase = readFile(phrasePath);
+        phrase = text(phrasePath);
         QCOMPARE(element(phrase, QStringLiteral("BeatsPerMinute")), QStringLiteral("92"));
         // The reverse is still made: the phrase keeps the identity it gave.
         QCOMPARE(element(phrase, QStringLiteral("ID")), freshId);
         m_stack->undo();
-        phrase = readFile(phrasePath);
+        phrase = text(phrasePath);
         QCOMPARE(element(phrase, QStringLiteral("IsReversed")), QStringLiteral("0"));
         QCOMPARE(element(phrase, QStringLiteral("ID")), seededId);
         QCOMPARE(cell(id, "bpMinute"), QStringLiteral("92"));
@@ -442,14 +439,14 @@ private Q_SLOTS:
         show(before, true);
         m_pane->stopModeButtonClicked(E_BUTTON_FADE);
         QCOMPARE(m_stack->undoText(), QStringLiteral("Change stop mode of “Bass”"));
-        QCOMPARE(element(readFile(patchPath), QStringLiteral("StopMode")), QStringLiteral("FadeOut"));
+        QCOMPARE(element(text(patchPath), QStringLiteral("StopMode")), QStringLiteral("FadeOut"));
 
         // Detected again: the rows are read anew, under new ids (and a new device path).
         QVERIFY(looprows::removeById(before));
         const int after = slotRow(QStringLiteral("/dev/pts/replugged"), "FadeOut");
         show(after, true);
         m_stack->undo();
-        QCOMPARE(element(readFile(patchPath), QStringLiteral("StopMode")), QStringLiteral("StopInstantly"));
+        QCOMPARE(element(text(patchPath), QStringLiteral("StopMode")), QStringLiteral("StopInstantly"));
         QCOMPARE(cell(after, "StopMode"), QStringLiteral("StopInstantly"));
         QVERIFY(m_pane->stopModeGroup()->button(E_BUTTON_INSTANT)->isChecked());
         m_stack->redo();

@@ -1,16 +1,18 @@
 // Copying a list onto a pedal memory, against the simulated pedal found by the real polling
 // thread: the questions, the pre-flight check, the safe slot writes on the worker, the device
 // rows and the result the user sees.
-#include "audiofixture.h"
 #include "device/jdeviceinterface.h"
 #include "device/pedalstore.h"
 #include "device/safeslotwrite.h"
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
-#include "loopfixture.h"
+#include "support/audiofixture.h"
+#include "support/loopfixture.h"
 #include "support/pluggedpedal.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
+#include "support/timing.h"
 #include "ui/resource/jdevicememorynode.h"
 #include "ui/resource/jdevicenode.h"
 #include "ui/resource/jresourceview.h"
@@ -31,42 +33,13 @@
 
 #include <cmath>
 
+using testfiles::contents;
+using testfiles::tree;
+
 namespace {
 constexpr int kLoadTimeoutMs = 30000;
 constexpr int kListKey = 7;
 
-// Relative path -> SHA-256 of every file below a folder.
-QMap<QString, QByteArray> tree(const QString& root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(path.mid(root.size() + 1),
-                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
-    }
-    return files;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList threadNames()
-{
-    QStringList names;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly))
-            names << QString::fromUtf8(comm.readAll()).trimmed();
-    }
-    return names;
-}
 } // namespace
 
 class TestListCopy : public QObject {
@@ -381,14 +354,15 @@ private Q_SLOTS:
         m_pane->copyListOntoMemory(kListKey, memory);
         QVERIFY(sinceUnplug.isValid());
         // Stopped within one exchange's timeout of the unplug (the box is answered at once).
-        QVERIFY2(sinceUnplug.elapsed() < 1000 + 500, qPrintable(QString::number(sinceUnplug.elapsed())));
+        QVERIFY2(sinceUnplug.elapsed() < 1000 + testtiming::scaled(500),
+            qPrintable(QString::number(sinceUnplug.elapsed())));
         QCOMPARE(prompter->asked.size(), 2);
         const QString result = prompter->asked.last().strText;
         QVERIFY2(result.contains(QStringLiteral("The pedal went away during the copy. Slots written: 1–2.")),
             qPrintable(result));
         QVERIFY2(result.contains(QStringLiteral("Slot 3 (New 3) was being written")), qPrintable(result));
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            !threadNames().contains(QStringLiteral("JBgThread")), qPrintable(threadNames().join(',')), 2000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!testenv::threadNames().contains(QStringLiteral("JBgThread")),
+            qPrintable(testenv::threadNames().join(',')), 2000);
 
         // Plugged in again: the rows show what the pedal holds.
         QTRY_VERIFY_WITH_TIMEOUT(m_pane->deviceNodes().isEmpty(), 10000);

@@ -2,7 +2,7 @@
 // checked against the rows of both tables.
 #include "library/jdatabasemanager.h"
 #include "library/listrows.h"
-#include "loopfixture.h"
+#include "support/loopfixture.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 #include "ui/resource/jresourceview.h"
@@ -21,24 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// Every row of both tables, every column, in id order: what "the same database" means here.
-QStringList snapshot()
-{
-    QStringList rows;
-    for (const QString& table : {QStringLiteral("tarvolists"), QStringLiteral("loops")}) {
-        QSqlQuery query(dbm->database());
-        query.exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY id"));
-        while (query.next()) {
-            QStringList cells;
-            const QSqlRecord record = query.record();
-            for (int i = 0; i < record.count(); ++i)
-                cells << (record.isNull(i) ? QStringLiteral("<null>") : record.value(i).toString());
-            rows << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-        }
-    }
-    return rows;
-}
-
 int scalar(const QString& strSql)
 {
     QSqlQuery query(dbm->database());
@@ -252,7 +234,8 @@ private Q_SLOTS:
         JTarvoList* list = filledList(QStringLiteral("O'Brien \"Set\""));
         addList();
         m_stack->clear();
-        const QStringList before = snapshot();
+        const QStringList before
+            = LoopFixture::snapshot({QStringLiteral("tarvolists"), QStringLiteral("loops")});
         const QList<JTarvoList*> entriesBefore = pane().listEntries();
 
         switch (type) {
@@ -273,18 +256,19 @@ private Q_SLOTS:
             break;
         }
         QCOMPARE(m_stack->count(), 1);
-        const QStringList done = snapshot();
+        const QStringList done
+            = LoopFixture::snapshot({QStringLiteral("tarvolists"), QStringLiteral("loops")});
         QVERIFY(done != before);
         const QList<JTarvoList*> entriesDone = pane().listEntries();
 
         m_stack->undo();
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(LoopFixture::snapshot({QStringLiteral("tarvolists"), QStringLiteral("loops")}), before);
         QCOMPARE(pane().listEntries(), entriesBefore);
         m_stack->redo();
-        QCOMPARE(snapshot(), done);
+        QCOMPARE(LoopFixture::snapshot({QStringLiteral("tarvolists"), QStringLiteral("loops")}), done);
         QCOMPARE(pane().listEntries(), entriesDone); // the very same entries, in the same places
         m_stack->undo();
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(LoopFixture::snapshot({QStringLiteral("tarvolists"), QStringLiteral("loops")}), before);
         QCOMPARE(list->getTarvoListName(), QStringLiteral("O'Brien \"Set\""));
     }
 
@@ -371,7 +355,8 @@ private Q_SLOTS:
         JTarvoList* list = filledList(QStringLiteral("Gig"));
         if (type == JResourceViewCommand::E_DELETE)
             list->onDeleteClicked();
-        const QStringList before = snapshot();
+        const QStringList before
+            = LoopFixture::snapshot({QStringLiteral("tarvolists"), QStringLiteral("loops")});
         const int entries = pane().listEntries().size();
         dbm->exec(
             JSqlStatement(QStringLiteral("CREATE TRIGGER fail_half_way AFTER INSERT ON loops WHEN "
@@ -388,7 +373,7 @@ private Q_SLOTS:
             break;
         }
         dbm->exec(JSqlStatement(QStringLiteral("DROP TRIGGER fail_half_way")));
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(LoopFixture::snapshot({QStringLiteral("tarvolists"), QStringLiteral("loops")}), before);
         QCOMPARE(pane().listEntries().size(), entries);
         QCOMPARE(prompter->asked.size(), 1);
         QVERIFY(prompter->asked.at(0).strText.contains(QStringLiteral("unchanged")));

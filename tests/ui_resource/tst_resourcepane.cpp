@@ -3,9 +3,10 @@
 #include "device/jdeviceinterface.h"
 #include "device/jdevicemanagerthread.h"
 #include "library/jdatabasemanager.h"
-#include "loopfixture.h"
+#include "support/loopfixture.h"
 #include "support/pedalsim.h"
 #include "support/testenv.h"
+#include "support/timing.h"
 #include "ui/content/jcontentview.h"
 #include "ui/resource/jdevicedetailswidget.h"
 #include "ui/resource/jdevicememorynode.h"
@@ -30,18 +31,6 @@ namespace {
 constexpr int kPollMs = 100;
 constexpr int kLoadTimeoutMs = 30000;
 
-// Names of this process's threads (Linux).
-QStringList threadNames()
-{
-    QStringList names;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly))
-            names << QString::fromUtf8(comm.readAll()).trimmed();
-    }
-    return names;
-}
 } // namespace
 
 class TestResourcePane : public QObject {
@@ -236,8 +225,8 @@ private Q_SLOTS:
         QCOMPARE(library.size(), 1);
         QCOMPARE(rows(QStringLiteral("deviceid IS NOT NULL")), 0);
         // The worker was joined when its dialog went; its system thread may take a moment to exit.
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            !threadNames().contains(QStringLiteral("JBgThread")), qPrintable(threadNames().join(',')), 2000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!testenv::threadNames().contains(QStringLiteral("JBgThread")),
+            qPrintable(testenv::threadNames().join(',')), 2000);
     }
 
     void cancelledLoadingKeepsTheNodeWithoutRows()
@@ -278,7 +267,7 @@ private Q_SLOTS:
         QSignalSpy added(&pane(), &JResourceView::deviceNodeAdded);
         QVERIFY(pedal.command(QStringLiteral("replug")).startsWith(QStringLiteral("ok")));
         QTRY_VERIFY_WITH_TIMEOUT(added.size() == 1 && readyNode() != nullptr, kLoadTimeoutMs);
-        QTest::qWait(5 * kPollMs);
+        QTest::qWait(testtiming::scaled(5 * kPollMs)); // several more polls
         QCOMPARE(removed.size(), 1);
         QCOMPARE(added.size(), 1);
         QCOMPARE(pane().deviceNodes().size(), 1);

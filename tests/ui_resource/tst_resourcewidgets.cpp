@@ -3,7 +3,7 @@
 // memories.
 #include "library/jdatabasemanager.h"
 #include "library/slotrows.h"
-#include "loopfixture.h"
+#include "support/loopfixture.h"
 #include "support/testenv.h"
 #include "ui/resource/jdevicememorynode.h"
 #include "ui/resource/jdevicenode.h"

@@ -1,9 +1,10 @@
 // The synchronization dialog's rules without a pedal: which loops are offered and how, the boxes
 // that exclude one another, the header boxes, the warnings and the list controls.
 #include "library/jdatabasemanager.h"
-#include "loopfixture.h"
+#include "support/loopfixture.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "support/testloops.h"
 #include "ui/sync/jcheckedheaderview.h"
 #include "ui/sync/jsynchdialoglineedit.h"
 #include "ui/sync/jsynchdialogwidget.h"
@@ -34,17 +35,8 @@ QString patchOf(const QString& strOrigin, int iVariant)
 stLoop pedalLoop(int iSlot, const QString& strName, const QString& strOrigin = QString(), int iVariant = 0,
     qint16 sVersion = 1)
 {
-    stLoop loop;
-    loop.iLoopNumber = iSlot;
-    loop.strName = strName;
-    loop.fLength = 4.0F;
-    loop.sAudioVersion = sVersion;
-    loop.sSettingsVersion = 1;
-    if (!strOrigin.isEmpty()) {
-        loop.strOriginalGuid = strOrigin;
-        loop.strPatchGuid = patchOf(strOrigin, iVariant);
-    }
-    return loop;
+    return listedLoop(
+        iSlot, strName, strOrigin, strOrigin.isEmpty() ? QString() : patchOf(strOrigin, iVariant), sVersion);
 }
 
 // Slot 1: new; slot 2: recorded again on the pedal; slot 3: changed in the library.

@@ -4,10 +4,12 @@
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
-#include "loopfixture.h"
+#include "support/loopfixture.h"
 #include "support/pluggedpedal.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
+#include "support/testloops.h"
 #include "ui/resource/jresourceview.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/shell/jtoolbar.h"
@@ -32,31 +34,13 @@
 
 #include <atomic>
 
+using testfiles::contents;
+
 namespace {
 constexpr int kWaitMs = 30000;
 const QString kOrigin = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
 const QString kLibraryPatch = QStringLiteral("0f8fad5b-d9cb-469f-a165-708677289510");
 const QString kPedalPatch = QStringLiteral("0f8fad5b-d9cb-469f-a165-708677289511");
-
-stLoop loopAt(int iSlot, const QString& strName, const QString& strOrigin = QString(),
-    const QString& strPatch = QString(), qint16 sVersion = 1)
-{
-    stLoop loop;
-    loop.iLoopNumber = iSlot;
-    loop.strName = strName;
-    loop.fLength = 4.0F;
-    loop.sAudioVersion = sVersion;
-    loop.sSettingsVersion = 1;
-    loop.strOriginalGuid = strOrigin;
-    loop.strPatchGuid = strPatch;
-    return loop;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 JSynchMainDialogWidget* widgetOf(QDialog& dialog)
 {
@@ -181,12 +165,12 @@ private Q_SLOTS:
         libraryLoop(QStringLiteral("Groove"), kOrigin, kLibraryPatch);
         stDeviceData internal;
         internal.listLoops
-            = {loopAt(1, QStringLiteral("Fresh"), QStringLiteral("9a1f8a2e-0000-4000-8000-000000000001"),
+            = {listedLoop(1, QStringLiteral("Fresh"), QStringLiteral("9a1f8a2e-0000-4000-8000-000000000001"),
                    QStringLiteral("9a1f8a2e-0000-4000-8000-000000000002")),
-                loopAt(2, QStringLiteral("Groove"), kOrigin, kPedalPatch, 2)};
+                listedLoop(2, QStringLiteral("Groove"), kOrigin, kPedalPatch, 2)};
         stDeviceData external;
         external.bInternal = false;
-        external.listLoops = {loopAt(7, QStringLiteral("Card Loop"))};
+        external.listLoops = {listedLoop(7, QStringLiteral("Card Loop"))};
 
         JBgThread::stSynchronize seen;
         std::atomic_int runs {0};
@@ -274,7 +258,7 @@ private Q_SLOTS:
             closed = !dialog.isVisible();
         });
         stDeviceData internal;
-        internal.listLoops = {loopAt(1, QStringLiteral("Fresh"))};
+        internal.listLoops = {listedLoop(1, QStringLiteral("Fresh"))};
         JMainWindow::showSynchDialog(&internal, nullptr);
         JBgThread::setOperation(JBgThread::E_SYNCHRONIZE, previous);
         QVERIFY(closed);

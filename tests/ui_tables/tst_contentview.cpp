@@ -1,6 +1,6 @@
-#include "fakepanes.h"
 #include "library/jdatabasemanager.h"
-#include "loopfixture.h"
+#include "support/fakepanes.h"
+#include "support/loopfixture.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 #include "ui/content/jcontentview.h"

@@ -1,6 +1,6 @@
-#include "audiofixture.h"
 #include "library/jdatabasemanager.h"
-#include "loopfixture.h"
+#include "support/audiofixture.h"
+#include "support/loopfixture.h"
 #include "support/testenv.h"
 #include "ui/tables/jcelledit.h"
 #include "ui/tables/jdragpayload.h"

@@ -3,6 +3,7 @@
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
 #include "ui/update/cfirmwareupdate.h"
 #include "ui/widgets/jstatusline.h"
 #include "update/firmwareimage.h"
@@ -14,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+using testfiles::filesBelow;
 
 namespace {
 QByteArray catalogue(const QString& strVersion)
@@ -31,15 +34,6 @@ QByteArray image()
     for (int i = 0; data.size() < 50000; ++i)
         data.append(char(i * 7 + i / 256));
     return data;
-}
-
-QStringList filesBelow(const QString& root)
-{
-    QStringList files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next().mid(root.size());
-    return files;
 }
 
 QStringList titles(const ScriptedPrompter& prompter)

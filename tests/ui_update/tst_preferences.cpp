@@ -1,6 +1,7 @@
 #include "support/httpserver.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "support/timing.h"
 #include "ui/content/ops/writesettings.h"
 #include "ui/settings/csettingsdlg.h"
 #include "ui/shell/jmainwindow.h"
@@ -174,9 +175,8 @@ private Q_SLOTS:
             device.strDeviceId = QStringLiteral("/dev/null");
             window.onDeviceDetected(device);
             window.onDeviceDetected(device); // a second detection in the same run
-            QTest::qWait(300);
             QTRY_COMPARE(server.requests().size(), catalogueReads);
-            QTest::qWait(200);
+            QTest::qWait(testtiming::scaled(300)); // no later read either
             QCOMPARE(server.requests().size(), catalogueReads);
             // No pedal answered who-am-I: the check says so on the status line, not in a box.
             QVERIFY(prompter->asked.isEmpty());

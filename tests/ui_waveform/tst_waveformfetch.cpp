@@ -4,11 +4,11 @@
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "support/wavefixture.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/waveform/jwaveform.h"
 #include "ui/waveform/jwaveformseekbarwidget.h"
 #include "ui/waveform/jwaveformview.h"
-#include "wavefixture.h"
 
 #include <QApplication>
 #include <QDir>

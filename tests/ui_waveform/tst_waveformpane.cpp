@@ -1,12 +1,12 @@
 #include "audio/envelope.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "support/wavefixture.h"
 #include "ui/waveform/jpedalloopfetch.h"
 #include "ui/waveform/jwaveform.h"
 #include "ui/waveform/jwaveformseekbarwidget.h"
 #include "ui/waveform/jwaveformtime.h"
 #include "ui/waveform/jwaveformview.h"
-#include "wavefixture.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,6 +2,7 @@
 #include "support/httpserver.h"
 #include "support/pedalsim.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
 #include "update/csettings.h"
 #include "update/filedownloader.h"
 #include "update/firmwarecheck.h"
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+using testfiles::filesBelow;
 
 namespace {
 using S = FileDownloader::E_STATUS;
@@ -54,15 +57,6 @@ QByteArray image(int iBytes)
     return data.left(iBytes);
 }
 
-QStringList filesBelow(const QString& root)
-{
-    QStringList files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next().mid(root.size());
-    files.sort();
-    return files;
-}
 } // namespace
 
 class TestUpdate : public QObject {

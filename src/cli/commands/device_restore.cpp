@@ -1,25 +1,32 @@
+#include "cli/commands/device_restore.h"
+
 #include "cli/clicommand.h"
 #include "cli/commands/device_safewrite.h"
 #include "cli/commands/device_session.h"
 #include "cli/commands/device_transfer.h"
 
-namespace {
-int run(const QStringList& args)
+namespace devicecli {
+
+int runRestore(const QStringList& args, const stRestoreSource& source)
 {
     stDeviceArgs parsed;
     QString error;
-    if (!devicecli::parseArgs(args,
-            devicecli::E_OPT_MEMORY | devicecli::E_OPT_SLOTS | devicecli::E_OPT_VERIFY, 1, parsed, error))
+    if (!parseArgs(args, E_OPT_MEMORY | E_OPT_SLOTS | E_OPT_VERIFY, 1, parsed, error))
         return cli::fail(error, 2);
     pedalstore::stRestoreOptions options;
     options.bInternalOnly = parsed.bMemoryGiven && parsed.bInternal;
     options.bExternalOnly = parsed.bMemoryGiven && !parsed.bInternal;
     E_VERIFY_WRITES verify = E_VERIFY_FULL;
-    if ((!parsed.strSlots.isEmpty() && !devicecli::parseSlotList(parsed.strSlots, 999, options.slots, error))
-        || !devicecli::parseVerify(parsed.strVerify, verify, error))
+    if ((!parsed.strSlots.isEmpty() && !parseSlotList(parsed.strSlots, 999, options.slots, error))
+        || !parseVerify(parsed.strVerify, verify, error))
         return cli::fail(error, 2);
+    QString folder;
+    if (!source.folder(parsed.positional.at(0), folder, error))
+        return cli::fail(error);
     DeviceSession session;
     if (!session.open(parsed, error))
+        return cli::fail(error);
+    if (source.fits && !source.fits(session, error))
         return cli::fail(error);
     SafeWrite safe(session, verify);
     // Slots the model does not have are refused before anything is written.
@@ -28,14 +35,30 @@ int run(const QStringList& args)
             return cli::fail(error, 2);
     }
     TransferProgress progress(QStringLiteral("Restore"));
-    const bool ok = pedalstore::restore(
-        session.facade(), safe.writer(), parsed.positional.at(0), options, progress.callback(), error);
+    const bool ok
+        = pedalstore::restore(session.facade(), safe.writer(), folder, options, progress.callback(), error);
     progress.finish();
     safe.reportSnapshot();
     if (!ok)
         return cli::fail(error);
-    cli::out(QStringLiteral("Restore complete"));
+    cli::out(source.done());
     return 0;
+}
+
+} // namespace devicecli
+
+namespace {
+int run(const QStringList& args)
+{
+    return devicecli::runRestore(args,
+        {
+            [](const QString& strArgument, QString& strFolder, QString& /*strError*/) {
+                strFolder = strArgument;
+                return true;
+            },
+            nullptr,
+            [] { return QStringLiteral("Restore complete"); },
+        });
 }
 
 const CliCommandRegistrar registrar({

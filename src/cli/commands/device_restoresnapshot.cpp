@@ -1,48 +1,30 @@
 #include "cli/clicommand.h"
-#include "cli/commands/device_safewrite.h"
+#include "cli/commands/device_restore.h"
 #include "cli/commands/device_session.h"
-#include "cli/commands/device_transfer.h"
 #include "device/jdeviceinterface.h"
+#include "device/snapshotstore.h"
 
 namespace {
 int run(const QStringList& args)
 {
-    stDeviceArgs parsed;
-    QString error;
-    if (!devicecli::parseArgs(args,
-            devicecli::E_OPT_MEMORY | devicecli::E_OPT_SLOTS | devicecli::E_OPT_VERIFY, 1, parsed, error))
-        return cli::fail(error, 2);
-    pedalstore::stRestoreOptions options;
-    options.bInternalOnly = parsed.bMemoryGiven && parsed.bInternal;
-    options.bExternalOnly = parsed.bMemoryGiven && !parsed.bInternal;
-    E_VERIFY_WRITES verify = E_VERIFY_FULL;
-    if ((!parsed.strSlots.isEmpty() && !devicecli::parseSlotList(parsed.strSlots, 999, options.slots, error))
-        || !devicecli::parseVerify(parsed.strVerify, verify, error))
-        return cli::fail(error, 2);
     SnapshotStore::stSet set;
-    if (!SnapshotStore().load(parsed.positional.at(0), set, error))
-        return cli::fail(error);
-    DeviceSession session;
-    if (!session.open(parsed, error))
-        return cli::fail(error);
-    const QString pedal = SnapshotStore::pedalId(session.facade().deviceInfo());
-    if (set.strPedalId != pedal)
-        return cli::fail(QStringLiteral("snapshot %1 was taken from another pedal (%2)")
-                             .arg(set.strId, cli::printable(set.manifest.strDeviceName)));
-    SafeWrite safe(session, verify);
-    for (const int slot : std::as_const(options.slots)) {
-        if (!safe.writer().checkSlot(slot, error))
-            return cli::fail(error, 2);
-    }
-    TransferProgress progress(QStringLiteral("Restore"));
-    const bool ok = pedalstore::restore(
-        session.facade(), safe.writer(), set.strFolder, options, progress.callback(), error);
-    progress.finish();
-    safe.reportSnapshot();
-    if (!ok)
-        return cli::fail(error);
-    cli::out(QStringLiteral("Snapshot %1 restored").arg(set.strId));
-    return 0;
+    return devicecli::runRestore(args,
+        {
+            [&set](const QString& strId, QString& strFolder, QString& strError) {
+                if (!SnapshotStore().load(strId, set, strError))
+                    return false;
+                strFolder = set.strFolder;
+                return true;
+            },
+            [&set](DeviceSession& session, QString& strError) {
+                if (set.strPedalId == SnapshotStore::pedalId(session.facade().deviceInfo()))
+                    return true;
+                strError = QStringLiteral("snapshot %1 was taken from another pedal (%2)")
+                               .arg(set.strId, cli::printable(set.manifest.strDeviceName));
+                return false;
+            },
+            [&set] { return QStringLiteral("Snapshot %1 restored").arg(set.strId); },
+        });
 }
 
 const CliCommandRegistrar registrar({

@@ -3,13 +3,13 @@
 // The content pane as the operation tests drive it: its toolbar and undo stack, a stand-in
 // resource pane, a strict scripted prompter, a library of real files and a pedal the test may
 // plug in. Set up in a test's init() and torn down in its cleanup().
-#include "audiofixture.h"
 #include "core/stdevicedata.h"
 #include "device/jdeviceinterface.h"
-#include "fakepanes.h"
 #include "library/jdatabasemanager.h"
-#include "loopfixture.h"
 #include "pedalwrite/pedalwrite.h"
+#include "support/audiofixture.h"
+#include "support/fakepanes.h"
+#include "support/loopfixture.h"
 #include "support/pluggedpedal.h"
 #include "support/scriptedprompter.h"
 #include "ui/content/jcontentview.h"

@@ -1,7 +1,9 @@
-#include "loopfixture.h"
+#include "support/loopfixture.h"
 
+#include "core/paths.h"
 #include "library/jdatabasemanager.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -115,4 +117,31 @@ int LoopFixture::count(const QString& strWhere) const
         || !q.next())
         return -1;
     return q.value(0).toInt();
+}
+
+QStringList LoopFixture::snapshot(const QStringList& lstTables)
+{
+    QStringList rows;
+    for (const QString& table : lstTables) {
+        QSqlQuery query(dbm->database());
+        if (!query.exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY id")))
+            return {QStringLiteral("cannot read ") + table};
+        while (query.next()) {
+            QStringList cells;
+            const QSqlRecord record = query.record();
+            for (int i = 0; i < record.count(); ++i)
+                cells << (record.isNull(i) ? QStringLiteral("<null>") : record.value(i).toString());
+            rows << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+        }
+    }
+    return rows;
+}
+
+void LoopFixture::reopenEmpty(JDatabaseManager& manager)
+{
+    manager.closeDatabase();
+    QDir(paths::libraryFolder()).removeRecursively();
+    QVERIFY(manager.openDatabase());
+    QVERIFY(manager.createTable(JDatabaseManager::E_TABLE_LISTS));
+    QVERIFY(manager.createTable(JDatabaseManager::E_TABLE_LOOPS));
 }

@@ -2,8 +2,11 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
+
+class JDatabaseManager;
 
 // A fresh library database in the test's private home, with helpers to add rows of each kind.
 // Audio "files" are small files in a temporary folder: only their existence matters here.
@@ -31,6 +34,12 @@ public:
         const QString& strName = QString());
     QVariant value(int iId, const QString& strColumn) const;
     int count(const QString& strWhere = QStringLiteral("1=1")) const;
+    // Closes `manager`'s library, deletes the library folder and opens a new one with both
+    // tables, as a test of the library itself starts each case; a failure fails the test.
+    static void reopenEmpty(JDatabaseManager& manager);
+    // Every row of the tables, every column, in id order: what "the same database" means to a
+    // test that compares it before and after.
+    static QStringList snapshot(const QStringList& lstTables = {QStringLiteral("loops")});
 
 private:
     QTemporaryDir m_dir;

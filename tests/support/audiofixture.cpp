@@ -1,4 +1,4 @@
-#include "audiofixture.h"
+#include "support/audiofixture.h"
 
 #include <QFile>
 #include <QTemporaryFile>
