@@ -24,7 +24,12 @@ endfunction()
 function(loopdesk_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # A test links the layer it tests and what lies under it; only the window's tests (those that
+  # link the GUI library) get the GUI part of the shared support.
   target_link_libraries(${name} PRIVATE loopdesk_testsupport ${ARG_LINK} Qt6::Test)
+  if("loopdesk_ui" IN_LIST ARG_LINK)
+    target_link_libraries(${name} PRIVATE loopdesk_testsupport_gui)
+  endif()
   loopdesk_target_defaults(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config git ccache
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   # Qt 6 and its SQLite driver, multimedia on GStreamer
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
   qt6-multimedia-dev gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
@@ -17,7 +17,7 @@ packages=(
   # tempo estimation
   libaubio-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libsoxr-dev libsamplerate0-dev sqlite3
+  libsoxr-dev
   # icons drawn as SVG and rendered during the build; fonts for the offscreen platform
   librsvg2-bin fonts-dejavu-core
   # checking the desktop entry and the AppStream metainfo
@@ -26,6 +26,8 @@ packages=(
   xvfb imagemagick xauth xdotool
   # the converter's tests on an emulated processor without AVX or FMA (scripts/oldcpu)
   qemu-user
+  # the Debian package: dpkg-shlibdeps for its dependencies, lintian to check it
+  dpkg-dev lintian
 )
 
 missing=()

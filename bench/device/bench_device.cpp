@@ -1,6 +1,6 @@
 // Scan of a full 200-slot memory and throughput of a full backup, both against the simulated
-// pedal, each next to a baseline measured in the same run: the bare exchanges a scan needs, and
-// one large file fetched in a single transfer.
+// pedal, each next to a baseline measured in the same run: the bare exchanges a scan needs, the
+// same files downloaded bare one after the other, and one large file fetched in a single transfer.
 #include "core/logging.h"
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
@@ -137,6 +137,27 @@ int main(int argc, char** argv)
     }
     const double backupSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
 
+    // Baseline: the same files downloaded one after the other, bare (no listing, hashes or
+    // manifest), the slot folders known in advance.
+    QList<QString> relatives;
+    {
+        QDirIterator it(sim.internalFolder(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            relatives.append(it.next().mid(sim.internalFolder().size() + 1));
+    }
+    const QString bareFolder = target.path() + QStringLiteral("/bare");
+    timer.restart();
+    for (const QString& relative : std::as_const(relatives)) {
+        const QString local = bareFolder + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(local).path());
+        if (facade->client()->GetRemoteFile(QString::fromLatin1(PedalSim::kInternalBase) + relative, local, nullptr)
+            != 0) {
+            std::fprintf(stderr, "bare download of %s failed\n", qPrintable(relative));
+            return 1;
+        }
+    }
+    const double bareSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+
     // Baseline: the same number of bytes as one file in one transfer.
     {
         QFile big(sim.internalFolder() + QStringLiteral("/bench.bin"));
@@ -154,6 +175,8 @@ int main(int argc, char** argv)
     const double mib = static_cast<double>(bytes) / (1024.0 * 1024.0);
     std::printf("Full backup, %.1f MiB in %d slots: %6.2f s, %6.2f MiB/s (verified, with manifest)\n", mib,
         kSlots, backupSeconds, mib / backupSeconds);
+    std::printf("  baseline, the same %lld files downloaded bare: %6.2f s (backup %.2fx)\n",
+        qlonglong(relatives.size()), bareSeconds, backupSeconds / bareSeconds);
     std::printf(
         "  baseline, one %.1f MiB file:      %6.2f s, %6.2f MiB/s\n", mib, rawSeconds, mib / rawSeconds);
     // Safe slot writes: one 30 s stereo loop pushed, and 20 slots of the backup restored, each
@@ -219,6 +242,26 @@ int main(int argc, char** argv)
                 return 1;
             overwrite.append(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         }
+        // The command line's restore of 20 filled slots from the backup: the backup checked,
+        // room for each memory, and per slot a snapshot of what it holds, the write and the full
+        // read-back.
+        QList<double> restoreFilled;
+        pedalstore::stRestoreOptions chosen;
+        chosen.bInternalOnly = true;
+        for (int slot = 1; slot <= 20; ++slot)
+            chosen.slots.append(slot);
+        for (int run = 0; run < kRuns; ++run) {
+            SnapshotStore fresh(target.path() + QStringLiteral("/Snapshots-restore-%1").arg(run));
+            SafeSlotWriter writer(*facade, fresh, E_VERIFY_FULL);
+            QElapsedTimer clock;
+            clock.start();
+            if (!pedalstore::restore(
+                    *facade, writer, target.path() + QStringLiteral("/backup"), chosen, nullptr, error)) {
+                std::fprintf(stderr, "restore over filled slots failed: %s\n", qPrintable(error));
+                return 1;
+            }
+            restoreFilled.append(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        }
         const double bareMiB = static_cast<double>(loop.files.first().iSize + 100) / (1024.0 * 1024.0);
         std::printf("Push of one 30 s stereo loop (%.1f MiB), median of %d:\n", bareMiB, kRuns);
         for (int m = 0; m < 3; ++m)
@@ -230,6 +273,9 @@ int main(int argc, char** argv)
         for (int m = 0; m < 3; ++m)
             std::printf("  %-18s %8.1f ms  %.2fx the bare write\n", names[m], median(restore[m]),
                 median(restore[m]) / median(restore[2]));
+        std::printf("  %-18s %8.1f ms  %.2fx (the command line's restore over the filled slots, full "
+                    "verification, snapshots first)\n",
+            "restore", median(restoreFilled), median(restoreFilled) / median(restore[2]));
     }
     JDeviceInterface::DestroyInstance();
     return 0;

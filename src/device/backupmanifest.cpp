@@ -174,17 +174,20 @@ QString hashBytes(const QByteArray& data)
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
 }
 
-bool verify(const QString& strRoot, const stBackupManifest& manifest, QString& strError)
+bool verify(const QString& strRoot, const stBackupManifest& manifest, QString& strError, E_CHECK eCheck)
 {
     for (const stBackupSlot& slot : manifest.slots) {
         const QString folder = slotFolder(strRoot, slot);
         QSet<QString> expected;
         for (const stBackupFile& file : slot.files) {
             expected.insert(file.strPath);
-            QString sha;
+            QString sha = file.strSha256;
             qint64 size = 0;
             const QString path = folder + QLatin1Char('/') + file.strPath;
-            if (QFileInfo(path).isSymLink() || !hashFile(path, sha, size)) {
+            const QFileInfo info(path);
+            if (eCheck == E_CHECK::Sizes && info.isFile() && !info.isSymLink())
+                size = info.size();
+            else if (eCheck == E_CHECK::Sizes || info.isSymLink() || !hashFile(path, sha, size)) {
                 strError = QStringLiteral("%1 is missing or unreadable").arg(path);
                 return false;
             }

@@ -52,6 +52,10 @@ QString hashBytes(const QByteArray& data);
 
 // Every file of the manifest exists under strRoot with the recorded size and hash, and each
 // slot folder holds no other file.
-bool verify(const QString& strRoot, const stBackupManifest& manifest, QString& strError);
+// What verify() compares: the files' hashes too, or (for hashes just taken from the same files)
+// their presence and sizes only.
+enum class E_CHECK { Hashes, Sizes };
+bool verify(const QString& strRoot, const stBackupManifest& manifest, QString& strError,
+    E_CHECK eCheck = E_CHECK::Hashes);
 
 } // namespace backupmanifest

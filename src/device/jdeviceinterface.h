@@ -149,7 +149,7 @@ private:
     bool writeXmlToDevice(const stDeviceData* pData, const stLoop& loop, const QString& strFolder,
         bool bPatch, ProgressCallback progress);
     enum class eFetch { eOk, eUnreadable, eLost };
-    eFetch fetchDescription(const QString& strRemote, const QString& strLocal);
+    eFetch fetchDescription(const QString& strRemote, QByteArray& data);
     bool uploadSlotFolder(const QString& strLocal, const QString& strRemote, ProgressCallback progress);
 
     static JDeviceInterface* m_pInstance;

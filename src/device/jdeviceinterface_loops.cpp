@@ -227,17 +227,17 @@ bool JDeviceInterface::scanForLoops(stDeviceData* pData, ProgressCallback progre
     return internal && external;
 }
 
-// Fetches a small description file into strLocal, refusing anything larger than a description
-// can be, so that a hostile pedal cannot fill the disk through a scan.
-JDeviceInterface::eFetch JDeviceInterface::fetchDescription(const QString& strRemote, const QString& strLocal)
+// Fetches a small description file into memory, refusing anything larger than a description
+// can be, so that a hostile pedal cannot exhaust memory through a scan. Kept in memory: a scan
+// reads two of them per slot, and a file written and read back for each costs more than the
+// exchanges that fetched it.
+JDeviceInterface::eFetch JDeviceInterface::fetchDescription(const QString& strRemote, QByteArray& data)
 {
-    if (!prepareLocalFile(strLocal))
-        return eFetch::eUnreadable;
+    data.clear();
     qint64 handle = 0;
     qint64 size = 0;
     if (m_client.OpenRemoteFile(strRemote, FileOpenRequest::eRead, &handle, &size) != 0)
         return ZentrelClient::lastAnswerLost() ? eFetch::eLost : eFetch::eUnreadable;
-    QByteArray data;
     eFetch result = eFetch::eOk;
     if (size < 0 || size > loopxml::kMaxFileSize) {
         J_LOG_WARNING("%s: %lld bytes is too large for a loop description", qUtf8Printable(strRemote), size);
@@ -256,11 +256,8 @@ JDeviceInterface::eFetch JDeviceInterface::fetchDescription(const QString& strRe
     if (m_client.CloseRemoteFile(handle) != 0 && ZentrelClient::lastAnswerLost())
         return eFetch::eLost;
     if (result != eFetch::eOk)
-        return result;
-    QFile file(strLocal);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
-        return eFetch::eUnreadable;
-    return eFetch::eOk;
+        data.clear();
+    return result;
 }
 
 bool JDeviceInterface::updateLoopInfo(const QStringList& lstFolders, const QString& strBase,
@@ -277,11 +274,8 @@ bool JDeviceInterface::updateLoopInfo(const QStringList& lstFolders, const QStri
         return fail(QStringLiteral("nothing to scan"));
     QStringList folders = lstFolders;
     folders.sort(Qt::CaseSensitive);
-    const std::unique_ptr<QTemporaryDir> work = callFolder();
-    if (!work)
-        return fail(QStringLiteral("no working folder for the pedal's files"));
-    const QString localPatch = work->filePath(QStringLiteral("patch.xml"));
-    const QString localPhrase = work->filePath(QStringLiteral("phrase.xml"));
+    QByteArray patchData;
+    QByteArray phraseData;
     // The channel count is the pedal's, not the file's: read it once for the whole scan.
     qint32 channels = 0;
     if (pClient->GetProperty({}, kPropChannels, &channels) != 0)
@@ -325,10 +319,10 @@ bool JDeviceInterface::updateLoopInfo(const QStringList& lstFolders, const QStri
         const eRead wav = wavSeconds(*pClient, audio, channels, loop.fLength);
         if (wav == eRead::eLost)
             return lost(audio);
-        const eFetch patchFetch = fetchDescription(patch, localPatch);
+        const eFetch patchFetch = fetchDescription(patch, patchData);
         if (patchFetch == eFetch::eLost)
             return lost(patch);
-        const eFetch phraseFetch = fetchDescription(phrase, localPhrase);
+        const eFetch phraseFetch = fetchDescription(phrase, phraseData);
         if (phraseFetch == eFetch::eLost)
             return lost(phrase);
         // A refused read marks the slot only when the slot is still there: a memory card taken
@@ -342,8 +336,8 @@ bool JDeviceInterface::updateLoopInfo(const QStringList& lstFolders, const QStri
                 return fail(gone);
         }
         // Each description that parses is used; a parse that fails leaves the loop as it was.
-        const bool patchRead = patchFetch == eFetch::eOk && ParsePatchXml(pData, localPatch, loop);
-        const bool phraseRead = phraseFetch == eFetch::eOk && ParsePhraseXml(localPhrase, loop);
+        const bool patchRead = patchFetch == eFetch::eOk && loopxml::parsePatch(patchData, loop);
+        const bool phraseRead = phraseFetch == eFetch::eOk && loopxml::parsePhrase(phraseData, loop);
         if (!patchRead)
             loop.strName = QStringLiteral("Loop_") + slotfolder::twoDigits(slot);
         if (!patchRead || !phraseRead)

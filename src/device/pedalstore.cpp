@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <future>
+
 namespace pedalstore {
 
 namespace {
@@ -28,6 +30,28 @@ ZentrelProgress fileProgress(const Progress& progress, qint64 iDoneBefore, qint6
     return [progress, iDoneBefore, iFileSize, iTotal](int iPercent, const char* /*szText*/) {
         progress(iDoneBefore + iFileSize * std::clamp(iPercent, 0, 100) / 100, iTotal);
     };
+}
+
+// A downloaded slot's files hashed from the disk; the error names a file that is missing or not
+// the size the pedal listed.
+struct stHashedSlot {
+    stBackupSlot slot;
+    QString strError;
+};
+
+stHashedSlot hashSlot(stBackupSlot slot, const QString& strLocal)
+{
+    for (stBackupFile& file : slot.files) {
+        const QString path = strLocal + QLatin1Char('/') + file.strPath;
+        qint64 size = 0;
+        if (!backupmanifest::hashFile(path, file.strSha256, size))
+            return {slot, QStringLiteral("%1 cannot be read back").arg(path)};
+        if (size != file.iSize)
+            return {slot,
+                QStringLiteral("%1 arrived with %2 of %3 bytes")
+                    .arg(path, QString::number(size), QString::number(file.iSize))};
+    }
+    return {slot, QString()};
 }
 
 // Deletes any old file and creates an empty one, as every download expects.
@@ -271,6 +295,21 @@ bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& 
         progress(0, total);
     QElapsedTimer sinceManifest;
     sinceManifest.start();
+    // Each slot's files are hashed from the disk while the next slot downloads: the hashing
+    // then costs the backup nothing on top of the transfers. A slot enters the manifest once
+    // its hashes are known, in order.
+    std::future<stHashedSlot> hashing;
+    QString hashError;
+    const auto collect = [&]() {
+        if (!hashing.valid())
+            return true;
+        stHashedSlot hashed = hashing.get();
+        hashError = hashed.strError;
+        if (!hashError.isEmpty())
+            return false;
+        manifest.slots.append(hashed.slot);
+        return true;
+    };
     for (const Pending& item : std::as_const(pending)) {
         stBackupSlot slot;
         slot.bInternal = item.bInternal;
@@ -285,31 +324,36 @@ bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& 
                 ? client.GetRemoteFile(slotfolder::joinRemote(item.strRemote, file.strRelative), localPath,
                     fileProgress(progress, done, file.iSize, total))
                 : -1;
-            stBackupFile entry {file.strRelative, 0, QString()};
-            if (result != 0)
+            if (result != 0) {
+                collect();
                 return fail(QStringLiteral("reading %1 from the pedal failed (was it unplugged?)")
                                 .arg(slotfolder::joinRemote(item.strRemote, file.strRelative)));
-            if (!backupmanifest::hashFile(localPath, entry.strSha256, entry.iSize)
-                || entry.iSize != file.iSize)
-                return fail(QStringLiteral("%1 arrived with %2 of %3 bytes")
-                                .arg(localPath, QString::number(entry.iSize), QString::number(file.iSize)));
-            slot.files.append(entry);
+            }
+            slot.files.append({file.strRelative, file.iSize, QString()});
             done += file.iSize;
             if (progress)
                 progress(done, total);
         }
-        manifest.slots.append(slot);
+        if (!collect())
+            return fail(hashError);
+        hashing = std::async(std::launch::async, [slot, local]() { return hashSlot(slot, local); });
         // The manifest says "incomplete" from the start; rewriting it now and then keeps its
         // slot list close to what is on disk without rewriting it for every slot.
         if (sinceManifest.hasExpired(kManifestIntervalMs)) {
-            if (!writeManifest(strFolder, manifest))
+            if (!writeManifest(strFolder, manifest)) {
+                collect();
                 return fail(QStringLiteral("cannot write the manifest into %1").arg(strFolder));
+            }
             sinceManifest.restart();
         }
     }
+    if (!collect())
+        return fail(hashError);
 
+    // The hashes were taken from the files on disk; what is left to check is that nothing is
+    // missing or was added meanwhile.
     QString why;
-    if (!backupmanifest::verify(strFolder, manifest, why))
+    if (!backupmanifest::verify(strFolder, manifest, why, backupmanifest::E_CHECK::Sizes))
         return fail(QStringLiteral("verification failed: %1").arg(why));
     manifest.bComplete = true;
     manifest.strError.clear();
@@ -358,10 +402,6 @@ bool restore(JDeviceInterface& facade, SafeSlotWriter& writer, const QString& st
         return false;
     }
     QString why;
-    if (!backupmanifest::verify(strFolder, manifest, why)) {
-        strError = QStringLiteral("the backup in %1 is damaged: %2").arg(strFolder, why);
-        return false;
-    }
     // Only what a slot folder holds goes onto the pedal: a manifest naming anything else, even
     // with a matching hash, was not made from a pedal and is refused whole.
     for (const stBackupSlot& slot : std::as_const(manifest.slots)) {
@@ -391,6 +431,14 @@ bool restore(JDeviceInterface& facade, SafeSlotWriter& writer, const QString& st
     }
     if (chosen.isEmpty()) {
         strError = QStringLiteral("the backup holds none of the chosen slots");
+        return false;
+    }
+    // The chosen slots are checked against their hashes (a restore of three slots of a large
+    // backup does not read all of it); nothing is written unless all of them match.
+    stBackupManifest check = manifest;
+    check.slots = chosen;
+    if (!backupmanifest::verify(strFolder, check, why)) {
+        strError = QStringLiteral("the backup in %1 is damaged: %2").arg(strFolder, why);
         return false;
     }
 

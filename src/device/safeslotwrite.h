@@ -89,7 +89,12 @@ private:
     Outcome check(
         const QString& strRemote, const stSlotSource& source, E_VERIFY_WRITES eVerify, QString& strWhy);
     enum E_COMPARE { E_COMPARE_SAME, E_COMPARE_DIFFERENT, E_COMPARE_NOT_READ, E_COMPARE_LOCAL_UNREADABLE };
-    E_COMPARE compareWithPedal(const QString& strRemote, const QString& strLocal, qint64 iSize);
+    // The pedal's size of the file in *pRemoteSize once it opened.
+    E_COMPARE compareWithPedal(
+        const QString& strRemote, const QString& strLocal, qint64 iSize, qint64* pRemoteSize = nullptr);
+    // One file of the source read back whole and compared.
+    Outcome compareFile(
+        const QString& strRemote, const stSlotSource& source, const stBackupFile& file, QString& strWhy);
     static constexpr int kCompareBlock = 8169; // the most one read exchange carries
     bool answers();
     bool roomFor(bool bInternal, qint64 iNeeded, qint64 iReplaced, QString& strError);

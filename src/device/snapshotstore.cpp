@@ -222,10 +222,12 @@ bool SnapshotStore::addSlot(ZentrelClient& client, bool bInternal, int iSlot, co
                             .arg(remote, QString::number(entry.iSize), QString::number(file.iSize)));
         slot.files.append(entry);
     }
-    // Read back from the disk what the manifest will promise.
+    // The hashes are of the bytes written; reading them back would read the page cache, not
+    // the disk, at the cost of a second pass over every file. What is checked is that the files
+    // the manifest will promise are there with their sizes.
     stBackupManifest check;
     check.slots.append(slot);
-    if (!backupmanifest::verify(m_current.strFolder, check, why))
+    if (!backupmanifest::verify(m_current.strFolder, check, why, backupmanifest::E_CHECK::Sizes))
         return fail(why);
     m_current.manifest.slots.append(slot);
     if (!writeManifest(why)) {

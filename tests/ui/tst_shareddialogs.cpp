@@ -146,6 +146,100 @@ private Q_SLOTS:
         QCOMPARE(real.message(nullptr, message), QMessageBox::Ok);
     }
 
+    // A long text, with a folder path no line can break, is shown whole in every kind of box:
+    // the text label holds all its lines at the width it got, and nothing of it is cut off by the
+    // box's edges.
+    void longTextsShownWhole_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        const QString question = QStringLiteral(
+            "Do you want to replace the files of the loops? No saves the results as new loops.");
+        const QString unplugged = QStringLiteral(
+            "Copying the list 'Friday Gig - Blue Note' stopped at slot 7: the pedal went away while "
+            "slot 7 of the internal memory was being written; its old loop is kept in snapshot "
+            "20261213-120749-271 (/home/someone/.local/share/Loopdesk/Snapshots/20261213-120749-271/"
+            "tarvo-kiro-zr-0123456789abcdef0123456789abcdef/Internal/Patch07). Slots 8 to 20 were not "
+            "written. Connect the pedal again: the slot is put right from the snapshot when you choose.");
+        QStringList slots;
+        for (int slot = 1; slot <= 30; ++slot)
+            slots << QStringLiteral("slot %1 (Loop %1): the pedal did not answer").arg(slot);
+        const QString many
+            = QStringLiteral("These slots were not written:<br>") + slots.join(QStringLiteral("<br>"));
+        for (const auto& [name, text] :
+            {std::pair {"question", question}, {"unplugged", unplugged}, {"30 lines", many}}) {
+            QTest::newRow(qPrintable(QStringLiteral("message, %1").arg(QLatin1String(name)))) << 0 << text;
+            QTest::newRow(qPrintable(QStringLiteral("key-proof message, %1").arg(QLatin1String(name))))
+                << 1 << text;
+            QTest::newRow(qPrintable(QStringLiteral("prompt, %1").arg(QLatin1String(name)))) << 2 << text;
+        }
+    }
+    void longTextsShownWhole()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        // Looked at inside the modal loop, answered there whatever is found, judged after it.
+        QString problem = QStringLiteral("the box did not run");
+        QString details;
+        QTimer::singleShot(0, qApp, [&problem, &details] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr)
+                return;
+            if (!QTest::qWaitForWindowExposed(box))
+                problem = QStringLiteral("the box was never shown");
+            QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (auto* prompt = qobject_cast<JPromptDialog*>(box))
+                label = prompt->textLabel();
+            if (problem == QStringLiteral("the box did not run"))
+                problem.clear();
+            // A window system settles a window's size after it is shown: wait for it.
+            for (int waited = 0;
+                 label != nullptr && waited < 2000 && label->height() < label->heightForWidth(label->width());
+                 waited += 20)
+                QTest::qWait(20);
+            if (!problem.isEmpty()) {
+            } else if (label == nullptr) {
+                problem = QStringLiteral("no text label");
+            } else {
+                const QRect inBox(label->mapTo(box, QPoint(0, 0)), label->size());
+                if (label->height() < label->heightForWidth(label->width()))
+                    problem = QStringLiteral("%1 px high, %2 needed")
+                                  .arg(label->height())
+                                  .arg(label->heightForWidth(label->width()));
+                else if (!box->rect().contains(inBox))
+                    problem = QStringLiteral("the text leaves the box");
+            }
+            if (auto* message = qobject_cast<QMessageBox*>(box))
+                details = message->detailedText();
+            for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+                if (b->isVisible() && qobject_cast<QPushButton*>(b) != nullptr) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    break;
+                }
+            }
+        });
+        JDialogPrompter real;
+        if (kind == 2) {
+            JPrompter::stPrompt p;
+            p.strText = text;
+            p.lstButtons = QStringList {QStringLiteral("Yes"), QStringLiteral("No")};
+            real.prompt(nullptr, p);
+        } else {
+            JPrompter::stMessage m;
+            m.eKind = JPrompter::Kind::Warning;
+            m.strText = text;
+            m.bKeyProof = kind == 1;
+            real.message(nullptr, m);
+        }
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        // What a message box cannot show in its lines is in its details, as plain text.
+        if (kind != 2 && text.count(QStringLiteral("<br>")) > 20)
+            QVERIFY2(details.endsWith(QStringLiteral("slot 30 (Loop 30): the pedal did not answer")),
+                qPrintable(details));
+        else
+            QVERIFY(details.isEmpty());
+    }
+
     void textEditGrowsWithItsText()
     {
         JTextEdit text(QStringLiteral("short"));

@@ -83,7 +83,7 @@ QAction* JContentView::action(int iType) const
 void JContentView::registerActionHandler(const QAction* pAction, std::function<void()> handler)
 {
     if (pAction != nullptr)
-        m_actionHandlers.insert(pAction, std::move(handler));
+        m_actionHandlers.insert(pAction, handler);
 }
 
 void JContentView::setClipboard(const QList<QSqlRecord>& lstRecords, E_CONTENTTYPE eSource)

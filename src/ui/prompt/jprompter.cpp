@@ -1,5 +1,6 @@
 #include "ui/prompt/jprompter.h"
 
+#include "ui/widgets/boxtextfit.h"
 #include "ui/widgets/jmessagebox.h"
 #include "ui/widgets/jpromptdialog.h"
 
@@ -85,32 +86,30 @@ QMessageBox::StandardButton JDialogPrompter::message(QWidget* pParent, const stM
         break;
     }
     // Boxes live on the heap, guarded: a parent destroyed while the box runs takes the box with
-    // it, and the answer is then "closed without a button".
+    // it, and the answer is then "closed without a button". A long message keeps its first lines
+    // in the box and the rest in the box's details.
+    const boxtextfit::stSplit text = boxtextfit::split(message.strText);
+    const Qt::WindowFlags flags = message.bKeyProof
+        ? Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        : Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
+    auto* pBox = new JMessageBox(icon, message.strTitle, text.strShown, message.buttons, pParent, flags);
+    pBox->setKeyProof(message.bKeyProof);
+    if (message.defaultButton != QMessageBox::NoButton)
+        pBox->setDefaultButton(message.defaultButton);
+    if (!message.strInformativeText.isEmpty())
+        pBox->setInformativeText(message.strInformativeText);
+    if (!text.strDetails.isEmpty())
+        pBox->setDetailedText(text.strDetails);
+    const QPointer<JMessageBox> box = pBox;
+    const int result = pBox->exec();
+    const std::unique_ptr<JMessageBox> alive(box.data());
+    if (!alive)
+        return QMessageBox::NoButton;
     if (message.bKeyProof) {
-        const QPointer<JMessageBox> box = new JMessageBox(icon, message.strTitle, message.strText,
-            message.buttons, pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        if (message.defaultButton != QMessageBox::NoButton)
-            box->setDefaultButton(message.defaultButton);
-        if (!message.strInformativeText.isEmpty())
-            box->setInformativeText(message.strInformativeText);
-        box->exec();
-        const std::unique_ptr<JMessageBox> alive(box.data());
-        if (!alive)
-            return QMessageBox::NoButton;
         // exec() of a box without an escape button may report a button that was not clicked.
         return alive->clickedButton() != nullptr ? alive->standardButton(alive->clickedButton())
                                                  : QMessageBox::NoButton;
     }
-    const QPointer<QMessageBox> box
-        = new QMessageBox(icon, message.strTitle, message.strText, message.buttons, pParent);
-    if (message.defaultButton != QMessageBox::NoButton)
-        box->setDefaultButton(message.defaultButton);
-    if (!message.strInformativeText.isEmpty())
-        box->setInformativeText(message.strInformativeText);
-    const int result = box->exec();
-    const std::unique_ptr<QMessageBox> alive(box.data());
-    if (!alive)
-        return QMessageBox::NoButton;
     return static_cast<QMessageBox::StandardButton>(result);
 }
 

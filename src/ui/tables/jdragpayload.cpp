@@ -27,7 +27,7 @@ quint64 add(stDragPayload payload)
     do {
         id = QRandomGenerator::system()->generate64();
     } while (id == 0 || payloads().contains(id));
-    payloads().insert(id, std::move(payload));
+    payloads().insert(id, payload);
     return id;
 }
 

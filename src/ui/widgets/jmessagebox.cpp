@@ -1,6 +1,9 @@
 #include "ui/widgets/jmessagebox.h"
 
+#include "ui/widgets/boxtextfit.h"
+
 #include <QEvent>
+#include <QLabel>
 
 JMessageBox::JMessageBox(QWidget* pParent)
     : QMessageBox(pParent)
@@ -21,6 +24,35 @@ void JMessageBox::showEvent(QShowEvent* pEvent)
     // buttons added after construction are filtered as well.
     filterChildren();
     QMessageBox::showEvent(pEvent);
+    growToText();
+}
+
+bool JMessageBox::event(QEvent* pEvent)
+{
+    const bool result = QMessageBox::event(pEvent);
+    // The box sets its own fixed size again whenever its layout, font or style changes (a
+    // window system's font settings arrive after it is shown): grow after each time.
+    switch (pEvent->type()) {
+    case QEvent::LayoutRequest:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::Resize:
+        if (isVisible())
+            growToText();
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+void JMessageBox::growToText()
+{
+    if (m_bGrowing)
+        return;
+    m_bGrowing = true;
+    boxtextfit::grow(this, findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+    m_bGrowing = false;
 }
 
 void JMessageBox::filterChildren()
@@ -37,8 +69,11 @@ bool JMessageBox::eventFilter(QObject* pWatched, QEvent* pEvent)
     switch (pEvent->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
-        return true;
+        if (m_bKeyProof)
+            return true;
+        break;
     default:
-        return QMessageBox::eventFilter(pWatched, pEvent);
+        break;
     }
+    return QMessageBox::eventFilter(pWatched, pEvent);
 }

@@ -1,5 +1,7 @@
 #include "ui/widgets/jpromptdialog.h"
 
+#include "ui/widgets/boxtextfit.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -69,6 +71,23 @@ void JPromptDialog::setIcon(QMessageBox::Icon eIcon)
     }
     const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     m_pIconLabel->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(size, size));
+}
+
+void JPromptDialog::showEvent(QShowEvent* pEvent)
+{
+    QDialog::showEvent(pEvent);
+    boxtextfit::grow(this, m_pTextLabel);
+}
+
+// Narrower, the text wraps into more lines: the dialog keeps room for all of them.
+void JPromptDialog::resizeEvent(QResizeEvent* pEvent)
+{
+    QDialog::resizeEvent(pEvent);
+    if (m_bGrowing || !isVisible())
+        return;
+    m_bGrowing = true;
+    boxtextfit::grow(this, m_pTextLabel);
+    m_bGrowing = false;
 }
 
 void JPromptDialog::setText(const QString& strText)

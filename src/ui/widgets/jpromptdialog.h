@@ -43,6 +43,10 @@ public Q_SLOTS:
     void onPushButtonClicked();
     void onRadioButtonToggled(bool bChecked);
 
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+
 private:
     QVBoxLayout* m_pLayout = nullptr;
     QLabel* m_pIconLabel = nullptr;
@@ -51,4 +55,5 @@ private:
     QHBoxLayout* m_pButtonLayout = nullptr;
     QAbstractButton* m_pClickedButton = nullptr;
     QAbstractButton* m_pCheckedChoice = nullptr;
+    bool m_bGrowing = false;
 };

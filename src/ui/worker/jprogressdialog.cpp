@@ -239,8 +239,9 @@ void JProgressDialog::showProgessDialog()
         exec();
     }
     enableMainWindow();
-    if (focused && focused->isVisible() && focused->isEnabled())
-        focused->setFocus(Qt::OtherFocusReason);
+    // Read once: each read of a guarded pointer may be null to the compiler.
+    if (QWidget *pFocused = focused.data(); pFocused && pFocused->isVisible() && pFocused->isEnabled())
+        pFocused->setFocus(Qt::OtherFocusReason);
     // Nothing is left for the worker once the modal run is over (a dialog finished from outside
     // never told it): let its idle loop end now rather than when the dialog is destroyed.
     m_pWorker->quit();

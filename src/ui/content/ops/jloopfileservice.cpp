@@ -206,14 +206,16 @@ void JLoopFileService::addToLibrary(const QList<stLoop>& lstLoops)
     if (dbm == nullptr)
         return;
     libraryloops::insert(*dbm, lstLoops);
-    if (JContentView* pPane = current() ? current()->m_pPane.data() : nullptr)
+    JLoopFileService* service = current();
+    if (JContentView* pPane = service != nullptr ? service->m_pPane.data() : nullptr)
         pPane->refreshViews();
 }
 
 void JLoopFileService::onClickedExportLoops()
 {
     J_TRACE();
-    JTableView* pView = m_pPane ? m_pPane->activeView() : nullptr;
+    JContentView* pane = m_pPane.data();
+    JTableView* pView = pane != nullptr ? pane->activeView() : nullptr;
     const auto* pModel = pView != nullptr ? qobject_cast<const JSqlTableModel*>(pView->model()) : nullptr;
     if (pModel == nullptr)
         return;

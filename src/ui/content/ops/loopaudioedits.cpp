@@ -89,9 +89,11 @@ JLoopAudioEdits* JLoopAudioEdits::install(JContentView* pPane, JToolbar* pToolba
 
 QWidget* JLoopAudioEdits::dialogParent() const
 {
-    if (m_pPane != nullptr && m_pPane->activeView() != nullptr)
-        return m_pPane->activeView();
-    return m_pPane;
+    // The pane read once: a QPointer read twice may have lost its object in between.
+    JContentView* pane = m_pPane.data();
+    if (pane != nullptr && pane->activeView() != nullptr)
+        return pane->activeView();
+    return pane;
 }
 
 void JLoopAudioEdits::attenuate(NormLibLevelFunction::Enum eFunction, float fLevel)
@@ -128,7 +130,8 @@ void JLoopAudioEdits::smoothLoopJoin()
 
 void JLoopAudioEdits::editFirst(const stEdit& edit)
 {
-    JTableView* view = m_pPane != nullptr ? m_pPane->activeView() : nullptr;
+    JContentView* pane = m_pPane.data();
+    JTableView* view = pane != nullptr ? pane->activeView() : nullptr;
     if (view == nullptr)
         return;
     const QList<QModelIndex> rows = view->selectedRowsSorted();
@@ -136,7 +139,7 @@ void JLoopAudioEdits::editFirst(const stEdit& edit)
         return;
     if (rows.size() > 1)
         JPrompter::information(pMainWindow, QString(), edit.strOnlyFirst);
-    JSqlTableModel* model = m_pPane->activeModel();
+    JSqlTableModel* model = pane->activeModel();
     if (model == nullptr) {
         J_LOG_WARNING("Found null pointer");
         return;
@@ -483,11 +486,12 @@ void JLoopAudioEdits::pushStep(const QString& strText, QList<JAudioEditCommand::
     const QPointer<JContentView> pane = m_pPane;
     auto* step = new JAudioEditCommand(strText, std::move(lstChanges), [pane](const QString& strStatus) {
         statusline::show(strStatus);
-        if (pane.isNull())
+        JContentView* p = pane.data();
+        if (p == nullptr)
             return;
-        pane->refreshViews();
-        if (JTableView* view = pane->activeView())
-            pane->onSelectionChanged(view);
+        p->refreshViews();
+        if (JTableView* view = p->activeView())
+            p->onSelectionChanged(view);
     });
     if (m_pUndoStack.isNull()) {
         // Without a stack the edit stands as it is: the old audio goes to the trash at once.
@@ -514,8 +518,9 @@ QSqlRecord JLoopAudioEdits::newLibraryRow(const QSqlRecord& edited, const QStrin
 
 void JLoopAudioEdits::selectRowWithId(int iId)
 {
-    JTableView* view = m_pPane != nullptr ? m_pPane->activeView() : nullptr;
-    JSqlTableModel* model = m_pPane != nullptr ? m_pPane->activeModel() : nullptr;
+    JContentView* pane = m_pPane.data();
+    JTableView* view = pane != nullptr ? pane->activeView() : nullptr;
+    JSqlTableModel* model = pane != nullptr ? pane->activeModel() : nullptr;
     if (view == nullptr || model == nullptr)
         return;
     for (int row = 0; row < model->rowCount(); ++row) {

@@ -76,8 +76,9 @@ bool runJob(audioeditjob::stJob& job, QWidget* pParent)
 void JLoopAudioEdits::matchLoudness()
 {
     J_TRACE();
-    JTableView* view = m_pPane != nullptr ? m_pPane->activeView() : nullptr;
-    JSqlTableModel* model = m_pPane != nullptr ? m_pPane->activeModel() : nullptr;
+    JContentView* pane = m_pPane.data();
+    JTableView* view = pane != nullptr ? pane->activeView() : nullptr;
+    JSqlTableModel* model = pane != nullptr ? pane->activeModel() : nullptr;
     if (view == nullptr || model == nullptr)
         return;
     QList<int> rowNumbers;
