@@ -3,7 +3,6 @@
 #include "core/stdevicedata.h"
 #include "device/jdeviceinterface.h"
 #include "device/jdevicemanagerthread.h"
-#include "ui/resource/jresourceview.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -36,18 +35,6 @@ bool PluggedPedal::connectFacade()
 {
     stDeviceData data;
     return JDeviceInterface::CreateInstance()->ConnectToPort(m_sim.devicePath(), &data) != nullptr;
-}
-
-void PluggedPedal::startPolling(JResourceView* pPane, int iIntervalMs)
-{
-    m_pPoller = std::make_unique<JDeviceManagerThread>(nullptr, iIntervalMs);
-    QObject::connect(
-        m_pPoller.get(), &JDeviceManagerThread::deviceDetected, pPane, &JResourceView::onDeviceDetected);
-    QObject::connect(
-        m_pPoller.get(), &JDeviceManagerThread::deviceRemoved, pPane, &JResourceView::onDeviceRemoved);
-    QObject::connect(
-        m_pPoller.get(), &JDeviceManagerThread::memoryStatus, pPane, &JResourceView::updateMemoryStatus);
-    m_pPoller->start();
 }
 
 void PluggedPedal::stopPolling()

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "device/jdevicemanagerthread.h"
 #include "support/pedalsim.h"
+
+#include <QObject>
 
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
-
-class JDeviceManagerThread;
-class JResourceView;
 
 // The simulated pedal plugged in for one test: its fake sysfs tree (LOOPDESK_SYSFS_ROOT points
 // at it while the object lives), its trace of loop-update commands and file changes, and either
@@ -31,9 +31,20 @@ public:
 
     // Connects the facade (made if needed) to the simulator's port without polling.
     bool connectFacade();
-    // Starts the polling thread wired to the pane as the main window wires it; stopped by
-    // stopPolling() or the destructor.
-    void startPolling(JResourceView* pPane, int iIntervalMs = 100);
+    // Starts the polling thread wired to the pane (the resource pane) as the main window wires
+    // it; stopped by stopPolling() or the destructor. A template, so that the tests of the layers
+    // below the window use the pedal without linking widget code.
+    template <class Pane> void startPolling(Pane* pPane, int iIntervalMs = 100)
+    {
+        m_pPoller = std::make_unique<JDeviceManagerThread>(nullptr, iIntervalMs);
+        QObject::connect(
+            m_pPoller.get(), &JDeviceManagerThread::deviceDetected, pPane, &Pane::onDeviceDetected);
+        QObject::connect(
+            m_pPoller.get(), &JDeviceManagerThread::deviceRemoved, pPane, &Pane::onDeviceRemoved);
+        QObject::connect(
+            m_pPoller.get(), &JDeviceManagerThread::memoryStatus, pPane, &Pane::updateMemoryStatus);
+        m_pPoller->start();
+    }
     void stopPolling();
 
     // Empty when every file change in the trace lies between a begin and an end command, every

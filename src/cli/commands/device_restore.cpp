@@ -22,6 +22,7 @@ int run(const QStringList& args)
     if (!session.open(parsed, error))
         return cli::fail(error);
     SafeWrite safe(session, verify);
+    safe.store().setReason(QStringLiteral("restore"));
     // Slots the model does not have are refused before anything is written.
     for (const int slot : std::as_const(options.slots)) {
         if (!safe.writer().checkSlot(slot, error))

@@ -30,6 +30,7 @@ int run(const QStringList& args)
         return cli::fail(QStringLiteral("snapshot %1 was taken from another pedal (%2)")
                              .arg(set.strId, cli::printable(set.manifest.strDeviceName)));
     SafeWrite safe(session, verify);
+    safe.store().setReason(QStringLiteral("restore"));
     for (const int slot : std::as_const(options.slots)) {
         if (!safe.writer().checkSlot(slot, error))
             return cli::fail(error, 2);
