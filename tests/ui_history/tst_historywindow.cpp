@@ -203,7 +203,9 @@ private Q_SLOTS:
         const stLoop loop = details.listLoops.first();
         QVERIFY(QFileInfo(loop.strFilePath).isFile());
         QVERIFY(loop.strFilePath.startsWith(roots().strSnapshots));
-        QVERIFY(loop.fLength > 0.0F);
+        // In milliseconds, as the waveform pane reads a row's length: the seeded loops last half a
+        // second, which in seconds would be below 1.
+        QVERIFY2(loop.fLength > 100.0F && loop.fLength < 5000.0F, qPrintable(QString::number(loop.fLength)));
     }
 
     // "Back Up Pedal Now" lists a backup of both memories; cancelled, it keeps nothing.

@@ -162,6 +162,8 @@ void JPedalHistory::listen(const pedalhistory::stSlot& slot)
     details.bInternal = slot.bInternal;
     stLoop loop = localslot::read(slot.strFolder, slot.iSlot);
     loop.strFilePath = localslot::audioFile(slot.strFolder);
+    // The waveform pane takes a row's length, in milliseconds.
+    loop.fLength *= 1000.0F;
     details.listLoops = {loop};
     Q_EMIT listenRequested(details);
 }

@@ -39,7 +39,7 @@ JPedalHistoryWindow::JPedalHistoryWindow(QWidget* pParent)
     auto* pedalLabel = new QLabel(tr("Pedal:"), this);
     m_pPedals = new QComboBox(this);
     m_pPedals->setObjectName(QStringLiteral("historyPedals"));
-    m_pPedals->setMinimumContentsLength(28);
+    m_pPedals->setMinimumContentsLength(40);
     m_pPedals->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     pedalLabel->setBuddy(m_pPedals);
     m_pBackup = new QPushButton(tr("Back Up Pedal Now"), this);
@@ -155,11 +155,16 @@ void JPedalHistoryWindow::fillPedals()
     for (const pedalhistory::stPedal& pedal : std::as_const(pedals)) {
         const bool present = pedal.strPedalId == m_strConnected;
         const QString name = pedal.strName.isEmpty() ? tr("Pedal") : pedal.strName;
-        m_pPedals->addItem(present ? tr("%1 (%2) — connected").arg(name, pedal.strPedalId)
-                                   : tr("%1 (%2) — not connected").arg(name, pedal.strPedalId),
+        // The state first: a long identifier would push it out of sight; its end tells pedals of
+        // one model apart, the whole of it is in the tooltip.
+        const QString tail = pedal.strPedalId.right(8);
+        m_pPedals->addItem(present ? tr("%1 — connected — …%2").arg(name, tail)
+                                   : tr("%1 — not connected — …%2").arg(name, tail),
             pedal.strPedalId);
+        const int index = m_pPedals->count() - 1;
+        m_pPedals->setItemData(index, pedal.strPedalId, Qt::ToolTipRole);
         if (!present)
-            m_pPedals->setItemData(m_pPedals->count() - 1, QColor(Qt::gray), Qt::ForegroundRole);
+            m_pPedals->setItemData(index, QColor(Qt::gray), Qt::ForegroundRole);
     }
     const int keep = m_pPedals->findData(was);
     m_pPedals->setCurrentIndex(keep >= 0 ? keep : 0);
