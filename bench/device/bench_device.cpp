@@ -4,6 +4,7 @@
 #include "core/logging.h"
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
+#include "device/pedalhistory.h"
 #include "device/pedalstore.h"
 #include "device/safeslotwrite.h"
 #include "device/snapshotstore.h"
@@ -136,6 +137,15 @@ int main(int argc, char** argv)
         return 1;
     }
     const double backupSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    // The window's "Back Up Pedal Now": the same backup into the history's folder, pruned after.
+    timer.restart();
+    QString historyId;
+    if (!pedalhistory::backup(*facade, target.path() + QStringLiteral("/history"), {}, QStringLiteral("backup"),
+            nullptr, nullptr, historyId, error)) {
+        std::fprintf(stderr, "history backup failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    const double historySeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
 
     // Baseline: the same files downloaded one after the other, bare (no listing, hashes or
     // manifest), the slot folders known in advance.
@@ -177,6 +187,8 @@ int main(int argc, char** argv)
         kSlots, backupSeconds, mib / backupSeconds);
     std::printf("  baseline, the same %lld files downloaded bare: %6.2f s (backup %.2fx)\n",
         qlonglong(relatives.size()), bareSeconds, backupSeconds / bareSeconds);
+    std::printf("  Back Up Pedal Now (the window's, into the history): %6.2f s (%.2fx the bare downloads)\n",
+        historySeconds, historySeconds / bareSeconds);
     std::printf(
         "  baseline, one %.1f MiB file:      %6.2f s, %6.2f MiB/s\n", mib, rawSeconds, mib / rawSeconds);
     // Safe slot writes: one 30 s stereo loop pushed, and 20 slots of the backup restored, each

@@ -72,6 +72,8 @@ QByteArray toJson(const stBackupManifest& manifest)
     };
     if (!manifest.strError.isEmpty())
         root.insert(QStringLiteral("error"), manifest.strError);
+    if (!manifest.strReason.isEmpty())
+        root.insert(QStringLiteral("reason"), manifest.strReason);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -92,6 +94,7 @@ bool fromJson(const QByteArray& data, stBackupManifest& manifest, QString& strEr
     stBackupManifest parsed;
     parsed.bComplete = root.value(QStringLiteral("status")).toString() == QLatin1StringView("complete");
     parsed.strError = root.value(QStringLiteral("error")).toString();
+    parsed.strReason = root.value(QStringLiteral("reason")).toString();
     parsed.created = QDateTime::fromString(root.value(QStringLiteral("created")).toString(), Qt::ISODate);
     const QJsonObject device = root.value(QStringLiteral("device")).toObject();
     parsed.strDeviceName = device.value(QStringLiteral("name")).toString();

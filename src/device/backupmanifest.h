@@ -23,6 +23,9 @@ struct stBackupSlot {
 struct stBackupManifest {
     bool bComplete = false;
     QString strError; // why a backup did not finish
+    // Why it was made: the operation whose writes it keeps ("erase", "list copy 'Gig Set'") or
+    // "backup". Optional: older manifests have none.
+    QString strReason;
     QDateTime created;
     QString strDeviceName;
     QString strDevicePath;

@@ -206,7 +206,8 @@ bool pullAudio(JDeviceInterface& facade, bool bInternal, int iSlot, const QStrin
     return true;
 }
 
-bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& progress, QString& strError)
+bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& progress, QString& strError,
+    const stBackupOptions& options)
 {
     J_TRACE();
     const QFileInfo target(strFolder);
@@ -231,7 +232,10 @@ bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& 
     manifest.iFamilyId = info.familyId;
     manifest.iDeviceId = info.deviceId;
     manifest.iFirmwareVersion = info.firmwareVersion;
+    manifest.strReason = options.strReason;
     manifest.strError = QStringLiteral("the backup has not finished");
+    const auto cancelled
+        = [&options] { return options.pCancel != nullptr && options.pCancel->isCancelRequested(); };
     const auto fail = [&](const QString& why) {
         strError = why;
         manifest.bComplete = false;
@@ -300,6 +304,10 @@ bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& 
         slot.strFolder = item.slot.strFolder;
         const QString local = backupmanifest::slotFolder(strFolder, slot);
         for (const RemoteFile& file : item.files) {
+            if (cancelled()) {
+                collect();
+                return fail(QStringLiteral("cancelled"));
+            }
             const QString localPath = local + QLatin1Char('/') + file.strRelative;
             if (!QDir().mkpath(QFileInfo(localPath).path()))
                 return fail(QStringLiteral("cannot create a folder for %1").arg(localPath));

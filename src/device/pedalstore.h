@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/jcanceltoken.h"
 #include "device/backupmanifest.h"
 
 #include <QList>
@@ -32,9 +33,15 @@ bool listSlots(JDeviceInterface& facade, bool bInternal, QList<stSlotFolder>& sl
 bool pullAudio(JDeviceInterface& facade, bool bInternal, int iSlot, const QString& strOutFile,
     const Progress& progress, QString& strError);
 
+struct stBackupOptions {
+    QString strReason = QStringLiteral("backup"); // kept in the manifest
+    const JCancelToken* pCancel = nullptr; // asked between files
+};
 // Backs up both memories (the external one when a card is in) into strFolder, which must not
-// exist or be empty. The manifest says "incomplete" until every file has been checked.
-bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& progress, QString& strError);
+// exist or be empty. The manifest says "incomplete" until every file has been checked; a
+// cancelled backup stays incomplete ("cancelled") and fails.
+bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& progress, QString& strError,
+    const stBackupOptions& options = {});
 
 struct stRestoreOptions {
     bool bInternalOnly = false;

@@ -174,6 +174,7 @@ bool SnapshotStore::addSlot(ZentrelClient& client, bool bInternal, int iSlot, co
         set.manifest.iFamilyId = m_device.familyId;
         set.manifest.iDeviceId = m_device.deviceId;
         set.manifest.iFirmwareVersion = m_device.firmwareVersion;
+        set.manifest.strReason = m_strReason;
         if (!QDir().mkpath(set.strFolder)) {
             strError = QStringLiteral("cannot create the snapshot folder %1").arg(set.strFolder);
             return false;
@@ -237,7 +238,7 @@ bool SnapshotStore::addSlot(ZentrelClient& client, bool bInternal, int iSlot, co
     return true;
 }
 
-void SnapshotStore::writeInterrupted(const stSet& set) const
+void SnapshotStore::writeInterrupted(const stSet& set)
 {
     const QString path = set.strFolder + QLatin1Char('/') + kInterruptedFile;
     if (set.interrupted.isEmpty()) {
@@ -264,14 +265,19 @@ bool SnapshotStore::markInterrupted(bool bInternal, int iSlot)
 
 void SnapshotStore::clearInterrupted(bool bInternal, int iSlot)
 {
-    const QString pedal = pedalId(m_device);
+    m_current.interrupted.removeAll(qMakePair(bInternal, iSlot));
+    clearInterrupted(m_strRoot, pedalId(m_device), bInternal, iSlot);
+}
+
+void SnapshotStore::clearInterrupted(
+    const QString& strRoot, const QString& strPedalId, bool bInternal, int iSlot)
+{
     const auto mark = qMakePair(bInternal, iSlot);
-    m_current.interrupted.removeAll(mark);
     // Only the sets of this pedal that hold marks are read.
-    const QStringList ids = QDir(m_strRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList ids = QDir(strRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& id : ids) {
         stSet set;
-        set.strFolder = m_strRoot + QLatin1Char('/') + id + QLatin1Char('/') + pedal;
+        set.strFolder = strRoot + QLatin1Char('/') + id + QLatin1Char('/') + strPedalId;
         if (!QFileInfo::exists(set.strFolder + QLatin1Char('/') + kInterruptedFile))
             continue;
         set.interrupted = readInterrupted(set.strFolder);
@@ -329,7 +335,7 @@ QList<SnapshotStore::stSet> SnapshotStore::list() const
     return sets;
 }
 
-void SnapshotStore::prune()
+void SnapshotStore::prune(const QString& strAlsoKeep)
 {
     QList<stSet> sets = list();
     qint64 total = 0;
@@ -339,7 +345,7 @@ void SnapshotStore::prune()
     for (const stSet& set : std::as_const(sets)) {
         if (count <= m_iMaxSets && total <= m_iMaxBytes)
             break;
-        if (set.strId == m_current.strId)
+        if (set.strId == m_current.strId || (!strAlsoKeep.isEmpty() && set.strId == strAlsoKeep))
             continue;
         if (!QDir(m_strRoot + QLatin1Char('/') + set.strId).removeRecursively()) {
             J_LOG_WARNING("Cannot remove snapshot %s", qUtf8Printable(set.strId));

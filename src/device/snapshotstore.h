@@ -40,6 +40,9 @@ public:
 
     // The pedal that the sets of this operation belong to; call before the first snapshot.
     void setDevice(const ZentrelClient::sDeviceInfo& info, const QString& strDevicePath);
+    // Why the operation changes slots ("erase", "list copy 'Gig Set'"), kept in the set's
+    // manifest so that the history can say it; call before the first snapshot.
+    void setReason(const QString& strReason) { m_strReason = strReason; }
 
     // Copies the remote slot folder into the current set (started on first use), then checks
     // every file on disk against the sizes on the pedal and the hashes taken as the blocks
@@ -58,22 +61,26 @@ public:
     bool markInterrupted(bool bInternal, int iSlot);
     // Forgets every mark for that slot of this pedal, in all sets.
     void clearInterrupted(bool bInternal, int iSlot);
+    static void clearInterrupted(
+        const QString& strRoot, const QString& strPedalId, bool bInternal, int iSlot);
 
     // All sets, oldest first. Sets whose manifest cannot be read are listed with an error.
     QList<stSet> list() const;
     bool load(const QString& strId, stSet& set, QString& strError) const;
 
-    // Removes the oldest sets until at most the limits are used; the current set stays.
-    void prune();
+    // Removes the oldest sets until at most the limits are used; the current set stays, and so
+    // does strAlsoKeep (a backup just made).
+    void prune(const QString& strAlsoKeep = {});
 
 private:
     bool writeManifest(QString& strError) const;
-    void writeInterrupted(const stSet& set) const;
+    static void writeInterrupted(const stSet& set);
 
     QString m_strRoot;
     int m_iMaxSets;
     qint64 m_iMaxBytes;
     ZentrelClient::sDeviceInfo m_device;
     QString m_strDevicePath;
+    QString m_strReason;
     stSet m_current;
 };

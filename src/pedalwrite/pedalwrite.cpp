@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
+#include "device/localslot.h"
 #include "device/slotfolders.h"
 #include "library/jdatabasemanager.h"
 #include "library/slotrows.h"
@@ -63,6 +64,16 @@ stItem stItem::audio(int iSlot, const QString& strFile)
     return item;
 }
 
+stItem stItem::slotFolder(int iSlot, const QString& strFolder, const QList<stBackupFile>& lstFiles)
+{
+    stItem item;
+    item.eKind = E_KIND::SlotFolder;
+    item.iSlot = iSlot;
+    item.strFile = strFolder;
+    item.files = lstFiles;
+    return item;
+}
+
 int channelsOf(const QString& strDeviceName)
 {
     return strDeviceName == QLatin1StringView("Tarvo Kiro") ? 1 : 2;
@@ -115,6 +126,7 @@ private:
     E_OUTCOME writeLoop(int iItem, stSlotResult& result);
     E_OUTCOME clearSlot(const stItem& item, stSlotResult& result);
     E_OUTCOME replaceAudio(int iItem, const stItem& item, stSlotResult& result);
+    E_OUTCOME restoreFolder(int iItem, const stItem& item, stSlotResult& result);
     // The memory's free bytes plus what the slot's loop frees; false with why when the pedal
     // does not say.
     bool room(int iSlot, qint64& iBytes, QString& strWhy);
@@ -356,6 +368,57 @@ E_OUTCOME PedalWrite::Run::replaceAudio(int iItem, const stItem& item, stSlotRes
     return E_OUTCOME::Written;
 }
 
+E_OUTCOME PedalWrite::Run::restoreFolder(int iItem, const stItem& item, stSlotResult& result)
+{
+    result.strFile = item.strFile;
+    stLoop loop = localslot::read(item.strFile, item.iSlot);
+    result.strName = loop.strName;
+    // Only what a slot folder holds goes onto the pedal, and only as its manifest promised it.
+    QString why;
+    for (const stBackupFile& file : item.files) {
+        if (!slotfolder::slotFiles().contains(file.strPath)) {
+            result.strWhy = tr("its folder holds %1, which a slot folder never holds").arg(file.strPath);
+            return E_OUTCOME::Skipped;
+        }
+    }
+    if (item.files.isEmpty() || !localslot::check(item.strFile, item.files, why)) {
+        result.strWhy
+            = why.isEmpty() ? tr("its folder holds no files") : tr("its copy is damaged: %1").arg(why);
+        return E_OUTCOME::Skipped;
+    }
+    qint64 bytes = 0;
+    for (const stBackupFile& file : item.files)
+        bytes += file.iSize;
+    qint64 free = 0;
+    if (!room(item.iSlot, free, why))
+        return failure(result, why);
+    if (bytes > free) {
+        result.strWhy
+            = (m_memory.bInternal ? tr("not enough room on the internal memory: the loop takes %1, %2 "
+                                       "are free")
+                                  : tr("not enough room on the memory card: the loop takes %1, %2 are "
+                                       "free"))
+                  .arg(megabytes(bytes), megabytes(free));
+        return E_OUTCOME::NoRoom;
+    }
+    const stSlotSource source {item.strFile, item.files};
+    if (!m_writer.writeSlot(m_memory.bInternal, item.iSlot, source, progressOf(iItem, loop.strName), why))
+        return failure(result, why);
+
+    // The waveform plays a working copy, as it does for every loop written.
+    const QString folder = slotwork::workingFolder(m_memory.bInternal, item.iSlot, why);
+    const QString working = folder.isEmpty() ? QString() : folder + QLatin1Char('/') + kAudioInSlot;
+    if (!working.isEmpty() && QFile::copy(localslot::audioFile(item.strFile), working))
+        loop.strTempPath = working;
+    loop.strFilePath = slotfolder::joinRemote(remoteSlot(item.iSlot), kAudioInSlot);
+    result.loop = loop;
+    m_facade.updateLoopInfoForSynch(loop, m_memory.bInternal);
+    if (hasRows())
+        slotrows::storeSlot(*dbm, owner(), item.iSlot, &loop);
+    changed();
+    return E_OUTCOME::Written;
+}
+
 stResult PedalWrite::Run::go()
 {
     J_TRACE();
@@ -406,6 +469,9 @@ stResult PedalWrite::Run::go()
         case stItem::E_KIND::Audio:
             slot.eOutcome = replaceAudio(static_cast<int>(i), item, slot);
             break;
+        case stItem::E_KIND::SlotFolder:
+            slot.eOutcome = restoreFolder(static_cast<int>(i), item, slot);
+            break;
         }
         m_result.strSnapshotId = m_op.m_store.currentId();
         m_result.strSnapshotFolder = m_op.m_store.currentFolder();
@@ -431,6 +497,7 @@ PedalWrite::PedalWrite(JDeviceInterface& facade, const stSettings& settings)
     , m_store(settings.strSnapshotRoot, settings.iMaxSnapshotSets, settings.iMaxSnapshotBytes)
     , m_writer(facade, m_store, settings.eVerify)
 {
+    m_store.setReason(settings.strReason);
 }
 
 PedalWrite::~PedalWrite() = default;

@@ -34,6 +34,7 @@ struct stItem {
         Loop, // a loop into the slot, replacing what it holds
         Clear, // the slot emptied (an empty list slot copied onto it)
         Audio, // only the audio of the loop in the slot replaced (an audio edit or its undo)
+        SlotFolder, // a slot folder kept on this computer (a snapshot set's or a backup's) put back whole
     };
     E_KIND eKind = E_KIND::Loop;
     int iSlot = 0;
@@ -42,12 +43,17 @@ struct stItem {
     QSqlRecord row;
     // Loop without a row: the audio file (a library loop when the library holds it). Audio: the
     // new audio of the slot's loop, whose descriptions and identifiers stay as they are.
+    // SlotFolder: the folder on this computer.
     QString strFile;
+    // SlotFolder: its files as its manifest lists them, checked (sizes and hashes) before any
+    // byte goes to the pedal.
+    QList<stBackupFile> files;
 
     static stItem loop(int iSlot, const QSqlRecord& row);
     static stItem file(int iSlot, const QString& strFile);
     static stItem clear(int iSlot);
     static stItem audio(int iSlot, const QString& strFile);
+    static stItem slotFolder(int iSlot, const QString& strFolder, const QList<stBackupFile>& lstFiles);
 };
 
 // The memory written to.
@@ -63,6 +69,9 @@ struct stSettings {
     QString strSnapshotRoot = SnapshotStore::defaultRoot();
     int iMaxSnapshotSets = SnapshotStore::kDefaultMaxSets;
     qint64 iMaxSnapshotBytes = SnapshotStore::kDefaultMaxBytes;
+    // Why the slots change ("paste", "list copy 'Gig Set'", "restore"), kept with the snapshot
+    // of the loops replaced.
+    QString strReason;
 };
 
 // A whole request, as it crosses to a worker.
@@ -135,8 +144,10 @@ struct stResult {
     bool allDone() const;
     // What the user is told when not everything was done: why the run stopped, the slots not
     // written and why, and where the replaced loops are kept; one sentence a line, plain text or
-    // (`bRichText`) with names escaped and the file that did not fit in bold.
-    QStringList problems(bool bRichText = false) const;
+    // (`bRichText`) with names escaped and the file that did not fit in bold. The snapshot is
+    // named with the command that brings it back (`bCommandLine`) or as the window's history
+    // shows it.
+    QStringList problems(bool bRichText = false, bool bCommandLine = true) const;
 };
 
 struct stHooks {

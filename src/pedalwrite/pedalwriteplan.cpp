@@ -4,6 +4,8 @@
 #include "pedalwrite/loopsource.h"
 #include "pedalwrite/pedalwrite.h"
 
+#include "device/localslot.h"
+
 #include <QCoreApplication>
 
 namespace pedalwrite {
@@ -58,6 +60,13 @@ bool PedalWrite::plan(const stMemory& wanted, const QList<stItem>& lstItems, stP
         } else if (item.eKind == stItem::E_KIND::Audio) {
             slot.strSource = item.strFile;
             slot.audio = pedalplan::plan(item.strFile, channels);
+        } else if (item.eKind == stItem::E_KIND::SlotFolder) {
+            // Kept as the pedal had it: it goes back as it is.
+            slot.strSource = item.strFile;
+            slot.strName = localslot::read(item.strFile, item.iSlot).strName;
+            slot.audio.eKind = pedalplan::E_KIND::AsIs;
+            for (const stBackupFile& file : item.files)
+                slot.audio.iBytes += file.iSize;
         }
         QString outside;
         if (!m_writer.checkSlot(slot.iSlot, outside)) {

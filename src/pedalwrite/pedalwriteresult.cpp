@@ -58,7 +58,7 @@ bool stResult::allDone() const
     });
 }
 
-QStringList stResult::problems(bool bRich) const
+QStringList stResult::problems(bool bRich, bool bCommandLine) const
 {
     QStringList lines;
     const auto firstOf = [this](E_OUTCOME eOutcome) -> const stSlotResult* {
@@ -108,8 +108,10 @@ QStringList stResult::problems(bool bRich) const
     if (!skipped.isEmpty())
         lines << tr("These slots were not written:") << skipped;
     if (!strSnapshotId.isEmpty() && !lines.isEmpty())
-        lines << tr("The loops that were replaced are kept in snapshot %1; loopdesk-cli restore-snapshot %1 "
-                    "brings them back.")
+        lines << (bCommandLine ? tr("The loops that were replaced are kept in snapshot %1; loopdesk-cli "
+                                    "restore-snapshot %1 brings them back.")
+                               : tr("The loops that were replaced are kept in snapshot %1 of the Pedal "
+                                    "History, which puts them back."))
                      .arg(strSnapshotId);
     return lines;
 }

@@ -151,6 +151,7 @@ pedalwrite::PedalWrite& Applier::pedal()
     if (!m_pPedal) {
         pedalwrite::stSettings settings;
         settings.eVerify = m_request.eVerify;
+        settings.strReason = QStringLiteral("sync");
         settings.strSnapshotRoot = m_request.strSnapshotRoot;
         settings.iMaxSnapshotSets = m_request.iMaxSnapshotSets;
         settings.iMaxSnapshotBytes = m_request.iMaxSnapshotBytes;

@@ -13,6 +13,7 @@ const QString kPreserveLoop = QStringLiteral("PreserveLoop");
 const QString kVerifyWrites = QStringLiteral("VerifyWrites");
 const QString kSnapshotSets = QStringLiteral("SnapshotSets");
 const QString kSnapshotMiB = QStringLiteral("SnapshotMiB");
+const QString kAutoBackup = QStringLiteral("AutoBackup");
 
 // The organization and application names are given here rather than taken from the
 // application object, so that the CLI and a worker thread reach the same store as the GUI.
@@ -70,6 +71,7 @@ void CSettings::readSettings()
     iSnapshotSets
         = boundedInt(settings, kSnapshotSets, kDefaultSnapshotSets, kMinSnapshotSets, kMaxSnapshotSets);
     iSnapshotMiB = boundedInt(settings, kSnapshotMiB, kDefaultSnapshotMiB, kMinSnapshotMiB, kMaxSnapshotMiB);
+    bAutoBackup = settings.value(kAutoBackup, false).toBool();
 }
 
 void CSettings::writeSettings() const
@@ -83,6 +85,7 @@ void CSettings::writeSettings() const
     settings.setValue(kVerifyWrites, verifyWritesText(eVerifyWrites));
     settings.setValue(kSnapshotSets, iSnapshotSets);
     settings.setValue(kSnapshotMiB, iSnapshotMiB);
+    settings.setValue(kAutoBackup, bAutoBackup);
     settings.sync();
     if (settings.status() != QSettings::NoError)
         J_LOG_WARNING("Preferences could not be stored in %s", qUtf8Printable(settings.fileName()));
@@ -97,6 +100,7 @@ void CSettings::resetToDefaults()
     eVerifyWrites = kDefaultVerifyWrites;
     iSnapshotSets = kDefaultSnapshotSets;
     iSnapshotMiB = kDefaultSnapshotMiB;
+    bAutoBackup = false;
 }
 
 QByteArray CSettings::storedWindowGeometry()
@@ -124,6 +128,11 @@ QString CSettings::storedExportFolder()
 void CSettings::storeExportFolder(const QString& strFolder)
 {
     StateStore().setValue(QStringLiteral("ExportFolder"), strFolder);
+}
+
+bool CSettings::storedAutoBackup()
+{
+    return Store().value(kAutoBackup, false).toBool();
 }
 
 E_VERIFY_WRITES CSettings::storedVerifyWrites()

@@ -30,6 +30,9 @@ public:
     E_VERIFY_WRITES eVerifyWrites = kDefaultVerifyWrites;
     qint32 iSnapshotSets = kDefaultSnapshotSets;
     qint32 iSnapshotMiB = kDefaultSnapshotMiB;
+    // A backup of the pedal at its first connection of a day (kept with the history's backups,
+    // under the same limits as the snapshots).
+    bool bAutoBackup = false;
 
     // The instance, created on first use.
     static CSettings* instance();
@@ -47,6 +50,7 @@ public:
     static E_VERIFY_WRITES storedVerifyWrites();
     static int storedSnapshotSets();
     static qint64 storedSnapshotBytes();
+    static bool storedAutoBackup();
 
     // What the program remembers between runs beside the preferences (group "State"): the main
     // window's geometry and dock layout, and the folder of the last export. Empty when unset.

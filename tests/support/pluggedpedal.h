@@ -3,6 +3,8 @@
 #include "device/jdevicemanagerthread.h"
 #include "support/pedalsim.h"
 
+#include <QObject>
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -29,16 +31,18 @@ public:
 
     // Connects the facade (made if needed) to the simulator's port without polling.
     bool connectFacade();
-    // Starts the polling thread wired to the pane (a resource pane) as the main window wires it;
-    // stopped by stopPolling() or the destructor. A template so that the tests below the window
-    // need no widget code.
-    template <typename Pane>
-    void startPolling(Pane* pPane, int iIntervalMs = 100)
+    // Starts the polling thread wired to the pane (the resource pane) as the main window wires
+    // it; stopped by stopPolling() or the destructor. A template, so that the tests of the layers
+    // below the window use the pedal without linking widget code.
+    template <class Pane> void startPolling(Pane* pPane, int iIntervalMs = 100)
     {
         m_pPoller = std::make_unique<JDeviceManagerThread>(nullptr, iIntervalMs);
-        QObject::connect(m_pPoller.get(), &JDeviceManagerThread::deviceDetected, pPane, &Pane::onDeviceDetected);
-        QObject::connect(m_pPoller.get(), &JDeviceManagerThread::deviceRemoved, pPane, &Pane::onDeviceRemoved);
-        QObject::connect(m_pPoller.get(), &JDeviceManagerThread::memoryStatus, pPane, &Pane::updateMemoryStatus);
+        QObject::connect(
+            m_pPoller.get(), &JDeviceManagerThread::deviceDetected, pPane, &Pane::onDeviceDetected);
+        QObject::connect(
+            m_pPoller.get(), &JDeviceManagerThread::deviceRemoved, pPane, &Pane::onDeviceRemoved);
+        QObject::connect(
+            m_pPoller.get(), &JDeviceManagerThread::memoryStatus, pPane, &Pane::updateMemoryStatus);
         m_pPoller->start();
     }
     void stopPolling();

@@ -141,6 +141,7 @@ int run(QStringList args)
         return cli::fail(QStringLiteral("the pedal has no memory card"));
     pedalwrite::stSettings settings;
     settings.eVerify = verify;
+    settings.strReason = QStringLiteral("list copy '%1'").arg(parsed.positional.value(0));
     settings.iMaxSnapshotSets = CSettings::storedSnapshotSets();
     settings.iMaxSnapshotBytes = CSettings::storedSnapshotBytes();
     pedalwrite::PedalWrite operation(session.facade(), settings);

@@ -32,6 +32,7 @@ int run(const QStringList& args)
         return cli::fail(error);
     pedalwrite::stSettings settings;
     settings.eVerify = verify;
+    settings.strReason = QStringLiteral("loopdesk-cli push");
     settings.iMaxSnapshotSets = CSettings::storedSnapshotSets();
     settings.iMaxSnapshotBytes = CSettings::storedSnapshotBytes();
     pedalwrite::PedalWrite operation(session.facade(), settings);

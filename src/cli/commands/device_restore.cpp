@@ -29,6 +29,7 @@ int runRestore(const QStringList& args, const stRestoreSource& source)
     if (source.fits && !source.fits(session, error))
         return cli::fail(error);
     SafeWrite safe(session, verify);
+    safe.store().setReason(QStringLiteral("restore"));
     // Slots the model does not have are refused before anything is written.
     for (const int slot : std::as_const(options.slots)) {
         if (!safe.writer().checkSlot(slot, error))

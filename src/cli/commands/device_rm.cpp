@@ -15,6 +15,7 @@ int run(const QStringList& args)
     if (!session.open(parsed, error))
         return cli::fail(error);
     SafeWrite safe(session);
+    safe.store().setReason(QStringLiteral("loopdesk-cli rm"));
     if (!safe.writer().eraseSlot(parsed.bInternal, slot, error))
         return cli::fail(error);
     cli::out(QStringLiteral("Erased %1; its loop is kept in snapshot %2")

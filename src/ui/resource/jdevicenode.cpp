@@ -67,6 +67,12 @@ JDeviceNode::JDeviceNode(QWidget* pParent)
     setStyleSheet(QStringLiteral("JDeviceNode{border: none;}"));
 }
 
+void JDeviceNode::setContextActions(const QList<QAction*>& lstActions)
+{
+    addActions(lstActions);
+    setContextMenuPolicy(lstActions.isEmpty() ? Qt::DefaultContextMenu : Qt::ActionsContextMenu);
+}
+
 JDeviceNode::~JDeviceNode()
 {
     // Device rows exist only while their pedal's node does. (At close the library is shut

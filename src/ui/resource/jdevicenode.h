@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class JDeviceMemoryNode;
+class QAction;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -23,6 +24,8 @@ public:
     void setMemoryStatus(int iUsedInt, int iFreeInt, int iUsedExt, int iFreeExt);
     void setEnableExternalStorage(bool bEnable);
     void setDeviceId(const QString& strId) { m_strDeviceId = strId; }
+    // What the node's context menu offers (the pedal's history, a backup now).
+    void setContextActions(const QList<QAction*>& lstActions);
 
     QString getDeviceId() const override { return m_strDeviceId; }
     QString getDeviceNodeName() const override;

@@ -188,6 +188,9 @@ void JResourceView::connectDeviceNode(JDeviceNode* pNode)
     connect(this, &JResourceView::deviceSelectionChanged, pNode, &JDeviceNode::onSelectionChanged,
         Qt::UniqueConnection);
     connect(this, &JResourceView::memoryInfo, pNode, &JDeviceNode::onMemoryInfoChanged, Qt::UniqueConnection);
+    if (pToolBarMain != nullptr)
+        pNode->setContextActions({pToolBarMain->getAction(JToolbar::E_ACTION_PEDAL_HISTORY),
+            pToolBarMain->getAction(JToolbar::E_ACTION_BACKUP_NOW)});
     connect(pNode, &JDeviceNode::detailsRequested, this,
         [this]() { JDeviceDetailsWidget::openDialog(pMainWindow != nullptr ? pMainWindow : window()); });
     for (JDeviceMemoryNode* memory : {pNode->internalNode(), pNode->externalNode()}) {

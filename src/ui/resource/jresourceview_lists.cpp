@@ -306,7 +306,7 @@ void JResourceView::copyListOntoMemory(qint32 iKey, JDeviceMemoryNode* pMemory)
     if (pMemory == nullptr || dbm == nullptr)
         return;
     const QString question = tr("The loops now on the device are copied into a snapshot before they are "
-                                "replaced; loopdesk-cli restore-snapshot brings them back. Are you sure "
+                                "replaced; the Pedal History (View menu) brings them back. Are you sure "
                                 "you want to replace the existing items in the device?");
     if (JPrompter::question(pMainWindow, QString(), question) != QMessageBox::Yes)
         return;
@@ -329,7 +329,8 @@ void JResourceView::copyListOntoMemory(qint32 iKey, JDeviceMemoryNode* pMemory)
     payload.request.memory.strDeviceId = facade->devicePath();
     payload.request.memory.bInternal = pMemory->isInternal();
     payload.request.items = pedalwrite::listItems(rows, slots);
-    payload.request.settings = writesettings::pedalSettings();
+    payload.request.settings = writesettings::pedalSettings(
+        QStringLiteral("list copy '%1'").arg(listrows::storedName(*dbm, iKey)));
     // Nothing is written before the user has seen what will happen to every slot.
     if (!writepreflight::planAndAsk(pMainWindow, *facade,
             tr("the list “%1”").arg(listrows::storedName(*dbm, iKey)), payload.request.memory,
@@ -337,6 +338,7 @@ void JResourceView::copyListOntoMemory(qint32 iKey, JDeviceMemoryNode* pMemory)
         return;
     {
         JProgressDialog dialog(JBgThread::E_COPY_TARVOLIST_TO_DEVICE, &payload, pMainWindow);
+        dialog.setSnapshotLookup([&payload] { return payload.result.strSnapshotId; });
         dialog.showProgessDialog();
     }
     Q_EMIT deviceContentChanged();

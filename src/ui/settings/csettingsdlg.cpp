@@ -17,7 +17,7 @@
 
 namespace {
 constexpr int kWidth = 535;
-constexpr int kHeight = 467; // the usual 357, and the group for writes to the pedal
+constexpr int kHeight = 502; // the usual 357, and the group for writes to the pedal
 constexpr int kLabelX = 20;
 constexpr int kFieldX = 175;
 constexpr int kLabelWidth = 150;
@@ -46,6 +46,7 @@ CSettingsDlg::CSettingsDlg(QWidget* pParent)
     connect(m_pButtonBox, &QDialogButtonBox::rejected, this, &CSettingsDlg::onReject);
     connect(m_pFirmwareUpdateButton, &QPushButton::clicked, this, &CSettingsDlg::checkForFirmwareUpdate);
     connect(m_pAutoSyncButton, &QPushButton::clicked, this, &CSettingsDlg::autoSyncOnOff);
+    connect(m_pAutoBackupButton, &QPushButton::clicked, this, &CSettingsDlg::autoBackupOnOff);
     connect(m_pLanguageComboBox, &QComboBox::currentIndexChanged, this, &CSettingsDlg::changeLanguage);
     connect(m_pManualRadioButton, &QRadioButton::clicked, this, &CSettingsDlg::setManualUpdate);
     connect(m_pStartupRadioButton, &QRadioButton::clicked, this, &CSettingsDlg::setStartupUpdate);
@@ -109,7 +110,7 @@ void CSettingsDlg::buildLayout()
     m_pLanguageComboBox->addItem(tr("English"));
     m_pLanguageComboBox->setGeometry(kFieldX, 30, 180, 28);
 
-    QGroupBox* writes = group(tr("Writing To The Pedal"), this, 260, 140);
+    QGroupBox* writes = group(tr("Writing To The Pedal"), this, 260, 175);
     label(tr("Verify writes:"), writes, 30);
     m_pVerifyWritesComboBox = new QComboBox(writes);
     m_pVerifyWritesComboBox->setObjectName(QStringLiteral("verifyWritesComboBox"));
@@ -122,16 +123,24 @@ void CSettingsDlg::buildLayout()
     label(tr("Snapshots kept:"), writes, 65);
     m_pSnapshotSetsSpinBox = new QSpinBox(writes);
     m_pSnapshotSetsSpinBox->setObjectName(QStringLiteral("snapshotSetsSpinBox"));
-    m_pSnapshotSetsSpinBox->setToolTip(tr("Copies of pedal slots kept from before they were changed"));
+    m_pSnapshotSetsSpinBox->setToolTip(
+        tr("Copies of pedal slots kept from before they were changed; as many backups are kept besides"));
     m_pSnapshotSetsSpinBox->setRange(CSettings::kMinSnapshotSets, CSettings::kMaxSnapshotSets);
     m_pSnapshotSetsSpinBox->setGeometry(kFieldX, 65, 100, 28);
     label(tr("Snapshot space:"), writes, 100);
     m_pSnapshotSizeSpinBox = new QSpinBox(writes);
     m_pSnapshotSizeSpinBox->setObjectName(QStringLiteral("snapshotSizeSpinBox"));
-    m_pSnapshotSizeSpinBox->setToolTip(tr("The most disk space the snapshots may take"));
+    m_pSnapshotSizeSpinBox->setToolTip(
+        tr("The most disk space the snapshots may take; the backups may take as much besides"));
     m_pSnapshotSizeSpinBox->setRange(CSettings::kMinSnapshotMiB, CSettings::kMaxSnapshotMiB);
     m_pSnapshotSizeSpinBox->setSuffix(tr(" MB"));
     m_pSnapshotSizeSpinBox->setGeometry(kFieldX, 100, 130, 28);
+    label(tr("Daily backup:"), writes, 135);
+    m_pAutoBackupButton = new QPushButton(writes);
+    m_pAutoBackupButton->setObjectName(QStringLiteral("autoBackupButton"));
+    m_pAutoBackupButton->setToolTip(tr("Backs up the pedal at its first connection of a day"));
+    m_pAutoBackupButton->setGeometry(kFieldX, 133, 80, 30);
+    m_pAutoBackupButton->setAutoDefault(false);
 
     m_pResetButton = new QPushButton(tr("Reset To Defaults"), this);
     m_pResetButton->setObjectName(QStringLiteral("resetButton"));
@@ -146,7 +155,7 @@ void CSettingsDlg::extractSettings()
 {
     const CSettings& s = *CSettings::instance();
     m_values = {s.bAutoSync, s.iLanguage, s.bManualUpdate, s.bPreserveLoop, s.eVerifyWrites, s.iSnapshotSets,
-        s.iSnapshotMiB};
+        s.iSnapshotMiB, s.bAutoBackup};
 }
 
 void CSettingsDlg::updateDialog()
@@ -156,6 +165,7 @@ void CSettingsDlg::updateDialog()
     m_pManualRadioButton->setChecked(m_values.bManualUpdate);
     m_pStartupRadioButton->setChecked(!m_values.bManualUpdate);
     m_pAutoSyncButton->setText(m_values.bAutoSync ? tr("On") : tr("Off"));
+    m_pAutoBackupButton->setText(m_values.bAutoBackup ? tr("On") : tr("Off"));
     m_pVerifyWritesComboBox->setCurrentIndex(int(m_values.eVerifyWrites));
     m_pSnapshotSetsSpinBox->setValue(m_values.iSnapshotSets);
     m_pSnapshotSizeSpinBox->setValue(m_values.iSnapshotMiB);
@@ -184,6 +194,13 @@ void CSettingsDlg::setStartupUpdate()
 void CSettingsDlg::autoSyncOnOff()
 {
     m_values.bAutoSync = !m_values.bAutoSync;
+    modified();
+    updateDialog();
+}
+
+void CSettingsDlg::autoBackupOnOff()
+{
+    m_values.bAutoBackup = !m_values.bAutoBackup;
     modified();
     updateDialog();
 }
@@ -259,6 +276,7 @@ void CSettingsDlg::store()
     s.eVerifyWrites = m_values.eVerifyWrites;
     s.iSnapshotSets = m_values.iSnapshotSets;
     s.iSnapshotMiB = m_values.iSnapshotMiB;
+    s.bAutoBackup = m_values.bAutoBackup;
     s.writeSettings();
 }
 

@@ -27,6 +27,7 @@ public:
         E_VERIFY_WRITES eVerifyWrites = E_VERIFY_FULL;
         qint32 iSnapshotSets = 0;
         qint32 iSnapshotMiB = 0;
+        bool bAutoBackup = false;
     };
     const stValues& values() const { return m_values; }
     bool isModified() const { return m_bModified; }
@@ -39,6 +40,7 @@ public Q_SLOTS:
     void onReject();
     void checkForFirmwareUpdate();
     void autoSyncOnOff();
+    void autoBackupOnOff();
     void preserveOnOff();
     void changeLanguage();
     void setManualUpdate();
@@ -65,6 +67,7 @@ private:
     QRadioButton* m_pManualRadioButton = nullptr;
     QPushButton* m_pFirmwareUpdateButton = nullptr;
     QPushButton* m_pAutoSyncButton = nullptr;
+    QPushButton* m_pAutoBackupButton = nullptr;
     QComboBox* m_pLanguageComboBox = nullptr;
     QComboBox* m_pVerifyWritesComboBox = nullptr;
     QSpinBox* m_pSnapshotSetsSpinBox = nullptr;

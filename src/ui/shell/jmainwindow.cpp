@@ -9,6 +9,7 @@
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/contentops.h"
 #include "ui/content/ops/jloopfileservice.h"
+#include "ui/history/jpedalhistory.h"
 #include "ui/options/joptionview.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/resource/jresourceview.h"
@@ -214,6 +215,28 @@ void JMainWindow::buildPanes()
     setResourcePane(JResourceView::GetInstance(tr("Resources"), this, {}));
 
     setOptionPane(JOptionView::instance(tr("Options"), m_pCentralWidget));
+
+    JPedalHistory::stServices services;
+    services.pParent = this;
+    services.pUndoStack = m_pUndoStack;
+    services.busy = [this] { return isBusyForAutoSync(); };
+    setPedalHistory(new JPedalHistory(services, this));
+}
+
+void JMainWindow::setPedalHistory(JPedalHistory* pHistory)
+{
+    m_pHistory = pHistory;
+    // A kept loop plays in the waveform pane as a file of this computer.
+    connect(pHistory, &JPedalHistory::listenRequested, this, [this](const stDeviceData& details) {
+        if (auto* pane = qobject_cast<JWaveformView*>(m_pDockWaveform)) {
+            stDeviceData copy = details;
+            pane->setCurrentSource(&copy, false);
+        }
+    });
+    JContentView* content = JContentView::GetInstance();
+    connect(pHistory, &JPedalHistory::pedalChanged, content, &JContentView::refreshViews);
+    if (auto* pane = qobject_cast<JResourceView*>(m_pDockResourceView))
+        connect(pHistory, &JPedalHistory::memoryInfo, pane, &JResourceView::updateMemoryStatus);
 }
 
 void JMainWindow::setOptionPane(JOptionView* pPane)
@@ -379,6 +402,12 @@ void JMainWindow::onToolBarActionTriggered(QObject* pObject)
             m_pDockOptionView->setVisible(m_pToolbar->getAction(JToolbar::E_ACTION_OPTIONS)->isChecked());
     } else if (pObject == m_pToolbar->getAction(JToolbar::E_ACTION_ABOUT)) {
         showAbout();
+    } else if (m_pHistory != nullptr && pObject == m_pToolbar->getAction(JToolbar::E_ACTION_PEDAL_HISTORY)) {
+        m_pHistory->showWindow();
+    } else if (m_pHistory != nullptr && pObject == m_pToolbar->getAction(JToolbar::E_ACTION_BACKUP_NOW)) {
+        m_pHistory->backUpNow();
+    } else if (m_pHistory != nullptr && pObject == m_pToolbar->getAction(JToolbar::E_ACTION_ADD_BACKUP)) {
+        m_pHistory->addBackup();
     }
 }
 
@@ -428,6 +457,9 @@ void JMainWindow::onDeviceDetected(const stDeviceData& deviceData)
     }
     if (settings->bAutoSync)
         startAutoSync();
+    // An interrupted write to put right, the day's backup: once the pedal has been read.
+    if (m_pHistory != nullptr)
+        m_pHistory->pedalDetected();
 }
 
 void JMainWindow::startFirmwareCheck()
@@ -554,6 +586,7 @@ void JMainWindow::closeEvent(QCloseEvent* pEvent)
     }
     m_bShutDown = true;
     storeWindowState();
+    delete std::exchange(m_pHistory, nullptr);
     // An open About splash would keep the program (and its single-instance lock) alive.
     if (m_pSplash)
         m_pSplash->close();

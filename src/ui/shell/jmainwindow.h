@@ -10,6 +10,7 @@
 
 #include "ui/shell/jsplashscreen.h"
 class JOptionView;
+class JPedalHistory;
 class JResourceView;
 class JToolbar;
 class JWaveformView;
@@ -44,6 +45,7 @@ public:
     QDockWidget* resourceDock() const { return m_pDockResourceView; }
     QDockWidget* optionDock() const { return m_pDockOptionView; }
     JDeviceManagerThread* deviceManagerThread() const { return m_pDeviceManagerThread.get(); }
+    JPedalHistory* pedalHistory() const { return m_pHistory; }
 
     // Milliseconds the start-up splash still has to stay after initialisation took `iElapsedMs`.
     static int splashRemainingMs(qint64 iElapsedMs);
@@ -93,6 +95,7 @@ private:
     void setWaveformPane(JWaveformView* pPane);
     void setResourcePane(JResourceView* pPane);
     void setOptionPane(JOptionView* pPane);
+    void setPedalHistory(JPedalHistory* pHistory);
     void restoreDefaultLayout();
     void showAbout();
     void showLibraryError();
@@ -118,6 +121,7 @@ private:
     bool m_bShutDown = false;
     bool m_bAutoSyncPending = false;
     QStringList m_lstHandedFiles; // waiting for a running dialog to end
+    JPedalHistory* m_pHistory = nullptr;
 };
 
 extern JMainWindow* pMainWindow;

@@ -127,6 +127,11 @@ void JToolbar::buildMenus(QUndoStack* pUndoStack)
     }
     m_pConvertMenu->addMenu(m_pMultiplyMenu);
     m_pFileMenu->addMenu(m_pConvertMenu);
+    m_pFileMenu->addSeparator();
+    m_pBackupNow = makeAction(tr("&Back Up Pedal Now"), true);
+    m_pAddBackup = makeAction(tr("Add Pedal &Backup to History..."), true);
+    m_pFileMenu->addActions({m_pBackupNow, m_pAddBackup});
+    m_pFileMenu->addSeparator();
 
     m_pExit = makeAction(tr("E&xit"), false);
     m_pExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -171,7 +176,9 @@ void JToolbar::buildMenus(QUndoStack* pUndoStack)
     m_pOptions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     m_pRestoreLayout = makeAction(tr("&Restore Default Layout"), true);
     m_pRestoreLayout->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    m_pViewMenu->addActions({m_pOptions, m_pRestoreLayout});
+    m_pPedalHistory = makeAction(tr("Pedal &History"), true);
+    m_pPedalHistory->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    m_pViewMenu->addActions({m_pOptions, m_pPedalHistory, m_pRestoreLayout});
 
     // Help
     m_pHelpMenu = new QMenu(this);
@@ -185,7 +192,7 @@ void JToolbar::buildMenus(QUndoStack* pUndoStack)
     // A menu behind a push button is no place for shortcuts to live: the window carries the
     // actions that have no toolbar button, so their keys work while the menus are closed.
     if (parentWidget() != nullptr)
-        parentWidget()->addActions({m_pExit, m_pRestoreLayout});
+        parentWidget()->addActions({m_pExit, m_pRestoreLayout, m_pPedalHistory});
 }
 
 QAction* JToolbar::addToolAction(QAction* pAction, const QString& strName, const QString& strIcon)
@@ -339,6 +346,12 @@ QAction* JToolbar::getAction(E_ACTION_TYPE eType) const
         return m_pAbout;
     case E_ACTION_SYNCHRONIZE:
         return m_pSynchronize;
+    case E_ACTION_PEDAL_HISTORY:
+        return m_pPedalHistory;
+    case E_ACTION_BACKUP_NOW:
+        return m_pBackupNow;
+    case E_ACTION_ADD_BACKUP:
+        return m_pAddBackup;
     case E_ACTION_DEVICE_DETAILS:
         return m_pDeviceDetails;
     case E_ACTION_SINGLE_VIEW:

@@ -42,6 +42,9 @@ public:
         E_ACTION_DEVICE_DETAILS = 28,
         E_ACTION_SINGLE_VIEW = 29,
         E_ACTION_SPLIT_VIEW = 30,
+        E_ACTION_PEDAL_HISTORY = 31,
+        E_ACTION_BACKUP_NOW = 32,
+        E_ACTION_ADD_BACKUP = 33,
     };
     Q_ENUM(E_ACTION_TYPE)
 
@@ -140,6 +143,9 @@ private:
     QAction* m_pSingleView = nullptr;
     QAction* m_pSplitView = nullptr;
     QAction* m_pDeviceDetails = nullptr;
+    QAction* m_pPedalHistory = nullptr;
+    QAction* m_pBackupNow = nullptr;
+    QAction* m_pAddBackup = nullptr;
     JLineEdit* m_pSearchField = nullptr;
 };
 

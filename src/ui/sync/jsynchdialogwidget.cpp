@@ -572,7 +572,7 @@ void JSynchDialogWidget::onFinishedEditing(JSynchDialogWidget::stRowData* pRowDa
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     bool renamed = false;
     if (facade != nullptr && facade->isConnected()) {
-        SnapshotStore store = writesettings::snapshotStore();
+        SnapshotStore store = writesettings::snapshotStore(QStringLiteral("rename"));
         SafeSlotWriter writer(*facade, store, writesettings::verifyMode());
         QString error;
         renamed = slotdescription::rewrite(

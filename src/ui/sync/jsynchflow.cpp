@@ -81,7 +81,7 @@ syncapply::stRequest buildRequest(const JSynchMainDialogWidget& widget)
     request.strLibraryFolder = QDir::toNativeSeparators(paths::libraryAudioFolder());
     // Replaced pedal slots are checked and kept as every other write of the program.
     request.eVerify = writesettings::verifyMode();
-    request.strSnapshotRoot = writesettings::snapshotStore().root();
+    request.strSnapshotRoot = SnapshotStore::defaultRoot();
     request.iMaxSnapshotSets = CSettings::storedSnapshotSets();
     request.iMaxSnapshotBytes = CSettings::storedSnapshotBytes();
     for (const bool internal : {true, false}) {

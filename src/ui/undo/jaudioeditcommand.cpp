@@ -181,7 +181,7 @@ bool JAudioEditCommand::applyPedal(stChange& change, bool bForward, QString& str
     send.request.memory.strDeviceName = change.strDeviceName;
     send.request.memory.bInternal = change.bInternal;
     send.request.items = {pedalwrite::stItem::audio(change.iSlot, change.strOther)};
-    send.request.settings = writesettings::pedalSettings();
+    send.request.settings = writesettings::pedalSettings(QStringLiteral("undo of an audio edit"));
     int sent = -1;
     {
         JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY, &send, pMainWindow);

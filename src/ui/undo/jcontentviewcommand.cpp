@@ -262,7 +262,7 @@ void JContentViewCommand::editField()
             stDeviceData memory;
             loopdetails::fillDetails(row, memory);
             memory.bInternal = m_data.eTargetType == E_CONTENT_INTERNAL;
-            SnapshotStore store = writesettings::snapshotStore();
+            SnapshotStore store = writesettings::snapshotStore(QStringLiteral("edit"));
             if (!memory.listLoops.isEmpty()
                 && !slotdescription::rewrite(JDeviceInterface::GetInstance(), memory,
                     memory.listLoops.first(), slotdescription::E_PATCH, store, writesettings::verifyMode()))

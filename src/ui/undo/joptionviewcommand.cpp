@@ -194,7 +194,7 @@ void JOptionViewCommand::writeToPedal(stLoop loop, const QString& strUuid, bool 
         loop.strPatchGuid = strUuid;
     stDeviceData memory = m_data;
     memory.listLoops = {loop};
-    SnapshotStore store = writesettings::snapshotStore();
+    SnapshotStore store = writesettings::snapshotStore(QStringLiteral("options"));
     if (!slotdescription::rewrite(JDeviceInterface::GetInstance(), memory, loop,
             bPhrase ? slotdescription::E_PHRASE : slotdescription::E_PATCH, store,
             writesettings::verifyMode()))

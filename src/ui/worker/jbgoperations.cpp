@@ -29,6 +29,10 @@
 //  - E_ERASE_SLOTS: the content pane's erase of pedal slots through the safe slot write
 //    (content/ops/deleteops); true when every slot was erased, with the reasons of those that
 //    were not.
+//  - E_BACKUP_PEDAL, E_ADD_BACKUP: the pedal history's backups (ui/history, device/pedalhistory);
+//    true when the new entry is whole.
+//  - E_RESTORE_SLOTS: the pedal history's restore of kept slot folders, the one write of
+//    E_SAVE_TO_DEVICE with its own dialog texts.
 namespace jbgoperations {
 namespace {
 using E = JBgThread;
@@ -61,6 +65,9 @@ stEntry gTable[] = {
     {{E::E_UPDATE_FIRMWARE, "E_UPDATE_FIRMWARE", F::Boolean, boolean(false)}, {}},
     {{E::E_IMPORT_FILES, "E_IMPORT_FILES", F::Boolean, boolean(false)}, {}},
     {{E::E_ERASE_SLOTS, "E_ERASE_SLOTS", F::BooleanText, boolean(false)}, {}},
+    {{E::E_BACKUP_PEDAL, "E_BACKUP_PEDAL", F::BooleanText, boolean(false)}, {}},
+    {{E::E_ADD_BACKUP, "E_ADD_BACKUP", F::BooleanText, boolean(false)}, {}},
+    {{E::E_RESTORE_SLOTS, "E_RESTORE_SLOTS", F::BooleanText, boolean(false)}, {}},
 };
 } // namespace
 

@@ -113,7 +113,7 @@ bool JBgThread::event(QEvent* pEvent)
 {
     const int type = pEvent->type();
     if ((type >= E_COPY_TARVOLIST_TO_DEVICE && type <= E_NORMALIZE) || type == E_UPDATE_FIRMWARE
-        || type == E_IMPORT_FILES || type == E_ERASE_SLOTS)
+        || (type >= E_IMPORT_FILES && type <= E_RESTORE_SLOTS))
         dispatch(type, static_cast<JEvent*>(pEvent)->userData());
     return QThread::event(pEvent);
 }

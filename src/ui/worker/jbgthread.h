@@ -2,6 +2,7 @@
 
 #include "core/jcanceltoken.h"
 #include "core/stdevicedata.h"
+#include "device/pedalhistory.h"
 #include "device/safeslotwrite.h"
 #include "pedalwrite/pedalwrite.h"
 #include "sync/syncapply.h"
@@ -39,6 +40,9 @@ public:
         E_UPDATE_FIRMWARE = 1010,
         E_IMPORT_FILES = 1011, // audio files read into library rows
         E_ERASE_SLOTS = 1012, // slots of a pedal memory erased, each kept in a snapshot first
+        E_BACKUP_PEDAL = 1013, // both memories of the pedal into a new backup of the history
+        E_ADD_BACKUP = 1014, // a backup made elsewhere checked and copied into the history
+        E_RESTORE_SLOTS = 1015, // slot folders of a snapshot set or backup put back (pedalwrite)
     };
     Q_ENUM(E_USER_EVENT)
 
@@ -84,6 +88,17 @@ public:
         int iUsedInt = 0;
         int iFreeExt = 0;
         int iUsedExt = 0;
+    };
+    // E_BACKUP_PEDAL and E_ADD_BACKUP.
+    struct stBackupPedal {
+        QString strRoot; // the history's backups
+        pedalhistory::stLimits limits;
+        QString strReason = QStringLiteral("backup"); // E_BACKUP_PEDAL
+        QString strSource; // E_ADD_BACKUP: the backup's folder
+        // Filled in by the worker:
+        QString strId; // the new entry
+        QString strError;
+        bool bCancelled = false;
     };
     struct stMultiplyLoop {
         QString strSourcePath;

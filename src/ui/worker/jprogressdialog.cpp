@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "ui/prompt/jprompter.h"
+#include "ui/widgets/historylink.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/widgets/jtextedit.h"
 #include "ui/worker/jevent.h"
@@ -51,6 +52,12 @@ QString JProgressDialog::titleFor(int iEvent)
         return tr("Adding to Library");
     case JBgThread::E_ERASE_SLOTS:
         return tr("Deleting from device");
+    case JBgThread::E_BACKUP_PEDAL:
+        return tr("Backing up pedal");
+    case JBgThread::E_ADD_BACKUP:
+        return tr("Adding backup");
+    case JBgThread::E_RESTORE_SLOTS:
+        return tr("Restoring to device");
     default:
         return {};
     }
@@ -80,6 +87,12 @@ QString JProgressDialog::textFor(int iEvent)
         return tr("Adding files to Library...");
     case JBgThread::E_ERASE_SLOTS:
         return tr("Deleting loops from device...");
+    case JBgThread::E_BACKUP_PEDAL:
+        return tr("Backing up both memories of the pedal...");
+    case JBgThread::E_ADD_BACKUP:
+        return tr("Checking and copying the backup...");
+    case JBgThread::E_RESTORE_SLOTS:
+        return tr("Restoring loops to device...");
     default:
         return {};
     }
@@ -331,7 +344,8 @@ void JProgressDialog::operationEnded()
     m_pWorker->quit();
     m_pCancelButton->setEnabled(false);
     if (!m_strError.isEmpty())
-        JPrompter::warning(pMainWindow, tr("Operation failed."), m_strError);
+        historylink::inform(pMainWindow, tr("Operation failed."), m_strError,
+            m_snapshotLookup ? m_snapshotLookup() : QString(), true);
     finish(m_iPendingFinish >= 0 ? m_iPendingFinish : 0);
 }
 

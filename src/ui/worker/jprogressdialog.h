@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class JTextEdit;
 class QLabel;
 class QMovie;
@@ -60,6 +62,9 @@ public:
     bool wasCancelled() const { return m_pWorker != nullptr && m_pWorker->isCancelRequested(); }
     // The error text reported with the finish (shown in the "Operation failed." box).
     QString errorText() const { return m_strError; }
+    // The snapshot set that keeps what the operation replaced, read once the operation has
+    // ended (from its payload): the "Operation failed." box then opens the history at it.
+    void setSnapshotLookup(std::function<QString()> lookup) { m_snapshotLookup = std::move(lookup); }
 
 Q_SIGNALS:
     void emitProgress(int iPercentage, QString strText);
@@ -106,5 +111,6 @@ private:
     bool m_bDeviceRemoved = false;
     int m_iPendingFinish = -1; // the finish that waits for the operation's end; -1: none
     QString m_strError;
+    std::function<QString()> m_snapshotLookup;
     QList<QPointer<QWidget>> m_lstDisabled;
 };

@@ -41,7 +41,7 @@ JBgThread::Operation operation(stReport report)
         outcome.bData = done;
         outcome.iData = done ? 0 : -1;
         if (!done)
-            outcome.strText = job.result.problems(true).join(QStringLiteral("<br>"));
+            outcome.strText = job.result.problems(true, false).join(QStringLiteral("<br>"));
     };
 }
 

@@ -269,9 +269,11 @@ private Q_SLOTS:
         const QString message = prompter().asked.last().strText;
         QVERIFY2(message.startsWith(QStringLiteral("Slot 7 of the internal memory was erased.")),
             qPrintable(message));
-        QVERIFY2(message.contains(set.strId) && message.contains(QDir::toNativeSeparators(set.strFolder))
-                && message.contains(QStringLiteral("restore-snapshot ") + set.strId),
+        // The box names the set and points at the history, not at a terminal command.
+        QVERIFY2(message.contains(set.strId) && message.contains(QStringLiteral("Pedal History"))
+                && !message.contains(QStringLiteral("loopdesk-cli")),
             qPrintable(message));
+        QCOMPARE(set.manifest.strReason, QStringLiteral("erase"));
 
         SnapshotStore store;
         SafeSlotWriter writer(*JDeviceInterface::GetInstance(), store);

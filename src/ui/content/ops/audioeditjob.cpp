@@ -27,6 +27,24 @@ QString tr(const char* szText)
 }
 
 // `strSource`: the file read, whose reader may say more.
+// What the history says made the snapshot of the loops an edit changed.
+QString editWords(E_EDIT eEdit)
+{
+    switch (eEdit) {
+    case E_EDIT::Normalize:
+        return QStringLiteral("normalize");
+    case E_EDIT::Attenuate:
+        return QStringLiteral("attenuate");
+    case E_EDIT::Gain:
+        return QStringLiteral("match loudness");
+    case E_EDIT::SmoothJoin:
+        return QStringLiteral("smooth loop join");
+    case E_EDIT::Measure:
+        break;
+    }
+    return QStringLiteral("audio edit");
+}
+
 QString failureText(int iResult, const QString& strName, const QString& strSource = QString())
 {
     switch (iResult) {
@@ -59,7 +77,7 @@ bool sendToPedal(const stStep& step, pedalwrite::PedalWrite* pWrite, QString& st
     }
     std::optional<pedalwrite::PedalWrite> own;
     if (pWrite == nullptr) {
-        pedalwrite::stSettings settings = writesettings::pedalSettings();
+        pedalwrite::stSettings settings = writesettings::pedalSettings(editWords(step.eEdit));
         settings.eVerify = step.eVerify;
         pWrite = &own.emplace(*facade, settings);
     }
@@ -76,7 +94,9 @@ void runJob(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
     std::optional<pedalwrite::PedalWrite> write;
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     if (facade != nullptr && facade->isConnected())
-        write.emplace(*facade, writesettings::pedalSettings());
+        write.emplace(*facade,
+            writesettings::pedalSettings(job->lstSteps.isEmpty() ? QStringLiteral("audio edit")
+                                                                 : editWords(job->lstSteps.first().eEdit)));
     for (int i = 0; i < count; ++i) {
         stStep& step = job->lstSteps[i];
         if (worker.isCancelRequested()) {

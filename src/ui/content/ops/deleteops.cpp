@@ -14,6 +14,7 @@
 #include "ui/undo/jcontentviewcommand.h"
 #include "ui/undo/jtrashfilescommand.h"
 #include "library/looprows.h"
+#include "ui/widgets/historylink.h"
 #include "ui/worker/jprogressdialog.h"
 
 #include <QCoreApplication>
@@ -177,15 +178,15 @@ QString snapshotWords(const JBgThread::stEraseSlots& erase)
 {
     if (erase.strSnapshotId.isEmpty())
         return {};
-    return tr("The erased loops are kept in snapshot %1 (%2). To write them back to the pedal: "
-              "loopdesk-cli restore-snapshot %1")
-        .arg(erase.strSnapshotId, QDir::toNativeSeparators(erase.strSnapshotFolder));
+    return tr("The erased loops are kept in snapshot %1 of the Pedal History, which writes them back "
+              "to the pedal.")
+        .arg(erase.strSnapshotId);
 }
 
 bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
 {
     if (!ask(tr("Each loop is copied into a snapshot before its slot is erased; "
-                "loopdesk-cli restore-snapshot brings it back. Do you want to proceed?")))
+                "the Pedal History (View menu) brings it back. Do you want to proceed?")))
         return false;
     JBgThread::stEraseSlots erase;
     erase.bInternal = pView->contentType() == E_CONTENT_INTERNAL;
@@ -221,8 +222,8 @@ bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
             : tr("%1 slots were erased.").arg(erase.lstErased.size());
         done[0] = done[0].toUpper();
         const QString kept = snapshotWords(erase);
-        JPrompter::information(
-            pMainWindow, tr("Delete"), kept.isEmpty() ? done : done + QLatin1Char(' ') + kept);
+        historylink::inform(pMainWindow, tr("Delete"), kept.isEmpty() ? done : done + QLatin1Char(' ') + kept,
+            erase.strSnapshotId);
     }
     return true;
 }
@@ -239,7 +240,7 @@ void eraseSlots(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome
     }
     QStringList errors;
     {
-        SnapshotStore store = writesettings::snapshotStore();
+        SnapshotStore store = writesettings::snapshotStore(QStringLiteral("erase"));
         SafeSlotWriter writer(*facade, store, writesettings::verifyMode());
         const quint64 generation = facade->connectionGeneration();
         for (const int slot : std::as_const(erase->lstSlots)) {

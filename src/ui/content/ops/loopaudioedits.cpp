@@ -285,7 +285,7 @@ void JLoopAudioEdits::editPedalLoop(const stEdit& edit, QSqlRecord& record, cons
             send.request.memory.bInternal = internal;
             send.request.items
                 = {pedalwrite::stItem::audio(record.value(QStringLiteral("Loop #")).toInt(), result)};
-            send.request.settings = writesettings::pedalSettings();
+            send.request.settings = writesettings::pedalSettings(QStringLiteral("multiply"));
             int sent = -1;
             JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY, &send, dialogParent());
             dialog.showProgessDialog();

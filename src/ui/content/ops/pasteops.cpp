@@ -174,7 +174,7 @@ QList<QSqlRecord> intoMemory(
     JTableView* pView, JSqlTableModel* pModel, const QList<QSqlRecord>& lstRecords, int iRow)
 {
     if (!ask(tr("A slot's loop is copied into a snapshot before it is replaced; "
-                "loopdesk-cli restore-snapshot brings it back. Do you want to proceed?")))
+                "the Pedal History (View menu) brings it back. Do you want to proceed?")))
         return {};
     if (rangeHoldsLoop(pModel, iRow, lstRecords.size()) && !ask(overwriteQuestion()))
         return {};
@@ -188,7 +188,7 @@ QList<QSqlRecord> intoMemory(
     pedalwrite::stRequest& request = payload.request;
     request.memory.strDeviceName = pView->deviceName();
     request.memory.bInternal = pView->contentType() == E_CONTENT_INTERNAL;
-    request.settings = writesettings::pedalSettings();
+    request.settings = writesettings::pedalSettings(QStringLiteral("paste"));
     QList<QSqlRecord> sources; // by item
     for (int i = 0; i < lstRecords.size() && iRow + i < pModel->rowCount(); ++i) {
         const QSqlRecord target = pModel->record(iRow + i);
@@ -203,6 +203,7 @@ QList<QSqlRecord> intoMemory(
         return {};
     {
         JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE, &payload, pView);
+        dialog.setSnapshotLookup([&payload] { return payload.result.strSnapshotId; });
         dialog.showProgessDialog();
     }
     refresh();

@@ -65,7 +65,7 @@ bool planAndAsk(QWidget* pParent, JDeviceInterface& facade, const QString& strWh
     stCheck check;
     check.strWhat = strWhat;
     check.strMemory = memoryWords(memory);
-    pedalwrite::PedalWrite operation(facade, writesettings::pedalSettings());
+    pedalwrite::PedalWrite operation(facade, writesettings::pedalSettings(QString()));
     QString error;
     if (!operation.plan(memory, lstItems, check.plan, error)) {
         JPrompter::warning(pParent, tr("Copy to device"), error);

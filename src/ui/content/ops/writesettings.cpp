@@ -21,19 +21,22 @@ void setVerifyMode(E_VERIFY_WRITES eVerify)
     gChosen.store(static_cast<int>(eVerify));
 }
 
-SnapshotStore snapshotStore()
+SnapshotStore snapshotStore(const QString& strReason)
 {
-    return SnapshotStore(
+    SnapshotStore store(
         SnapshotStore::defaultRoot(), CSettings::storedSnapshotSets(), CSettings::storedSnapshotBytes());
+    store.setReason(strReason);
+    return store;
 }
 
-pedalwrite::stSettings pedalSettings()
+pedalwrite::stSettings pedalSettings(const QString& strReason)
 {
     pedalwrite::stSettings settings;
     settings.eVerify = verifyMode();
     settings.strSnapshotRoot = SnapshotStore::defaultRoot();
     settings.iMaxSnapshotSets = CSettings::storedSnapshotSets();
     settings.iMaxSnapshotBytes = CSettings::storedSnapshotBytes();
+    settings.strReason = strReason;
     return settings;
 }
 } // namespace writesettings

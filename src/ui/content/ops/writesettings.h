@@ -11,8 +11,9 @@ namespace writesettings {
 // The preference, unless setVerifyMode chose a mode for this run (benchmarks, tests).
 E_VERIFY_WRITES verifyMode();
 void setVerifyMode(E_VERIFY_WRITES eVerify);
-// The snapshot store under the library folder with the preferences' limits.
-SnapshotStore snapshotStore();
+// The snapshot store under the library folder with the preferences' limits; strReason says why
+// the slots change ("erase", "paste"), for the history.
+SnapshotStore snapshotStore(const QString& strReason);
 // The same for the one write of loops into pedal slots.
-pedalwrite::stSettings pedalSettings();
+pedalwrite::stSettings pedalSettings(const QString& strReason);
 } // namespace writesettings

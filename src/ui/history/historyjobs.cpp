@@ -1,0 +1,138 @@
+#include "ui/history/historyjobs.h"
+
+#include "device/jdeviceinterface.h"
+#include "device/pedalhistory.h"
+#include "ui/content/ops/writesettings.h"
+#include "ui/worker/jbgthread.h"
+#include "ui/worker/progressthrottle.h"
+
+#include <QCoreApplication>
+
+namespace historyjobs {
+namespace {
+QString tr(const char* szText)
+{
+    return QCoreApplication::translate("historyjobs", szText);
+}
+
+ProgressSource& source()
+{
+    static ProgressSource* pSource = [] {
+        auto* p = new ProgressSource;
+        p->moveToThread(QCoreApplication::instance()->thread());
+        JBgThread::addProgressSource(p);
+        return p;
+    }();
+    return *pSource;
+}
+
+// Bytes as a percentage of the whole, at most once per whole percent.
+pedalstore::Progress percentOf(JBgThread& worker, ProgressThrottle& throttle)
+{
+    return [&worker, &throttle](qint64 iDone, qint64 iTotal) {
+        const int percent = iTotal > 0 ? static_cast<int>(iDone * 100 / iTotal) : 0;
+        if (throttle.due(percent))
+            Q_EMIT source().progress(percent, worker.currentItemName());
+    };
+}
+
+void backupPedal(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+{
+    auto& job = *static_cast<JBgThread::stBackupPedal*>(pPayload);
+    JDeviceInterface* facade = JDeviceInterface::GetInstance();
+    if (facade == nullptr || !facade->isConnected()) {
+        job.strError = tr("The pedal is not connected.");
+        outcome.strText = job.strError;
+        return;
+    }
+    ProgressThrottle throttle;
+    const JCancelToken token = worker.cancelToken();
+    outcome.bData = pedalhistory::backup(*facade, job.strRoot, job.limits, job.strReason,
+        percentOf(worker, throttle), &token, job.strId, job.strError);
+    job.bCancelled = worker.isCancelRequested();
+    // A cancel the user asked for is no failure to report.
+    if (!outcome.bData && !job.bCancelled)
+        outcome.strText
+            = tr("The backup failed: %1. Nothing of it was kept.").arg(job.strError.toHtmlEscaped());
+}
+
+void addBackup(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+{
+    auto& job = *static_cast<JBgThread::stBackupPedal*>(pPayload);
+    ProgressThrottle throttle;
+    const JCancelToken token = worker.cancelToken();
+    outcome.bData = pedalhistory::addBackup(
+        job.strSource, job.strRoot, job.limits, percentOf(worker, throttle), &token, job.strId, job.strError);
+    job.bCancelled = worker.isCancelRequested();
+}
+
+void restoreSlots(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+{
+    auto& job = *static_cast<stRestore*>(pPayload);
+    job.results.clear();
+    JDeviceInterface* facade = JDeviceInterface::GetInstance();
+    if (facade == nullptr || !facade->isConnected() || job.requests.isEmpty()) {
+        outcome.strText = tr("The pedal is not connected.");
+        return;
+    }
+    ProgressThrottle throttle;
+    int shownItem = -1;
+    pedalwrite::stHooks hooks;
+    hooks.progress = [&](int iItem, int /*iItems*/, int /*iSlot*/, const QString& strName, int iPercent) {
+        if (iItem != shownItem) {
+            shownItem = iItem;
+            throttle = ProgressThrottle();
+        }
+        worker.setCurrentItemName(strName);
+        if (throttle.due(iPercent))
+            Q_EMIT source().progress(iPercent, strName);
+    };
+    hooks.figures = [&job](const stMemoryFigures& figures) {
+        job.figures = figures;
+        job.bFigures = true;
+    };
+    const JCancelToken token = worker.cancelToken();
+    pedalwrite::PedalWrite operation(*facade, job.requests.first().settings);
+    QStringList problems;
+    for (const pedalwrite::stRequest& request : std::as_const(job.requests)) {
+        const pedalwrite::stResult result = operation.run(request.memory, request.items, hooks, &token);
+        job.results << result;
+        problems << result.problems(true);
+        if (result.bCancelled || result.bPedalGone)
+            break;
+    }
+    job.strSnapshotId = operation.snapshotId();
+    job.strSnapshotFolder = operation.snapshotFolder();
+    worker.setCurrentItemName(QString());
+    outcome.bData = problems.isEmpty();
+    outcome.strText = problems.join(QStringLiteral("<br>"));
+}
+} // namespace
+
+void install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    source();
+    JBgThread::setOperation(JBgThread::E_BACKUP_PEDAL, &backupPedal);
+    JBgThread::setOperation(JBgThread::E_ADD_BACKUP, &addBackup);
+    JBgThread::setOperation(JBgThread::E_RESTORE_SLOTS, &restoreSlots);
+}
+
+QStringList changedWords(const stRestore& restore)
+{
+    QStringList words;
+    for (const pedalwrite::stResult& result : restore.results) {
+        const QList<int> changed = result.changedSlots();
+        if (changed.isEmpty())
+            continue;
+        words << (result.bInternalMemory ? tr("slot %1 of the internal memory")
+                                         : tr("slot %1 of the memory card"))
+                     .arg(pedalwrite::slotRanges(changed));
+    }
+    return words;
+}
+
+} // namespace historyjobs
