@@ -11,7 +11,6 @@
 #include "ui/resource/jdevicenode.h"
 #include "ui/resource/jslottable.h"
 #include "ui/resource/jtarvolist.h"
-#include "ui/shell/jmainwindow.h"
 #include "ui/worker/jprogressdialog.h"
 
 #include <QCoreApplication>
@@ -100,7 +99,7 @@ void JResourceView::loadDevice(const stDeviceData& device)
     m_bLoading = true;
     bool cancelled = false;
     {
-        JProgressDialog dialog(JBgThread::E_CREATE_DEVICE_NODE, &workerCopy, pMainWindow);
+        JProgressDialog dialog(JBgThread::E_CREATE_DEVICE_NODE, &workerCopy, dialogParent());
         m_pLoadingDialog = &dialog;
         dialog.showProgessDialog();
         cancelled = dialog.worker()->isCancelRequested();

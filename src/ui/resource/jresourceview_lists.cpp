@@ -12,7 +12,7 @@
 #include "ui/resource/jdevicememorynode.h"
 #include "ui/resource/jslottable.h"
 #include "ui/resource/jtarvolist.h"
-#include "ui/shell/jmainwindow.h"
+#include "ui/services/jshellservices.h"
 #include "ui/undo/jresourceviewcommand.h"
 #include "ui/worker/jprogressdialog.h"
 
@@ -38,13 +38,13 @@ QUndoStack* JResourceView::undoStack() const
 {
     if (m_pUndoStack != nullptr)
         return m_pUndoStack;
-    return pMainWindow != nullptr ? pMainWindow->undoStack() : nullptr;
+    return shellservices::undoStack(services());
 }
 
 void JResourceView::tellUser(const QString& strText)
 {
-    JPrompter::warning(
-        pMainWindow != nullptr ? static_cast<QWidget*>(pMainWindow) : window(), tr("TarvoList"), strText);
+    QWidget* parent = dialogParent();
+    JPrompter::warning(parent != nullptr ? parent : window(), tr("TarvoList"), strText);
 }
 
 void JResourceView::placeListEntry(JTarvoList* pEntry, int iWidgetIndex)
@@ -88,7 +88,7 @@ bool JResourceView::createTarvoListWithRecords(JTarvoList* pTarvoList, const QLi
     payload.iColor = fresh ? JTarvoList::m_iAutoColorCode : pTarvoList->getSetColorCode();
     payload.lstRecords = lstRecords;
     {
-        JProgressDialog dialog(JBgThread::E_CREATE_TARVOLIST, &payload, pMainWindow);
+        JProgressDialog dialog(JBgThread::E_CREATE_TARVOLIST, &payload, dialogParent());
         dialog.showProgessDialog();
     }
     if (!payload.bOk) {
@@ -308,7 +308,7 @@ void JResourceView::copyListOntoMemory(qint32 iKey, JDeviceMemoryNode* pMemory)
     const QString question = tr("The loops now on the device are copied into a snapshot before they are "
                                 "replaced; loopdesk-cli restore-snapshot brings them back. Are you sure "
                                 "you want to replace the existing items in the device?");
-    if (JPrompter::question(pMainWindow, QString(), question) != QMessageBox::Yes)
+    if (JPrompter::question(dialogParent(), QString(), question) != QMessageBox::Yes)
         return;
     const QList<QSqlRecord> rows = listrows::slotRows(*dbm, iKey, false);
     const QString deviceName = pMemory->deviceName();
@@ -316,7 +316,7 @@ void JResourceView::copyListOntoMemory(qint32 iKey, JDeviceMemoryNode* pMemory)
     const auto beyond = std::count_if(rows.cbegin(), rows.cend(),
         [slots](const QSqlRecord& row) { return row.value(QStringLiteral("Loop #")).toInt() > slots; });
     if (beyond > 0
-        && JPrompter::question(pMainWindow, QString(),
+        && JPrompter::question(dialogParent(), QString(),
                tr("Only first %1 loops will be copied to the device. Do you want to proceed?").arg(slots))
             != QMessageBox::Yes)
         return;
@@ -331,12 +331,12 @@ void JResourceView::copyListOntoMemory(qint32 iKey, JDeviceMemoryNode* pMemory)
     payload.request.items = pedalwrite::listItems(rows, slots);
     payload.request.settings = writesettings::pedalSettings();
     // Nothing is written before the user has seen what will happen to every slot.
-    if (!writepreflight::planAndAsk(pMainWindow, *facade,
+    if (!writepreflight::planAndAsk(dialogParent(), *facade,
             tr("the list “%1”").arg(listrows::storedName(*dbm, iKey)), payload.request.memory,
             payload.request.items))
         return;
     {
-        JProgressDialog dialog(JBgThread::E_COPY_TARVOLIST_TO_DEVICE, &payload, pMainWindow);
+        JProgressDialog dialog(JBgThread::E_COPY_TARVOLIST_TO_DEVICE, &payload, dialogParent());
         dialog.showProgessDialog();
     }
     Q_EMIT deviceContentChanged();
