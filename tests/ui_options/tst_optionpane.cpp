@@ -2,14 +2,14 @@
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
+#include "library/looprows.h"
 #include "loopfixture.h"
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
-#include "ui/content/jloopdetails.h"
 #include "ui/options/joptionview.h"
 #include "ui/options/jtempocandidatelist.h"
-#include "library/looprows.h"
+#include "ui/tables/jloopdetails.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,13 +2,13 @@
 
 #include "core/logging.h"
 #include "library/jdatabasemanager.h"
-#include "ui/content/jloopdetails.h"
 #include "ui/content/ops/jloopclipboard.h"
 #include "ui/services/jshellservices.h"
-#include "ui/shell/jlineedit.h"
-#include "ui/shell/jtoolbar.h"
+#include "ui/tables/jloopdetails.h"
 #include "ui/tables/jsqltablemodel.h"
 #include "ui/tables/styleditemdelegate.h"
+#include "ui/toolbar/jlineedit.h"
+#include "ui/toolbar/jtoolbar.h"
 #include "ui/widgets/jcontentviewtitlebar.h"
 
 #include <QAction>

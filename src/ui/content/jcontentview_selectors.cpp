@@ -3,8 +3,8 @@
 #include "ui/content/jcontentview.h"
 
 #include "core/logging.h"
-#include "ui/shell/jtoolbar.h"
 #include "ui/tables/jsqltablemodel.h"
+#include "ui/toolbar/jtoolbar.h"
 #include "ui/widgets/jcontentviewtitlebar.h"
 
 #include <QAction>

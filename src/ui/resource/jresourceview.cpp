@@ -2,13 +2,13 @@
 
 #include "core/logging.h"
 #include "library/jdatabasemanager.h"
-#include "ui/resource/jdevicedetailswidget.h"
 #include "ui/resource/jdevicememorynode.h"
 #include "ui/resource/jdevicenode.h"
 #include "ui/resource/jtarvolist.h"
 #include "ui/services/jshellevents.h"
 #include "ui/services/jshellservices.h"
-#include "ui/shell/jtoolbar.h"
+#include "ui/toolbar/jtoolbar.h"
+#include "ui/widgets/jdevicedetailswidget.h"
 #include "ui/widgets/jdockwindowtitlebar.h"
 #include "ui/worker/jbgthread.h"
 

@@ -7,14 +7,14 @@
 #include "library/jdatabasemanager.h"
 #include "library/listrows.h"
 #include "ui/content/ops/writepreflight.h"
-#include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/resource/jdevicememorynode.h"
+#include "ui/resource/jresourceviewcommand.h"
 #include "ui/resource/jslottable.h"
 #include "ui/resource/jtarvolist.h"
 #include "ui/services/jshellservices.h"
-#include "ui/undo/jresourceviewcommand.h"
 #include "ui/worker/jprogressdialog.h"
+#include "ui/worker/writesettings.h"
 
 #include <QCoreApplication>
 #include <QUndoStack>

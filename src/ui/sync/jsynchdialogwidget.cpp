@@ -7,11 +7,11 @@
 #include "library/jdatabasemanager.h"
 #include "library/looprows.h"
 #include "sync/syncplan.h"
-#include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/sync/jcheckedheaderview.h"
 #include "ui/sync/jsynchdialoglineedit.h"
 #include "ui/sync/jtablewidgetcheckbox.h"
+#include "ui/worker/writesettings.h"
 
 #include <QCheckBox>
 #include <QDate>

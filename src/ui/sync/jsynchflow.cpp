@@ -4,7 +4,6 @@
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "ui/content/jcontentview.h"
-#include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/resource/jresourceview.h"
 #include "ui/services/jshellservices.h"
@@ -12,6 +11,7 @@
 #include "ui/sync/jsynchmaindialogwidget.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
+#include "ui/worker/writesettings.h"
 #include "update/csettings.h"
 
 #include <QCoreApplication>

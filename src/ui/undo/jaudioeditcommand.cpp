@@ -7,12 +7,12 @@
 #include "device/slotfolders.h"
 #include "library/jdatabasemanager.h"
 #include "library/looprows.h"
-#include "ui/content/ops/audioversions.h"
-#include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/services/jshellservices.h"
+#include "ui/undo/audioversions.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
+#include "ui/worker/writesettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

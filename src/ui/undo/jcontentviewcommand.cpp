@@ -6,11 +6,11 @@
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
 #include "library/looprows.h"
-#include "ui/content/jloopdetails.h"
-#include "ui/content/ops/writesettings.h"
 #include "ui/services/jshellservices.h"
 #include "ui/tables/jcelledit.h"
+#include "ui/tables/jloopdetails.h"
 #include "ui/undo/pedalaudiofetch.h"
+#include "ui/worker/writesettings.h"
 
 #include <QPointer>
 

@@ -7,14 +7,14 @@
 #include "library/looprows.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/opscontext.h"
-#include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
-#include "ui/shell/jtoolbar.h"
 #include "ui/tables/jsqltablemodel.h"
 #include "ui/tables/jtableview.h"
+#include "ui/toolbar/jtoolbar.h"
 #include "ui/undo/jcontentviewcommand.h"
 #include "ui/undo/jtrashfilescommand.h"
 #include "ui/worker/jprogressdialog.h"
+#include "ui/worker/writesettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,18 +8,18 @@
 #include "library/jdatabasemanager.h"
 #include "library/looprows.h"
 #include "ui/content/jcontentview.h"
-#include "ui/content/jloopdetails.h"
 #include "ui/content/ops/audioimport.h"
-#include "ui/content/ops/audioversions.h"
 #include "ui/content/ops/opscontext.h"
-#include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
-#include "ui/shell/jtoolbar.h"
+#include "ui/tables/jloopdetails.h"
 #include "ui/tables/jsqltablemodel.h"
+#include "ui/toolbar/jtoolbar.h"
+#include "ui/undo/audioversions.h"
 #include "ui/undo/pedalaudiofetch.h"
 #include "ui/widgets/jstatusline.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
+#include "ui/worker/writesettings.h"
 
 #include <QAction>
 #include <QDir>

@@ -7,15 +7,15 @@
 #include "library/looprows.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/audioimport.h"
-#include "ui/content/ops/audioversions.h"
 #include "ui/content/ops/loopaudioedits.h"
 #include "ui/content/ops/loudnessdialog.h"
 #include "ui/content/ops/opscontext.h"
-#include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/tables/jsqltablemodel.h"
+#include "ui/undo/audioversions.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
+#include "ui/worker/writesettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ui/undo/joptionviewcommand.h"
+#include "ui/options/joptionviewcommand.h"
 
 #include "core/logging.h"
 #include "core/rhythm.h"
@@ -7,11 +7,11 @@
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
 #include "library/looprows.h"
-#include "ui/content/jloopdetails.h"
-#include "ui/content/ops/writesettings.h"
 #include "ui/options/joptionview.h"
 #include "ui/services/jshellservices.h"
+#include "ui/tables/jloopdetails.h"
 #include "ui/undo/jcontentviewcommand.h"
+#include "ui/worker/writesettings.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,12 +1,12 @@
-#include "ui/undo/jresourceviewcommand.h"
+#include "ui/resource/jresourceviewcommand.h"
 
 #include "ui/resource/jresourceview.h"
+#include "ui/resource/jresourceviewcommand_create.h"
+#include "ui/resource/jresourceviewcommand_delete.h"
+#include "ui/resource/jresourceviewcommand_duplicate.h"
+#include "ui/resource/jresourceviewcommand_rename.h"
 #include "ui/resource/jtarvolist.h"
 #include "ui/services/jshellservices.h"
-#include "ui/undo/jresourceviewcommand_create.h"
-#include "ui/undo/jresourceviewcommand_delete.h"
-#include "ui/undo/jresourceviewcommand_duplicate.h"
-#include "ui/undo/jresourceviewcommand_rename.h"
 
 #include <QUndoStack>
 

@@ -1,4 +1,4 @@
-#include "ui/resource/jdevicedetailswidget.h"
+#include "ui/widgets/jdevicedetailswidget.h"
 
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"

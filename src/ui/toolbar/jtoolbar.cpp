@@ -1,12 +1,12 @@
-#include "ui/shell/jtoolbar.h"
+#include "ui/toolbar/jtoolbar.h"
 
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
 #include "ui/prompt/jprompter.h"
-#include "ui/resource/jdevicedetailswidget.h"
 #include "ui/services/jshellservices.h"
 #include "ui/settings/csettingsdlg.h"
-#include "ui/shell/jlineedit.h"
+#include "ui/toolbar/jlineedit.h"
+#include "ui/widgets/jdevicedetailswidget.h"
 
 #include <QMenu>
 #include <QPainter>
