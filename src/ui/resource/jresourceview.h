@@ -56,7 +56,7 @@ public:
     JTarvoList* createNewTarvoist(
         const QList<stLoop>& lstLoops, const QString& strName, bool bPreserveLocations);
 
-    // --- Copying a list onto a memory (jresourceview_copy.cpp) --------------------------------
+    // --- Copying a list onto a memory (listops) -------------------------------------------------
     // Asks, shows the pre-flight check and runs the copy of list `iKey` onto `pMemory` behind
     // the progress dialog; the views are refreshed after it (deviceContentChanged).
     void copyListOntoMemory(qint32 iKey, JDeviceMemoryNode* pMemory);
@@ -96,6 +96,7 @@ public:
     // Set while a list command runs: a rename committed meanwhile (an entry leaving edit mode)
     // is pushed once the command has ended, never into the running one.
     void setCommandRunning(bool bRunning) { m_bCommandRunning = bRunning; }
+    bool isCommandRunning() const { return m_bCommandRunning; }
 
     // The stack the list commands go on: the one given, else the shell's.
     void setUndoStack(QUndoStack* pStack) { m_pUndoStack = pStack; }
