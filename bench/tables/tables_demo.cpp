@@ -4,9 +4,9 @@
 #include "library/jdatabasemanager.h"
 #include "libraryseed.h"
 #include "ui/content/jcontentview.h"
-#include "ui/shell/jlineedit.h"
-#include "ui/shell/jtoolbar.h"
 #include "ui/tables/jsqltablemodel.h"
+#include "ui/toolbar/jlineedit.h"
+#include "ui/toolbar/jtoolbar.h"
 
 #include <QApplication>
 #include <QComboBox>

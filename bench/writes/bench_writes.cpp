@@ -23,7 +23,7 @@
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
-#include "ui/content/ops/writesettings.h"
+#include "ui/worker/writesettings.h"
 #include "ui/resource/jdevicememorynode.h"
 #include "ui/resource/jdevicenode.h"
 #include "ui/resource/jresourceview.h"

@@ -14,7 +14,7 @@
 #include "ui/shell/jinstancehandover.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/shell/jsplashscreen.h"
-#include "ui/shell/jtoolbar.h"
+#include "ui/toolbar/jtoolbar.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,13 +2,13 @@
 
 #include "core/logging.h"
 #include "library/jdatabasemanager.h"
-#include "ui/content/jloopdetails.h"
 #include "ui/content/ops/jloopclipboard.h"
-#include "ui/shell/jlineedit.h"
-#include "ui/shell/jmainwindow.h"
-#include "ui/shell/jtoolbar.h"
+#include "ui/services/jshellservices.h"
+#include "ui/tables/jloopdetails.h"
 #include "ui/tables/jsqltablemodel.h"
 #include "ui/tables/styleditemdelegate.h"
+#include "ui/toolbar/jlineedit.h"
+#include "ui/toolbar/jtoolbar.h"
 #include "ui/widgets/jcontentviewtitlebar.h"
 
 #include <QAction>
@@ -27,15 +27,16 @@
 
 JContentView* JContentView::m_pInstance = nullptr;
 
-JContentView* JContentView::GetInstance(QWidget* pParent, Qt::WindowFlags flags)
+JContentView* JContentView::GetInstance(QWidget* pParent, Qt::WindowFlags flags, JShellServices* pServices)
 {
     if (m_pInstance == nullptr)
-        m_pInstance = new JContentView(pParent, flags);
+        m_pInstance = new JContentView(pParent, flags, pServices);
     return m_pInstance;
 }
 
-JContentView::JContentView(QWidget* pParent, Qt::WindowFlags flags)
+JContentView::JContentView(QWidget* pParent, Qt::WindowFlags flags, JShellServices* pServices)
     : QWidget(pParent, flags)
+    , m_pServices(pServices)
     , m_strLastImportFolder(QDir::homePath())
     , m_strLastExportFolder(QDir::homePath())
 {
@@ -54,6 +55,11 @@ JContentView::~JContentView()
 {
     if (m_pInstance == this)
         m_pInstance = nullptr;
+}
+
+JShellServices* JContentView::services() const
+{
+    return m_pServices != nullptr ? m_pServices : JShellServices::current();
 }
 
 void JContentView::attachToolbar(JToolbar* pToolbar)

@@ -14,6 +14,7 @@
 #include <functional>
 
 class JContentViewTitleBar;
+class JShellServices;
 class JLineEdit;
 class JSqlTableModel;
 class JToolbar;
@@ -35,14 +36,20 @@ public:
     enum E_VIEWMODE { E_SINGLE_VIEW = 1, E_SPLIT_VIEW = 2 };
 
     // The one pane of the program, created on first use.
-    static JContentView* GetInstance(QWidget* pParent = nullptr, Qt::WindowFlags flags = {});
+    static JContentView* GetInstance(
+        QWidget* pParent = nullptr, Qt::WindowFlags flags = {}, JShellServices* pServices = nullptr);
 
-    // Takes the toolbar's actions from `pToolBarMain` when one exists.
-    explicit JContentView(QWidget* pParent = nullptr, Qt::WindowFlags flags = {});
+    // Takes the toolbar's actions from `pToolBarMain` when one exists. Without `pServices` the
+    // pane uses the running window's.
+    explicit JContentView(
+        QWidget* pParent = nullptr, Qt::WindowFlags flags = {}, JShellServices* pServices = nullptr);
     ~JContentView() override;
 
     void setupDatabase();
     void initializeUIComponents();
+
+    // What the pane and its operations need from the window holding it; null without one.
+    JShellServices* services() const;
 
     // The toolbar whose actions, Edit menu and search field the pane follows.
     void attachToolbar(JToolbar* pToolbar);
@@ -157,6 +164,8 @@ private:
     QAction* action(int iType) const;
 
     static JContentView* m_pInstance;
+
+    JShellServices* m_pServices = nullptr;
 
     QMainWindow* m_pInnerWindow = nullptr;
     QDockWidget* m_pFirstDock = nullptr;

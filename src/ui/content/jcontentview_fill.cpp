@@ -3,12 +3,12 @@
 #include "ui/content/jcontentview.h"
 
 #include "core/logging.h"
-#include "ui/content/jloopdetails.h"
-#include "ui/shell/jlineedit.h"
-#include "ui/shell/jtoolbar.h"
 #include "ui/tables/jloopdelegate.h"
+#include "ui/tables/jloopdetails.h"
 #include "ui/tables/jsqltablemodel.h"
 #include "ui/tables/jtablecolumns.h"
+#include "ui/toolbar/jlineedit.h"
+#include "ui/toolbar/jtoolbar.h"
 
 #include <QHeaderView>
 #include <QSet>

@@ -5,9 +5,9 @@
 #include "core/logging.h"
 #include "library/jdatabasemanager.h"
 #include "library/looprows.h"
-#include "ui/content/jloopdetails.h"
 #include "ui/content/ops/deleteops.h"
 #include "ui/prompt/jprompter.h"
+#include "ui/tables/jloopdetails.h"
 #include "ui/tables/jsqltablemodel.h"
 
 #include <QCoreApplication>

@@ -3,9 +3,8 @@
 #include "ui/content/jcontentview.h"
 
 #include "core/logging.h"
-#include "ui/shell/jmainwindow.h"
-#include "ui/shell/jtoolbar.h"
 #include "ui/tables/jsqltablemodel.h"
+#include "ui/toolbar/jtoolbar.h"
 #include "ui/widgets/jcontentviewtitlebar.h"
 
 #include <QAction>
@@ -234,8 +233,6 @@ void JContentView::onClickedSplitView(int iSplits)
 
 void JContentView::switchToSplitView()
 {
-    if (pMainWindow != nullptr && pMainWindow->resourceDock() != nullptr)
-        pMainWindow->resourceDock()->hide();
     Q_EMIT resourcePaneReset(false, false);
     m_iViewMode = E_SPLIT_VIEW;
     m_pFirstDock->setTitleBarWidget(m_pFirstTitleBar);
@@ -275,8 +272,6 @@ void JContentView::switchToSplitView()
 
 void JContentView::switchToSingleView()
 {
-    if (pMainWindow != nullptr && pMainWindow->resourceDock() != nullptr)
-        pMainWindow->resourceDock()->show();
     Q_EMIT resourcePaneReset(true, true);
     m_iViewMode = E_SINGLE_VIEW;
     m_pFirstDock->setTitleBarWidget(m_pEmptyTitle);

@@ -2,7 +2,7 @@
 
 #include "device/jdeviceinterface.h"
 #include "device/pedalhistory.h"
-#include "ui/content/ops/writesettings.h"
+#include "ui/worker/writesettings.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/progressthrottle.h"
 

@@ -2,10 +2,10 @@
 
 #include "core/logging.h"
 #include "core/rhythm.h"
+#include "library/looprows.h"
+#include "ui/options/joptionviewcommand.h"
 #include "ui/options/jtempocandidatelist.h"
 #include "ui/prompt/jprompter.h"
-#include "ui/undo/joptionviewcommand.h"
-#include "library/looprows.h"
 #include "ui/widgets/jdockwindowtitlebar.h"
 
 #include <QButtonGroup>

@@ -2,12 +2,13 @@
 
 #include "core/logging.h"
 #include "library/jdatabasemanager.h"
-#include "ui/resource/jdevicedetailswidget.h"
 #include "ui/resource/jdevicememorynode.h"
 #include "ui/resource/jdevicenode.h"
 #include "ui/resource/jtarvolist.h"
-#include "ui/shell/jmainwindow.h"
-#include "ui/shell/jtoolbar.h"
+#include "ui/services/jshellevents.h"
+#include "ui/services/jshellservices.h"
+#include "ui/toolbar/jtoolbar.h"
+#include "ui/widgets/jdevicedetailswidget.h"
 #include "ui/widgets/jdockwindowtitlebar.h"
 #include "ui/worker/jbgthread.h"
 
@@ -21,15 +22,18 @@
 
 JResourceView* JResourceView::m_pInstance = nullptr;
 
-JResourceView* JResourceView::GetInstance(const QString& strTitle, QWidget* pParent, Qt::WindowFlags flags)
+JResourceView* JResourceView::GetInstance(
+    const QString& strTitle, QWidget* pParent, Qt::WindowFlags flags, JShellServices* pServices)
 {
     if (m_pInstance == nullptr)
-        m_pInstance = new JResourceView(strTitle, pParent, flags);
+        m_pInstance = new JResourceView(strTitle, pParent, flags, pServices);
     return m_pInstance;
 }
 
-JResourceView::JResourceView(const QString& strTitle, QWidget* pParent, Qt::WindowFlags flags)
+JResourceView::JResourceView(
+    const QString& strTitle, QWidget* pParent, Qt::WindowFlags flags, JShellServices* pServices)
     : QDockWidget(strTitle, pParent, flags)
+    , m_pServices(pServices)
 {
     J_TRACE();
     if (m_pInstance == nullptr)
@@ -44,6 +48,16 @@ JResourceView::~JResourceView()
     JBgThread::removeProgressSource(this);
     if (m_pInstance == this)
         m_pInstance = nullptr;
+}
+
+JShellServices* JResourceView::services() const
+{
+    return m_pServices != nullptr ? m_pServices : JShellServices::current();
+}
+
+QWidget* JResourceView::dialogParent() const
+{
+    return shellservices::dialogParent(services());
 }
 
 void JResourceView::setupDatabase()
@@ -119,13 +133,14 @@ void JResourceView::initializeUIComponents()
         Qt::UniqueConnection);
     connect(this, &JResourceView::deviceSelectionChanged, this, &JResourceView::onDeviceSlectionChanged,
         Qt::UniqueConnection);
-    if (pMainWindow != nullptr) {
+    if (JShellServices* pServices = services()) {
         // The record arrives as a value; the pane keeps copies of its own.
-        connect(pMainWindow, &JMainWindow::deviceDetected, this, &JResourceView::onDeviceDetected,
+        const JShellEvents* events = pServices->events();
+        connect(events, &JShellEvents::deviceDetected, this, &JResourceView::onDeviceDetected,
             Qt::UniqueConnection);
-        connect(pMainWindow, &JMainWindow::deviceRemoved, this, &JResourceView::onDeviceRemoved,
+        connect(events, &JShellEvents::deviceRemoved, this, &JResourceView::onDeviceRemoved,
             Qt::UniqueConnection);
-        connect(pMainWindow, &JMainWindow::memoryStatus, this, &JResourceView::updateMemoryStatus,
+        connect(events, &JShellEvents::memoryStatus, this, &JResourceView::updateMemoryStatus,
             Qt::UniqueConnection);
     }
     if (pToolBarMain != nullptr)
@@ -191,8 +206,10 @@ void JResourceView::connectDeviceNode(JDeviceNode* pNode)
     if (pToolBarMain != nullptr)
         pNode->setContextActions({pToolBarMain->getAction(JToolbar::E_ACTION_PEDAL_HISTORY),
             pToolBarMain->getAction(JToolbar::E_ACTION_BACKUP_NOW)});
-    connect(pNode, &JDeviceNode::detailsRequested, this,
-        [this]() { JDeviceDetailsWidget::openDialog(pMainWindow != nullptr ? pMainWindow : window()); });
+    connect(pNode, &JDeviceNode::detailsRequested, this, [this]() {
+        QWidget* parent = dialogParent();
+        JDeviceDetailsWidget::openDialog(parent != nullptr ? parent : window());
+    });
     for (JDeviceMemoryNode* memory : {pNode->internalNode(), pNode->externalNode()}) {
         connect(this, &JResourceView::tarvolistCopied, memory, &JDeviceMemoryNode::onTarvolistCopied,
             Qt::UniqueConnection);

@@ -16,6 +16,7 @@
 
 class JDeviceMemoryNode;
 class JProgressDialog;
+class JShellServices;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -29,15 +30,19 @@ class JResourceView : public QDockWidget {
 public:
     // The one pane of the program: the first call creates it, later calls return it and ignore
     // their arguments.
-    static JResourceView* GetInstance(
-        const QString& strTitle = QString(), QWidget* pParent = nullptr, Qt::WindowFlags flags = {});
+    static JResourceView* GetInstance(const QString& strTitle = QString(), QWidget* pParent = nullptr,
+        Qt::WindowFlags flags = {}, JShellServices* pServices = nullptr);
 
-    explicit JResourceView(
-        const QString& strTitle = QString(), QWidget* pParent = nullptr, Qt::WindowFlags flags = {});
+    // Without `pServices` the pane uses the running window's.
+    explicit JResourceView(const QString& strTitle = QString(), QWidget* pParent = nullptr,
+        Qt::WindowFlags flags = {}, JShellServices* pServices = nullptr);
     ~JResourceView() override;
 
     void setupDatabase();
     void initializeUIComponents();
+
+    // What the pane needs from the window holding it; null without one.
+    JShellServices* services() const;
 
     // --- Device rows (worker thread) ---------------------------------------------------------
     // Stores the loops in `device.listLoops` as the rows of one memory: N rows in one transaction,
@@ -51,7 +56,7 @@ public:
     JTarvoList* createNewTarvoist(
         const QList<stLoop>& lstLoops, const QString& strName, bool bPreserveLocations);
 
-    // --- Copying a list onto a memory (jresourceview_copy.cpp) --------------------------------
+    // --- Copying a list onto a memory (listops) -------------------------------------------------
     // Asks, shows the pre-flight check and runs the copy of list `iKey` onto `pMemory` behind
     // the progress dialog; the views are refreshed after it (deviceContentChanged).
     void copyListOntoMemory(qint32 iKey, JDeviceMemoryNode* pMemory);
@@ -91,8 +96,9 @@ public:
     // Set while a list command runs: a rename committed meanwhile (an entry leaving edit mode)
     // is pushed once the command has ended, never into the running one.
     void setCommandRunning(bool bRunning) { m_bCommandRunning = bRunning; }
+    bool isCommandRunning() const { return m_bCommandRunning; }
 
-    // The stack the list commands go on: the one given, else the main window's.
+    // The stack the list commands go on: the one given, else the shell's.
     void setUndoStack(QUndoStack* pStack) { m_pUndoStack = pStack; }
     QUndoStack* undoStack() const;
 
@@ -152,6 +158,8 @@ private:
     static void createTarvoList(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome);
     void placeListEntry(JTarvoList* pEntry, int iWidgetIndex);
     void tellUser(const QString& strText);
+    // The shell's parent for the pane's boxes and dialogs, or null.
+    QWidget* dialogParent() const;
     void loadStoredLists();
     void connectListEntry(JTarvoList* pEntry);
     void connectDeviceNode(JDeviceNode* pNode);
@@ -161,6 +169,8 @@ private:
     bool loadingStillWanted() const;
 
     static JResourceView* m_pInstance;
+
+    JShellServices* m_pServices = nullptr;
 
     QScrollArea* m_pScrollArea = nullptr;
     QWidget* m_pMainWidget = nullptr;

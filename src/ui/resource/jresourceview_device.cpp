@@ -11,17 +11,13 @@
 #include "ui/resource/jdevicenode.h"
 #include "ui/resource/jslottable.h"
 #include "ui/resource/jtarvolist.h"
-#include "ui/shell/jmainwindow.h"
+#include "ui/resource/ops/listops.h"
 #include "ui/worker/jprogressdialog.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
 #include <QVBoxLayout>
-
-namespace {
-constexpr int kListSlots = 200;
-} // namespace
 
 // E_CREATE_DEVICE_NODE on the worker: the payload is the worker's own copy of the record.
 void JResourceView::createDeviceNode(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
@@ -100,7 +96,7 @@ void JResourceView::loadDevice(const stDeviceData& device)
     m_bLoading = true;
     bool cancelled = false;
     {
-        JProgressDialog dialog(JBgThread::E_CREATE_DEVICE_NODE, &workerCopy, pMainWindow);
+        JProgressDialog dialog(JBgThread::E_CREATE_DEVICE_NODE, &workerCopy, dialogParent());
         m_pLoadingDialog = &dialog;
         dialog.showProgessDialog();
         cancelled = dialog.worker()->isCancelRequested();
@@ -225,17 +221,7 @@ JTarvoList* JResourceView::createNewTarvoist(
     m_pSelectedList = entry;
     QCoreApplication::processEvents();
 
-    // A list whose row could not be stored has no key: its slots would belong to no list.
-    if (entry->getSetPrimaryKey() >= 0) {
-        QList<stLoop> placed = lstLoops;
-        for (int i = 0; i < placed.size(); ++i) {
-            if (!bPreserveLocations)
-                placed[i].iLoopNumber = i + 1;
-        }
-        if (!slotrows::writeSlots(
-                *dbm, slotrows::stOwner::list(entry->getSetPrimaryKey()), kListSlots, placed))
-            J_LOG_WARNING("SqlError: %s", qUtf8Printable(dbm->lastError().text()));
-    }
+    listops::storeLoops(entry->getSetPrimaryKey(), lstLoops, bPreserveLocations);
     Q_EMIT tarvoListCreated(entry);
     Q_EMIT tarvoListSelected(entry);
     // As a list made with "+": its name field has the keyboard, so what is typed next renames it.

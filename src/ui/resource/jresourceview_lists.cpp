@@ -1,28 +1,20 @@
-// The user's lists: the operations the list commands call, the triggers that push those
-// commands, and the worker operation that stores a list with its slots.
+// The user's lists: the plain operations the list commands call, and the worker operation that
+// stores a list with its slots. What the user triggers lives in ops/listops.
 #include "ui/resource/jresourceview.h"
 
 #include "core/logging.h"
-#include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
 #include "library/listrows.h"
-#include "ui/content/ops/writepreflight.h"
-#include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/resource/jdevicememorynode.h"
-#include "ui/resource/jslottable.h"
 #include "ui/resource/jtarvolist.h"
-#include "ui/shell/jmainwindow.h"
-#include "ui/undo/jresourceviewcommand.h"
+#include "ui/resource/ops/listops.h"
+#include "ui/services/jshellservices.h"
 #include "ui/worker/jprogressdialog.h"
 
 #include <QCoreApplication>
 #include <QUndoStack>
 #include <QVBoxLayout>
-
-namespace {
-const QString kDefaultName = QStringLiteral("NewTarvoList");
-} // namespace
 
 // E_CREATE_TARVOLIST on the worker: the list row and its slots in one transaction, on the
 // worker's own connection. The outcome points at the payload, which carries the key obtained.
@@ -38,13 +30,13 @@ QUndoStack* JResourceView::undoStack() const
 {
     if (m_pUndoStack != nullptr)
         return m_pUndoStack;
-    return pMainWindow != nullptr ? pMainWindow->undoStack() : nullptr;
+    return shellservices::undoStack(services());
 }
 
 void JResourceView::tellUser(const QString& strText)
 {
-    JPrompter::warning(
-        pMainWindow != nullptr ? static_cast<QWidget*>(pMainWindow) : window(), tr("TarvoList"), strText);
+    QWidget* parent = dialogParent();
+    JPrompter::warning(parent != nullptr ? parent : window(), tr("TarvoList"), strText);
 }
 
 void JResourceView::placeListEntry(JTarvoList* pEntry, int iWidgetIndex)
@@ -88,7 +80,7 @@ bool JResourceView::createTarvoListWithRecords(JTarvoList* pTarvoList, const QLi
     payload.iColor = fresh ? JTarvoList::m_iAutoColorCode : pTarvoList->getSetColorCode();
     payload.lstRecords = lstRecords;
     {
-        JProgressDialog dialog(JBgThread::E_CREATE_TARVOLIST, &payload, pMainWindow);
+        JProgressDialog dialog(JBgThread::E_CREATE_TARVOLIST, &payload, dialogParent());
         dialog.showProgessDialog();
     }
     if (!payload.bOk) {
@@ -128,7 +120,7 @@ JTarvoList* JResourceView::onClickedDuplicateTarvoList(JTarvoList* pTarvoListToD
     const bool fresh = pCopy == nullptr;
     JTarvoList* copy = fresh ? new JTarvoList(m_pMainWidget, {}, false) : pCopy;
     if (fresh)
-        copy->setTarvoListName(kDefaultName);
+        copy->setTarvoListName(listops::defaultName());
     int key = fresh ? -1 : copy->getSetPrimaryKey();
     const int color = fresh ? JTarvoList::m_iAutoColorCode : copy->getSetColorCode();
     if (!listrows::duplicateList(
@@ -233,113 +225,36 @@ bool JResourceView::isParked(const JTarvoList* pTarvoList) const
         && m_pListLayout->indexOf(const_cast<JTarvoList*>(pTarvoList)) < 0;
 }
 
+// The triggers of the list commands and the copy onto a memory live with the list operations.
 void JResourceView::onClickedAddTarvoList()
 {
     J_TRACE();
-    JResourceViewCommand::stUndoData undo;
-    undo.strName = kDefaultName;
-    JResourceViewCommand::push(this, nullptr, undo, JResourceViewCommand::E_CREATE);
+    listops::add(this);
 }
 
 void JResourceView::onRenamedTarvoList()
 {
-    auto* entry = qobject_cast<JTarvoList*>(sender());
-    if (entry == nullptr || dbm == nullptr)
-        return;
-    JResourceViewCommand::stUndoData undo;
-    undo.iKey = entry->getSetPrimaryKey();
-    undo.strName = entry->getTarvoListName();
-    undo.strOldName = listrows::storedName(*dbm, undo.iKey);
-    if (!m_bCommandRunning) {
-        JResourceViewCommand::push(this, entry, undo, JResourceViewCommand::E_RENAME);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this, guard = QPointer<JTarvoList>(entry), undo]() {
-            if (!guard.isNull())
-                JResourceViewCommand::push(this, guard, undo, JResourceViewCommand::E_RENAME);
-        },
-        Qt::QueuedConnection);
+    listops::rename(this, qobject_cast<JTarvoList*>(sender()));
 }
 
 void JResourceView::onDeleteTarvoList(JTarvoList* pTarvoList)
 {
-    if (pTarvoList == nullptr || pTarvoList->isLibrary() || dbm == nullptr)
-        return;
-    JResourceViewCommand::stUndoData undo;
-    undo.iKey = pTarvoList->getSetPrimaryKey();
-    undo.strName = pTarvoList->getTarvoListName();
-    undo.lstRecords = listrows::slotRows(*dbm, undo.iKey, true);
-    JResourceViewCommand::push(this, pTarvoList, undo, JResourceViewCommand::E_DELETE);
+    listops::remove(this, pTarvoList);
 }
 
 void JResourceView::onDuplicateSelectedTarvoList()
 {
-    if (m_pSelectedList.isNull())
-        return;
-    JResourceViewCommand::stUndoData undo;
-    undo.strName = m_pSelectedList->getTarvoListName();
-    JResourceViewCommand::push(this, m_pSelectedList, undo, JResourceViewCommand::E_DUPLICATE);
+    listops::duplicate(this, m_pSelectedList);
 }
 
 void JResourceView::onChangedTarvoListColor(int iColorCode)
 {
-    auto* entry = qobject_cast<JTarvoList*>(sender());
-    if (entry == nullptr || dbm == nullptr)
-        return;
-    // Not undoable: stored at once.
-    JTransaction transaction(dbm);
-    if (!listrows::setListColor(*dbm, entry->getSetPrimaryKey(), iColorCode)) {
-        J_LOG_WARNING("SqlError: %d %d", dbm->lastError().nativeErrorCode().toInt(),
-            static_cast<int>(dbm->lastError().type()));
-        return;
-    }
-    transaction.commit();
+    listops::storeColor(qobject_cast<JTarvoList*>(sender()), iColorCode);
 }
 
-// Copying a list onto a pedal memory: the questions and the plan here, the copy itself by the
-// one write of loops into pedal slots on the worker.
 void JResourceView::copyListOntoMemory(qint32 iKey, JDeviceMemoryNode* pMemory)
 {
     J_TRACE();
-    if (pMemory == nullptr || dbm == nullptr)
-        return;
-    const QString question = tr("The loops now on the device are copied into a snapshot before they are "
-                                "replaced; the Pedal History (View menu) brings them back. Are you sure "
-                                "you want to replace the existing items in the device?");
-    if (JPrompter::question(pMainWindow, QString(), question) != QMessageBox::Yes)
-        return;
-    const QList<QSqlRecord> rows = listrows::slotRows(*dbm, iKey, false);
-    const QString deviceName = pMemory->deviceName();
-    const int slots = slottable::slotsPerMemory(deviceName);
-    const auto beyond = std::count_if(rows.cbegin(), rows.cend(),
-        [slots](const QSqlRecord& row) { return row.value(QStringLiteral("Loop #")).toInt() > slots; });
-    if (beyond > 0
-        && JPrompter::question(pMainWindow, QString(),
-               tr("Only first %1 loops will be copied to the device. Do you want to proceed?").arg(slots))
-            != QMessageBox::Yes)
-        return;
-    JDeviceInterface* facade = JDeviceInterface::GetInstance();
-    if (slots < 1 || rows.isEmpty() || facade == nullptr || !facade->isConnected() || !m_bDevicePresent)
-        return;
-
-    JBgThread::stWriteToPedal payload;
-    payload.request.memory.strDeviceName = deviceName;
-    payload.request.memory.strDeviceId = facade->devicePath();
-    payload.request.memory.bInternal = pMemory->isInternal();
-    payload.request.items = pedalwrite::listItems(rows, slots);
-    payload.request.settings = writesettings::pedalSettings(
-        QStringLiteral("list copy '%1'").arg(listrows::storedName(*dbm, iKey)));
-    // Nothing is written before the user has seen what will happen to every slot.
-    if (!writepreflight::planAndAsk(pMainWindow, *facade,
-            tr("the list “%1”").arg(listrows::storedName(*dbm, iKey)), payload.request.memory,
-            payload.request.items))
-        return;
-    {
-        JProgressDialog dialog(JBgThread::E_COPY_TARVOLIST_TO_DEVICE, &payload, pMainWindow);
-        dialog.setSnapshotLookup([&payload] { return payload.result.strSnapshotId; });
-        dialog.showProgessDialog();
-    }
-    Q_EMIT deviceContentChanged();
+    if (listops::copyOntoMemory(dialogParent(), iKey, pMemory, m_bDevicePresent))
+        Q_EMIT deviceContentChanged();
 }

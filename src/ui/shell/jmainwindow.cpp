@@ -14,8 +14,8 @@
 #include "ui/prompt/jprompter.h"
 #include "ui/resource/jresourceview.h"
 #include "ui/shell/jsplashscreen.h"
-#include "ui/shell/jtoolbar.h"
 #include "ui/sync/jsynchflow.h"
+#include "ui/toolbar/jtoolbar.h"
 #include "ui/update/cfirmwareupdate.h"
 #include "ui/waveform/jwaveformview.h"
 #include "ui/widgets/jstatusline.h"
@@ -44,6 +44,10 @@ JMainWindow::JMainWindow(QWidget* pParent)
 {
     J_TRACE();
     pMainWindow = this;
+    JShellServices::setCurrent(this);
+    connect(this, &JMainWindow::deviceDetected, &m_events, &JShellEvents::deviceDetected);
+    connect(this, &JMainWindow::deviceRemoved, &m_events, &JShellEvents::deviceRemoved);
+    connect(this, &JMainWindow::memoryStatus, &m_events, &JShellEvents::memoryStatus);
     setWindowTitle(QStringLiteral("Loopdesk ZR"));
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -55,6 +59,32 @@ JMainWindow::~JMainWindow()
     stopDevicePolling();
     if (pMainWindow == this)
         pMainWindow = nullptr;
+    if (JShellServices::current() == this)
+        JShellServices::setCurrent(nullptr);
+}
+
+// Disabling the window itself would disable a dialog opened over it too (a child window follows
+// its parent), greying its animation, its Cancel button and any box shown over it. So the
+// window's contents are greyed instead: the bar, the panes and the docks, each of which was
+// enabled, except the one holding `pKeep` (a table of a pane a modal dialog was opened over).
+QList<QPointer<QWidget>> JMainWindow::greyContents(const QWidget* pKeep)
+{
+    const auto holdsKept = [pKeep](const QWidget* pChild) {
+        for (const QWidget* w = pKeep; w != nullptr; w = w->parentWidget()) {
+            if (w == pChild)
+                return true;
+        }
+        return false;
+    };
+    QList<QPointer<QWidget>> greyed;
+    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        if (child->isWindow() || !child->isEnabled() || holdsKept(child))
+            continue;
+        child->setEnabled(false);
+        greyed << child;
+    }
+    return greyed;
 }
 
 int JMainWindow::splashRemainingMs(qint64 iElapsedMs)
@@ -202,17 +232,17 @@ void JMainWindow::buildPanes()
     // Inner main window holding the content pane and the options dock.
     m_pCentralWidget = new QMainWindow(this);
     m_pCentralWidget->setObjectName(QStringLiteral("JMainWindow"));
-    JContentView* content = JContentView::GetInstance(nullptr, {});
+    JContentView* content = JContentView::GetInstance(nullptr, {}, this);
     content->setupDatabase();
     content->initializeUIComponents();
     contentops::install(content, m_pToolbar, m_pUndoStack);
     m_pCentralWidget->setCentralWidget(content);
     m_pCentralWidget->setWindowFlags(Qt::Widget);
     setCentralWidget(m_pCentralWidget);
-    setWaveformPane(new JWaveformView(tr("Waveform Pane"), this));
+    setWaveformPane(new JWaveformView(tr("Waveform Pane"), this, {}, this));
 
     // The content pane obtained the resource pane first; this returns the same one.
-    setResourcePane(JResourceView::GetInstance(tr("Resources"), this, {}));
+    setResourcePane(JResourceView::GetInstance(tr("Resources"), this, {}, this));
 
     setOptionPane(JOptionView::instance(tr("Options"), m_pCentralWidget));
 
@@ -305,6 +335,13 @@ void JMainWindow::setResourcePane(JResourceView* pPane)
     // Figures the content pane learns after writing to the pedal reach the nodes the same way.
     connect(
         content, &JContentView::memoryInfo, pPane, &JResourceView::updateMemoryStatus, Qt::UniqueConnection);
+    // The split view has no room for the pane; the single view brings it back.
+    connect(content, &JContentView::resourcePaneReset, pPane, [pPane](bool bVisible) {
+        if (bVisible)
+            pPane->show();
+        else
+            pPane->hide();
+    });
     connect(content, &JContentView::resourcePaneReset, pPane, &JResourceView::onResourcePaneReset,
         Qt::UniqueConnection);
     connect(pPane, &JResourceView::deviceContentChanged, content, &JContentView::refreshViews,

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "ui/services/jshellevents.h"
+#include "ui/services/jshellservices.h"
 #include "ui/shell/jsplashscreen.h"
 class JOptionView;
 class JPedalHistory;
@@ -19,8 +21,9 @@ class JDeviceManagerThread;
 class QUndoStack;
 
 // The main window: builds the panes behind the splash, opens the library, and shuts down in
-// order (device rows deleted, library closed, polling stopped, temporary folder removed).
-class JMainWindow : public QMainWindow {
+// order (device rows deleted, library closed, polling stopped, temporary folder removed). The panes
+// reach it only as their shell services.
+class JMainWindow : public QMainWindow, public JShellServices {
     Q_OBJECT
 public:
     static constexpr int kSplashMinimumMs = 4000;
@@ -34,17 +37,23 @@ public:
     void initialize();
     void showSplash(const QString& strText, bool bStartup);
 
-    QUndoStack* undoStack() const { return m_pUndoStack; }
+    // The shell services.
+    QWidget* dialogParent() const override { return const_cast<JMainWindow*>(this); }
+    void setBusy(bool bBusy) override { setEnabled(!bBusy); }
+    bool isBusy() const override { return !isEnabled(); }
+    QList<QPointer<QWidget>> greyContents(const QWidget* pKeep) override;
+    QUndoStack* undoStack() const override { return m_pUndoStack; }
+    JDeviceManagerThread* deviceManagerThread() const override { return m_pDeviceManagerThread.get(); }
+    bool isShuttingDown() const override { return m_bShutDown; }
+    JShellEvents* events() override { return &m_events; }
+
     JToolbar* toolbar() const { return m_pToolbar; }
     JSplashScreen* splash() const { return m_pSplash; }
     bool deviceDetectedSinceStart() const { return m_bDeviceDetected; }
-    // True once the window has begun to close.
-    bool isShuttingDown() const { return m_bShutDown; }
     QMainWindow* centralMainWindow() const { return m_pCentralWidget; }
     QDockWidget* waveformDock() const { return m_pDockWaveform; }
     QDockWidget* resourceDock() const { return m_pDockResourceView; }
     QDockWidget* optionDock() const { return m_pDockOptionView; }
-    JDeviceManagerThread* deviceManagerThread() const { return m_pDeviceManagerThread.get(); }
     JPedalHistory* pedalHistory() const { return m_pHistory; }
 
     // Milliseconds the start-up splash still has to stay after initialisation took `iElapsedMs`.
@@ -104,6 +113,8 @@ private:
     // True while something modal runs (a progress dialog, a box, a pedal still loading).
     bool isBusyForAutoSync() const;
 
+    // The window's own signals reach the panes through this relay.
+    JShellEvents m_events;
     QUndoStack* m_pUndoStack = nullptr;
     // Polls for the pedal from the moment the window is visible until the window closes.
     std::unique_ptr<JDeviceManagerThread> m_pDeviceManagerThread;

@@ -1,17 +1,13 @@
 #include "ui/sync/jsynchdialogwidget.h"
 
 #include "core/logging.h"
-#include "device/jdeviceinterface.h"
-#include "device/slotdescription.h"
-#include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
-#include "library/looprows.h"
 #include "sync/syncplan.h"
-#include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/sync/jcheckedheaderview.h"
 #include "ui/sync/jsynchdialoglineedit.h"
 #include "ui/sync/jtablewidgetcheckbox.h"
+#include "ui/sync/synchrename.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -23,9 +19,6 @@
 #include <QLocale>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableWidget>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -560,38 +553,16 @@ void JSynchDialogWidget::onFinishedEditing(JSynchDialogWidget::stRowData* pRowDa
             listed.strName = strNewName;
     }
 
-    // The pedal's row names the pedal the slot belongs to.
-    const QSqlRecord pedalRow = looprows::pedalRowOfSlot(pRowData->iLoopNumber, m_bInternal);
-    stDeviceData memory;
-    memory.strDeviceName = pedalRow.isEmpty() ? m_listing.strDeviceName
-                                              : pedalRow.value(QStringLiteral("devicename")).toString();
-    memory.strDeviceId
-        = pedalRow.isEmpty() ? m_listing.strDeviceId : pedalRow.value(QStringLiteral("deviceid")).toString();
-    memory.bInternal = m_bInternal;
-    // The pedal's own description, renamed: nothing else of it is written from the listing.
-    JDeviceInterface* facade = JDeviceInterface::GetInstance();
-    bool renamed = false;
-    if (facade != nullptr && facade->isConnected()) {
-        SnapshotStore store = writesettings::snapshotStore(QStringLiteral("rename"));
-        SafeSlotWriter writer(*facade, store, writesettings::verifyMode());
-        QString error;
-        renamed = slotdescription::rewrite(
-            *facade, writer, memory, pRowData->iLoopNumber, slotdescription::E_PATCH,
-            [&strNewName](stLoop& loop) { loop.strName = strNewName; }, error);
-        if (!renamed)
-            J_LOG_WARNING("Slot %d: %s", pRowData->iLoopNumber, qUtf8Printable(error));
-    }
-    if (!renamed) {
+    const synchrename::E_RESULT result
+        = synchrename::renameSlot(m_listing, m_bInternal, pRowData->iLoopNumber, strNewName);
+    if (result == synchrename::E_RESULT::NotOnPedal) {
         // The library still takes the new name; the pedal keeps the old one until renamed again.
         J_LOG_WARNING("Rename of slot %d failed", pRowData->iLoopNumber);
         JPrompter::warning(nullptr, tr("Rename"),
             tr("The loop in slot %1 could not be renamed on the pedal.").arg(pRowData->iLoopNumber));
         return;
     }
-    if (pedalRow.isEmpty())
-        return;
-    if (!looprows::renamePedalRow(
-            pedalRow.value(QStringLiteral("id")).toInt(), memory.strDeviceId, strNewName))
+    if (result != synchrename::E_RESULT::Renamed)
         return;
     Q_EMIT loopRenamed();
 }

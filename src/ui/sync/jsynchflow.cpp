@@ -4,14 +4,14 @@
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "ui/content/jcontentview.h"
-#include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/resource/jresourceview.h"
-#include "ui/shell/jmainwindow.h"
+#include "ui/services/jshellservices.h"
 #include "ui/sync/jsynchdialogwidget.h"
 #include "ui/sync/jsynchmaindialogwidget.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
+#include "ui/worker/writesettings.h"
 #include "update/csettings.h"
 
 #include <QCoreApplication>
@@ -60,7 +60,7 @@ void synchronizeOperation(JBgThread& worker, void* pPayload, JBgThread::stOutcom
 void refreshContent()
 {
     // The content pane exists with the main window; a dialog opened alone has none to refresh.
-    if (pMainWindow != nullptr)
+    if (JShellServices::current() != nullptr)
         JContentView::GetInstance()->refreshViews();
 }
 
@@ -148,7 +148,7 @@ QString followUp(
     if (lines.isEmpty())
         return {};
     const QString text = lines.join(QLatin1Char('\n'));
-    JPrompter::warning(pMainWindow, tr("Synchronize"), text);
+    JPrompter::warning(shellservices::dialogParent(), tr("Synchronize"), text);
     return text;
 }
 
@@ -163,8 +163,8 @@ void run(const stDeviceData* pInternal, const stDeviceData* pExternal)
     }
     registerOperation();
 
-    auto* dialog = new QDialog(
-        pMainWindow, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    auto* dialog = new QDialog(shellservices::dialogParent(),
+        Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     const QPointer<QDialog> guard(dialog);
     dialog->setObjectName(QStringLiteral("JSynchDialog"));
     dialog->setWindowTitle(tr("Synchronize Library"));
@@ -193,7 +193,7 @@ void run(const stDeviceData* pInternal, const stDeviceData* pExternal)
     if (payload.request.choices.isEmpty())
         return;
     {
-        JProgressDialog progress(JBgThread::E_SYNCHRONIZE, &payload, pMainWindow);
+        JProgressDialog progress(JBgThread::E_SYNCHRONIZE, &payload, shellservices::dialogParent());
         progress.showProgessDialog();
     }
     followUp(payload.result, internalList, externalList);

@@ -1,7 +1,8 @@
 #include "ui/sync/jsynchmaindialogwidget.h"
 
 #include "core/logging.h"
-#include "ui/shell/jmainwindow.h"
+#include "ui/services/jshellevents.h"
+#include "ui/services/jshellservices.h"
 #include "ui/sync/jsynchdialogwidget.h"
 
 #include <QCheckBox>
@@ -94,8 +95,9 @@ void JSynchMainDialogWidget::initializeUIComponents(
     connect(m_pOk, &QPushButton::clicked, this, &JSynchMainDialogWidget::onClickOk);
     connect(m_pCancel, &QPushButton::clicked, this, &JSynchMainDialogWidget::onClickCancel);
     // A pedal pulled out while the user decides: nothing is applied.
-    if (pMainWindow != nullptr)
-        connect(pMainWindow, &JMainWindow::deviceRemoved, this, &JSynchMainDialogWidget::onClickCancel);
+    if (JShellServices* pServices = JShellServices::current())
+        connect(
+            pServices->events(), &JShellEvents::deviceRemoved, this, &JSynchMainDialogWidget::onClickCancel);
 }
 
 void JSynchMainDialogWidget::done(int iResult)

@@ -1,7 +1,7 @@
 #include "ui/tables/jsqltablemodel.h"
 
 #include "core/logging.h"
-#include "ui/shell/jmainwindow.h"
+#include "ui/services/jshellservices.h"
 #include "ui/tables/jcelledit.h"
 #include "ui/tables/jtablecolumns.h"
 #include "ui/tables/jtableview.h"
@@ -18,8 +18,8 @@
 namespace {
 void focusMainWindow()
 {
-    if (pMainWindow != nullptr)
-        pMainWindow->setFocus();
+    if (QWidget* pWindow = shellservices::dialogParent())
+        pWindow->setFocus();
 }
 
 bool hasText(const QVariant& value)

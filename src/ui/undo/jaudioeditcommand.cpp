@@ -6,13 +6,13 @@
 #include "device/jdeviceinterface.h"
 #include "device/slotfolders.h"
 #include "library/jdatabasemanager.h"
-#include "ui/content/ops/audioversions.h"
-#include "ui/content/ops/writesettings.h"
-#include "ui/prompt/jprompter.h"
-#include "ui/shell/jmainwindow.h"
 #include "library/looprows.h"
+#include "ui/prompt/jprompter.h"
+#include "ui/services/jshellservices.h"
+#include "ui/undo/audioversions.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
+#include "ui/worker/writesettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -135,7 +135,7 @@ void JAudioEditCommand::apply(bool bForward)
         ? (bForward ? tr("Redone: %1").arg(text()) : tr("Undone: %1").arg(text()))
         : tr("Could not take back “%1” for %2.").arg(text(), failed.join(QStringLiteral(", ")));
     if (!failed.isEmpty()) {
-        JPrompter::warning(pMainWindow, tr("Undo"),
+        JPrompter::warning(shellservices::dialogParent(), tr("Undo"),
             status + (why.isEmpty() ? QString() : QLatin1Char('\n') + why)
                 + tr("\nThe step is taken off the Edit menu; what was not taken back stays as it is."));
         // The stack must not pretend: a step that did not go through leaves it.
@@ -184,7 +184,7 @@ bool JAudioEditCommand::applyPedal(stChange& change, bool bForward, QString& str
     send.request.settings = writesettings::pedalSettings(QStringLiteral("undo of an audio edit"));
     int sent = -1;
     {
-        JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY, &send, pMainWindow);
+        JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY, &send, shellservices::dialogParent());
         dialog.showProgessDialog();
         dialog.getResult(sent);
     }

@@ -5,12 +5,12 @@
 #include "device/slotdescription.h"
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
-#include "ui/content/jloopdetails.h"
-#include "ui/content/ops/writesettings.h"
-#include "ui/shell/jmainwindow.h"
-#include "ui/tables/jcelledit.h"
 #include "library/looprows.h"
+#include "ui/services/jshellservices.h"
+#include "ui/tables/jcelledit.h"
+#include "ui/tables/jloopdetails.h"
 #include "ui/undo/pedalaudiofetch.h"
+#include "ui/worker/writesettings.h"
 
 #include <QPointer>
 
@@ -33,22 +33,10 @@ class MainWindowDisabled {
 public:
     MainWindowDisabled()
     {
-        if (pMainWindow == nullptr)
-            return;
-        for (QWidget* pChild : pMainWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (pChild->isWindow() || !pChild->isEnabled())
-                continue;
-            pChild->setEnabled(false);
-            m_lstDisabled << pChild;
-        }
+        if (JShellServices* pServices = JShellServices::current())
+            m_lstDisabled = pServices->greyContents(nullptr);
     }
-    ~MainWindowDisabled()
-    {
-        for (const QPointer<QWidget>& pChild : std::as_const(m_lstDisabled)) {
-            if (pChild)
-                pChild->setEnabled(true);
-        }
-    }
+    ~MainWindowDisabled() { shellservices::ungrey(m_lstDisabled); }
     MainWindowDisabled(const MainWindowDisabled&) = delete;
     MainWindowDisabled& operator=(const MainWindowDisabled&) = delete;
 

@@ -6,7 +6,7 @@
 #include "device/jdeviceinterface.h"
 #include "library/libraryincoming.h"
 #include "ui/prompt/jprompter.h"
-#include "ui/shell/jmainwindow.h"
+#include "ui/services/jshellservices.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
 
@@ -70,7 +70,7 @@ void fetch(QSqlRecord& record)
     QString target = folder + QDir::separator() + name + QStringLiteral(".wav");
     if (QFileInfo::exists(target)) {
         uniquename::getUniqueName(name, folder);
-        JPrompter::information(pMainWindow, QString(),
+        JPrompter::information(shellservices::dialogParent(), QString(),
             tr("There is already a loop with same name in your Library.\nThe copied loop will be renamed "
                "as '%1' and added to your Library.")
                 .arg(name));
@@ -85,10 +85,12 @@ void fetch(QSqlRecord& record)
     if (workingCopy.isEmpty() || !QFileInfo::exists(workingCopy)) {
         // A failed read leaves no file: the row then shows the loop as missing.
         if (incoming.isValid()
-            && readPedalFile(record.value(QStringLiteral("filepath")).toString(), staged, pMainWindow) == 0)
+            && readPedalFile(
+                   record.value(QStringLiteral("filepath")).toString(), staged, shellservices::dialogParent())
+                == 0)
             QFile::rename(staged, target);
     } else if (!incoming.isValid() || !QFile::copy(workingCopy, staged) || !QFile::rename(staged, target)) {
-        JPrompter::warning(pMainWindow, QString(),
+        JPrompter::warning(shellservices::dialogParent(), QString(),
             tr("Could not copy the file '%1' to your Library?\nPlease try again.")
                 .arg(QFileInfo(target).fileName()));
     }

@@ -4,7 +4,7 @@
 #include "device/jdeviceinterface.h"
 #include "device/jdevicemanagerthread.h"
 #include "ui/prompt/jprompter.h"
-#include "ui/shell/jmainwindow.h"
+#include "ui/services/jshellservices.h"
 #include "ui/widgets/jstatusline.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
@@ -21,7 +21,7 @@ using I = firmwarecheck::E_INSTALL;
 class PollingPause {
 public:
     PollingPause()
-        : m_pThread(pMainWindow != nullptr ? pMainWindow->deviceManagerThread() : nullptr)
+        : m_pThread(shellservices::deviceManagerThread())
     {
         if (m_pThread != nullptr)
             m_pThread->pause();
@@ -69,7 +69,7 @@ QWidget* CFirmwareUpdate::parentWidget() const
 {
     if (m_bHadParent)
         return m_pParent.data();
-    return pMainWindow;
+    return shellservices::dialogParent();
 }
 
 std::optional<QString> CFirmwareUpdate::getLatestNewerRevision(
@@ -109,7 +109,7 @@ int CFirmwareUpdate::update()
               return facade->client()->RequestDeviceInfo(&info) == 0;
           });
     // The window that asked has gone, or the program is closing.
-    if ((m_bHadParent && m_pParent.isNull()) || (pMainWindow != nullptr && pMainWindow->isShuttingDown()))
+    if ((m_bHadParent && m_pParent.isNull()) || shellservices::isShuttingDown())
         return 0;
     if (!check.strDetail.isEmpty())
         J_LOG_DEBUG("Firmware check: %s", qUtf8Printable(check.strDetail));
@@ -157,7 +157,7 @@ int CFirmwareUpdate::update()
     transfer.result.eResult = I::E_CANCELLED;
     {
         const PollingPause pause;
-        JProgressDialog dialog(JBgThread::E_UPDATE_FIRMWARE, &transfer, pMainWindow);
+        JProgressDialog dialog(JBgThread::E_UPDATE_FIRMWARE, &transfer, shellservices::dialogParent());
         dialog.showProgessDialog();
     }
     if (!transfer.result.strDetail.isEmpty())

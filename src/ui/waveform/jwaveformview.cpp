@@ -6,7 +6,7 @@
 #include "library/looprows.h"
 #include "ui/content/jcontentview.h"
 #include "ui/prompt/jprompter.h"
-#include "ui/shell/jmainwindow.h"
+#include "ui/services/jshellservices.h"
 #include "ui/undo/pedalaudiofetch.h"
 #include "ui/waveform/jpedalloopfetch.h"
 #include "ui/waveform/jwaveform.h"
@@ -49,10 +49,17 @@ QString nameText(const stLoop& loop)
 }
 } // namespace
 
-JWaveformView::JWaveformView(const QString& strTitle, QWidget* pParent, Qt::WindowFlags flags)
+JWaveformView::JWaveformView(
+    const QString& strTitle, QWidget* pParent, Qt::WindowFlags flags, JShellServices* pServices)
     : QDockWidget(strTitle, pParent, flags)
+    , m_pServices(pServices)
 {
     pWaveformView = this;
+}
+
+QWidget* JWaveformView::dialogParent() const
+{
+    return shellservices::dialogParent(m_pServices != nullptr ? m_pServices : JShellServices::current());
 }
 
 JWaveformView::~JWaveformView()
@@ -243,7 +250,7 @@ void JWaveformView::setCurrentSource(stDeviceData* pLoopDetails, bool bInDevice)
 
     const stLoop& loop = details.listLoops.first();
     if (loop.fLength == 0.0F) {
-        JPrompter::information(pMainWindow, QString(), tr("Cannot play selected loop."));
+        JPrompter::information(dialogParent(), QString(), tr("Cannot play selected loop."));
         return;
     }
     m_pNameLabel->setText(nameText(loop));
@@ -289,7 +296,7 @@ QString JWaveformView::fetchPedalLoop(
     // A failed read is not remembered as a working copy: the next selection tries again.
     if (result != 0 || QFileInfo(target).size() == 0) {
         J_LOG_WARNING("Reading %s from the pedal failed (%d)", qUtf8Printable(strDevicePath), result);
-        JPrompter::information(pMainWindow, QString(), tr("Cannot play selected loop."));
+        JPrompter::information(dialogParent(), QString(), tr("Cannot play selected loop."));
         return {};
     }
     looprows::setWorkingCopy(loop.iLibraryId, target);

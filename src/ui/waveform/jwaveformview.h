@@ -6,6 +6,7 @@
 #include <QDockWidget>
 
 class JWaveFormSeekbarWidget;
+class JShellServices;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -17,7 +18,9 @@ class QToolButton;
 class JWaveformView : public QDockWidget {
     Q_OBJECT
 public:
-    JWaveformView(const QString& strTitle, QWidget* pParent = nullptr, Qt::WindowFlags flags = {});
+    // Without `pServices` the pane uses the running window's.
+    JWaveformView(const QString& strTitle, QWidget* pParent = nullptr, Qt::WindowFlags flags = {},
+        JShellServices* pServices = nullptr);
     ~JWaveformView() override;
 
     void initializeUIComponents();
@@ -53,8 +56,11 @@ private Q_SLOTS:
 
 private:
     void resetDisplay();
+    // The shell's parent for the pane's boxes.
+    QWidget* dialogParent() const;
     QString fetchPedalLoop(const stDeviceData& details, const stLoop& loop, const QString& strDevicePath);
 
+    JShellServices* m_pServices = nullptr;
     JPlayer* m_pPlayer = nullptr;
     // Size and time of the file the player was given, to tell new audio under the same name.
     QString m_strLoadedStamp;

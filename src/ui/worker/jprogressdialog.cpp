@@ -2,8 +2,8 @@
 
 #include "core/logging.h"
 #include "ui/prompt/jprompter.h"
-#include "ui/widgets/historylink.h"
-#include "ui/shell/jmainwindow.h"
+#include "ui/services/jshellservices.h"
+#include "ui/prompt/historylink.h"
 #include "ui/widgets/jtextedit.h"
 #include "ui/worker/jevent.h"
 
@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 constexpr int kWidth = 400;
@@ -253,44 +254,23 @@ void JProgressDialog::showProgessDialog()
     }
     enableMainWindow();
     // Read once: each read of a guarded pointer may be null to the compiler.
-    if (QWidget *pFocused = focused.data(); pFocused && pFocused->isVisible() && pFocused->isEnabled())
+    if (QWidget* pFocused = focused.data(); pFocused && pFocused->isVisible() && pFocused->isEnabled())
         pFocused->setFocus(Qt::OtherFocusReason);
     // Nothing is left for the worker once the modal run is over (a dialog finished from outside
     // never told it): let its idle loop end now rather than when the dialog is destroyed.
     m_pWorker->quit();
 }
 
-// Disabling the main window itself would disable this dialog too (a child window follows its
-// parent), greying the animation, the Cancel button and any box shown over it. So the window's
-// contents are disabled instead: the bar, the panes and the docks, each of which was enabled,
-// except the one this dialog was opened over (a table of a pane): the dialog is modal anyway.
+// The window's contents are greyed while the dialog runs, all but the part it was opened over.
 void JProgressDialog::disableMainWindow()
 {
-    if (pMainWindow == nullptr)
-        return;
-    const auto holdsThisDialog = [this](const QWidget* pChild) {
-        for (const QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
-            if (w == pChild)
-                return true;
-        }
-        return false;
-    };
-    const QList<QWidget*> children = pMainWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
-        if (child->isWindow() || !child->isEnabled() || holdsThisDialog(child))
-            continue;
-        child->setEnabled(false);
-        m_lstDisabled << child;
-    }
+    if (JShellServices* pServices = JShellServices::current())
+        m_lstDisabled = pServices->greyContents(parentWidget());
 }
 
 void JProgressDialog::enableMainWindow()
 {
-    for (const QPointer<QWidget>& child : std::as_const(m_lstDisabled)) {
-        if (child)
-            child->setEnabled(true);
-    }
-    m_lstDisabled.clear();
+    shellservices::ungrey(std::exchange(m_lstDisabled, {}));
 }
 
 void JProgressDialog::getResult(void** ppData) const
@@ -344,7 +324,7 @@ void JProgressDialog::operationEnded()
     m_pWorker->quit();
     m_pCancelButton->setEnabled(false);
     if (!m_strError.isEmpty())
-        historylink::inform(pMainWindow, tr("Operation failed."), m_strError,
+        historylink::inform(shellservices::dialogParent(), tr("Operation failed."), m_strError,
             m_snapshotLookup ? m_snapshotLookup() : QString(), true);
     finish(m_iPendingFinish >= 0 ? m_iPendingFinish : 0);
 }

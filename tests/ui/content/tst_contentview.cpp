@@ -7,9 +7,9 @@
 #include "ui/content/ops/contentops.h"
 #include "ui/content/ops/deleteops.h"
 #include "ui/content/ops/jloopclipboard.h"
-#include "ui/shell/jlineedit.h"
-#include "ui/shell/jtoolbar.h"
 #include "ui/tables/jsqltablemodel.h"
+#include "ui/toolbar/jlineedit.h"
+#include "ui/toolbar/jtoolbar.h"
 #include "ui/undo/celleditundo.h"
 #include "ui/undo/jcontentviewcommand.h"
 

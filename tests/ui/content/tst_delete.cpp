@@ -12,8 +12,8 @@
 #include "support/testfiles.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/contentops.h"
-#include "ui/shell/jtoolbar.h"
 #include "ui/tables/jsqltablemodel.h"
+#include "ui/toolbar/jtoolbar.h"
 #include "ui/undo/celleditundo.h"
 #include "ui/undo/jcontentviewcommand.h"
 

@@ -1,16 +1,17 @@
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
+#include "library/looprows.h"
 #include "support/audiofixture.h"
 #include "support/loopfixture.h"
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 #include "support/testfiles.h"
-#include "ui/content/jloopdetails.h"
+#include "ui/tables/jloopdetails.h"
 #include "ui/options/joptionview.h"
 #include "ui/options/jtempocandidatelist.h"
-#include "library/looprows.h"
+#include "ui/tables/jloopdetails.h"
 
 #include <QAbstractButton>
 #include <QApplication>

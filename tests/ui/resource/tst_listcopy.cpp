@@ -17,7 +17,7 @@
 #include "ui/resource/jdevicenode.h"
 #include "ui/resource/jresourceview.h"
 #include "ui/resource/jtarvolistmime.h"
-#include "ui/shell/jtoolbar.h"
+#include "ui/toolbar/jtoolbar.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

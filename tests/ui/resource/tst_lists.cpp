@@ -6,9 +6,9 @@
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 #include "ui/resource/jresourceview.h"
+#include "ui/resource/jresourceviewcommand.h"
 #include "ui/resource/jtarvolist.h"
 #include "ui/resource/jtarvolistmime.h"
-#include "ui/undo/jresourceviewcommand.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -8,12 +8,12 @@
 #include "support/testenv.h"
 #include "support/timing.h"
 #include "ui/content/jcontentview.h"
-#include "ui/resource/jdevicedetailswidget.h"
 #include "ui/resource/jdevicememorynode.h"
 #include "ui/resource/jdevicenode.h"
 #include "ui/resource/jresourceview.h"
-#include "ui/shell/jtoolbar.h"
 #include "ui/tables/jsqltablemodel.h"
+#include "ui/toolbar/jtoolbar.h"
+#include "ui/widgets/jdevicedetailswidget.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,10 +2,10 @@
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 #include "support/timing.h"
-#include "ui/content/ops/writesettings.h"
 #include "ui/settings/csettingsdlg.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/widgets/jstatusline.h"
+#include "ui/worker/writesettings.h"
 #include "update/csettings.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
-#include "ui/shell/jlineedit.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/shell/jsplashscreen.h"
-#include "ui/shell/jtoolbar.h"
+#include "ui/toolbar/jlineedit.h"
+#include "ui/toolbar/jtoolbar.h"
 
 #include "core/logging.h"
 

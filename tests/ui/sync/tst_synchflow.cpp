@@ -12,12 +12,12 @@
 #include "support/testloops.h"
 #include "ui/resource/jresourceview.h"
 #include "ui/shell/jmainwindow.h"
-#include "ui/shell/jtoolbar.h"
 #include "ui/sync/jsynchdialoglineedit.h"
 #include "ui/sync/jsynchdialogwidget.h"
 #include "ui/sync/jsynchflow.h"
 #include "ui/sync/jsynchmaindialogwidget.h"
 #include "ui/sync/jtablewidgetcheckbox.h"
+#include "ui/toolbar/jtoolbar.h"
 #include "ui/worker/jbgthread.h"
 
 #include <QApplication>

@@ -4,10 +4,10 @@
 #include "audio/loopjoin.h"
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
-#include "ui/content/ops/audioversions.h"
 #include "ui/content/ops/panewrites.h"
-#include "ui/content/ops/writesettings.h"
+#include "ui/undo/audioversions.h"
 #include "ui/worker/jbgthread.h"
+#include "ui/worker/writesettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "ui/content/ops/loopaudioedits.h"
 #include "ui/content/ops/panewrites.h"
 #include "ui/content/ops/pasteops.h"
-#include "ui/shell/jtoolbar.h"
+#include "ui/toolbar/jtoolbar.h"
 #include "ui/undo/celleditundo.h"
 #include "ui/undo/jcontentviewcommand.h"
 

@@ -4,22 +4,22 @@
 #include "device/jdeviceinterface.h"
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
+#include "library/looprows.h"
 #include "ui/content/jcontentview.h"
-#include "ui/content/ops/writesettings.h"
+#include "ui/content/ops/opscontext.h"
 #include "ui/prompt/jprompter.h"
-#include "ui/shell/jmainwindow.h"
-#include "ui/shell/jtoolbar.h"
 #include "ui/tables/jsqltablemodel.h"
 #include "ui/tables/jtableview.h"
+#include "ui/toolbar/jtoolbar.h"
 #include "ui/undo/jcontentviewcommand.h"
 #include "ui/undo/jtrashfilescommand.h"
 #include "library/looprows.h"
-#include "ui/widgets/historylink.h"
+#include "ui/prompt/historylink.h"
 #include "ui/worker/jprogressdialog.h"
+#include "ui/worker/writesettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QPointer>
 #include <QUndoStack>
 
 #include <memory>
@@ -27,17 +27,8 @@
 namespace deleteops {
 
 namespace {
-QPointer<JContentView>& pane()
-{
-    static QPointer<JContentView> pPane;
-    return pPane;
-}
-
-QPointer<QUndoStack>& undoStack()
-{
-    static QPointer<QUndoStack> pStack;
-    return pStack;
-}
+using opscontext::pane;
+using opscontext::undoStack;
 
 QString tr(const char* szText)
 {
@@ -66,7 +57,7 @@ int confirm(bool bSingle, const QStringList& lstChoices, bool bList = false)
     prompt.lstButtons = {tr("Yes"), tr("No")};
     prompt.lstChoices = lstChoices;
     prompt.iCheckedChoice = 0;
-    const JPrompter::stPromptAnswer answer = JPrompter::instance().prompt(pMainWindow, prompt);
+    const JPrompter::stPromptAnswer answer = JPrompter::instance().prompt(opscontext::dialogParent(), prompt);
     if (answer.iButton != 0)
         return -1;
     return lstChoices.isEmpty() ? 0 : answer.iChoice;
@@ -74,7 +65,7 @@ int confirm(bool bSingle, const QStringList& lstChoices, bool bList = false)
 
 bool ask(const QString& strText)
 {
-    return JPrompter::question(pMainWindow, QString(), strText) == QMessageBox::Yes;
+    return JPrompter::question(opscontext::dialogParent(), QString(), strText) == QMessageBox::Yes;
 }
 
 void push(QUndoCommand* pCommand)
@@ -170,7 +161,7 @@ bool deleteFromLibrary(const QList<QSqlRecord>& lstRecords)
     }
     const QString report = filesReport(files);
     if (!report.isEmpty())
-        JPrompter::information(pMainWindow, tr("Delete"), report);
+        JPrompter::information(opscontext::dialogParent(), tr("Delete"), report);
     return true;
 }
 
@@ -195,7 +186,7 @@ bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
     if (erase.lstSlots.isEmpty())
         return true;
     {
-        JProgressDialog dialog(JBgThread::E_ERASE_SLOTS, &erase, pMainWindow);
+        JProgressDialog dialog(JBgThread::E_ERASE_SLOTS, &erase, opscontext::dialogParent());
         dialog.showProgessDialog();
     }
     // Only the slots that are empty on the pedal now are emptied in the library.
@@ -222,8 +213,8 @@ bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
             : tr("%1 slots were erased.").arg(erase.lstErased.size());
         done[0] = done[0].toUpper();
         const QString kept = snapshotWords(erase);
-        historylink::inform(pMainWindow, tr("Delete"), kept.isEmpty() ? done : done + QLatin1Char(' ') + kept,
-            erase.strSnapshotId);
+        historylink::inform(opscontext::dialogParent(), tr("Delete"),
+            kept.isEmpty() ? done : done + QLatin1Char(' ') + kept, erase.strSnapshotId);
     }
     return true;
 }
@@ -278,8 +269,7 @@ void eraseSlots(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome
 
 void install(JContentView* pPane, JToolbar* pToolbar, QUndoStack* pUndoStack)
 {
-    pane() = pPane;
-    undoStack() = pUndoStack;
+    opscontext::install(pPane, pUndoStack);
     JBgThread::setOperation(JBgThread::E_ERASE_SLOTS, &eraseSlots);
     if (pToolbar != nullptr)
         pPane->registerActionHandler(

@@ -7,8 +7,8 @@
 #include "library/jdatabasemanager.h"
 #include "library/libraryloops.h"
 #include "ui/content/jcontentview.h"
+#include "ui/content/ops/opscontext.h"
 #include "ui/prompt/jprompter.h"
-#include "ui/shell/jmainwindow.h"
 #include "ui/tables/jsqltablemodel.h"
 #include "ui/undo/jcontentviewcommand.h"
 #include "ui/worker/jbgthread.h"
@@ -108,7 +108,7 @@ void JLoopFileService::onClickedAddToLibrary()
     request.strCaption = tr("Select Files");
     request.strFolder = m_strImportFolder;
     request.strFilter = audioimport::fileFilter();
-    const QStringList files = JPrompter::instance().files(pMainWindow, request);
+    const QStringList files = JPrompter::instance().files(opscontext::dialogParent(), request);
     if (files.isEmpty())
         return;
     m_strImportFolder = QFileInfo(files.first()).absolutePath();
@@ -120,7 +120,7 @@ void JLoopFileService::importFiles(
 {
     J_TRACE();
     if (bNotAccepted) {
-        JPrompter::information(pMainWindow, QString(),
+        JPrompter::information(opscontext::dialogParent(), QString(),
             tr("Only files of type \"%1\" will be imported.").arg(audioimport::fileFilter()));
     }
     if (dbm == nullptr)
@@ -134,7 +134,7 @@ void JLoopFileService::importFiles(
         plan = audioimport::plan(lstFiles, strRhythm, templ);
     }
     for (const QString& path : std::as_const(plan.lstTooLong)) {
-        JPrompter::warning(pMainWindow, tr("File length exceeds."),
+        JPrompter::warning(opscontext::dialogParent(), tr("File length exceeds."),
             tr("The file ") + QStringLiteral("<b>") + path.toHtmlEscaped() + QStringLiteral(" </b>")
                 + tr("can not be added to library as its length exceeds 10 minutes."));
     }
@@ -152,7 +152,7 @@ bool JLoopFileService::readOnWorker(
     payload.templ = templ;
     bool bFinished = false;
     {
-        JProgressDialog dialog(JBgThread::E_IMPORT_FILES, &payload, pMainWindow);
+        JProgressDialog dialog(JBgThread::E_IMPORT_FILES, &payload, opscontext::dialogParent());
         dialog.showProgessDialog();
         dialog.getResult(bFinished);
     }
@@ -183,7 +183,7 @@ void JLoopFileService::reportRefused(const audioimport::stPlan& plan)
     if (!plan.lstTruncated.isEmpty())
         lines << tr("Not added, because the file holds less audio than its header announces: %1.")
                      .arg(plan.lstTruncated.join(QStringLiteral("; ")));
-    JPrompter::warning(pMainWindow, QString(), lines.join(QLatin1Char('\n')));
+    JPrompter::warning(opscontext::dialogParent(), QString(), lines.join(QLatin1Char('\n')));
 }
 
 void JLoopFileService::push(const QList<QSqlRecord>& lstRecords)
@@ -224,7 +224,8 @@ void JLoopFileService::onClickedExportLoops()
         return;
     const QString source = pModel->rawValue(rows.first().row(), QStringLiteral("filepath")).toString();
     if (rows.size() > 1)
-        JPrompter::information(pMainWindow, QString(), tr("Only the first file will be exported."));
+        JPrompter::information(
+            opscontext::dialogParent(), QString(), tr("Only the first file will be exported."));
     exportFile(source, pModel->rawValue(rows.first().row(), QStringLiteral("Name")).toString());
 }
 
@@ -251,7 +252,7 @@ bool JLoopFileService::exportFile(const QString& strSource, const QString& strNa
         request.strFilter = QStringLiteral("*.wav;;*.aif;;*.aiff;;*.ogg;;*.flac");
         request.pSelectedFilter = &filter;
         request.bConfirmOverwrite = false;
-        const QStringList chosen = JPrompter::instance().files(pMainWindow, request);
+        const QStringList chosen = JPrompter::instance().files(opscontext::dialogParent(), request);
         if (chosen.isEmpty())
             return false;
         target = chosen.first();
@@ -264,7 +265,7 @@ bool JLoopFileService::exportFile(const QString& strSource, const QString& strNa
             break;
         replace.strText
             = tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(target).fileName());
-        if (JPrompter::instance().prompt(pMainWindow, replace).iButton == 0)
+        if (JPrompter::instance().prompt(opscontext::dialogParent(), replace).iButton == 0)
             break;
     }
     // Zeros keep the source's rate, channels and bit depth; the container follows the name.
@@ -274,7 +275,7 @@ bool JLoopFileService::exportFile(const QString& strSource, const QString& strNa
         : static_cast<int>(NormLibResult::InputMissing);
     if (result != NormLibResult::Success) {
         J_LOG_WARNING("Export of %s failed: %d", qUtf8Printable(strSource), result);
-        JPrompter::warning(pMainWindow, QString(),
+        JPrompter::warning(opscontext::dialogParent(), QString(),
             tr("The loop could not be exported to %1.").arg(QFileInfo(target).fileName()));
         return false;
     }

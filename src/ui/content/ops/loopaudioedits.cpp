@@ -8,18 +8,18 @@
 #include "library/jdatabasemanager.h"
 #include "library/looprows.h"
 #include "ui/content/jcontentview.h"
-#include "ui/content/jloopdetails.h"
 #include "ui/content/ops/audioimport.h"
-#include "ui/content/ops/audioversions.h"
-#include "ui/content/ops/writesettings.h"
+#include "ui/content/ops/opscontext.h"
 #include "ui/prompt/jprompter.h"
-#include "ui/shell/jmainwindow.h"
-#include "ui/shell/jtoolbar.h"
+#include "ui/tables/jloopdetails.h"
 #include "ui/tables/jsqltablemodel.h"
+#include "ui/toolbar/jtoolbar.h"
+#include "ui/undo/audioversions.h"
 #include "ui/undo/pedalaudiofetch.h"
 #include "ui/widgets/jstatusline.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
+#include "ui/worker/writesettings.h"
 
 #include <QAction>
 #include <QDir>
@@ -138,7 +138,7 @@ void JLoopAudioEdits::editFirst(const stEdit& edit)
     if (rows.isEmpty())
         return;
     if (rows.size() > 1)
-        JPrompter::information(pMainWindow, QString(), edit.strOnlyFirst);
+        JPrompter::information(opscontext::dialogParent(), QString(), edit.strOnlyFirst);
     JSqlTableModel* model = pane->activeModel();
     if (model == nullptr) {
         J_LOG_WARNING("Found null pointer");
@@ -150,7 +150,7 @@ void JLoopAudioEdits::editFirst(const stEdit& edit)
         const qint64 ms = looplength::millisecondsFromText(length);
         J_LOG_DEBUG("strLength: %s, time: %d", qUtf8Printable(length), static_cast<int>(ms));
         if ((edit.iCopies + 1) * ms >= kRefusedMs) {
-            JPrompter::warning(pMainWindow, tr("File length exceeds."),
+            JPrompter::warning(opscontext::dialogParent(), tr("File length exceeds."),
                 tr("The file can not be multiplied as the resulting file length would exceed 10 minutes."));
             return;
         }
@@ -204,12 +204,12 @@ bool JLoopAudioEdits::joinNeedsSmoothing(const QString& strPath, const QString& 
     loopjoin::stJoin join;
     QString why;
     if (!loopjoin::measure(strPath, join, &why)) {
-        JPrompter::warning(pMainWindow, tr("Smooth Loop Join"),
+        JPrompter::warning(opscontext::dialogParent(), tr("Smooth Loop Join"),
             tr("The join of “%1” could not be measured: %2").arg(strName, why));
         return false;
     }
     if (!join.bAudible) {
-        JPrompter::information(pMainWindow, tr("Smooth Loop Join"),
+        JPrompter::information(opscontext::dialogParent(), tr("Smooth Loop Join"),
             tr("The join of “%1” is already smooth: there is no click to remove.").arg(strName));
         return false;
     }
@@ -232,7 +232,8 @@ void JLoopAudioEdits::editPedalLoop(const stEdit& edit, QSqlRecord& record, cons
     const bool internal = record.value(QStringLiteral("storagepath")).toString() == QLatin1String("internal");
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     if (facade == nullptr || !facade->isConnected()) {
-        JPrompter::warning(pMainWindow, tr("Operation failed."), tr("The pedal is not connected."));
+        JPrompter::warning(
+            opscontext::dialogParent(), tr("Operation failed."), tr("The pedal is not connected."));
         return;
     }
     // The working copy: the row's own, or a fresh read when the row has none (a file left from
@@ -247,8 +248,8 @@ void JLoopAudioEdits::editPedalLoop(const stEdit& edit, QSqlRecord& record, cons
         if (pedalaudiofetch::readPedalFile(remote, working, dialogParent()) != 0
             || QFileInfo(working).size() == 0) {
             QFile::remove(working);
-            JPrompter::warning(
-                pMainWindow, tr("Operation failed."), tr("“%1” could not be read from the pedal.").arg(name));
+            JPrompter::warning(opscontext::dialogParent(), tr("Operation failed."),
+                tr("“%1” could not be read from the pedal.").arg(name));
             return;
         }
     }
@@ -260,7 +261,7 @@ void JLoopAudioEdits::editPedalLoop(const stEdit& edit, QSqlRecord& record, cons
         facade->getMemoryInfo(freeInt, usedInt, freeExt, usedExt);
         const qint64 free = qint64(internal ? freeInt : freeExt) * 1048576;
         if (free < edit.iCopies * QFileInfo(working).size()) {
-            JPrompter::warning(pMainWindow, tr("File length exceeds."),
+            JPrompter::warning(opscontext::dialogParent(), tr("File length exceeds."),
                 internal ? tr("There is not enough space on internal storage to multiply the file. Please "
                               "free some space and try again.")
                          : tr("There is not enough space on external storage to multiply the file. Please "
@@ -330,7 +331,7 @@ void JLoopAudioEdits::editLibraryLoop(
     if (edit.eKind == E_KIND::Join
         && !joinNeedsSmoothing(file, record.value(QStringLiteral("Name")).toString()))
         return;
-    const QMessageBox::StandardButton answer = JPrompter::question(pMainWindow, QString(),
+    const QMessageBox::StandardButton answer = JPrompter::question(opscontext::dialogParent(), QString(),
         tr("Do you want to replace the file '%1'").arg(info.fileName()),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes) {
@@ -346,7 +347,7 @@ void JLoopAudioEdits::editLibraryLoop(
         request.strFolder = info.absolutePath();
         request.strFilter = QStringLiteral("*.") + info.suffix();
         request.bConfirmOverwrite = false;
-        const QStringList chosen = JPrompter::instance().files(pMainWindow, request);
+        const QStringList chosen = JPrompter::instance().files(opscontext::dialogParent(), request);
         if (chosen.isEmpty() || chosen.first().isEmpty())
             return;
         QString target = chosen.first();
@@ -364,7 +365,7 @@ void JLoopAudioEdits::editLibraryLoop(
         prompt.strText = tr("%1 already exists.\nDo you want to replace it?")
                              .arg(own ? info.fileName() : chosenInfo.fileName());
         prompt.lstButtons = {tr("Yes"), tr("No")};
-        const int button = JPrompter::instance().prompt(pMainWindow, prompt).iButton;
+        const int button = JPrompter::instance().prompt(opscontext::dialogParent(), prompt).iButton;
         if (button == 1)
             continue;
         if (button != 0)
@@ -392,7 +393,7 @@ bool JLoopAudioEdits::replaceLibraryFile(
     change.before = JAudioEditCommand::editedColumns(record);
     // The old audio stays beside the file until the undo step leaves the stack.
     if (!audioeditjob::replaceWith(result, file, true, &change.strKept)) {
-        JPrompter::warning(pMainWindow, tr("Operation failed."),
+        JPrompter::warning(opscontext::dialogParent(), tr("Operation failed."),
             tr("The file '%1' could not be replaced; it is as it was.").arg(QFileInfo(file).fileName()));
         return false;
     }
@@ -420,7 +421,7 @@ void JLoopAudioEdits::saveAs(const stEdit& edit, const QSqlRecord& record, const
     // A file that was there stays beside the new one until the undo step leaves the stack; a new
     // file moves to a hidden name on undo.
     if (!audioeditjob::replaceWith(result, strTarget, bExists, &change.strKept)) {
-        JPrompter::warning(pMainWindow, tr("Operation failed."),
+        JPrompter::warning(opscontext::dialogParent(), tr("Operation failed."),
             tr("The file '%1' could not be written.").arg(QFileInfo(strTarget).fileName()));
         return;
     }

@@ -4,18 +4,18 @@
 #include "core/looplength.h"
 #include "core/paths.h"
 #include "library/jdatabasemanager.h"
+#include "library/looprows.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/audioimport.h"
-#include "ui/content/ops/audioversions.h"
 #include "ui/content/ops/loopaudioedits.h"
 #include "ui/content/ops/loudnessdialog.h"
-#include "ui/content/ops/writesettings.h"
+#include "ui/content/ops/opscontext.h"
 #include "ui/prompt/jprompter.h"
-#include "ui/shell/jmainwindow.h"
 #include "ui/tables/jsqltablemodel.h"
-#include "library/looprows.h"
+#include "ui/undo/audioversions.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
+#include "ui/worker/writesettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,7 +120,8 @@ void JLoopAudioEdits::matchLoudness()
         }
     };
     if (loops.isEmpty()) {
-        JPrompter::information(pMainWindow, tr("Match Loudness"), tr("There are no loops to measure."));
+        JPrompter::information(
+            opscontext::dialogParent(), tr("Match Loudness"), tr("There are no loops to measure."));
         return;
     }
     runJob(measuring, dialogParent());
@@ -132,7 +133,7 @@ void JLoopAudioEdits::matchLoudness()
     QList<JLoudnessDialog::stRow> table;
     for (const audioeditjob::stStep& step : std::as_const(measuring.lstSteps))
         table << JLoudnessDialog::stRow {step.strName, step.bDone, step.measured, step.strError};
-    JLoudnessDialog dialog(table, pMainWindow);
+    JLoudnessDialog dialog(table, opscontext::dialogParent());
     if (dialog.run() != QDialog::Accepted) {
         dropScratch();
         return;
@@ -150,14 +151,14 @@ void JLoopAudioEdits::matchLoudness()
     }
     QString saveFolder;
     if (anyLocal) {
-        const QMessageBox::StandardButton answer = JPrompter::question(pMainWindow, QString(),
+        const QMessageBox::StandardButton answer = JPrompter::question(opscontext::dialogParent(), QString(),
             tr("Do you want to replace the files of the loops? No saves the results as new loops."),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::No) {
             JPrompter::stFileRequest request;
             request.eMode = JPrompter::stFileRequest::Mode::ExistingFolder;
             request.strCaption = tr("Save Files");
-            const QStringList chosen = JPrompter::instance().files(pMainWindow, request);
+            const QStringList chosen = JPrompter::instance().files(opscontext::dialogParent(), request);
             if (chosen.isEmpty() || chosen.first().isEmpty()) {
                 dropScratch();
                 return;

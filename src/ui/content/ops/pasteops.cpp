@@ -5,18 +5,17 @@
 #include "library/jdatabasemanager.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/jloopclipboard.h"
+#include "ui/content/ops/opscontext.h"
 #include "ui/content/ops/writepreflight.h"
-#include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
-#include "ui/shell/jmainwindow.h"
-#include "ui/shell/jtoolbar.h"
 #include "ui/tables/jsqltablemodel.h"
 #include "ui/tables/jtableview.h"
+#include "ui/toolbar/jtoolbar.h"
 #include "ui/undo/jcontentviewcommand.h"
 #include "ui/worker/jprogressdialog.h"
+#include "ui/worker/writesettings.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -26,17 +25,8 @@ namespace pasteops {
 namespace {
 constexpr int kListSlots = 200;
 
-QPointer<JContentView>& pane()
-{
-    static QPointer<JContentView> pPane;
-    return pPane;
-}
-
-QPointer<QUndoStack>& undoStack()
-{
-    static QPointer<QUndoStack> pStack;
-    return pStack;
-}
+using opscontext::pane;
+using opscontext::undoStack;
 
 QString tr(const char* szText)
 {
@@ -45,7 +35,7 @@ QString tr(const char* szText)
 
 bool ask(const QString& strText)
 {
-    return JPrompter::question(pMainWindow, QString(), strText) == QMessageBox::Yes;
+    return JPrompter::question(opscontext::dialogParent(), QString(), strText) == QMessageBox::Yes;
 }
 
 bool isPedal(E_CONTENTTYPE eType)
@@ -60,7 +50,7 @@ bool holdsLoop(const QSqlRecord& row)
 
 void push(const JContentViewCommand::stUndoRedoData& data)
 {
-    if (undoStack().isNull()) {
+    if (undoStack() == nullptr) {
         J_LOG_WARNING("Found null pointer");
         return;
     }
@@ -69,7 +59,7 @@ void push(const JContentViewCommand::stUndoRedoData& data)
 
 void refresh()
 {
-    if (JContentView* pPane = pane().data())
+    if (JContentView* pPane = pane())
         pPane->refreshViews();
 }
 
@@ -122,7 +112,7 @@ bool refuseWithoutRow(int iRow)
 {
     if (iRow >= 0)
         return false;
-    JPrompter::information(pMainWindow, QString(),
+    JPrompter::information(opscontext::dialogParent(), QString(),
         tr("Choose the slot to paste at: click a slot row first, then paste or drop onto it."));
     return true;
 }
@@ -198,8 +188,8 @@ QList<QSqlRecord> intoMemory(
         sources << lstRecords.at(i);
     }
     if (request.items.size() > 1
-        && !writepreflight::planAndAsk(
-            pMainWindow, *facade, tr("%1 loops").arg(request.items.size()), request.memory, request.items))
+        && !writepreflight::planAndAsk(opscontext::dialogParent(), *facade,
+            tr("%1 loops").arg(request.items.size()), request.memory, request.items))
         return {};
     {
         JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE, &payload, pView);
@@ -219,8 +209,7 @@ QList<QSqlRecord> intoMemory(
 
 void install(JContentView* pPane, JToolbar* pToolbar, QUndoStack* pUndoStack)
 {
-    pane() = pPane;
-    undoStack() = pUndoStack;
+    opscontext::install(pPane, pUndoStack);
     for (JTableView* pView : {pPane->firstView(), pPane->secondView()}) {
         if (pView != nullptr)
             QObject::connect(pView,
@@ -278,9 +267,9 @@ bool paste(QList<QSqlRecord> lstRecords, E_CONTENTTYPE eSource, QWidget* pView, 
     if (refuseWithoutRow(iRow))
         return true;
     if (target == E_CONTENT_LIST) {
-        const int before = undoStack().isNull() ? 0 : undoStack()->index();
+        const int before = undoStack() == nullptr ? 0 : undoStack()->index();
         intoList(pModel, lstRecords, eSource, iRow, cut, kListSlots - 1);
-        if (cut && !undoStack().isNull() && undoStack()->index() != before)
+        if (cut && undoStack() != nullptr && undoStack()->index() != before)
             clipboard->clear();
         return true;
     }

@@ -1,7 +1,7 @@
 #include "ui/content/ops/writepreflight.h"
 
-#include "ui/content/ops/writesettings.h"
 #include "ui/prompt/jprompter.h"
+#include "ui/worker/writesettings.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "ui/undo/jresourceviewcommand_duplicate.h"
+#include "ui/resource/jresourceviewcommand_duplicate.h"
 
 #include "ui/resource/jresourceview.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/undo/jresourceviewcommand.h"
+#include "ui/resource/jresourceviewcommand.h"
 
 // Adds a new empty list: redo shows the entry with 200 empty slots in rename mode (the same entry
 // and key after an undo), undo takes it out.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/undo/jresourceviewcommand.h"
+#include "ui/resource/jresourceviewcommand.h"
 
 // Deletes a list: redo takes it out with its slot rows, undo shows the same entry at its former
 // place, under its former key, with the same rows.

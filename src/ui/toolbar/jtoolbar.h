@@ -103,6 +103,8 @@ private:
     void buildMenus(QUndoStack* pUndoStack);
     void buildToolRow();
     void openLink(const QUrl& url);
+    // The shell's parent for the dialogs the bar opens, else its own window.
+    QWidget* dialogParent() const;
 
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pEditMenu = nullptr;

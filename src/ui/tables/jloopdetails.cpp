@@ -1,4 +1,4 @@
-#include "ui/content/jloopdetails.h"
+#include "ui/tables/jloopdetails.h"
 
 #include "core/looplength.h"
 

@@ -1,4 +1,4 @@
-#include "ui/undo/jresourceviewcommand_create.h"
+#include "ui/resource/jresourceviewcommand_create.h"
 
 #include "ui/resource/jresourceview.h"
 

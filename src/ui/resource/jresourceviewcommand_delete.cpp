@@ -1,4 +1,4 @@
-#include "ui/undo/jresourceviewcommand_delete.h"
+#include "ui/resource/jresourceviewcommand_delete.h"
 
 #include "ui/resource/jresourceview.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/undo/jresourceviewcommand.h"
+#include "ui/resource/jresourceviewcommand.h"
 
 // Renames a list: redo stores the new name, undo the one stored before.
 class JResourceViewRenameCommand : public JResourceViewCommand {

@@ -1,4 +1,4 @@
-#include "ui/undo/jresourceviewcommand_rename.h"
+#include "ui/resource/jresourceviewcommand_rename.h"
 
 #include "ui/resource/jresourceview.h"
 

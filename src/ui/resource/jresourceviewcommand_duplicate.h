@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/undo/jresourceviewcommand.h"
+#include "ui/resource/jresourceviewcommand.h"
 
 // Copies a list with all its slots: redo shows the copy at the end of the lists (the same copy
 // entry and key after an undo, with a fresh copy of the source's slots), undo takes it out.

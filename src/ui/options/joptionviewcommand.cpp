@@ -1,4 +1,4 @@
-#include "ui/undo/joptionviewcommand.h"
+#include "ui/options/joptionviewcommand.h"
 
 #include "core/logging.h"
 #include "core/rhythm.h"
@@ -6,12 +6,12 @@
 #include "device/slotdescription.h"
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
-#include "ui/content/jloopdetails.h"
-#include "ui/content/ops/writesettings.h"
-#include "ui/options/joptionview.h"
-#include "ui/shell/jmainwindow.h"
-#include "ui/undo/jcontentviewcommand.h"
 #include "library/looprows.h"
+#include "ui/options/joptionview.h"
+#include "ui/services/jshellservices.h"
+#include "ui/tables/jloopdetails.h"
+#include "ui/undo/jcontentviewcommand.h"
+#include "ui/worker/writesettings.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -130,8 +130,8 @@ void JOptionViewCommand::undo()
 void JOptionViewCommand::apply(bool bRedo)
 {
     J_TRACE();
-    if (pMainWindow != nullptr)
-        pMainWindow->setEnabled(false);
+    if (JShellServices* pServices = JShellServices::current())
+        pServices->setBusy(true);
     findRow();
     if (m_data.listLoops.size() == 1) {
         switch (m_eOption) {
@@ -161,8 +161,8 @@ void JOptionViewCommand::apply(bool bRedo)
         }
     }
     JContentViewCommand::refreshViews();
-    if (pMainWindow != nullptr)
-        pMainWindow->setEnabled(true);
+    if (JShellServices* pServices = JShellServices::current())
+        pServices->setBusy(false);
 }
 
 bool JOptionViewCommand::paneShowsLoop() const

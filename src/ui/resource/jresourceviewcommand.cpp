@@ -1,12 +1,12 @@
-#include "ui/undo/jresourceviewcommand.h"
+#include "ui/resource/jresourceviewcommand.h"
 
 #include "ui/resource/jresourceview.h"
+#include "ui/resource/jresourceviewcommand_create.h"
+#include "ui/resource/jresourceviewcommand_delete.h"
+#include "ui/resource/jresourceviewcommand_duplicate.h"
+#include "ui/resource/jresourceviewcommand_rename.h"
 #include "ui/resource/jtarvolist.h"
-#include "ui/shell/jmainwindow.h"
-#include "ui/undo/jresourceviewcommand_create.h"
-#include "ui/undo/jresourceviewcommand_delete.h"
-#include "ui/undo/jresourceviewcommand_duplicate.h"
-#include "ui/undo/jresourceviewcommand_rename.h"
+#include "ui/services/jshellservices.h"
 
 #include <QUndoStack>
 
@@ -85,9 +85,9 @@ JResourceViewCommand::Busy::Busy(JResourceView* pPane)
 {
     if (pPane != nullptr)
         pPane->setCommandRunning(true);
-    if (pMainWindow != nullptr) {
-        m_bWasEnabled = pMainWindow->isEnabled();
-        pMainWindow->setEnabled(false);
+    if (JShellServices* pServices = JShellServices::current()) {
+        m_bWasEnabled = !pServices->isBusy();
+        pServices->setBusy(true);
     }
 }
 
@@ -95,8 +95,9 @@ JResourceViewCommand::Busy::~Busy()
 {
     if (JResourceView* pane = m_pPane.data())
         pane->setCommandRunning(false);
-    if (pMainWindow != nullptr && m_bWasEnabled)
-        pMainWindow->setEnabled(true);
+    JShellServices* pServices = JShellServices::current();
+    if (pServices != nullptr && m_bWasEnabled)
+        pServices->setBusy(false);
 }
 
 bool JResourceViewCommand::recreate()

@@ -1,8 +1,9 @@
-#include "ui/resource/jdevicedetailswidget.h"
+#include "ui/widgets/jdevicedetailswidget.h"
 
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
-#include "ui/shell/jmainwindow.h"
+#include "ui/services/jshellevents.h"
+#include "ui/services/jshellservices.h"
 
 #include <QDialog>
 #include <QFormLayout>
@@ -89,8 +90,9 @@ QDialog* JDeviceDetailsWidget::openDialog(QWidget* pParent)
     auto* details = new JDeviceDetailsWidget(dialog);
     layout->addWidget(details);
     // A pedal pulled out while the details show closes them.
-    if (pMainWindow != nullptr)
-        QObject::connect(pMainWindow, &JMainWindow::deviceRemoved, details, &JDeviceDetailsWidget::onClickOk);
+    if (JShellServices* pServices = JShellServices::current())
+        QObject::connect(
+            pServices->events(), &JShellEvents::deviceRemoved, details, &JDeviceDetailsWidget::onClickOk);
     dialog->setModal(true);
     dialog->open();
     return dialog;

@@ -1,4 +1,4 @@
-#include "ui/content/ops/writesettings.h"
+#include "ui/worker/writesettings.h"
 
 #include "update/csettings.h"
 

@@ -1,4 +1,4 @@
-#include "ui/shell/jlineedit.h"
+#include "ui/toolbar/jlineedit.h"
 
 JLineEdit::JLineEdit(const QString& strPrompt, QWidget* pParent)
     : QLineEdit(strPrompt, pParent)

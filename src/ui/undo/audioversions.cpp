@@ -1,4 +1,4 @@
-#include "ui/content/ops/audioversions.h"
+#include "ui/undo/audioversions.h"
 
 #include "core/logging.h"
 

@@ -1,12 +1,12 @@
-#include "ui/shell/jtoolbar.h"
+#include "ui/toolbar/jtoolbar.h"
 
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
 #include "ui/prompt/jprompter.h"
-#include "ui/resource/jdevicedetailswidget.h"
+#include "ui/services/jshellservices.h"
 #include "ui/settings/csettingsdlg.h"
-#include "ui/shell/jlineedit.h"
-#include "ui/shell/jmainwindow.h"
+#include "ui/toolbar/jlineedit.h"
+#include "ui/widgets/jdevicedetailswidget.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -141,8 +141,8 @@ void JToolbar::buildMenus(QUndoStack* pUndoStack)
     // Edit: undo and redo act on the undo stack directly.
     m_pEditMenu = new QMenu(this);
     m_pEditMenu->setObjectName(QStringLiteral("JToolbarMenuEdit"));
-    if (pUndoStack == nullptr && pMainWindow != nullptr)
-        pUndoStack = pMainWindow->undoStack();
+    if (pUndoStack == nullptr)
+        pUndoStack = shellservices::undoStack();
     if (pUndoStack == nullptr)
         pUndoStack = new QUndoStack(this);
     m_pUndo = pUndoStack->createUndoAction(this, tr("&Undo"));
@@ -385,8 +385,14 @@ void JToolbar::onActionTriggered(QObject* pObject)
         openLink(manualsUrl());
     } else if (pObject == m_pPreferences) {
         // Created anew at every use and shown without blocking.
-        CSettingsDlg::openDialog(pMainWindow != nullptr ? static_cast<QWidget*>(pMainWindow) : window());
+        CSettingsDlg::openDialog(dialogParent());
     }
+}
+
+QWidget* JToolbar::dialogParent() const
+{
+    QWidget* parent = shellservices::dialogParent();
+    return parent != nullptr ? parent : window();
 }
 
 void JToolbar::onClickSynchronize()
@@ -401,7 +407,7 @@ void JToolbar::onClickDeviceDetails()
 {
     J_TRACE();
     // Logs "DeviceDetails Clicked" and opens the dialog without a nested event loop.
-    JDeviceDetailsWidget::openDialog(pMainWindow != nullptr ? static_cast<QWidget*>(pMainWindow) : window());
+    JDeviceDetailsWidget::openDialog(dialogParent());
 }
 
 void JToolbar::paintEvent(QPaintEvent*)

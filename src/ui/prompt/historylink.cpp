@@ -1,4 +1,4 @@
-#include "ui/widgets/historylink.h"
+#include "ui/prompt/historylink.h"
 
 #include "ui/prompt/jprompter.h"
 

@@ -1,0 +1,160 @@
+#include "ui/resource/ops/listops.h"
+
+#include "core/logging.h"
+#include "device/jdeviceinterface.h"
+#include "library/jdatabasemanager.h"
+#include "library/listrows.h"
+#include "library/slotrows.h"
+#include "ui/content/ops/writepreflight.h"
+#include "ui/prompt/jprompter.h"
+#include "ui/resource/jdevicememorynode.h"
+#include "ui/resource/jresourceview.h"
+#include "ui/resource/jresourceviewcommand.h"
+#include "ui/resource/jslottable.h"
+#include "ui/resource/jtarvolist.h"
+#include "ui/worker/jprogressdialog.h"
+#include "ui/worker/writesettings.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSqlError>
+
+#include <algorithm>
+
+namespace listops {
+
+namespace {
+constexpr int kListSlots = 200;
+
+// The pane's texts keep the pane's translation context.
+QString tr(const char* szText)
+{
+    return QCoreApplication::translate("JResourceView", szText);
+}
+} // namespace
+
+QString defaultName()
+{
+    return QStringLiteral("NewTarvoList");
+}
+
+void add(JResourceView* pPane)
+{
+    JResourceViewCommand::stUndoData undo;
+    undo.strName = defaultName();
+    JResourceViewCommand::push(pPane, nullptr, undo, JResourceViewCommand::E_CREATE);
+}
+
+void rename(JResourceView* pPane, JTarvoList* pEntry)
+{
+    if (pEntry == nullptr || dbm == nullptr)
+        return;
+    JResourceViewCommand::stUndoData undo;
+    undo.iKey = pEntry->getSetPrimaryKey();
+    undo.strName = pEntry->getTarvoListName();
+    undo.strOldName = listrows::storedName(*dbm, undo.iKey);
+    if (!pPane->isCommandRunning()) {
+        JResourceViewCommand::push(pPane, pEntry, undo, JResourceViewCommand::E_RENAME);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        pPane,
+        [pPane, guard = QPointer<JTarvoList>(pEntry), undo]() {
+            if (!guard.isNull())
+                JResourceViewCommand::push(pPane, guard, undo, JResourceViewCommand::E_RENAME);
+        },
+        Qt::QueuedConnection);
+}
+
+void remove(JResourceView* pPane, JTarvoList* pEntry)
+{
+    if (pEntry == nullptr || pEntry->isLibrary() || dbm == nullptr)
+        return;
+    JResourceViewCommand::stUndoData undo;
+    undo.iKey = pEntry->getSetPrimaryKey();
+    undo.strName = pEntry->getTarvoListName();
+    undo.lstRecords = listrows::slotRows(*dbm, undo.iKey, true);
+    JResourceViewCommand::push(pPane, pEntry, undo, JResourceViewCommand::E_DELETE);
+}
+
+void duplicate(JResourceView* pPane, JTarvoList* pEntry)
+{
+    if (pEntry == nullptr)
+        return;
+    JResourceViewCommand::stUndoData undo;
+    undo.strName = pEntry->getTarvoListName();
+    JResourceViewCommand::push(pPane, pEntry, undo, JResourceViewCommand::E_DUPLICATE);
+}
+
+void storeLoops(int iKey, const QList<stLoop>& lstLoops, bool bPreserveLocations)
+{
+    if (iKey < 0 || dbm == nullptr)
+        return;
+    QList<stLoop> placed = lstLoops;
+    for (int i = 0; i < placed.size(); ++i) {
+        if (!bPreserveLocations)
+            placed[i].iLoopNumber = i + 1;
+    }
+    if (!slotrows::writeSlots(*dbm, slotrows::stOwner::list(iKey), kListSlots, placed))
+        J_LOG_WARNING("SqlError: %s", qUtf8Printable(dbm->lastError().text()));
+}
+
+void storeColor(JTarvoList* pEntry, int iColorCode)
+{
+    if (pEntry == nullptr || dbm == nullptr)
+        return;
+    JTransaction transaction(dbm);
+    if (!listrows::setListColor(*dbm, pEntry->getSetPrimaryKey(), iColorCode)) {
+        J_LOG_WARNING("SqlError: %d %d", dbm->lastError().nativeErrorCode().toInt(),
+            static_cast<int>(dbm->lastError().type()));
+        return;
+    }
+    transaction.commit();
+}
+
+// The questions and the plan here, the copy itself by the one write of loops into pedal slots on
+// the worker.
+bool copyOntoMemory(QWidget* pParent, qint32 iKey, JDeviceMemoryNode* pMemory, bool bDevicePresent)
+{
+    if (pMemory == nullptr || dbm == nullptr)
+        return false;
+    const QString question = tr("The loops now on the device are copied into a snapshot before they are "
+                                "replaced; the Pedal History (View menu) brings them back. Are you sure "
+                                "you want to replace the existing items in the device?");
+    if (JPrompter::question(pParent, QString(), question) != QMessageBox::Yes)
+        return false;
+    const QList<QSqlRecord> rows = listrows::slotRows(*dbm, iKey, false);
+    const QString deviceName = pMemory->deviceName();
+    const int slots = slottable::slotsPerMemory(deviceName);
+    const auto beyond = std::count_if(rows.cbegin(), rows.cend(),
+        [slots](const QSqlRecord& row) { return row.value(QStringLiteral("Loop #")).toInt() > slots; });
+    if (beyond > 0
+        && JPrompter::question(pParent, QString(),
+               tr("Only first %1 loops will be copied to the device. Do you want to proceed?").arg(slots))
+            != QMessageBox::Yes)
+        return false;
+    JDeviceInterface* facade = JDeviceInterface::GetInstance();
+    if (slots < 1 || rows.isEmpty() || facade == nullptr || !facade->isConnected() || !bDevicePresent)
+        return false;
+
+    JBgThread::stWriteToPedal payload;
+    payload.request.memory.strDeviceName = deviceName;
+    payload.request.memory.strDeviceId = facade->devicePath();
+    payload.request.memory.bInternal = pMemory->isInternal();
+    payload.request.items = pedalwrite::listItems(rows, slots);
+    payload.request.settings = writesettings::pedalSettings(
+        QStringLiteral("list copy '%1'").arg(listrows::storedName(*dbm, iKey)));
+    // Nothing is written before the user has seen what will happen to every slot.
+    if (!writepreflight::planAndAsk(pParent, *facade,
+            tr("the list “%1”").arg(listrows::storedName(*dbm, iKey)), payload.request.memory,
+            payload.request.items))
+        return false;
+    {
+        JProgressDialog dialog(JBgThread::E_COPY_TARVOLIST_TO_DEVICE, &payload, pParent);
+        dialog.setSnapshotLookup([&payload] { return payload.result.strSnapshotId; });
+        dialog.showProgessDialog();
+    }
+    return true;
+}
+
+} // namespace listops
