@@ -87,7 +87,8 @@ toneanalysis::Converter monoOwn(double inRate, double outRate)
         ConversionRatio::of(static_cast<std::uint64_t>(outRate), static_cast<std::uint64_t>(inRate)));
     return [plan](const std::vector<float>& x) {
         PairBundle bundle(plan, 1, 1);
-        std::vector<float> y(static_cast<std::size_t>(plan.outputCount(static_cast<long long>(x.size()))) + 64);
+        std::vector<float> y(
+            static_cast<std::size_t>(plan.outputCount(static_cast<long long>(x.size()))) + 64);
         const float* in[] = {x.data()};
         float* out[] = {y.data()};
         y.resize(bundle.Process(in, static_cast<unsigned long>(x.size()), out));
@@ -111,7 +112,8 @@ void quality()
     std::printf(
         "Quality on -1 dBFS tones and log sweeps, everything counted up to the output's Nyquist frequency,\n"
         "worst over the signals: passband error dB (to 20 kHz) / THD+N dB (1 to 20 kHz) / sweep's spurious\n"
-        "products dB (to 96 %% of Nyquist) / down: alias dBFS of tones and a sweep above the output's Nyquist\n"
+        "products dB (to 96 %% of Nyquist) / down: alias dBFS of tones and a sweep above the output's "
+        "Nyquist\n"
         "/ up: images dB of tones above 20 kHz (scaled below 44.1 kHz)\n");
     const std::pair<double, double> pairs[] = {{8000.0, 44100.0}, {11025.0, 44100.0}, {16000.0, 44100.0},
         {22050.0, 44100.0}, {32000.0, 44100.0}, {48000.0, 44100.0}, {88200.0, 44100.0}, {96000.0, 44100.0},
@@ -182,8 +184,8 @@ int speed(const std::string& binDir, double seconds, int runs)
     std::printf("\nThe whole job: %.0f s of stereo 16-bit WAV to 16-bit WAV, one process each, median of %d "
                 "runs.\nCPU = user + system seconds; ratio = soxr / ours (above 1: we use less).\n",
         seconds, runs);
-    std::printf("%-14s %7s | %8s %8s %6s | %8s %8s %6s | %9s %9s\n", "pair", "threads", "ours CPU", "soxr CPU",
-        "ratio", "ours wall", "soxr wall", "ratio", "ours MiB", "soxr MiB");
+    std::printf("%-14s %7s | %8s %8s %6s | %8s %8s %6s | %9s %9s\n", "pair", "threads", "ours CPU",
+        "soxr CPU", "ratio", "ours wall", "soxr wall", "ratio", "ours MiB", "soxr MiB");
     const std::pair<int, int> pairs[]
         = {{48000, 44100}, {96000, 44100}, {192000, 44100}, {22050, 44100}, {8000, 44100}, {44100, 48000}};
     const std::string source = dir.filePath(QStringLiteral("source.wav")).toStdString();
@@ -199,13 +201,13 @@ int speed(const std::string& binDir, double seconds, int runs)
             for (int r = 0; r < runs; ++r) {
                 ours.push_back(run({binDir + "/loopdesk-cli", "convert", source, target, "--rate",
                     std::to_string(out), "--bits", "16", "--threads", std::to_string(threads)}));
-                soxr.push_back(
-                    run({binDir + "/bench_soxr_job", source, target, std::to_string(out), std::to_string(threads)}));
+                soxr.push_back(run({binDir + "/bench_soxr_job", source, target, std::to_string(out),
+                    std::to_string(threads)}));
             }
             const Usage o = median(ours);
             const Usage s = median(soxr);
-            std::printf("%6d->%-6d %7d | %8.2f %8.2f %6.2f | %8.2f %8.2f %6.2f | %9.1f %9.1f\n", in, out, threads,
-                o.cpu, s.cpu, s.cpu / o.cpu, o.wall, s.wall, s.wall / o.wall, o.peakMiB, s.peakMiB);
+            std::printf("%6d->%-6d %7d | %8.2f %8.2f %6.2f | %8.2f %8.2f %6.2f | %9.1f %9.1f\n", in, out,
+                threads, o.cpu, s.cpu, s.cpu / o.cpu, o.wall, s.wall, s.wall / o.wall, o.peakMiB, s.peakMiB);
             std::fflush(stdout);
         }
     }

@@ -31,8 +31,8 @@ int main(int argc, char** argv)
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
     const soxr_runtime_spec_t runtime = soxr_runtime_spec(threads);
-    soxr_t s = soxr_create(info.samplerate, outRate, static_cast<unsigned>(info.channels), nullptr, &io, &quality,
-        &runtime);
+    soxr_t s = soxr_create(
+        info.samplerate, outRate, static_cast<unsigned>(info.channels), nullptr, &io, &quality, &runtime);
     const double ratio = static_cast<double>(outRate) / info.samplerate;
     const auto capacity = static_cast<std::size_t>(kBlock * ratio) + 4096;
     std::vector<float> inBuf(static_cast<std::size_t>(kBlock * info.channels));

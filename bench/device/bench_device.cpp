@@ -140,8 +140,8 @@ int main(int argc, char** argv)
     // The window's "Back Up Pedal Now": the same backup into the history's folder, pruned after.
     timer.restart();
     QString historyId;
-    if (!pedalhistory::backup(*facade, target.path() + QStringLiteral("/history"), {}, QStringLiteral("backup"),
-            nullptr, nullptr, historyId, error)) {
+    if (!pedalhistory::backup(*facade, target.path() + QStringLiteral("/history"), {},
+            QStringLiteral("backup"), nullptr, nullptr, historyId, error)) {
         std::fprintf(stderr, "history backup failed: %s\n", qPrintable(error));
         return 1;
     }
@@ -160,7 +160,8 @@ int main(int argc, char** argv)
     for (const QString& relative : std::as_const(relatives)) {
         const QString local = bareFolder + QLatin1Char('/') + relative;
         QDir().mkpath(QFileInfo(local).path());
-        if (facade->client()->GetRemoteFile(QString::fromLatin1(PedalSim::kInternalBase) + relative, local, nullptr)
+        if (facade->client()->GetRemoteFile(
+                QString::fromLatin1(PedalSim::kInternalBase) + relative, local, nullptr)
             != 0) {
             std::fprintf(stderr, "bare download of %s failed\n", qPrintable(relative));
             return 1;

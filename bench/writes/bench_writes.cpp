@@ -23,10 +23,10 @@
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
-#include "ui/worker/writesettings.h"
 #include "ui/resource/jdevicememorynode.h"
 #include "ui/resource/jdevicenode.h"
 #include "ui/resource/jresourceview.h"
+#include "ui/worker/writesettings.h"
 
 #include <QApplication>
 #include <QDir>

@@ -17,8 +17,8 @@ sAntiAliasFilter tuned(float stopRadians, float passRadians)
 {
     // The retuning scales frequencies in the bilinear transform's warped domain, so a prototype fits
     // when its own stop edge over its pass edge (pi/2) there is at most what is asked for.
-    const double wanted = std::tan(static_cast<double>(stopRadians) / 2.0)
-        / std::tan(static_cast<double>(passRadians) / 2.0);
+    const double wanted
+        = std::tan(static_cast<double>(stopRadians) / 2.0) / std::tan(static_cast<double>(passRadians) / 2.0);
     const cDSPBlocks::sAntiAliasPrototype* chosen = &cDSPBlocks::_antiAliasPrototypes.back();
     for (const cDSPBlocks::sAntiAliasPrototype& p : cDSPBlocks::_antiAliasPrototypes) {
         if (std::tan(static_cast<double>(p.fStopBandRadians) / 2.0) <= wanted) {

@@ -23,7 +23,8 @@ const stFunctions* load()
     // Kept loaded for the life of the process: the functions are used from several threads.
     static stFunctions f;
     if (!resolve(library, "new_aubio_tempo", f.newTempo) || !resolve(library, "del_aubio_tempo", f.delTempo)
-        || !resolve(library, "aubio_tempo_do", f.tempoDo) || !resolve(library, "aubio_tempo_get_bpm", f.tempoBpm)
+        || !resolve(library, "aubio_tempo_do", f.tempoDo)
+        || !resolve(library, "aubio_tempo_get_bpm", f.tempoBpm)
         || !resolve(library, "aubio_tempo_get_confidence", f.tempoConfidence)
         || !resolve(library, "new_fvec", f.newVector) || !resolve(library, "del_fvec", f.delVector)) {
         J_LOG_WARNING("the tempo library lacks a function: %s", dlerror());

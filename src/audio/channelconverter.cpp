@@ -9,7 +9,8 @@ namespace {
 constexpr double kBlock = 32768.0;
 }
 
-ChannelConverter::ChannelConverter(const ConverterPlan& plan, int channels, int threads, const pairstages::Kernels& kernels)
+ChannelConverter::ChannelConverter(
+    const ConverterPlan& plan, int channels, int threads, const pairstages::Kernels& kernels)
     : m_iThreads(std::max(threads, 1))
 {
     // Output blocks hold a whole input block's output plus a margin for the filters' phase.

@@ -119,7 +119,8 @@ unsigned long FixedRateConverter120dB::Process(const float* input, unsigned long
         for (const std::unique_ptr<DecimationStage>& stage : m_decimation) {
             if (stage->bPrefilter)
                 stage->prefilter.runWide(source, m, source);
-            m = stagekernels::down2(stage->upper, stage->lower, stage->iPending, stage->pending, source, m, target);
+            m = stagekernels::down2(
+                stage->upper, stage->lower, stage->iPending, stage->pending, source, m, target);
             source = target;
             target = target == m_widePing.data() ? m_widePong.data() : m_widePing.data();
         }

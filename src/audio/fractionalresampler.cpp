@@ -15,7 +15,8 @@ FractionalResampler120dB::FractionalResampler120dB(float ratio)
 {
 }
 
-FractionalResampler120dB::FractionalResampler120dB(const stagekernels::FractionalStep& step, std::uint64_t start)
+FractionalResampler120dB::FractionalResampler120dB(
+    const stagekernels::FractionalStep& step, std::uint64_t start)
     : m_step(step)
     , m_start(stagekernels::FractionalPosition::at(start, step))
     , m_position(m_start)

@@ -34,7 +34,8 @@ stDelay delayOf(const ConverterPlan& plan)
         if (std::abs(output[i]) > 3e-8f * peak)
             last = i;
     }
-    delay.iSettleInput = static_cast<long long>(std::ceil(static_cast<double>(last + 1) / plan.ratio.value()));
+    delay.iSettleInput
+        = static_cast<long long>(std::ceil(static_cast<double>(last + 1) / plan.ratio.value()));
     return delay;
 }
 
@@ -58,7 +59,8 @@ stLoopPlan plan(long long frames, unsigned int inRate, unsigned int outRate)
     loop.iPrime = (delay.iSettleInput + 64 + group - 1) / group * group;
     // The loop's first sample enters the stream that the fractional stage reads at `at`; the first
     // output lies on it, and output `first` is that one.
-    const auto at = static_cast<std::uint64_t>(loop.iPrime / group) * static_cast<std::uint64_t>(loop.plan.firstStageFactor());
+    const auto at = static_cast<std::uint64_t>(loop.iPrime / group)
+        * static_cast<std::uint64_t>(loop.plan.firstStageFactor());
     long long first = static_cast<long long>(at);
     if (loop.plan.hasFractional()) {
         __extension__ using Wide = unsigned __int128;

@@ -74,7 +74,8 @@ void measurePart(const Audio& audio, Part& part, std::atomic<long long>& done, c
         addSilence(-peakFrom);
 
     // measure() has looked at every sample already.
-    const std::unique_ptr<AudioReader> reader = AudioReader::open(audio.strPath, AudioReader::E_SAMPLES_UNCHECKED);
+    const std::unique_ptr<AudioReader> reader
+        = AudioReader::open(audio.strPath, AudioReader::E_SAMPLES_UNCHECKED);
     const long long readFrom = std::max(0LL, std::min(meterFrom, peakFrom));
     const long long readTo = std::min(audio.frames, peakTo);
     if (!reader || !reader->seek(readFrom)) {

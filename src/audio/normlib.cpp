@@ -323,8 +323,8 @@ int threadsFor(const NormLibConvertOptions& options)
 int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels, bool mixToMono,
     int bitsPerSample, unsigned int sampleRate, const NormLibProgress& progress)
 {
-    return ConvertAudioFile(
-        inputPath, outputPath, channels, mixToMono, bitsPerSample, sampleRate, progress, NormLibConvertOptions {});
+    return ConvertAudioFile(inputPath, outputPath, channels, mixToMono, bitsPerSample, sampleRate, progress,
+        NormLibConvertOptions {});
 }
 
 int ConvertAudioFile(const char* inputPath, const char* outputPath, int channels, bool mixToMono,

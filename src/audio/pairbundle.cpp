@@ -14,7 +14,8 @@ using pairstages::kFrontPiece;
 constexpr unsigned long kBatch = 16 * kFrontPiece;
 } // namespace
 
-PairBundle::PairBundle(const ConverterPlan& plan, int channels, int threads, const pairstages::Kernels& kernels)
+PairBundle::PairBundle(
+    const ConverterPlan& plan, int channels, int threads, const pairstages::Kernels& kernels)
     : m_kernels(kernels)
     , m_iChannels(std::clamp(channels, 1, 2))
     , m_iThreads(std::clamp(threads, 1, 2))
@@ -28,7 +29,8 @@ PairBundle::PairBundle(const ConverterPlan& plan, int channels, int threads, con
         m_halvings.push_back(halving);
     }
     if (plan.bPrefilter)
-        pairstages::tune(m_prefilter, antialias::tuned(plan.fPrefilterStopRadians, plan.fPrefilterPassRadians));
+        pairstages::tune(
+            m_prefilter, antialias::tuned(plan.fPrefilterStopRadians, plan.fPrefilterPassRadians));
     m_input.resize(kFrontPiece);
     m_wide.resize(kFrontPiece);
     m_ping.resize(kFrontPiece / 2 + 1);
@@ -81,9 +83,8 @@ PairBundle::PairBundle(const ConverterPlan& plan, int channels, int threads, con
     const auto backFactor = static_cast<unsigned long>(plan.firstStageFactor() / (m_front.bDoubles ? 2 : 1));
     unsigned long outMax = frontMax * backFactor;
     if (m_back.bFractional)
-        outMax = static_cast<unsigned long>(
-                     std::ceil(static_cast<double>(outMax) * static_cast<double>(plan.uStepDen)
-                         / static_cast<double>(plan.uStepNum)))
+        outMax = static_cast<unsigned long>(std::ceil(static_cast<double>(outMax)
+                     * static_cast<double>(plan.uStepDen) / static_cast<double>(plan.uStepNum)))
             + 4;
     m_out.resize(outMax);
     m_stream.resize((m_iThreads > 1 && m_bBackWorks ? kBatch / kFrontPiece : 1) * frontMax);
@@ -251,7 +252,8 @@ void PairBundle::HelperLoop()
         unsigned long written = 0;
         unsigned int piece = 0;
         for (unsigned long start = 0; start < count; start += kFrontPiece, ++piece) {
-            written += FrontPiece(inputs, start, std::min(kFrontPiece, count - start), m_stream.data() + written);
+            written
+                += FrontPiece(inputs, start, std::min(kFrontPiece, count - start), m_stream.data() + written);
             m_pieceEnd[piece] = written;
             m_uPiecesReady.store(piece + 1, std::memory_order_release);
             m_uPiecesReady.notify_one();

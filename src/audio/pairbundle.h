@@ -44,7 +44,8 @@ private:
     unsigned long ProcessBatch(const float* const* inputs, unsigned long count, float* const* outputs);
     void PackPiece(const float* const* inputs, unsigned long start, unsigned long count);
     unsigned long FrontPiece(const float* const* inputs, unsigned long start, unsigned long count, v2* out);
-    unsigned long BackPiece(const v2* staged, unsigned long count, float* const* outputs, unsigned long offset);
+    unsigned long BackPiece(
+        const v2* staged, unsigned long count, float* const* outputs, unsigned long offset);
     bool StartHelper();
     void HelperLoop();
 

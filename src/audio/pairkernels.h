@@ -135,7 +135,8 @@ inline void chain(V (&state)[N], const V (&a)[N], long n, In in, Out out)
 // kc3: every input x gives U3(x + e), L3(x + e), two samples of the doubled stream.
 void up2(Kc3Chain& c, const v2* in, unsigned long n, v2* out)
 {
-    chain(c.s, kKc3.a, static_cast<long>(n),
+    chain(
+        c.s, kKc3.a, static_cast<long>(n),
         [&](long i) {
             const v2 xe = in[i] + halfband::kEpsilon;
             return join(xe, xe);
@@ -144,9 +145,11 @@ void up2(Kc3Chain& c, const v2* in, unsigned long n, v2* out)
 }
 
 // kc2 or kc1 doubling an already oversampled stream: every input x gives U(x), L(x).
-template <std::size_t N> void upOuter(Chain<N>& c, const PairedSet<N>& set, const v2* in, unsigned long n, v2* out)
+template <std::size_t N>
+void upOuter(Chain<N>& c, const PairedSet<N>& set, const v2* in, unsigned long n, v2* out)
 {
-    chain(c.s, set.a, static_cast<long>(n), [&](long i) { return join(in[i], in[i]); },
+    chain(
+        c.s, set.a, static_cast<long>(n), [&](long i) { return join(in[i], in[i]); },
         [&](long i, v4 y) { store2(out + 2 * i, y); });
 }
 
@@ -160,7 +163,8 @@ unsigned long down2(Halving& h, const v2d* in, unsigned long n, v2d* out)
     unsigned long used = 0;
     unsigned long produced = 0;
     if (h.iPending == 1 && n > 0) {
-        chain(h.kc3.s, kKc3Wide.a, 1, [&](long) { return pair(h.pending, in[0]); },
+        chain(
+            h.kc3.s, kKc3Wide.a, 1, [&](long) { return pair(h.pending, in[0]); },
             [&](long, v4d r) { out[produced] = half(r); });
         ++produced;
         h.iPending = 0;
@@ -169,7 +173,8 @@ unsigned long down2(Halving& h, const v2d* in, unsigned long n, v2d* out)
     const long pairs = static_cast<long>((n - used) / 2);
     const v2d* from = in + used;
     v2d* to = out + produced;
-    chain(h.kc3.s, kKc3Wide.a, pairs, [&](long i) { return pair(from[2 * i], from[2 * i + 1]); },
+    chain(
+        h.kc3.s, kKc3Wide.a, pairs, [&](long i) { return pair(from[2 * i], from[2 * i + 1]); },
         [&](long i, v4d r) { to[i] = half(r); });
     produced += static_cast<unsigned long>(pairs);
     used += 2 * static_cast<unsigned long>(pairs);
@@ -241,7 +246,8 @@ template <int S, typename Out> void partialStep(Pf& s, const v2d* input, long n,
         put(output + (t - (S - 1)), lastOutput<S>(s));
 }
 
-template <int S, typename Out> void prefilterOf(Pf& filter, const v2d* input, unsigned long count, Out* output)
+template <int S, typename Out>
+void prefilterOf(Pf& filter, const v2d* input, unsigned long count, Out* output)
 {
     const long n = static_cast<long>(count);
     long t = 0;
@@ -343,8 +349,8 @@ unsigned long fractional(BackState& state, const v2* input, unsigned long count,
         const float za = zOf(f);
         const float zb = zOf(g);
         const v4 r = point(join(input[a - 5], input[b - 5]), join(input[a - 4], input[b - 4]),
-            join(input[a - 3], input[b - 3]), join(input[a - 2], input[b - 2]), join(input[a - 1], input[b - 1]),
-            join(input[a], input[b]), v4 {za, za, zb, zb});
+            join(input[a - 3], input[b - 3]), join(input[a - 2], input[b - 2]),
+            join(input[a - 1], input[b - 1]), join(input[a], input[b]), v4 {za, za, zb, zb});
         output[produced] = low(r);
         output[produced + 1] = high(r);
         produced += 2;

@@ -47,7 +47,8 @@ template <std::size_t N> struct PairedSet {
     std::size_t iLower = N;
 };
 template <std::size_t NU, std::size_t NL>
-constexpr PairedSet<NU> pairedCoefficients(const std::array<float, NU>& upper, const std::array<float, NL>& lower)
+constexpr PairedSet<NU> pairedCoefficients(
+    const std::array<float, NU>& upper, const std::array<float, NL>& lower)
 {
     PairedSet<NU> set;
     for (std::size_t i = 0; i < NU; ++i) {

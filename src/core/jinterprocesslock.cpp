@@ -52,7 +52,7 @@ bool JInterProcessLock::enter(int iTimeoutMs)
     QElapsedTimer timer;
     timer.start();
     for (;;) {
-        struct flock fl {};
+        struct flock fl { };
         fl.l_type = F_WRLCK;
         fl.l_whence = SEEK_SET;
         fl.l_start = 0;
@@ -77,11 +77,10 @@ void JInterProcessLock::exit()
         return;
     if (--m_iCount > 0)
         return;
-    struct flock fl {};
+    struct flock fl { };
     fl.l_type = F_UNLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = 0;
     fl.l_len = 0;
-    while (::fcntl(m_iFd, F_SETLKW, &fl) != 0 && errno == EINTR) {
-    }
+    while (::fcntl(m_iFd, F_SETLKW, &fl) != 0 && errno == EINTR) { }
 }

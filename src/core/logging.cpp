@@ -7,10 +7,10 @@
 
 namespace jlog {
 
-std::atomic<int> iLogLevel{3};
+std::atomic<int> iLogLevel {3};
 
 namespace {
-std::atomic<bool> g_verbose{true};
+std::atomic<bool> g_verbose {true};
 
 // Guards only the log path; the hook opens, appends and closes the file per message so that
 // lines from several threads never interleave inside one write.
@@ -61,13 +61,13 @@ QByteArray exitLine(const char* time, const char* function, const char* file, in
         .toUtf8();
 }
 
-QByteArray messageLine(const char* time, const char* function, const char* file, int line,
-                       const QString& message)
+QByteArray messageLine(
+    const char* time, const char* function, const char* file, int line, const QString& message)
 {
     return (QStringLiteral("\"Log   Time: %1, Function: %2, File: %3, Line: %4, Msg: \"\"")
                 .arg(QLatin1StringView(time), QLatin1StringView(function), baseName(file))
                 .arg(line)
-            + message + QLatin1Char('"'))
+        + message + QLatin1Char('"'))
         .toUtf8();
 }
 

@@ -6,8 +6,8 @@
 // and writes messages with J_LOG_DEBUG / J_LOG_WARNING. The time field is the build time of the
 // source file, not the time of the event: it tells which build wrote a line.
 
-#include <QtGlobal>
 #include <QString>
+#include <QtGlobal>
 #include <atomic>
 
 namespace jlog {
@@ -25,8 +25,8 @@ QByteArray enterLine(const char* time, const char* function, const char* file, i
 QByteArray exitLine(const char* time, const char* function, const char* file, int line);
 // The message header: "Log   Time: ..., Msg: " wrapped as the log format wants it, followed by
 // the message text.
-QByteArray messageLine(const char* time, const char* function, const char* file, int line,
-                       const QString& message);
+QByteArray messageLine(
+    const char* time, const char* function, const char* file, int line, const QString& message);
 
 void writeDebug(const QByteArray& line);
 void writeWarning(const QByteArray& line);
@@ -45,7 +45,10 @@ QString logFilePath();
 class TraceScope {
 public:
     TraceScope(const char* time, const char* function, const char* file, int line)
-        : m_time(time), m_function(function), m_file(file), m_line(line)
+        : m_time(time)
+        , m_function(function)
+        , m_file(file)
+        , m_line(line)
     {
         if (verboseOutput())
             writeDebug(enterLine(m_time, m_function, m_file, m_line));
@@ -69,20 +72,20 @@ private:
 
 #define J_TRACE() const jlog::TraceScope jTraceScope_(__TIME__, __func__, __FILE__, __LINE__)
 
-#define J_LOG_DEBUG(...)                                                                          \
-    do {                                                                                          \
-        if (jlog::verboseOutput())                                                                \
-            jlog::writeDebug(jlog::messageLine(__TIME__, __func__, __FILE__, __LINE__,            \
-                                               QString::asprintf(__VA_ARGS__)));                  \
+#define J_LOG_DEBUG(...)                                                                                     \
+    do {                                                                                                     \
+        if (jlog::verboseOutput())                                                                           \
+            jlog::writeDebug(                                                                                \
+                jlog::messageLine(__TIME__, __func__, __FILE__, __LINE__, QString::asprintf(__VA_ARGS__)));  \
     } while (false)
 
-#define J_LOG_WARNING(...)                                                                        \
-    do {                                                                                          \
-        if (jlog::verboseOutput())                                                                \
-            jlog::writeWarning(jlog::messageLine(__TIME__, __func__, __FILE__, __LINE__,          \
-                                                 QString::asprintf(__VA_ARGS__)));                \
+#define J_LOG_WARNING(...)                                                                                   \
+    do {                                                                                                     \
+        if (jlog::verboseOutput())                                                                           \
+            jlog::writeWarning(                                                                              \
+                jlog::messageLine(__TIME__, __func__, __FILE__, __LINE__, QString::asprintf(__VA_ARGS__)));  \
     } while (false)
 
-#define J_LOG_CRITICAL(...)                                                                       \
-    jlog::writeCritical(                                                                          \
+#define J_LOG_CRITICAL(...)                                                                                  \
+    jlog::writeCritical(                                                                                     \
         jlog::messageLine(__TIME__, __func__, __FILE__, __LINE__, QString::asprintf(__VA_ARGS__)))

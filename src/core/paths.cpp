@@ -45,7 +45,7 @@ namespace {
 // True when `path` is a real folder (not a link) owned by us with no access for others.
 bool isPrivateFolder(const QByteArray& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::lstat(path.constData(), &st) != 0)
         return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;

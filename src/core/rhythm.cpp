@@ -45,7 +45,7 @@ QString typeForDevice(const QString& strAppName)
 
     qsizetype digits = 0;
     while (digits < strAppName.size() && strAppName.at(digits).isDigit()
-           && strAppName.at(digits).unicode() < 128)
+        && strAppName.at(digits).unicode() < 128)
         ++digits;
     // A name without a leading number counts as 0; a long digit run is simply out of range.
     bool ok = true;

@@ -108,8 +108,8 @@ bool JDatabaseManager::openDatabase(const QString& strPath)
     db.setPassword(kPassword);
     db.setConnectOptions(kConnectOptions);
     if (!db.open(kUserName, kPassword)) {
-        m_strOpenError = tr("The library file %1 could not be opened: %2")
-                             .arg(m_strPath, db.lastError().text());
+        m_strOpenError
+            = tr("The library file %1 could not be opened: %2").arg(m_strPath, db.lastError().text());
         J_LOG_WARNING("SqlError: %s", qUtf8Printable(db.lastError().text()));
         return false;
     }
@@ -132,7 +132,7 @@ bool JDatabaseManager::checkReadable(QSqlDatabase& db)
         QStringList findings;
         while (query.next())
             findings << query.value(0).toString();
-        if (findings != QStringList{QStringLiteral("ok")})
+        if (findings != QStringList {QStringLiteral("ok")})
             problem = findings.isEmpty() ? tr("the integrity check gave no answer")
                                          : findings.mid(0, 3).join(QStringLiteral("; "));
     }
@@ -149,8 +149,8 @@ bool JDatabaseManager::applySchemaVersion(QSqlDatabase& db)
 {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
-        m_strOpenError = tr("The library file %1 could not be read: %2")
-                             .arg(m_strPath, query.lastError().text());
+        m_strOpenError
+            = tr("The library file %1 could not be read: %2").arg(m_strPath, query.lastError().text());
         return false;
     }
     const int version = query.value(0).toInt();
@@ -275,9 +275,8 @@ bool JDatabaseManager::exec(const JSqlStatement& statement, QSqlQuery& query)
     }
     if (!ok) {
         setLastError(query.lastError());
-        J_LOG_WARNING("SqlError: %s (statement: %s; values: %s)",
-                      qUtf8Printable(query.lastError().text()), qUtf8Printable(statement.strText),
-                      qUtf8Printable(describeValues(statement.lstValues)));
+        J_LOG_WARNING("SqlError: %s (statement: %s; values: %s)", qUtf8Printable(query.lastError().text()),
+            qUtf8Printable(statement.strText), qUtf8Printable(describeValues(statement.lstValues)));
     }
     return ok;
 }
@@ -314,8 +313,8 @@ bool JDatabaseManager::readAll(E_TABLETYPE eType, QSqlQuery& query)
     return false;
 }
 
-bool JDatabaseManager::insertRow(E_TABLETYPE eType, const QVariantList& lstValues, int& iId,
-                                 const JSqlStatement& statement)
+bool JDatabaseManager::insertRow(
+    E_TABLETYPE eType, const QVariantList& lstValues, int& iId, const JSqlStatement& statement)
 {
     J_TRACE();
     if (!isOpen())
@@ -329,10 +328,10 @@ bool JDatabaseManager::insertRow(E_TABLETYPE eType, const QVariantList& lstValue
             return false;
         if (iId < 1)
             insert = JSqlStatement(QStringLiteral("INSERT INTO tarvolists VALUES(NULL,?,?)"),
-                                   {lstValues.at(0), lstValues.at(1)});
+                {lstValues.at(0), lstValues.at(1)});
         else
             insert = JSqlStatement(QStringLiteral("INSERT INTO tarvolists VALUES(?,?,?)"),
-                                   {iId, lstValues.at(0), lstValues.at(1)});
+                {iId, lstValues.at(0), lstValues.at(1)});
         break;
     case E_TABLE_LOOPS: {
         if (lstValues.isEmpty())
@@ -340,8 +339,8 @@ bool JDatabaseManager::insertRow(E_TABLETYPE eType, const QVariantList& lstValue
         QStringList marks;
         marks.fill(QStringLiteral("?"), lstValues.size());
         insert = JSqlStatement(QStringLiteral("INSERT INTO loops VALUES(NULL,") + marks.join(QLatin1Char(','))
-                                   + QLatin1Char(')'),
-                               lstValues);
+                + QLatin1Char(')'),
+            lstValues);
         break;
     }
     }
@@ -354,7 +353,7 @@ bool JDatabaseManager::insertRow(E_TABLETYPE eType, const QVariantList& lstValue
 }
 
 bool JDatabaseManager::updateRow(E_TABLETYPE eType, int iId, const QStringList& lstColumns,
-                                 const QVariantList& lstValues, const JSqlStatement& statement)
+    const QVariantList& lstValues, const JSqlStatement& statement)
 {
     J_TRACE();
     if (!isOpen())
@@ -372,9 +371,10 @@ bool JDatabaseManager::updateRow(E_TABLETYPE eType, int iId, const QStringList& 
     for (qsizetype i = 0; i < count; ++i) {
         const QString& column = lstColumns.at(i);
         if (!fields.contains(column)) {
-            J_LOG_WARNING("SqlError: %s", qUtf8Printable(QStringLiteral("no column %1 in %2").arg(column, table)));
-            setLastError(QSqlError(QString(), tr("No column %1 in %2").arg(column, table),
-                                   QSqlError::StatementError));
+            J_LOG_WARNING(
+                "SqlError: %s", qUtf8Printable(QStringLiteral("no column %1 in %2").arg(column, table)));
+            setLastError(
+                QSqlError(QString(), tr("No column %1 in %2").arg(column, table), QSqlError::StatementError));
             return false;
         }
         const QString name = plainName.match(column).hasMatch()
@@ -389,8 +389,8 @@ bool JDatabaseManager::updateRow(E_TABLETYPE eType, int iId, const QStringList& 
     }
     values << iId;
     const JSqlStatement update(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
-                                   + assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE id=?"),
-                               values);
+            + assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE id=?"),
+        values);
     J_LOG_DEBUG("query is: %s", qUtf8Printable(update.strText));
     return exec(update);
 }
@@ -402,8 +402,8 @@ bool JDatabaseManager::deleteRow(E_TABLETYPE eType, int iId, const JSqlStatement
         return false;
     if (eType == E_TABLE_QUERY)
         return exec(statement);
-    return exec(JSqlStatement(QStringLiteral("DELETE FROM ") + tableName(eType) + QStringLiteral(" WHERE id=?"),
-                              {iId}));
+    return exec(JSqlStatement(
+        QStringLiteral("DELETE FROM ") + tableName(eType) + QStringLiteral(" WHERE id=?"), {iId}));
 }
 
 namespace {
@@ -419,30 +419,29 @@ QVariantList generatedValues(const QSqlRecord& record, bool bSkipNull)
 }
 } // namespace
 
-bool JDatabaseManager::updateRecord(const QSqlRecord& values, const QSqlRecord& selection,
-                                    const QString& strTable)
-{
-    J_TRACE();
-    if (!isOpen() || !isKnownTable(strTable))
-        return false;
-    const QSqlDriver* driver = database().driver();
-    JSqlStatement statement(
-        driver->sqlStatement(QSqlDriver::UpdateStatement, strTable, values, true) + QLatin1Char(' ')
-            + driver->sqlStatement(QSqlDriver::WhereStatement, strTable, selection, true),
-        generatedValues(values, false) + generatedValues(selection, true));
-    return exec(statement);
-}
-
-bool JDatabaseManager::updateRecord(const QSqlRecord& values, const JSqlStatement& where,
-                                    const QString& strTable)
+bool JDatabaseManager::updateRecord(
+    const QSqlRecord& values, const QSqlRecord& selection, const QString& strTable)
 {
     J_TRACE();
     if (!isOpen() || !isKnownTable(strTable))
         return false;
     const QSqlDriver* driver = database().driver();
     JSqlStatement statement(driver->sqlStatement(QSqlDriver::UpdateStatement, strTable, values, true)
-                                + QLatin1Char(' ') + where.strText,
-                            generatedValues(values, false) + where.lstValues);
+            + QLatin1Char(' ') + driver->sqlStatement(QSqlDriver::WhereStatement, strTable, selection, true),
+        generatedValues(values, false) + generatedValues(selection, true));
+    return exec(statement);
+}
+
+bool JDatabaseManager::updateRecord(
+    const QSqlRecord& values, const JSqlStatement& where, const QString& strTable)
+{
+    J_TRACE();
+    if (!isOpen() || !isKnownTable(strTable))
+        return false;
+    const QSqlDriver* driver = database().driver();
+    JSqlStatement statement(driver->sqlStatement(QSqlDriver::UpdateStatement, strTable, values, true)
+            + QLatin1Char(' ') + where.strText,
+        generatedValues(values, false) + where.lstValues);
     return exec(statement);
 }
 
@@ -452,9 +451,8 @@ bool JDatabaseManager::deleteRecord(const QSqlRecord& selection, const QString& 
     if (!isOpen() || !isKnownTable(strTable))
         return false;
     const QSqlDriver* driver = database().driver();
-    JSqlStatement statement(
-        driver->sqlStatement(QSqlDriver::DeleteStatement, strTable, selection, true) + QLatin1Char(' ')
-            + driver->sqlStatement(QSqlDriver::WhereStatement, strTable, selection, true),
+    JSqlStatement statement(driver->sqlStatement(QSqlDriver::DeleteStatement, strTable, selection, true)
+            + QLatin1Char(' ') + driver->sqlStatement(QSqlDriver::WhereStatement, strTable, selection, true),
         generatedValues(selection, true));
     return exec(statement);
 }
@@ -466,8 +464,8 @@ QSqlRecord JDatabaseManager::emptyRecord(const QString& strTable) const
     return record;
 }
 
-bool JDatabaseManager::generateRecord(const QStringList& lstNames, const QStringList& lstValues,
-                                      QSqlRecord& record) const
+bool JDatabaseManager::generateRecord(
+    const QStringList& lstNames, const QStringList& lstValues, QSqlRecord& record) const
 {
     J_TRACE();
     if (lstNames.size() != lstValues.size())

@@ -45,19 +45,18 @@ public:
     bool createTable(E_TABLETYPE eType, const QString& strQuery = QString());
     bool readAll(E_TABLETYPE eType, QSqlQuery& query);
     // Values are the columns after `id` in table order; a null QVariant is NULL.
-    bool insertRow(E_TABLETYPE eType, const QVariantList& lstValues, int& iId,
-                   const JSqlStatement& statement = {});
+    bool insertRow(
+        E_TABLETYPE eType, const QVariantList& lstValues, int& iId, const JSqlStatement& statement = {});
     // Column names come from the code; values are bound.
-    bool updateRow(E_TABLETYPE eType, int iId, const QStringList& lstColumns,
-                   const QVariantList& lstValues, const JSqlStatement& statement = {});
+    bool updateRow(E_TABLETYPE eType, int iId, const QStringList& lstColumns, const QVariantList& lstValues,
+        const JSqlStatement& statement = {});
     bool deleteRow(E_TABLETYPE eType, int iId, const JSqlStatement& statement = {});
     bool updateRecord(const QSqlRecord& values, const QSqlRecord& selection, const QString& strTable);
     // The driver's UPDATE statement for `values`, then a hand-written WHERE clause with bound values.
     bool updateRecord(const QSqlRecord& values, const JSqlStatement& where, const QString& strTable);
     bool deleteRecord(const QSqlRecord& selection, const QString& strTable);
     QSqlRecord emptyRecord(const QString& strTable) const;
-    bool generateRecord(const QStringList& lstNames, const QStringList& lstValues,
-                        QSqlRecord& record) const;
+    bool generateRecord(const QStringList& lstNames, const QStringList& lstValues, QSqlRecord& record) const;
 
     // Runs one statement with its bound values; failures are logged with the statement.
     bool exec(const JSqlStatement& statement);

@@ -11,7 +11,8 @@ struct JSqlStatement {
 
     JSqlStatement() = default;
     JSqlStatement(QString text, QVariantList values = {})
-        : strText(std::move(text)), lstValues(std::move(values))
+        : strText(std::move(text))
+        , lstValues(std::move(values))
     {
     }
     bool isEmpty() const { return strText.trimmed().isEmpty(); }

@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QSet>
 #include <QSqlRecord>
-#include <QVariant>
 #include <QStringList>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>

@@ -87,7 +87,8 @@ std::vector<float> logSweep(double f0, double to, double rate, double seconds)
     std::vector<float> x(count);
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / rate;
-        x[i] = static_cast<float>(amplitude() * std::sin(2.0 * std::numbers::pi * f0 * L * std::expm1(t / L)));
+        x[i]
+            = static_cast<float>(amplitude() * std::sin(2.0 * std::numbers::pi * f0 * L * std::expm1(t / L)));
     }
     return x;
 }
@@ -198,8 +199,8 @@ Quality assess(const Converter& convert, double inRate, double outRate)
     const double edge = bandEdge(inRate, outRate);
     // 1, 5, 10, 15, 19 and 20 kHz, moved down in proportion where the band ends below 20 kHz.
     const double scale = edge / 20000.0;
-    for (double f : {20.0, 1000.0 * scale, 5000.0 * scale, 10000.0 * scale, 15000.0 * scale, 19000.0 * scale,
-             edge}) {
+    for (double f :
+        {20.0, 1000.0 * scale, 5000.0 * scale, 10000.0 * scale, 15000.0 * scale, 19000.0 * scale, edge}) {
         const ToneResult r = measure(convert, inRate, outRate, f);
         q.passbandDb = std::max(q.passbandDb, std::abs(r.gainDb));
         if (f >= 1000.0 * scale)
@@ -214,8 +215,8 @@ Quality assess(const Converter& convert, double inRate, double outRate)
             if (f < nyquistIn)
                 q.aliasDbFs = std::max(q.aliasDbFs, measure(convert, inRate, outRate, f).residueDbFs);
         }
-        q.aliasDbFs = std::max(q.aliasDbFs,
-            sweepResidueDbFs(convert, inRate, outRate, 1.003 * nyquistOut, 0.98 * nyquistIn));
+        q.aliasDbFs = std::max(
+            q.aliasDbFs, sweepResidueDbFs(convert, inRate, outRate, 1.003 * nyquistOut, 0.98 * nyquistIn));
     } else if (inRate < outRate) {
         for (double f : {0.92, 0.94, 0.95, 0.96, 0.98, 0.995})
             q.imageDb = std::max(q.imageDb, measure(convert, inRate, outRate, f * nyquistIn).spuriousDb);

@@ -170,8 +170,8 @@ private Q_SLOTS:
         QFETCH(int, inRate);
         QFETCH(long long, frames);
         QFETCH(int, channels);
-        const double cycles[] = {std::round(110.0 * double(frames) / inRate), std::round(347.0 * double(frames) / inRate),
-            std::round(820.0 * double(frames) / inRate)};
+        const double cycles[] = {std::round(110.0 * double(frames) / inRate),
+            std::round(347.0 * double(frames) / inRate), std::round(820.0 * double(frames) / inRate)};
         const Audio in = make(inRate, channels, frames, [&](long long i, int c) {
             double v = 0.0;
             for (double k : cycles)
@@ -185,13 +185,16 @@ private Q_SLOTS:
 
         NormLibConvertOptions loop;
         loop.bLoop = true;
-        QCOMPARE(ConvertAudioFile(utf8(path("loop.wav")), utf8(path("looped.wav")), 2, false, 16, 44100, {}, loop), 0);
+        QCOMPARE(
+            ConvertAudioFile(utf8(path("loop.wav")), utf8(path("looped.wav")), 2, false, 16, 44100, {}, loop),
+            0);
         QCOMPARE(ConvertAudioFile(utf8(path("loop.wav")), utf8(path("plain.wav")), 2, false, 16, 44100), 0);
         const Audio looped = read(path("looped.wav"));
         QCOMPARE(looped.frames(), read(path("plain.wav")).frames());
         loopjoin::stJoin after;
         QVERIFY(loopjoin::measure(path("looped.wav"), after));
-        const QString figures = QStringLiteral("join %1 dB before, %2 dB after").arg(before.dRatioDb).arg(after.dRatioDb);
+        const QString figures
+            = QStringLiteral("join %1 dB before, %2 dB after").arg(before.dRatioDb).arg(after.dRatioDb);
         QVERIFY2(!after.bAudible, qPrintable(figures));
         QVERIFY2(std::abs(after.dRatioDb - before.dRatioDb) < 1.0, qPrintable(figures));
         loopjoin::stJoin plain;

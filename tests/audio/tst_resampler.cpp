@@ -3,7 +3,6 @@
 // low-passes and their retuning.
 #include "audio/antialias.h"
 #include "audio/channelconverter.h"
-#include "audio/pairbundle.h"
 #include "audio/dspblocks.h"
 #include "audio/fixedrateconverter.h"
 #include "audio/fractionalresampler.h"
@@ -11,6 +10,7 @@
 #include "audio/halfbanddecimators.h"
 #include "audio/halfbandinterpolators.h"
 #include "audio/normlib.h"
+#include "audio/pairbundle.h"
 
 #include "support/testenv.h"
 
@@ -221,15 +221,16 @@ private Q_SLOTS:
                     std::vector<float> framesOut(static_cast<std::size_t>(2 * converter.outputBlock()));
                     QRandomGenerator rng(quint32(5 + threads));
                     for (std::size_t in = 0; in < x[0].size();) {
-                        const std::size_t n = std::min<std::size_t>(
-                            {x[0].size() - in, std::size_t(rng.bounded(1, 20000)), std::size_t(converter.inputBlock())});
+                        const std::size_t n = std::min<std::size_t>({x[0].size() - in,
+                            std::size_t(rng.bounded(1, 20000)), std::size_t(converter.inputBlock())});
                         if (frames) {
                             std::vector<float> framesIn(2 * n);
                             for (std::size_t i = 0; i < n; ++i) {
                                 framesIn[2 * i] = x[0][in + i];
                                 framesIn[2 * i + 1] = x[1][in + i];
                             }
-                            const auto produced = std::size_t(converter.processInterleaved(framesIn.data(), long(n), framesOut.data()));
+                            const auto produced = std::size_t(
+                                converter.processInterleaved(framesIn.data(), long(n), framesOut.data()));
                             for (std::size_t i = 0; i < produced; ++i) {
                                 got[0].push_back(framesOut[2 * i]);
                                 got[1].push_back(framesOut[2 * i + 1]);
@@ -296,11 +297,13 @@ private Q_SLOTS:
         for (const cDSPBlocks::sAntiAliasPrototype& p : cDSPBlocks::_antiAliasPrototypes) {
             const double flat = p.iSections == cDSPBlocks::kAntiAliasSections ? 0.011 : 0.008;
             for (double w = 0.001; w <= std::numbers::pi / 2; w += 0.001)
-                QVERIFY2(std::abs(cascadeDb(p.coefs.data(), p.iSections, w)) <= flat, qPrintable(QString::number(w)));
+                QVERIFY2(std::abs(cascadeDb(p.coefs.data(), p.iSections, w)) <= flat,
+                    qPrintable(QString::number(w)));
             for (double w = p.fStopBandRadians; w < std::numbers::pi; w += 0.001)
                 QVERIFY2(cascadeDb(p.coefs.data(), p.iSections, w) <= -134.5, qPrintable(QString::number(w)));
         }
-        QCOMPARE(cDSPBlocks::_antiAliasPrototypes.back().coefs[3].b1, cDSPBlocks::_antiAliasFilterPrototype[3].b1);
+        QCOMPARE(
+            cDSPBlocks::_antiAliasPrototypes.back().coefs[3].b1, cDSPBlocks::_antiAliasFilterPrototype[3].b1);
 
         // Retuning moves the stop-band edge and keeps the attenuation beyond it.
         sBiquadCoefs same = cDSPBlocks::_antiAliasFilterPrototype[3];
@@ -312,10 +315,13 @@ private Q_SLOTS:
                 const auto tuned = antialias::retuned(p, float(to));
                 QVERIFY(std::abs(cascadeDb(tuned.data(), p.iSections, 0.0)) < 0.011);
                 for (double w = to; w < std::numbers::pi; w += 0.002)
-                    QVERIFY2(cascadeDb(tuned.data(), p.iSections, w) <= -134.0, qPrintable(QString::number(w / to)));
+                    QVERIFY2(cascadeDb(tuned.data(), p.iSections, w) <= -134.0,
+                        qPrintable(QString::number(w / to)));
                 // The pass band moved with it (the retuning scales the warped frequency axis).
-                const double pass = 2.0 * std::atan(std::tan(to / 2.0) / std::tan(double(p.fStopBandRadians) / 2.0));
-                QVERIFY2(std::abs(cascadeDb(tuned.data(), p.iSections, 0.99 * pass)) < 0.011, qPrintable(QString::number(to)));
+                const double pass
+                    = 2.0 * std::atan(std::tan(to / 2.0) / std::tan(double(p.fStopBandRadians) / 2.0));
+                QVERIFY2(std::abs(cascadeDb(tuned.data(), p.iSections, 0.99 * pass)) < 0.011,
+                    qPrintable(QString::number(to)));
             }
         }
     }
@@ -337,7 +343,8 @@ private Q_SLOTS:
         QFETCH(double, stop);
         QFETCH(double, pass);
         QFETCH(int, sections);
-        const sAntiAliasFilter f = antialias::tuned(float(stop * std::numbers::pi), float(pass * std::numbers::pi));
+        const sAntiAliasFilter f
+            = antialias::tuned(float(stop * std::numbers::pi), float(pass * std::numbers::pi));
         QCOMPARE(int(f.iSections), sections);
         auto db = [&](double w) {
             const std::complex<double> z1 = std::polar(1.0, -w);
@@ -414,7 +421,8 @@ private Q_SLOTS:
             return std::abs(0.5 * (a + z1 * b));
         };
         for (double x = 0.0; x < 1.0; x += 0.0002) {
-            const double image = 20.0 * std::log10(low(x * std::numbers::pi) * halfBand((2.0 - x) * std::numbers::pi / 2.0));
+            const double image
+                = 20.0 * std::log10(low(x * std::numbers::pi) * halfBand((2.0 - x) * std::numbers::pi / 2.0));
             QVERIFY2(image <= -130.0, qPrintable(QStringLiteral("%1: %2 dB").arg(x).arg(image)));
             if (x <= 20.0 / 22.05)
                 QVERIFY(std::abs(20.0 * std::log10(low(x * std::numbers::pi))) <= 0.01);

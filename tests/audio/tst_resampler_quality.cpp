@@ -21,7 +21,8 @@ toneanalysis::Converter converter(double inRate, double outRate, bool pairs)
     const ConverterPlan plan = ConverterPlan::forRatio(
         ConversionRatio::of(static_cast<std::uint64_t>(outRate), static_cast<std::uint64_t>(inRate)));
     return [plan, pairs](const std::vector<float>& x) {
-        std::vector<float> y(static_cast<std::size_t>(plan.outputCount(static_cast<long long>(x.size()))) + 64);
+        std::vector<float> y(
+            static_cast<std::size_t>(plan.outputCount(static_cast<long long>(x.size()))) + 64);
         const auto n = static_cast<unsigned long>(x.size());
         if (pairs) {
             PairBundle bundle(plan, 1, 1);
@@ -59,13 +60,15 @@ private Q_SLOTS:
         QFETCH(double, inRate);
         QFETCH(double, outRate);
         QFETCH(bool, pairs);
-        const toneanalysis::Quality q = toneanalysis::assess(converter(inRate, outRate, pairs), inRate, outRate);
-        const QString figures = QStringLiteral("passband %1 dB, THD+N %2 dB, sweep %3 dB, alias %4 dBFS, images %5 dB")
-                                    .arg(q.passbandDb)
-                                    .arg(q.thdnDb)
-                                    .arg(q.sweepDb)
-                                    .arg(q.aliasDbFs)
-                                    .arg(q.imageDb);
+        const toneanalysis::Quality q
+            = toneanalysis::assess(converter(inRate, outRate, pairs), inRate, outRate);
+        const QString figures
+            = QStringLiteral("passband %1 dB, THD+N %2 dB, sweep %3 dB, alias %4 dBFS, images %5 dB")
+                  .arg(q.passbandDb)
+                  .arg(q.thdnDb)
+                  .arg(q.sweepDb)
+                  .arg(q.aliasDbFs)
+                  .arg(q.imageDb);
         QVERIFY2(q.passbandDb <= kMaxPassbandErrorDb, qPrintable(figures));
         QVERIFY2(q.thdnDb <= kMaxThdnDb, qPrintable(figures));
         QVERIFY2(q.sweepDb <= kMaxSweepSpuriousDb, qPrintable(figures));

@@ -11,19 +11,21 @@ private Q_SLOTS:
     void lineShapes()
     {
         QCOMPARE(jlog::enterLine("12:34:56", "openDatabase", "/src/library/x.cpp", 42),
-                 QByteArray("Enter Time: 12:34:56, Function: openDatabase, File: x.cpp, Line: 42"));
+            QByteArray("Enter Time: 12:34:56, Function: openDatabase, File: x.cpp, Line: 42"));
         QCOMPARE(jlog::exitLine("12:34:56", "openDatabase", "x.cpp", 42),
-                 QByteArray("Exit  Time: 12:34:56, Function: openDatabase, File: x.cpp, Line: 42"));
+            QByteArray("Exit  Time: 12:34:56, Function: openDatabase, File: x.cpp, Line: 42"));
         QCOMPARE(jlog::messageLine("01:02:03", "f", "a/b/c.cpp", 7, QStringLiteral("SqlError: gone")),
-                 QByteArray("\"Log   Time: 01:02:03, Function: f, File: c.cpp, Line: 7, Msg: \"\"SqlError: gone\""));
+            QByteArray(
+                "\"Log   Time: 01:02:03, Function: f, File: c.cpp, Line: 7, Msg: \"\"SqlError: gone\""));
     }
 
     void macrosUseBuildTimeAndBareFunction()
     {
         QList<QByteArray> lines;
-        QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-            capturedLines().append(text.toUtf8());
-        });
+        QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+                  capturedLines().append(text.toUtf8());
+              });
         {
             J_TRACE();
             J_LOG_WARNING("value %d", 5);
@@ -31,8 +33,9 @@ private Q_SLOTS:
         qInstallMessageHandler(previous);
         lines = capturedLines();
         QCOMPARE(lines.size(), 3);
-        const QRegularExpression enter(QStringLiteral(
-            "^Enter Time: \\d\\d:\\d\\d:\\d\\d, Function: macrosUseBuildTimeAndBareFunction, File: tst_logging.cpp, Line: \\d+$"));
+        const QRegularExpression enter(
+            QStringLiteral("^Enter Time: \\d\\d:\\d\\d:\\d\\d, Function: macrosUseBuildTimeAndBareFunction, "
+                           "File: tst_logging.cpp, Line: \\d+$"));
         QVERIFY2(enter.match(QString::fromUtf8(lines.at(0))).hasMatch(), lines.at(0).constData());
         QVERIFY(lines.at(1).startsWith("\"Log   Time: "));
         QVERIFY(lines.at(1).endsWith("Msg: \"\"value 5\""));

@@ -52,14 +52,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("name");
-        QTest::newRow("silence") << "Silence" << "OFF-Silent";
-        QTest::newRow("lower case") << "woodblocks" << "1-Wood Blocks";
-        QTest::newRow("mixed case") << "cLiCk" << "3-Click";
-        QTest::newRow("techno") << "TechnoKickAndHighHat" << "6-Techno Kick & Snare";
-        QTest::newRow("last") << "Tambourine" << "9-Tambourine";
-        QTest::newRow("unknown") << "Bongo" << "OFF-Silent";
-        QTest::newRow("empty") << "" << "OFF-Silent";
-        QTest::newRow("user name is not a word") << "3-Click" << "OFF-Silent";
+        QTest::newRow("silence") << "Silence"
+                                 << "OFF-Silent";
+        QTest::newRow("lower case") << "woodblocks"
+                                    << "1-Wood Blocks";
+        QTest::newRow("mixed case") << "cLiCk"
+                                    << "3-Click";
+        QTest::newRow("techno") << "TechnoKickAndHighHat"
+                                << "6-Techno Kick & Snare";
+        QTest::newRow("last") << "Tambourine"
+                              << "9-Tambourine";
+        QTest::newRow("unknown") << "Bongo"
+                                 << "OFF-Silent";
+        QTest::newRow("empty") << ""
+                               << "OFF-Silent";
+        QTest::newRow("user name is not a word") << "3-Click"
+                                                 << "OFF-Silent";
     }
     void rhythmForUI()
     {
@@ -72,15 +80,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("word");
-        QTest::newRow("empty") << "" << "Silence";
-        QTest::newRow("off silent") << "OFF-Silent" << "Silence";
-        QTest::newRow("off silence") << "OFF-Silence" << "Silence";
-        QTest::newRow("click") << "3-Click" << "Click";
-        QTest::newRow("nine") << "9-Tambourine" << "Tambourine";
-        QTest::newRow("no number") << "Cowbell" << "Silence";
-        QTest::newRow("ten goes unchanged") << "10-Bells" << "10-Bells";
-        QTest::newRow("huge number unchanged") << "99999999999999999999-X" << "99999999999999999999-X";
-        QTest::newRow("number only") << "4" << "AlternativeKickAndHighHat";
+        QTest::newRow("empty") << ""
+                               << "Silence";
+        QTest::newRow("off silent") << "OFF-Silent"
+                                    << "Silence";
+        QTest::newRow("off silence") << "OFF-Silence"
+                                     << "Silence";
+        QTest::newRow("click") << "3-Click"
+                               << "Click";
+        QTest::newRow("nine") << "9-Tambourine"
+                              << "Tambourine";
+        QTest::newRow("no number") << "Cowbell"
+                                   << "Silence";
+        QTest::newRow("ten goes unchanged") << "10-Bells"
+                                            << "10-Bells";
+        QTest::newRow("huge number unchanged") << "99999999999999999999-X"
+                                               << "99999999999999999999-X";
+        QTest::newRow("number only") << "4"
+                                     << "AlternativeKickAndHighHat";
     }
     void rhythmForDevice()
     {

@@ -18,9 +18,15 @@ QVariantList libraryRow(const QString& name, const QString& path, const QString&
 {
     QVariantList v;
     v << QVariant() << "false" << QVariant() << QVariant() << QVariant() << "true" // tarvolistid..inlibrary
-      << QVariant() << name << "00:05.000" << "3" << "desc" << "artist" << "Rock" << "tags"
-      << "StopInstantly" << "3-Click" << 4 << 120 << "false" << "true" << 1 << 1 << guid << guid
-      << QVariant() << QVariant() << QVariant() << QVariant() << path;
+      << QVariant() << name << "00:05.000"
+      << "3"
+      << "desc"
+      << "artist"
+      << "Rock"
+      << "tags"
+      << "StopInstantly"
+      << "3-Click" << 4 << 120 << "false"
+      << "true" << 1 << 1 << guid << guid << QVariant() << QVariant() << QVariant() << QVariant() << path;
     return v;
 }
 
@@ -37,10 +43,13 @@ private Q_SLOTS:
 
     void freshHomeGetsFileAndExactSchema()
     {
-        QCOMPARE(m_dbm.databasePath(), testenv::home() + QStringLiteral("/Velmora/Loopdesk/Loopdesk.db.sqlite"));
+        QCOMPARE(
+            m_dbm.databasePath(), testenv::home() + QStringLiteral("/Velmora/Loopdesk/Loopdesk.db.sqlite"));
         QVERIFY(QFile::exists(m_dbm.databasePath()));
         QSqlQuery q;
-        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' ORDER BY name DESC")), q));
+        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral(
+                               "SELECT sql FROM sqlite_master WHERE type='table' ORDER BY name DESC")),
+            q));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), JDatabaseManager::kCreateListsTable);
         QVERIFY(q.next());
@@ -133,12 +142,14 @@ private Q_SLOTS:
         QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LOOPS, libraryRow(name, path, guid), id));
         int other = 0;
         QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LOOPS,
-                                libraryRow(QStringLiteral("innocent"), QStringLiteral("/b.wav"),
-                                           QStringLiteral("11111111-2222-3333-4444-555555555555")),
-                                other));
+            libraryRow(QStringLiteral("innocent"), QStringLiteral("/b.wav"),
+                QStringLiteral("11111111-2222-3333-4444-555555555555")),
+            other));
 
         QSqlQuery q;
-        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("SELECT id, Name, filepath FROM loops WHERE guidpatch=?"), {guid}), q));
+        QVERIFY(m_dbm.exec(
+            JSqlStatement(QStringLiteral("SELECT id, Name, filepath FROM loops WHERE guidpatch=?"), {guid}),
+            q));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), id);
         QCOMPARE(q.value(1).toString(), name);
@@ -153,16 +164,21 @@ private Q_SLOTS:
             values.setGenerated(i, false);
         values.setValue(QStringLiteral("Name"), QStringLiteral("D'Arcy"));
         values.setGenerated(QStringLiteral("Name"), true);
-        QVERIFY(m_dbm.updateRecord(values, JSqlStatement(QStringLiteral("WHERE guidpatch=?"), {guid}), QStringLiteral("loops")));
+        QVERIFY(m_dbm.updateRecord(
+            values, JSqlStatement(QStringLiteral("WHERE guidpatch=?"), {guid}), QStringLiteral("loops")));
         QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("SELECT Name FROM loops ORDER BY id")), q));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("D'Arcy"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("innocent"));
 
-        QVERIFY(m_dbm.updateRow(JDatabaseManager::E_TABLE_LOOPS, other, {QStringLiteral("Loop #"), QStringLiteral("Tags")},
-                                {12, QStringLiteral("a'); DROP TABLE loops; --")}));
-        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("SELECT \"Loop #\", Tags FROM loops WHERE id=?"), {other}), q) && q.next());
+        QVERIFY(m_dbm.updateRow(JDatabaseManager::E_TABLE_LOOPS, other,
+            {QStringLiteral("Loop #"), QStringLiteral("Tags")},
+            {12, QStringLiteral("a'); DROP TABLE loops; --")}));
+        QVERIFY(
+            m_dbm.exec(
+                JSqlStatement(QStringLiteral("SELECT \"Loop #\", Tags FROM loops WHERE id=?"), {other}), q)
+            && q.next());
         QCOMPARE(q.value(0).toInt(), 12);
         QCOMPARE(q.value(1).toString(), QStringLiteral("a'); DROP TABLE loops; --"));
 
@@ -179,17 +195,21 @@ private Q_SLOTS:
 
     void deviceRowsAreDeleted()
     {
-        QVariantList device = libraryRow(QStringLiteral("d"), QStringLiteral("/Patch01/PhraseA/phrase.wav"), QString());
+        QVariantList device
+            = libraryRow(QStringLiteral("d"), QStringLiteral("/Patch01/PhraseA/phrase.wav"), QString());
         device[2] = QStringLiteral("/dev/ttyACM0");
         device[3] = QStringLiteral("Tarvo Kiro ZR");
         device[4] = QStringLiteral("internal");
         device[5] = QStringLiteral("false");
         int id = 0;
         QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LOOPS, device, id));
-        QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LOOPS, libraryRow(QStringLiteral("l"), QStringLiteral("/l.wav"), QString()), id));
+        QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LOOPS,
+            libraryRow(QStringLiteral("l"), QStringLiteral("/l.wav"), QString()), id));
         QVERIFY(m_dbm.deleteRow(JDatabaseManager::E_TABLE_QUERY, 0, deleteDeviceRowsStatement()));
         QSqlQuery q;
-        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("SELECT COUNT(*), SUM(deviceid IS NOT NULL) FROM loops")), q) && q.next());
+        QVERIFY(m_dbm.exec(
+                    JSqlStatement(QStringLiteral("SELECT COUNT(*), SUM(deviceid IS NOT NULL) FROM loops")), q)
+            && q.next());
         QCOMPARE(q.value(0).toInt(), 1);
         QCOMPARE(q.value(1).toInt(), 0);
     }
@@ -198,12 +218,13 @@ private Q_SLOTS:
     {
         QSqlRecord record = m_dbm.emptyRecord(QStringLiteral("loops"));
         QVERIFY(!m_dbm.generateRecord({QStringLiteral("Name")}, {}, record));
-        QVERIFY(m_dbm.generateRecord({QStringLiteral("Name"), QStringLiteral("bpMinute"), QStringLiteral("Rating"),
-                                      QStringLiteral("isLoop"), QStringLiteral("Length"), QStringLiteral("Loop #"),
-                                      QStringLiteral("nosuch")},
-                                     {QStringLiteral("x"), QStringLiteral("12a"), QStringLiteral("4"), QStringLiteral("true"),
-                                      QStringLiteral("00:01.000"), QStringLiteral("17"), QStringLiteral("y")},
-                                     record));
+        QVERIFY(m_dbm.generateRecord(
+            {QStringLiteral("Name"), QStringLiteral("bpMinute"), QStringLiteral("Rating"),
+                QStringLiteral("isLoop"), QStringLiteral("Length"), QStringLiteral("Loop #"),
+                QStringLiteral("nosuch")},
+            {QStringLiteral("x"), QStringLiteral("12a"), QStringLiteral("4"), QStringLiteral("true"),
+                QStringLiteral("00:01.000"), QStringLiteral("17"), QStringLiteral("y")},
+            record));
         QCOMPARE(record.value(QStringLiteral("Name")).toString(), QStringLiteral("x"));
         QCOMPARE(record.value(QStringLiteral("bpMinute")).toLongLong(), 0LL); // not a number gives 0
         QCOMPARE(record.value(QStringLiteral("Rating")).toString(), QStringLiteral("4"));
@@ -250,7 +271,8 @@ private Q_SLOTS:
         QString connection;
         std::unique_ptr<QThread> worker(QThread::create([&] {
             int id = 0;
-            inserted = m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {4, QStringLiteral("from worker")}, id);
+            inserted
+                = m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {4, QStringLiteral("from worker")}, id);
             connection = m_dbm.database().connectionName();
             m_dbm.releaseThreadConnection();
         }));
@@ -260,7 +282,8 @@ private Q_SLOTS:
         QVERIFY(connection != JDatabaseManager::kConnectionName);
         QVERIFY(!QSqlDatabase::contains(connection));
         QSqlQuery q;
-        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("SELECT name FROM tarvolists WHERE color=4")), q) && q.next());
+        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("SELECT name FROM tarvolists WHERE color=4")), q)
+            && q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("from worker"));
     }
 
@@ -279,7 +302,8 @@ private Q_SLOTS:
         for (int i = 0; i < 300; ++i) {
             int id = 0;
             QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LOOPS,
-                                    libraryRow(QStringLiteral("loop %1").arg(i), QStringLiteral("/x/%1.wav").arg(i), QString()), id));
+                libraryRow(QStringLiteral("loop %1").arg(i), QStringLiteral("/x/%1.wav").arg(i), QString()),
+                id));
         }
         if (kind == QLatin1String("newer"))
             QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("PRAGMA user_version = 99"))));

@@ -30,7 +30,8 @@ void isolate()
     // A pedal detected by a test's main window starts the firmware check: it fails at once on
     // this missing file instead of reaching for the maker's server. Tests that test the check
     // point it at their own server.
-    ::setenv("LOOPDESK_UPDATE_URL", qPrintable(root.path() + QStringLiteral("/no-update-server/UpdateTargets.xml")), 0);
+    ::setenv("LOOPDESK_UPDATE_URL",
+        qPrintable(root.path() + QStringLiteral("/no-update-server/UpdateTargets.xml")), 0);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }

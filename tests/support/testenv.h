@@ -18,26 +18,26 @@ QString sourcePath(const QString& strRelative);
 QStringList threadNames();
 } // namespace testenv
 
-#define LOOPDESK_TEST_MAIN(TestObject)                                                          \
-    int main(int argc, char** argv)                                                             \
-    {                                                                                           \
-        testenv::isolate();                                                                     \
-        QCoreApplication app(argc, argv);                                                       \
-        app.setOrganizationName(QStringLiteral("Velmora"));                                     \
-        app.setApplicationName(QStringLiteral("Loopdesk ZR"));                                  \
-        TestObject tc;                                                                          \
-        QTEST_SET_MAIN_SOURCE_PATH                                                              \
-        return QTest::qExec(&tc, argc, argv);                                                   \
+#define LOOPDESK_TEST_MAIN(TestObject)                                                                       \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        testenv::isolate();                                                                                  \
+        QCoreApplication app(argc, argv);                                                                    \
+        app.setOrganizationName(QStringLiteral("Velmora"));                                                  \
+        app.setApplicationName(QStringLiteral("Loopdesk ZR"));                                               \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
     }
 
-#define LOOPDESK_GUI_TEST_MAIN(TestObject)                                                      \
-    int main(int argc, char** argv)                                                             \
-    {                                                                                           \
-        testenv::isolate();                                                                     \
-        QApplication app(argc, argv);                                                           \
-        app.setOrganizationName(QStringLiteral("Velmora"));                                     \
-        app.setApplicationName(QStringLiteral("Loopdesk ZR"));                                  \
-        TestObject tc;                                                                          \
-        QTEST_SET_MAIN_SOURCE_PATH                                                              \
-        return QTest::qExec(&tc, argc, argv);                                                   \
+#define LOOPDESK_GUI_TEST_MAIN(TestObject)                                                                   \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        testenv::isolate();                                                                                  \
+        QApplication app(argc, argv);                                                                        \
+        app.setOrganizationName(QStringLiteral("Velmora"));                                                  \
+        app.setApplicationName(QStringLiteral("Loopdesk ZR"));                                               \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
     }

@@ -2,9 +2,9 @@
 
 #include "device/jdeviceinterface.h"
 #include "device/pedalhistory.h"
-#include "ui/worker/writesettings.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/progressthrottle.h"
+#include "ui/worker/writesettings.h"
 
 #include <QCoreApplication>
 

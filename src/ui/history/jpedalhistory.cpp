@@ -4,14 +4,14 @@
 #include "device/jdeviceinterface.h"
 #include "device/localslot.h"
 #include "device/slotfolders.h"
-#include "ui/worker/writesettings.h"
 #include "ui/history/historyjobs.h"
 #include "ui/history/jpedalhistorywindow.h"
 #include "ui/history/jpedalrestorecommand.h"
-#include "ui/prompt/jprompter.h"
 #include "ui/prompt/historylink.h"
+#include "ui/prompt/jprompter.h"
 #include "ui/widgets/jstatusline.h"
 #include "ui/worker/jprogressdialog.h"
+#include "ui/worker/writesettings.h"
 #include "update/csettings.h"
 
 #include <QDate>

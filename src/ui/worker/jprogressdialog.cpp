@@ -1,9 +1,9 @@
 #include "ui/worker/jprogressdialog.h"
 
 #include "core/logging.h"
+#include "ui/prompt/historylink.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/services/jshellservices.h"
-#include "ui/prompt/historylink.h"
 #include "ui/widgets/jtextedit.h"
 #include "ui/worker/jevent.h"
 

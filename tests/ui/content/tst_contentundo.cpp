@@ -1,6 +1,7 @@
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
+#include "library/looprows.h"
 #include "support/loopfixture.h"
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
@@ -9,7 +10,6 @@
 #include "ui/tables/jcelledit.h"
 #include "ui/undo/celleditundo.h"
 #include "ui/undo/jcontentviewcommand.h"
-#include "library/looprows.h"
 
 #include <QApplication>
 #include <QDir>

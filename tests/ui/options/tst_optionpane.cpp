@@ -8,7 +8,6 @@
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 #include "support/testfiles.h"
-#include "ui/tables/jloopdetails.h"
 #include "ui/options/joptionview.h"
 #include "ui/options/jtempocandidatelist.h"
 #include "ui/tables/jloopdetails.h"
