@@ -40,7 +40,9 @@ historyjobs::stRestore JPedalRestoreCommand::backward() const
         request.memory = forward.memory;
         request.settings = forward.settings;
         request.settings.strReason = QStringLiteral("undo of a restore");
-        for (const auto& [internal, slot] : m_changed) {
+        for (const auto& changed : m_changed) {
+            const bool internal = changed.first;
+            const int slot = changed.second;
             if (internal != forward.memory.bInternal)
                 continue;
             const auto it = std::find_if(
