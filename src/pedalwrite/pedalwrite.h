@@ -119,6 +119,9 @@ enum class E_OUTCOME {
     NotReached, // the run stopped before this slot (cancelled, pedal gone, no room)
 };
 
+// The outcome in one word or two, as the command line prints it ("written", "no room", …).
+QString outcomeWord(E_OUTCOME eOutcome);
+
 struct stSlotResult {
     int iSlot = 0;
     QString strName;

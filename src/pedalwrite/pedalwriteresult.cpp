@@ -116,4 +116,28 @@ QStringList stResult::problems(bool bRich, bool bCommandLine) const
     return lines;
 }
 
+QString outcomeWord(E_OUTCOME eOutcome)
+{
+    using E = E_OUTCOME;
+    switch (eOutcome) {
+    case E::Written:
+        return QStringLiteral("written");
+    case E::Emptied:
+        return QStringLiteral("emptied");
+    case E::Unchanged:
+        return QStringLiteral("unchanged");
+    case E::Skipped:
+        return QStringLiteral("skipped");
+    case E::NoRoom:
+        return QStringLiteral("no room");
+    case E::Failed:
+        return QStringLiteral("failed");
+    case E::Interrupted:
+        return QStringLiteral("interrupted");
+    case E::NotReached:
+        break;
+    }
+    return QStringLiteral("not reached");
+}
+
 } // namespace pedalwrite

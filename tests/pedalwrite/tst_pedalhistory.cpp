@@ -11,6 +11,7 @@
 #include "pedalwrite/pedalwrite.h"
 #include "support/pluggedpedal.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -22,20 +23,7 @@
 namespace {
 const QString kModel = QStringLiteral("Tarvo Kiro ZR");
 
-// Relative path -> SHA-256 of every file below a folder.
-QMap<QString, QByteArray> tree(const QString& root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(path.mid(root.size() + 1),
-                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
-    }
-    return files;
-}
+using testfiles::tree;
 
 bool writeFile(const QString& path, const QByteArray& data)
 {

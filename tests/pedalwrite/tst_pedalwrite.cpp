@@ -26,29 +26,6 @@ const QString kModel = QStringLiteral("Tarvo Kiro ZR");
 using testfiles::contents;
 using testfiles::tree;
 
-QString outcomeName(pedalwrite::E_OUTCOME eOutcome)
-{
-    using E = pedalwrite::E_OUTCOME;
-    switch (eOutcome) {
-    case E::Written:
-        return QStringLiteral("written");
-    case E::Emptied:
-        return QStringLiteral("emptied");
-    case E::Unchanged:
-        return QStringLiteral("unchanged");
-    case E::Skipped:
-        return QStringLiteral("skipped");
-    case E::NoRoom:
-        return QStringLiteral("no room");
-    case E::Failed:
-        return QStringLiteral("failed");
-    case E::Interrupted:
-        return QStringLiteral("interrupted");
-    case E::NotReached:
-        break;
-    }
-    return QStringLiteral("not reached");
-}
 } // namespace
 
 class TestPedalWrite : public QObject {
@@ -247,7 +224,7 @@ private Q_SLOTS:
         const pedalwrite::stResult result = operation.run(memory(), request, hooks, &cancel);
         QStringList got;
         for (const pedalwrite::stSlotResult& slot : result.slots)
-            got << outcomeName(slot.eOutcome);
+            got << pedalwrite::outcomeWord(slot.eOutcome);
         QCOMPARE(got, outcomes);
         if (!why.isEmpty()) {
             const QString told = result.problems().join(QLatin1Char('\n'))

@@ -38,30 +38,6 @@ QString actionOf(const pedalwrite::stSlotPlan& slot)
     return QStringLiteral("cannot");
 }
 
-QString outcomeOf(pedalwrite::E_OUTCOME eOutcome)
-{
-    using E = pedalwrite::E_OUTCOME;
-    switch (eOutcome) {
-    case E::Written:
-        return QStringLiteral("written");
-    case E::Emptied:
-        return QStringLiteral("emptied");
-    case E::Unchanged:
-        return QStringLiteral("unchanged");
-    case E::Skipped:
-        return QStringLiteral("skipped");
-    case E::NoRoom:
-        return QStringLiteral("no room");
-    case E::Failed:
-        return QStringLiteral("failed");
-    case E::Interrupted:
-        return QStringLiteral("interrupted");
-    case E::NotReached:
-        break;
-    }
-    return QStringLiteral("not reached");
-}
-
 void printPlan(const pedalwrite::stPlan& plan, const QString& strList, const QString& strMemory, bool bJson)
 {
     if (bJson) {
@@ -179,7 +155,8 @@ int run(QStringList args)
         QJsonArray slots;
         for (const pedalwrite::stSlotResult& slot : std::as_const(result.slots))
             slots.append(QJsonObject {{QStringLiteral("slot"), slot.iSlot},
-                {QStringLiteral("name"), slot.strName}, {QStringLiteral("outcome"), outcomeOf(slot.eOutcome)},
+                {QStringLiteral("name"), slot.strName},
+                {QStringLiteral("outcome"), pedalwrite::outcomeWord(slot.eOutcome)},
                 {QStringLiteral("why"), slot.strWhy}, {QStringLiteral("patchId"), slot.loop.strPatchGuid}});
         cli::out(QString::fromUtf8(
             QJsonDocument(
@@ -195,7 +172,7 @@ int run(QStringList args)
             QString line = QStringLiteral("Slot %1").arg(slot.iSlot);
             if (!slot.strName.isEmpty())
                 line += QStringLiteral(" (%1)").arg(cli::printable(slot.strName));
-            line += QStringLiteral(": ") + outcomeOf(slot.eOutcome);
+            line += QStringLiteral(": ") + pedalwrite::outcomeWord(slot.eOutcome);
             if (!slot.strWhy.isEmpty())
                 line += QStringLiteral(", ") + cli::printable(slot.strWhy);
             cli::out(line);

@@ -11,6 +11,7 @@
 #include "support/pluggedpedal.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "support/testfiles.h"
 #include "ui/history/jpedalhistory.h"
 #include "ui/history/jpedalhistorywindow.h"
 #include "ui/worker/jprogressdialog.h"
@@ -31,19 +32,7 @@
 namespace {
 const QString kModel = QStringLiteral("Tarvo Kiro ZR");
 
-QMap<QString, QByteArray> tree(const QString& root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(path.mid(root.size() + 1),
-                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
-    }
-    return files;
-}
+using testfiles::tree;
 } // namespace
 
 class TestHistoryWindow : public QObject {
