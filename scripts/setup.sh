@@ -16,6 +16,8 @@ packages=(
   libebur128-dev
   # tempo estimation
   libaubio-dev
+  # SHA-256 of backups and snapshots (libcrypto)
+  libssl-dev
   # tests and benchmarks
   libsoxr-dev
   # icons drawn as SVG and rendered during the build; fonts for the offscreen platform

@@ -1,8 +1,8 @@
 #include "device/backupmanifest.h"
 
+#include "device/sha256.h"
 #include "device/slotfolders.h"
 
-#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
@@ -164,17 +164,24 @@ bool hashFile(const QString& strPath, QString& strSha256, qint64& iSize)
     QFile file(strPath);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return false;
-    strSha256 = QString::fromLatin1(hash.result().toHex());
+    Sha256 hash;
+    QByteArray block(1024 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 count = file.read(block.data(), block.size());
+        if (count < 0)
+            return false;
+        if (count == 0)
+            break;
+        hash.add(QByteArrayView(block.constData(), count));
+    }
+    strSha256 = hash.hex();
     iSize = file.size();
     return true;
 }
 
 QString hashBytes(const QByteArray& data)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+    return Sha256::hex(data);
 }
 
 bool verify(const QString& strRoot, const stBackupManifest& manifest, QString& strError, E_CHECK eCheck)

@@ -4,18 +4,20 @@
 #include "core/paths.h"
 #include "device/remotefiles.h"
 #include "device/slotfolders.h"
+#include "device/streamhash.h"
 #include "link/zentrelwire.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QSaveFile>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 constexpr qint64 kMaxManifestSize = 16 * 1024 * 1024;
+constexpr qint64 kSyncStretch = 1024 * 1024;
 const QString kInterruptedFile = QStringLiteral("interrupted");
 
 QString memoryKey(bool bInternal)
@@ -25,9 +27,8 @@ QString memoryKey(bool bInternal)
 
 enum class E_FETCH { Done, NotRead, NotWritten };
 
-// One file of the slot, hashed as its blocks arrive so that the check against the disk after it
-// is the only second pass over the bytes. They must be on the disk, not only in a cache, before
-// the slot they copy is changed.
+// One file of the slot, hashed as its blocks arrive (on a thread of its own, between the
+// exchanges) so that no second pass over the bytes is needed.
 E_FETCH fetchFile(
     ZentrelClient& client, const QString& strRemote, const QString& strLocal, stBackupFile& entry)
 {
@@ -41,10 +42,11 @@ E_FETCH fetchFile(
         client.CloseRemoteFile(handle);
         return size < 0 || size > zentrelwire::kMaxFetchBytes ? E_FETCH::NotRead : E_FETCH::NotWritten;
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    StreamSha256 hash;
     QByteArray block(zentrelwire::kMaxDataPerBlock, Qt::Uninitialized);
     E_FETCH result = E_FETCH::Done;
     qint64 done = 0;
+    qint64 synced = 0;
     while (result == E_FETCH::Done && done < size) {
         const int want = static_cast<int>(std::min<qint64>(block.size(), size - done));
         int count = 0;
@@ -53,17 +55,37 @@ E_FETCH fetchFile(
         } else if (out.write(block.constData(), count) != count) {
             result = E_FETCH::NotWritten;
         } else {
-            hash.addData(QByteArrayView(block.constData(), count));
+            hash.add(block.constData(), count);
             done += count;
+            // The disk starts writing what has arrived while the rest comes over the line: the
+            // slot's fsync then waits for the last stretch only.
+            if (done - synced >= kSyncStretch && out.flush()) {
+                ::sync_file_range(out.handle(), synced, done - synced, SYNC_FILE_RANGE_WRITE);
+                synced = done;
+            }
         }
     }
     if (client.CloseRemoteFile(handle) != 0 && result == E_FETCH::Done)
         result = E_FETCH::NotRead;
-    if (result == E_FETCH::Done && (!out.flush() || ::fsync(out.handle()) != 0))
+    if (result == E_FETCH::Done && !out.flush())
         result = E_FETCH::NotWritten;
     entry.iSize = done;
-    entry.strSha256 = QString::fromLatin1(hash.result().toHex());
+    entry.strSha256 = hash.result();
     return result;
+}
+
+// The slot's files must be on the disk, not only in a cache, before the slot they copy is
+// changed: synced together, which costs one journal commit rather than one per file.
+bool syncFiles(const QStringList& lstPaths, QString& strFailed)
+{
+    for (const QString& path : lstPaths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0) {
+            strFailed = path;
+            return false;
+        }
+    }
+    return true;
 }
 
 qint64 folderBytes(const QString& strFolder)
@@ -204,6 +226,7 @@ bool SnapshotStore::addSlot(ZentrelClient& client, bool bInternal, int iSlot, co
     else if (!remotefiles::list(client, strRemote, files, why))
         return fail(why);
     QDir(local).removeRecursively();
+    QStringList written;
     for (const remotefiles::stRemoteFile& file : std::as_const(files)) {
         const QString path = local + QLatin1Char('/') + file.strRelative;
         const QString remote = slotfolder::joinRemote(strRemote, file.strRelative);
@@ -222,7 +245,10 @@ bool SnapshotStore::addSlot(ZentrelClient& client, bool bInternal, int iSlot, co
             return fail(QStringLiteral("%1 arrived with %2 of %3 bytes")
                             .arg(remote, QString::number(entry.iSize), QString::number(file.iSize)));
         slot.files.append(entry);
+        written << path;
     }
+    if (QString failed; !syncFiles(written, failed))
+        return fail(QStringLiteral("cannot write %1").arg(failed));
     // The hashes are of the bytes written; reading them back would read the page cache, not
     // the disk, at the cost of a second pass over every file. What is checked is that the files
     // the manifest will promise are there with their sizes.

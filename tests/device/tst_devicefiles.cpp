@@ -1,10 +1,13 @@
 #include "device/backupmanifest.h"
 #include "device/checksum.h"
 #include "device/memoryfigures.h"
+#include "device/sha256.h"
 #include "device/slotfolders.h"
+#include "device/streamhash.h"
 #include "support/testenv.h"
 #include "support/testfiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,6 +145,47 @@ private Q_SLOTS:
         QFETCH(QList<int>, mib);
         const stMemoryFigures f = memoryfigures::fromKiB(kib[0], kib[1], kib[2], kib[3]);
         QCOMPARE((QList<int> {f.iFreeInt, f.iUsedInt, f.iFreeExt, f.iUsedExt}), mib);
+    }
+    void sha256AgreesWithAnIndependentHash_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("abc") << QByteArray("abc");
+        // Across the file reader's 1 MiB blocks and the background hash's 256 KiB chunks, fed
+        // in blocks of one line exchange.
+        QByteArray large(3 * 1024 * 1024 + 12345, Qt::Uninitialized);
+        for (qsizetype i = 0; i < large.size(); ++i)
+            large[i] = static_cast<char>((i * 2654435761U) >> 24);
+        QTest::newRow("3 MiB and some") << large;
+    }
+    void sha256AgreesWithAnIndependentHash()
+    {
+        QFETCH(QByteArray, data);
+        const QString expected
+            = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+        if (data == "abc")
+            QCOMPARE(
+                expected, QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+        QCOMPARE(backupmanifest::hashBytes(data), expected);
+
+        QTemporaryDir root;
+        put(root.filePath(QStringLiteral("f")), data);
+        QString onDisk;
+        qint64 size = -1;
+        QVERIFY(backupmanifest::hashFile(root.filePath(QStringLiteral("f")), onDisk, size));
+        QCOMPARE(onDisk, expected);
+        QCOMPARE(size, data.size());
+
+        StreamSha256 stream;
+        for (qsizetype at = 0; at < data.size(); at += 8169)
+            stream.add(data.constData() + at, std::min<qsizetype>(8169, data.size() - at));
+        QCOMPARE(stream.result(), expected);
+
+        Sha256 reused; // starts over after each digest
+        reused.add("something else");
+        reused.hex();
+        reused.add(data);
+        QCOMPARE(reused.hex(), expected);
     }
     void manifestRoundTripAndVerify()
     {
