@@ -4,6 +4,7 @@
 
 #include "core/logging.h"
 #include "device/loopxml.h"
+#include "device/memoryfigures.h"
 #include "device/slotaudio.h"
 #include "device/slotfolders.h"
 #include "device/workfolder.h"
@@ -12,7 +13,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -95,14 +98,32 @@ bool JDeviceInterface::loadLoops(
         return false;
     }
     const quint64 generation = connectionGeneration();
-    if (!Connected(pData) && ZentrelClient::lastAnswerLost()) {
+    // Property 15 first, as every look at the pedal starts; the memory figures come with the
+    // scan's own request for all properties, or are asked for one by one when it has none.
+    bool ok = true;
+    intProperty(kPropConnected, &ok);
+    if (!ok && ZentrelClient::lastAnswerLost()) {
         if (pError != nullptr)
             *pError = QStringLiteral("the pedal did not answer");
         return false;
     }
     pData->listLoops.clear();
-    const bool result
+    const std::array<qint32*, 4> figures {
+        &pData->iMemoryFreeInt, &pData->iMemoryUsedInt, &pData->iMemoryFreeExt, &pData->iMemoryUsedExt};
+    std::array<qint32, 4> before {};
+    for (std::size_t i = 0; i < figures.size(); ++i)
+        before[i] = std::exchange(*figures[i], -1);
+    bool result
         = bInternal ? scanForInternalLoops(pData, progress, pError) : scanForSdLoops(pData, progress, pError);
+    if (pData->iMemoryFreeInt < 0 || pData->iMemoryFreeExt < 0) {
+        for (std::size_t i = 0; i < figures.size(); ++i)
+            *figures[i] = before[i];
+        if (result && !Connected(pData) && ZentrelClient::lastAnswerLost()) {
+            if (pError != nullptr)
+                *pError = QStringLiteral("the pedal did not answer");
+            result = false;
+        }
+    }
     auto copy = std::make_unique<stDeviceData>(*pData);
     copy->bInternal = bInternal;
     const QMutexLocker locker(&m_portMutex);
@@ -142,6 +163,16 @@ bool scanMemory(JDeviceInterface& facade, quint16 sBaseKey, stDeviceData* pData,
     QMap<quint16, QString> texts;
     if (client->GetProperties({}, &ints, &texts) != 0)
         return fail(QStringLiteral("the pedal did not answer"));
+    using F = JDeviceInterface;
+    if (ints.contains(F::kPropFreeInt) && ints.contains(F::kPropTotalInt) && ints.contains(F::kPropFreeExt)
+        && ints.contains(F::kPropTotalExt)) {
+        const stMemoryFigures figures = memoryfigures::fromKiB(ints.value(F::kPropFreeInt),
+            ints.value(F::kPropTotalInt), ints.value(F::kPropFreeExt), ints.value(F::kPropTotalExt));
+        pData->iMemoryFreeInt = figures.iFreeInt;
+        pData->iMemoryUsedInt = figures.iUsedInt;
+        pData->iMemoryFreeExt = figures.iFreeExt;
+        pData->iMemoryUsedExt = figures.iUsedExt;
+    }
     const QString base = texts.value(sBaseKey);
     if (base.isEmpty())
         return fail(QStringLiteral("the pedal did not name the memory's folder"));

@@ -203,13 +203,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
-        // Eight exchanges before the first slot (five memory figures, properties, listing, channel
-        // count), then nine per slot: open, read, close of the WAV header and of each description.
-        QTest::newRow("lost memory figure") << "drop 3"
-                                            << "did not answer";
-        QTest::newRow("lost audio header") << "drop 10"
+        // Four exchanges before the first slot (property 15, all properties with the memory
+        // figures, listing, channel count), then nine per slot: open, read, close of the WAV
+        // header and of each description.
+        QTest::newRow("lost properties") << "drop 2"
+                                         << "did not answer";
+        QTest::newRow("lost listing") << "drop 3"
+                                      << "did not list";
+        QTest::newRow("lost audio header") << "drop 6"
                                            << "did not answer while reading";
-        QTest::newRow("lost description of slot 3") << "drop 31"
+        QTest::newRow("lost description of slot 3") << "drop 27"
                                                     << "did not answer while reading";
         QTest::newRow("no channels") << "channels 0"
                                      << "reports 0 channels";
