@@ -257,29 +257,37 @@ bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& 
         QString strRemote;
         QList<RemoteFile> files;
     };
+    // The listing names the files; each file's size comes with its own download, so that the
+    // listing asks nothing per file. Progress is told against what the pedal says is used.
     QList<Pending> pending;
-    qint64 total = 0;
+    int usedInt = 0;
+    int usedExt = 0;
+    int freeMiB = 0;
+    facade.readMemoryInfo(freeMiB, usedInt, freeMiB, usedExt);
+    const qint64 total
+        = (static_cast<qint64>(std::max(0, usedInt)) + (card == 1 ? std::max(0, usedExt) : 0)) * 1024 * 1024;
     for (const bool internal : {true, false}) {
         if (!internal && card != 1)
             continue;
         QList<stSlotFolder> slots;
         QString why;
-        if (!listSlots(facade, internal, slots, why))
+        QString base;
+        if (!listSlots(facade, internal, slots, why, &base))
             return fail(why);
-        const QString base = facade.baseFolder(internal);
         for (const stSlotFolder& slot : std::as_const(slots)) {
             Pending item {internal, slot, slotfolder::joinRemote(base, slot.strFolder), {}};
-            if (!remotefiles::list(client, item.strRemote, item.files, why))
+            if (!remotefiles::list(client, item.strRemote, item.files, why, remotefiles::E_SIZES::NotAsked))
                 return fail(why);
-            for (const RemoteFile& file : std::as_const(item.files))
-                total += file.iSize;
             pending.append(item);
         }
     }
+    const auto tell = [&](qint64 iDone) {
+        if (progress)
+            progress(std::min(iDone, total), total);
+    };
 
     qint64 done = 0;
-    if (progress)
-        progress(0, total);
+    tell(0);
     QElapsedTimer sinceManifest;
     sinceManifest.start();
     // Each slot's files are hashed from the disk while the next slot downloads: the hashing
@@ -311,19 +319,19 @@ bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& 
             const QString localPath = local + QLatin1Char('/') + file.strRelative;
             if (!QDir().mkpath(QFileInfo(localPath).path()))
                 return fail(QStringLiteral("cannot create a folder for %1").arg(localPath));
-            const int result = freshFile(localPath)
-                ? client.GetRemoteFile(slotfolder::joinRemote(item.strRemote, file.strRelative), localPath,
-                    fileProgress(progress, done, file.iSize, total))
-                : -1;
+            const int result = freshFile(localPath) ? client.GetRemoteFile(
+                                   slotfolder::joinRemote(item.strRemote, file.strRelative), localPath, {})
+                                                    : -1;
+            // All the bytes its open announced have arrived, or the download failed.
+            const qint64 size = QFileInfo(localPath).size();
             if (result != 0) {
                 collect();
                 return fail(QStringLiteral("reading %1 from the pedal failed (was it unplugged?)")
                                 .arg(slotfolder::joinRemote(item.strRemote, file.strRelative)));
             }
-            slot.files.append({file.strRelative, file.iSize, QString()});
-            done += file.iSize;
-            if (progress)
-                progress(done, total);
+            slot.files.append({file.strRelative, size, QString()});
+            done += size;
+            tell(done);
         }
         if (!collect())
             return fail(hashError);
@@ -352,6 +360,8 @@ bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& 
         strError = QStringLiteral("cannot write the manifest into %1").arg(strFolder);
         return false;
     }
+    if (progress)
+        progress(total, total);
     return true;
 }
 

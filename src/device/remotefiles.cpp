@@ -14,7 +14,7 @@ constexpr int kMaxDepth = 8;
 constexpr qsizetype kMaxEntries = 4096;
 
 bool listAt(ZentrelClient& client, const QString& strRemote, const QString& strPrefix, int iDepth,
-    QList<stRemoteFile>& files, QString& strError)
+    E_SIZES eSizes, QList<stRemoteFile>& files, QString& strError)
 {
     if (iDepth > kMaxDepth) {
         strError = QStringLiteral("%1 is nested too deeply").arg(strRemote);
@@ -39,7 +39,9 @@ bool listAt(ZentrelClient& client, const QString& strRemote, const QString& strP
             return false;
         }
         FileSystemEntryInfo info;
-        if (client.GetInfo(path, false, &info) != 0 || !info.exists || info.size < 0) {
+        if (eSizes == E_SIZES::NotAsked) {
+            info.size = -1;
+        } else if (client.GetInfo(path, false, &info) != 0 || !info.exists || info.size < 0) {
             strError = QStringLiteral("cannot read the size of %1 on the pedal").arg(path);
             return false;
         }
@@ -51,17 +53,18 @@ bool listAt(ZentrelClient& client, const QString& strRemote, const QString& strP
             return false;
         }
         if (!listAt(client, slotfolder::joinRemote(strRemote, folder), strPrefix + folder + QLatin1Char('/'),
-                iDepth + 1, files, strError))
+                iDepth + 1, eSizes, files, strError))
             return false;
     }
     return true;
 }
 } // namespace
 
-bool list(ZentrelClient& client, const QString& strRemote, QList<stRemoteFile>& files, QString& strError)
+bool list(ZentrelClient& client, const QString& strRemote, QList<stRemoteFile>& files, QString& strError,
+    E_SIZES eSizes)
 {
     files.clear();
-    return listAt(client, strRemote, QString(), 0, files, strError);
+    return listAt(client, strRemote, QString(), 0, eSizes, files, strError);
 }
 
 namespace {

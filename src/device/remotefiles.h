@@ -13,9 +13,14 @@ struct stRemoteFile {
     qint64 iSize = 0;
 };
 
+enum class E_SIZES { Asked, NotAsked };
+
 // Every file below strRemote with its size, in name order. Names that could not be used as
 // local names make the listing fail: a copy that silently left them out would not be one.
-bool list(ZentrelClient& client, const QString& strRemote, QList<stRemoteFile>& files, QString& strError);
+// NotAsked leaves the sizes at -1 and saves an exchange per file, for a caller that opens every
+// file anyway (the open tells its size).
+bool list(ZentrelClient& client, const QString& strRemote, QList<stRemoteFile>& files, QString& strError,
+    E_SIZES eSizes = E_SIZES::Asked);
 
 // Copies strRemote and everything below it into strLocal (made when missing). Names on the
 // pedal become local names only when they are plain names; a name that is not, or a file that
