@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <future>
 namespace pedalwrite {
 namespace {
 QString tr(const char* szText)
@@ -152,6 +153,19 @@ private:
     QMap<int, QString> m_fetched; // item -> its pedal source's audio, copied before any write
     QMap<int, QString> m_fetchErrors;
     stResult m_result;
+
+    // The next loop's audio, made ready on another thread while this slot goes over the line;
+    // one at a time, so that the line's own threads keep a core.
+    struct stAhead {
+        int iItem = -1;
+        QString strSource;
+        QString strFile;
+        std::future<std::pair<slotwork::E_AUDIO, QString>> done;
+    };
+    void prepareAhead(qsizetype iItem);
+    slotwork::E_AUDIO pedalAudio(int iItem, const QString& strSource, const pedalplan::stAudioPlan& plan,
+        const QString& strTarget, QString& strWhy);
+    stAhead m_ahead; // last: its thread, which asks whether the run was cancelled, ends first
 };
 
 QString PedalWrite::Run::remoteSlot(int iSlot)
@@ -201,6 +215,51 @@ bool PedalWrite::Run::room(int iSlot, qint64& iBytes, QString& strWhy)
         return false;
     iBytes = free + old;
     return true;
+}
+
+void PedalWrite::Run::prepareAhead(qsizetype iItem)
+{
+    if (iItem >= m_items.size() || m_ahead.iItem == iItem)
+        return;
+    const stItem& item = m_items.at(iItem);
+    if (item.eKind != stItem::E_KIND::Loop || m_fetchErrors.contains(static_cast<int>(iItem)))
+        return;
+    const loopsource::stSource source
+        = loopsource::resolve(item, m_memory, m_fetched.value(static_cast<int>(iItem)));
+    if (source.bSelf)
+        return;
+    const pedalplan::stAudioPlan plan = pedalplan::plan(source.strAudio, m_iChannels);
+    if (plan.eKind == pedalplan::E_KIND::Cannot)
+        return;
+    if (m_ahead.done.valid())
+        m_ahead.done.wait(); // a loop prepared and then not written
+    m_ahead.iItem = static_cast<int>(iItem);
+    m_ahead.strSource = source.strAudio;
+    m_ahead.strFile = m_work.filePath(QStringLiteral("ahead-%1.wav").arg(iItem));
+    m_ahead.done = std::async(std::launch::async,
+        [this, audio = source.strAudio, plan, target = m_ahead.strFile, channels = m_iChannels] {
+            QString why;
+            const slotwork::E_AUDIO made = slotwork::pedalAudio(
+                audio, plan, channels, target, [this] { return !cancelled(); }, why);
+            return std::make_pair(made, why);
+        });
+}
+
+slotwork::E_AUDIO PedalWrite::Run::pedalAudio(int iItem, const QString& strSource,
+    const pedalplan::stAudioPlan& plan, const QString& strTarget, QString& strWhy)
+{
+    if (m_ahead.iItem == iItem && m_ahead.strSource == strSource && m_ahead.done.valid()) {
+        const auto [made, why] = m_ahead.done.get();
+        if (made != slotwork::E_AUDIO::Done) {
+            strWhy = why;
+            return made;
+        }
+        QFile::remove(strTarget);
+        if (QFile::rename(m_ahead.strFile, strTarget))
+            return made;
+    }
+    return slotwork::pedalAudio(
+        strSource, plan, m_iChannels, strTarget, [this] { return !cancelled(); }, strWhy);
 }
 
 void PedalWrite::Run::fetchPedalSources()
@@ -262,9 +321,9 @@ E_OUTCOME PedalWrite::Run::writeLoop(int iItem, stSlotResult& result)
     if (folder.isEmpty())
         return failure(result, why);
     const QString audio = folder + QLatin1Char('/') + kAudioInSlot;
-    switch (slotwork::pedalAudio(
-        source.strAudio, plan, m_iChannels, audio, [this] { return !cancelled(); }, why)) {
+    switch (pedalAudio(iItem, source.strAudio, plan, audio, why)) {
     case slotwork::E_AUDIO::Done:
+        prepareAhead(iItem + 1);
         break;
     case slotwork::E_AUDIO::Cancelled:
         return E_OUTCOME::NotReached;

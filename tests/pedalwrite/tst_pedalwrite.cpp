@@ -180,6 +180,10 @@ private Q_SLOTS:
             << QStringList {"emptied", "unchanged"} << QString();
         QTest::newRow("conversion") << seeded << QString() << QStringList {"file 6 mono48"}
                                     << QStringList {"written"} << QString();
+        // The second loop's conversion runs while the first one's slot is written.
+        QTest::newRow("conversion prepared ahead")
+            << seeded << QString() << QStringList {"loop 5 ready", "file 6 mono48", "loop 1 mono48"}
+            << QStringList {"written", "written", "written"} << QString();
         QTest::newRow("truncated file")
             << seeded << QString() << QStringList {"loop 1 truncated", "loop 4 ready"}
             << QStringList {"skipped", "written"}
@@ -195,6 +199,9 @@ private Q_SLOTS:
         QTest::newRow("cancel") << seeded << QString()
                                 << QStringList {"loop 5 ready", "clear 1", "loop 6 ready"}
                                 << QStringList {"written", "not reached", "not reached"} << QString();
+        QTest::newRow("cancel with a conversion prepared ahead")
+            << seeded << QString() << QStringList {"loop 5 ready", "file 6 mono48"}
+            << QStringList {"written", "not reached"} << QString();
     }
     void slotsBecomeWhatThePlanSaid()
     {
@@ -214,7 +221,7 @@ private Q_SLOTS:
             QCOMPARE(m_pedal->sim().command(fault), QStringLiteral("ok"));
         JCancelToken cancel;
         pedalwrite::stHooks hooks;
-        if (QByteArray(QTest::currentDataTag()) == "cancel")
+        if (QByteArray(QTest::currentDataTag()).startsWith("cancel"))
             hooks.progress = [&cancel](int iItem, int, int, const QString&, int) {
                 if (iItem == 0)
                     cancel.requestCancel();
@@ -277,7 +284,7 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(result.bPedalGone, outcomes.contains(QStringLiteral("interrupted")));
-        QCOMPARE(result.bCancelled, QByteArray(QTest::currentDataTag()) == "cancel");
+        QCOMPARE(result.bCancelled, QByteArray(QTest::currentDataTag()).startsWith("cancel"));
         QCOMPARE(result.bNoRoom, outcomes.contains(QStringLiteral("no room")));
         QVERIFY2(m_pedal->bracketProblem(0, result.bPedalGone).isEmpty(),
             qPrintable(m_pedal->bracketProblem(0, result.bPedalGone)));
