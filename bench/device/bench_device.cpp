@@ -1,6 +1,6 @@
-// Scan of a full 200-slot memory and throughput of a full backup, both against the simulated
+// Scan of a full 200-slot memory, a full backup and safe slot writes against the simulated
 // pedal, each next to a baseline measured in the same run: the bare exchanges a scan needs, the
-// same files downloaded bare one after the other, and one large file fetched in a single transfer.
+// same files downloaded bare one after the other, the bare writes.
 #include "core/logging.h"
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
@@ -21,9 +21,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 constexpr int kSlots = 200;
 constexpr int kRuns = 3;
+constexpr int kScanRuns = 7;
 // Exchanges per slot in a scan: open, read, close of the WAV header and of each description.
 constexpr int kExchangesPerSlot = 9;
 
@@ -61,6 +64,13 @@ bool makeLoop(const QString& strFolder, double seconds)
     return put(strFolder + QStringLiteral("/PhraseA/phrase.wav"), wav)
         && put(strFolder + QStringLiteral("/PhraseA/phrase.xml"), "<TarvoPhrase/>")
         && put(strFolder + QStringLiteral("/patch.xml"), "<TarvoPatch/>");
+}
+
+// What the case before left in the page cache is written out first: the first fsync of a
+// snapshot would otherwise pay for the whole file system's dirty pages.
+void settle()
+{
+    ::sync();
 }
 
 qint64 folderBytes(const QString& folder)
@@ -101,97 +111,118 @@ int main(int argc, char** argv)
     std::printf("Pedal: %s, %d slots of %.1f s stereo audio in the internal memory\n",
         qPrintable(data.strDeviceName), kSlots, seconds);
 
-    // Scan.
-    QList<double> scans;
-    for (int run = 0; run < kRuns; ++run) {
+    // Scan, next to two baselines taken in the same run: as many bare property exchanges, and
+    // the scan's own exchanges bare (each slot's WAV header and two descriptions opened, read and
+    // closed, nothing parsed). The three take turns so that a busy machine hurts them alike;
+    // each ratio is taken within its run.
+    const auto timed = [](const auto& work) {
+        settle();
         QElapsedTimer timer;
         timer.start();
-        if (!facade->loadInternalLoops(&data, nullptr) || data.listLoops.size() != kSlots) {
-            std::fprintf(stderr, "scan failed (%lld slots)\n", qlonglong(data.listLoops.size()));
+        const bool ok = work();
+        return ok ? static_cast<double>(timer.nsecsElapsed()) / 1e6 : -1.0;
+    };
+    const auto scan
+        = [&] { return facade->loadInternalLoops(&data, nullptr) && data.listLoops.size() == kSlots; };
+    const auto propertyExchanges = [&] {
+        QString value;
+        for (int i = 0; i < kSlots * kExchangesPerSlot; ++i) {
+            if (facade->client()->GetProperty({}, JDeviceInterface::kPropInternalBase, &value) != 0)
+                return false;
+        }
+        return true;
+    };
+    const auto fileExchanges = [&] {
+        QByteArray block(8192, Qt::Uninitialized);
+        for (int slot = 1; slot <= kSlots; ++slot) {
+            const QString folder = QString::fromLatin1(PedalSim::kInternalBase)
+                + QStringLiteral("Patch%1").arg(slot, 2, 10, QLatin1Char('0'));
+            for (const QString& file : {QStringLiteral("/PhraseA/phrase.wav"), QStringLiteral("/patch.xml"),
+                     QStringLiteral("/PhraseA/phrase.xml")}) {
+                qint64 handle = 0;
+                int count = 0;
+                if (facade->client()->OpenRemoteFile(folder + file, FileOpenRequest::eRead, &handle) != 0
+                    || facade->client()->ReadRemoteFile(
+                           handle, block.data(), file.endsWith(QLatin1String(".wav")) ? 44 : 8192, &count)
+                        != 0
+                    || facade->client()->CloseRemoteFile(handle) != 0)
+                    return false;
+            }
+        }
+        return true;
+    };
+    QList<double> scans;
+    QList<double> overProperties;
+    QList<double> overFiles;
+    for (int run = 0; run < kScanRuns; ++run) {
+        const double properties = timed(propertyExchanges);
+        const double scanned = timed(scan);
+        const double files = timed(fileExchanges);
+        if (properties < 0 || scanned < 0 || files < 0) {
+            std::fprintf(stderr, "a scan run failed\n");
             return 1;
         }
-        scans.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        scans << scanned;
+        overProperties << scanned / properties;
+        overFiles << scanned / files;
     }
-    QList<double> floors;
-    for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        QString value;
-        for (int i = 0; i < kSlots * kExchangesPerSlot; ++i)
-            facade->client()->GetProperty({}, JDeviceInterface::kPropInternalBase, &value);
-        floors.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    std::printf("Scan of %d slots:            %8.1f ms (%.2f ms a slot), median of %d\n", kSlots,
-        median(scans), median(scans) / kSlots, kRuns);
-    std::printf("  baseline, %d bare exchanges: %8.1f ms (%.2f ms a slot)\n", kSlots * kExchangesPerSlot,
-        median(floors), median(floors) / kSlots);
+    std::printf("Scan of %d slots: %8.1f ms (%.2f ms a slot), median of %d runs\n", kSlots, median(scans),
+        median(scans) / kSlots, kScanRuns);
+    std::printf("  %.2fx %d bare property exchanges, %.2fx the scan's own %d exchanges bare\n",
+        median(overProperties), kSlots * kExchangesPerSlot, median(overFiles), kSlots * kExchangesPerSlot);
 
-    // Backup.
+    // Backup, next to the same files downloaded bare one after the other (no listing, hashes or
+    // manifest, the slot folders known in advance), taking turns.
     const qint64 bytes = folderBytes(sim.internalFolder());
     QTemporaryDir target;
     QString error;
-    QElapsedTimer timer;
-    timer.start();
-    if (!pedalstore::backup(*facade, target.path() + QStringLiteral("/backup"), nullptr, error)) {
-        std::fprintf(stderr, "backup failed: %s\n", qPrintable(error));
-        return 1;
-    }
-    const double backupSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    // The window's "Back Up Pedal Now": the same backup into the history's folder, pruned after.
-    timer.restart();
-    QString historyId;
-    if (!pedalhistory::backup(*facade, target.path() + QStringLiteral("/history"), {},
-            QStringLiteral("backup"), nullptr, nullptr, historyId, error)) {
-        std::fprintf(stderr, "history backup failed: %s\n", qPrintable(error));
-        return 1;
-    }
-    const double historySeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-
-    // Baseline: the same files downloaded one after the other, bare (no listing, hashes or
-    // manifest), the slot folders known in advance.
     QList<QString> relatives;
     {
         QDirIterator it(sim.internalFolder(), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
             relatives.append(it.next().mid(sim.internalFolder().size() + 1));
     }
-    const QString bareFolder = target.path() + QStringLiteral("/bare");
-    timer.restart();
-    for (const QString& relative : std::as_const(relatives)) {
-        const QString local = bareFolder + QLatin1Char('/') + relative;
-        QDir().mkpath(QFileInfo(local).path());
-        if (facade->client()->GetRemoteFile(
-                QString::fromLatin1(PedalSim::kInternalBase) + relative, local, nullptr)
-            != 0) {
-            std::fprintf(stderr, "bare download of %s failed\n", qPrintable(relative));
+    QList<double> backups;
+    QList<double> backupRatios;
+    QList<double> historyRatios;
+    for (int run = 0; run < kRuns; ++run) {
+        const QString bareFolder = target.path() + QStringLiteral("/bare%1").arg(run);
+        const double bare = timed([&] {
+            for (const QString& relative : std::as_const(relatives)) {
+                const QString local = bareFolder + QLatin1Char('/') + relative;
+                QDir().mkpath(QFileInfo(local).path());
+                if (facade->client()->GetRemoteFile(
+                        QString::fromLatin1(PedalSim::kInternalBase) + relative, local, nullptr)
+                    != 0)
+                    return false;
+            }
+            return true;
+        });
+        // The first backup stays: the restores below read from it.
+        const QString folder
+            = target.path() + (run == 0 ? QStringLiteral("/backup") : QStringLiteral("/backup%1").arg(run));
+        const double backedUp = timed([&] { return pedalstore::backup(*facade, folder, nullptr, error); });
+        // The window's "Back Up Pedal Now": the same backup into the history's folder, pruned after.
+        QString historyId;
+        const double history = timed([&] {
+            return pedalhistory::backup(*facade, target.path() + QStringLiteral("/history"), {},
+                QStringLiteral("backup"), nullptr, nullptr, historyId, error);
+        });
+        if (bare < 0 || backedUp < 0 || history < 0) {
+            std::fprintf(stderr, "a backup run failed: %s\n", qPrintable(error));
             return 1;
         }
+        backups << backedUp;
+        backupRatios << backedUp / bare;
+        historyRatios << history / bare;
     }
-    const double bareSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-
-    // Baseline: the same number of bytes as one file in one transfer.
-    {
-        QFile big(sim.internalFolder() + QStringLiteral("/bench.bin"));
-        if (!big.open(QIODevice::WriteOnly) || big.write(QByteArray(bytes, '\x5a')) != bytes)
-            return 1;
-    }
-    timer.restart();
-    if (facade->client()->GetRemoteFile(QStringLiteral("/mnt/nandfs/usr/audio/bench.bin"),
-            target.path() + QStringLiteral("/bench.bin"), nullptr)
-        != 0) {
-        std::fprintf(stderr, "baseline transfer failed\n");
-        return 1;
-    }
-    const double rawSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     const double mib = static_cast<double>(bytes) / (1024.0 * 1024.0);
-    std::printf("Full backup, %.1f MiB in %d slots: %6.2f s, %6.2f MiB/s (verified, with manifest)\n", mib,
-        kSlots, backupSeconds, mib / backupSeconds);
-    std::printf("  baseline, the same %lld files downloaded bare: %6.2f s (backup %.2fx)\n",
-        qlonglong(relatives.size()), bareSeconds, backupSeconds / bareSeconds);
-    std::printf("  Back Up Pedal Now (the window's, into the history): %6.2f s (%.2fx the bare downloads)\n",
-        historySeconds, historySeconds / bareSeconds);
     std::printf(
-        "  baseline, one %.1f MiB file:      %6.2f s, %6.2f MiB/s\n", mib, rawSeconds, mib / rawSeconds);
+        "Full backup, %.1f MiB in %d slots: %6.2f s, %6.2f MiB/s (verified, with manifest), median of %d\n",
+        mib, kSlots, median(backups) / 1000.0, mib * 1000.0 / median(backups), kRuns);
+    std::printf("  %.2fx the same %lld files downloaded bare; Back Up Pedal Now (into the history) %.2fx\n",
+        median(backupRatios), qlonglong(relatives.size()), median(historyRatios));
+
     // Safe slot writes: one 30 s stereo loop pushed, and 20 slots of the backup restored, each
     // with full verification, size-only and the bare write, into emptied slots (no snapshot), the
     // modes taking turns so that a busy machine hurts them alike. Then the same push over a
@@ -226,6 +257,7 @@ int main(int argc, char** argv)
             for (int m = 0; m < 3; ++m) {
                 SafeSlotWriter writer(*facade, store, modes[m]);
                 empty(200);
+                settle();
                 QElapsedTimer clock;
                 clock.start();
                 if (!writer.writeSlot(true, 200, loop, nullptr, error)) {
@@ -235,6 +267,7 @@ int main(int argc, char** argv)
                 push[m].append(static_cast<double>(clock.nsecsElapsed()) / 1e6);
                 for (int slot = 1; slot <= 20; ++slot)
                     empty(slot);
+                settle();
                 clock.restart();
                 for (int slot = 1; slot <= 20; ++slot) {
                     if (!writer.writeSlot(true, slot, slots.at(slot - 1), nullptr, error)) {
@@ -249,6 +282,7 @@ int main(int argc, char** argv)
         for (int run = 0; run < kRuns; ++run) {
             SnapshotStore fresh(target.path() + QStringLiteral("/Snapshots-%1").arg(run));
             SafeSlotWriter writer(*facade, fresh, E_VERIFY_FULL);
+            settle();
             QElapsedTimer clock;
             clock.start();
             if (!writer.writeSlot(true, 200, loop, nullptr, error))
@@ -266,6 +300,7 @@ int main(int argc, char** argv)
         for (int run = 0; run < kRuns; ++run) {
             SnapshotStore fresh(target.path() + QStringLiteral("/Snapshots-restore-%1").arg(run));
             SafeSlotWriter writer(*facade, fresh, E_VERIFY_FULL);
+            settle();
             QElapsedTimer clock;
             clock.start();
             if (!pedalstore::restore(

@@ -39,6 +39,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 constexpr int kLoops = 20;
 constexpr double kSeconds = 30.0;
@@ -181,6 +183,7 @@ int main(int argc, char** argv)
         prompter->answers << QMessageBox::Yes;
         prompter->promptAnswers << JPrompter::stPromptAnswer {0, -1};
         const qsizetype asked = prompter->asked.size();
+        ::sync(); // what the case before left in the page cache is not this case's to write
         QElapsedTimer timer;
         timer.start();
         pane.copyListOntoMemory(kListKey, memory);
@@ -192,6 +195,7 @@ int main(int argc, char** argv)
         return ms;
     };
     const auto bare = [&]() {
+        ::sync(); // what the case before left in the page cache is not this case's to write
         QElapsedTimer timer;
         timer.start();
         const LoopUpdate update(*facade->client());
@@ -209,6 +213,7 @@ int main(int argc, char** argv)
 
     const QTemporaryDir fetched;
     const auto bareReads = [&]() {
+        ::sync(); // what the case before left in the page cache is not this case's to write
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < kLoops; ++i) {
