@@ -10,12 +10,15 @@
 #include "device/workfolder.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <array>
 #include <cmath>
+#include <future>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,6 +87,43 @@ QString slotGone(ZentrelClient& client, const QString& strSlotPath)
         && strSlotPath.startsWith(cardBase))
         return QStringLiteral("the memory card was taken out during the scan");
     return QStringLiteral("%1 went away during the scan").arg(strSlotPath);
+}
+
+// What a scan read of one slot, before its descriptions are parsed.
+struct stFetchedSlot {
+    stLoop loop; // its number, audio path and length
+    QString strPath;
+    QByteArray patch; // empty when it could not be read
+    QByteArray phrase;
+    bool bAudioRead = false;
+};
+constexpr std::size_t kParseBatch = 25;
+
+QList<stLoop> parseSlots(const std::vector<stFetchedSlot>& slots)
+{
+    QList<stLoop> loops;
+    loops.reserve(static_cast<qsizetype>(slots.size()));
+    for (const stFetchedSlot& fetched : slots) {
+        stLoop loop = fetched.loop;
+        QStringList unreadable;
+        // Each description that parses is used; a parse that fails leaves the loop as it was.
+        const bool patchRead = !fetched.patch.isEmpty() && loopxml::parsePatch(fetched.patch, loop);
+        const bool phraseRead = !fetched.phrase.isEmpty() && loopxml::parsePhrase(fetched.phrase, loop);
+        if (!patchRead)
+            loop.strName = QStringLiteral("Loop_") + slotfolder::twoDigits(loop.iLoopNumber);
+        if (!patchRead || !phraseRead)
+            unreadable << QStringLiteral("description unreadable");
+        if (!fetched.bAudioRead) {
+            loop.fLength = 0.0F;
+            unreadable << QStringLiteral("audio unreadable");
+        }
+        loop.strUnreadable = unreadable.join(QStringLiteral(", "));
+        if (!unreadable.isEmpty())
+            J_LOG_WARNING(
+                "Slot folder %s: %s", qUtf8Printable(fetched.strPath), qUtf8Printable(loop.strUnreadable));
+        loops.append(loop);
+    }
+    return loops;
 }
 
 } // namespace
@@ -260,6 +300,20 @@ bool JDeviceInterface::updateLoopInfo(const QStringList& lstFolders, const QStri
     if (channels <= 0)
         return fail(QStringLiteral("the pedal reports %1 channels").arg(channels));
     QSet<int> seen;
+    // The descriptions of a batch of slots are parsed on another thread while the next slots
+    // are read: the line's exchanges are what a scan waits for.
+    std::vector<stFetchedSlot> batch;
+    std::vector<std::future<QList<stLoop>>> parsing;
+    const auto parseBatch = [&batch, &parsing] {
+        if (!batch.empty())
+            parsing.push_back(std::async(std::launch::async, parseSlots, std::exchange(batch, {})));
+    };
+    // However the scan ends, the slots read so far are listed, in order.
+    const auto listRead = qScopeGuard([&] {
+        parseBatch();
+        for (std::future<QList<stLoop>>& parsed : parsing)
+            pData->listLoops.append(parsed.get());
+    });
     const qsizetype n = folders.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QString& folder = folders.at(i);
@@ -292,7 +346,6 @@ bool JDeviceInterface::updateLoopInfo(const QStringList& lstFolders, const QStri
         stLoop loop;
         loop.iLoopNumber = slot;
         loop.strFilePath = audio;
-        QStringList unreadable;
         const eRead wav = wavSeconds(*pClient, audio, channels, loop.fLength);
         if (wav == eRead::eLost)
             return lost(audio);
@@ -312,22 +365,11 @@ bool JDeviceInterface::updateLoopInfo(const QStringList& lstFolders, const QStri
             if (!gone.isEmpty())
                 return fail(gone);
         }
-        // Each description that parses is used; a parse that fails leaves the loop as it was.
-        const bool patchRead = patchFetch == eFetch::eOk && loopxml::parsePatch(patchData, loop);
-        const bool phraseRead = phraseFetch == eFetch::eOk && loopxml::parsePhrase(phraseData, loop);
-        if (!patchRead)
-            loop.strName = QStringLiteral("Loop_") + slotfolder::twoDigits(slot);
-        if (!patchRead || !phraseRead)
-            unreadable << QStringLiteral("description unreadable");
-        if (wav != eRead::eOk) {
-            loop.fLength = 0.0F;
-            unreadable << QStringLiteral("audio unreadable");
-        }
-        loop.strUnreadable = unreadable.join(QStringLiteral(", "));
-        if (!unreadable.isEmpty())
-            J_LOG_WARNING("Slot folder %s: %s", qUtf8Printable(slotPath), qUtf8Printable(loop.strUnreadable));
         seen.insert(slot);
-        pData->listLoops.append(loop);
+        batch.push_back({loop, slotPath, patchFetch == eFetch::eOk ? patchData : QByteArray(),
+            phraseFetch == eFetch::eOk ? phraseData : QByteArray(), wav == eRead::eOk});
+        if (batch.size() == kParseBatch)
+            parseBatch();
         report();
     }
     return true;
