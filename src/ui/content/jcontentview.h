@@ -1,19 +1,22 @@
 #pragma once
 
 #include "core/stdevicedata.h"
-#include "library/jsqlstatement.h"
+#include "ui/content/jcontentdocks.h"
+#include "ui/content/jcontentfiller.h"
 #include "ui/tables/jcontentsource.h"
 #include "ui/tables/jtableview.h"
 
-#include <QHash>
 #include <QItemSelection>
 #include <QPointer>
 #include <QSqlRecord>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
-class JContentViewTitleBar;
+class JContentActions;
+class JContentMemory;
+class JContentSelectors;
 class JShellServices;
 class JLineEdit;
 class JSqlTableModel;
@@ -21,15 +24,15 @@ class JToolbar;
 class QAction;
 class QComboBox;
 class QDockWidget;
-class QHeaderView;
-class QItemSelectionModel;
-class QMainWindow;
 class QMenu;
 
 // The central pane: one table of loops, or two above each other, each showing the library, one
 // list or one memory of a connected pedal. It fills the tables, keeps sort and selection per
 // content, narrows them by the search text, keeps the toolbar's actions in step with the active
-// table and publishes the selected loop to the options and waveform panes.
+// table and publishes the selected loop to the options and waveform panes. It keeps the active
+// table and the current row and ties together the classes doing the work: the docks with the
+// tables, their filling, the selectors of split view, what each content remembers, the toolbar's
+// actions and the question about a missing file.
 class JContentView : public QWidget {
     Q_OBJECT
 public:
@@ -71,20 +74,21 @@ public:
     // Puts copied rows on the one loop clipboard (JLoopClipboard) and updates the actions.
     void setClipboard(const QList<QSqlRecord>& lstRecords, E_CONTENTTYPE eSource);
 
-    JTableView* firstView() const { return m_pFirstView; }
-    JTableView* secondView() const { return m_pSecondView; }
-    JSqlTableModel* firstModel() const { return m_pFirstModel; }
-    JSqlTableModel* secondModel() const { return m_pSecondModel; }
-    QComboBox* firstSelector() const { return m_pFirstSelector; }
-    QComboBox* secondSelector() const { return m_pSecondSelector; }
-    QDockWidget* firstDock() const { return m_pFirstDock; }
-    QDockWidget* secondDock() const { return m_pSecondDock; }
-    QMenu* contextMenuOfPane() const { return m_pContextMenu; }
+    // Null until initializeUIComponents().
+    JTableView* firstView() const { return m_docks.firstView(); }
+    JTableView* secondView() const { return m_docks.secondView(); }
+    JSqlTableModel* firstModel() const { return m_docks.firstModel(); }
+    JSqlTableModel* secondModel() const { return m_docks.secondModel(); }
+    QDockWidget* firstDock() const { return m_docks.firstDock(); }
+    QDockWidget* secondDock() const { return m_docks.secondDock(); }
+    QComboBox* firstSelector() const;
+    QComboBox* secondSelector() const;
+    QMenu* contextMenuOfPane() const;
     JTableView* activeView() const { return m_pActiveView; }
     JSqlTableModel* activeModel() const;
     int currentRow() const { return m_iCurrentRow; }
     int viewMode() const { return m_iViewMode; }
-    QString searchFilter() const { return m_search.strText; }
+    QString searchFilter() const;
     const stDeviceData& loopDetailsData() const { return m_details; }
 
 Q_SIGNALS:
@@ -127,27 +131,11 @@ public Q_SLOTS:
     void refreshViews();
 
 private:
-    // What one filling shows; see the four kinds of content.
-    struct stContent {
-        E_CONTENTTYPE eType = E_CONTENT_NONE;
-        JSqlStatement filter;
-        int iTarvoId = -1;
-        QString strDeviceName;
-        JContentSource* pObject = nullptr;
-        QString strCurrentText;
-        int iSortColumn = -1;
-        Qt::SortOrder eSortOrder = Qt::AscendingOrder;
-        bool bHideLoopNumber = false;
-    };
-
-    bool populate(const stContent& content, JSqlTableModel* pModel, JTableView* pView, bool bForceActive);
-    bool populateDeviceMemory(
-        JDeviceNodeInterface* pNode, JSqlTableModel* pModel, JTableView* pView, bool bInternal);
-    bool isShowing(const JTableView* pView, const stContent& content) const;
+    bool populate(const JContentFiller::stContent& content, JSqlTableModel* pModel, JTableView* pView,
+        bool bForceActive);
     void restoreSelection(JTableView* pView, JSqlTableModel* pModel);
-    void applyFirstWidths(JSqlTableModel* pModel, JTableView* pView);
     void publishDetails(JTableView* pView);
-    void refreshView(JTableView* pView, JSqlTableModel* pModel, const JSqlStatement& baseFilter);
+    void refreshView(JTableView* pView);
     void setActiveView(JTableView* pView);
     void selectOnly(JTableView* pView, int iRow);
     bool askAboutMissingFile(JTableView* pView, int iRow);
@@ -155,47 +143,27 @@ private:
     void switchToSingleView();
     void switchToSplitView();
     void fillFromSelector(QComboBox* pSelector);
-    void setDeviceDetailsIcon(JDeviceNodeInterface* pNode);
-    void storeSort(int iColumn, Qt::SortOrder eOrder);
-    JSqlStatement& baseFilterOf(const JSqlTableModel* pModel);
     QComboBox* selectorOf(const JTableView* pView) const;
     JTableView* viewOf(const QComboBox* pSelector) const;
-    JSqlTableModel* modelOf(const JTableView* pView) const;
-    QAction* action(int iType) const;
 
     static JContentView* m_pInstance;
 
     JShellServices* m_pServices = nullptr;
 
-    QMainWindow* m_pInnerWindow = nullptr;
-    QDockWidget* m_pFirstDock = nullptr;
-    QDockWidget* m_pSecondDock = nullptr;
-    JTableView* m_pFirstView = nullptr;
-    JTableView* m_pSecondView = nullptr;
-    JSqlTableModel* m_pFirstModel = nullptr;
-    JSqlTableModel* m_pSecondModel = nullptr;
-    JContentViewTitleBar* m_pFirstTitleBar = nullptr;
-    JContentViewTitleBar* m_pSecondTitleBar = nullptr;
-    QWidget* m_pEmptyTitle = nullptr;
-    QComboBox* m_pFirstSelector = nullptr;
-    QComboBox* m_pSecondSelector = nullptr;
     int m_iViewMode = E_SINGLE_VIEW;
     QPointer<JTableView> m_pActiveView;
     int m_iCurrentRow = -1;
-    int m_iLastLibraryRow = 0;
-    int m_iLibrarySortColumn = -1;
-    Qt::SortOrder m_eLibrarySortOrder = Qt::AscendingOrder;
     int m_iKeptRowId = -1;
-    JSqlStatement m_firstBaseFilter;
-    JSqlStatement m_secondBaseFilter;
-    JSqlStatement m_search;
     stDeviceData m_details;
-    QMenu* m_pContextMenu = nullptr;
-    QPointer<JToolbar> m_pToolbar;
     QPointer<JLineEdit> m_pSearchField;
     QString m_strLastImportFolder;
     QString m_strLastExportFolder;
-    QHash<const QAction*, std::function<void()>> m_actionHandlers;
+    std::unique_ptr<JContentActions> m_pActions;
+    std::unique_ptr<JContentMemory> m_pMemory;
+    // Made with the tables; the docks name widgets of the pane, empty until then.
+    JContentDocks m_docks;
+    std::unique_ptr<JContentSelectors> m_pSelectors;
+    std::unique_ptr<JContentFiller> m_pFiller;
     // Set while a view is being filled: selection signals of that work are not the user's.
     bool m_bFilling = false;
 };

@@ -3,17 +3,13 @@
 #include "ui/content/jcontentview.h"
 
 #include "core/logging.h"
-#include "library/jdatabasemanager.h"
-#include "library/looprows.h"
-#include "ui/content/ops/deleteops.h"
-#include "ui/prompt/jprompter.h"
+#include "ui/content/jcontentmemory.h"
+#include "ui/content/jmissingfilequestion.h"
 #include "ui/tables/jloopdetails.h"
 #include "ui/tables/jsqltablemodel.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QHeaderView>
-#include <QSqlField>
 
 #include <limits>
 
@@ -35,7 +31,7 @@ void JContentView::selectOnly(JTableView* pView, int iRow)
 void JContentView::publishDetails(JTableView* pView)
 {
     loopdetails::resetDetails(m_details);
-    JSqlTableModel* pModel = modelOf(pView);
+    JSqlTableModel* pModel = m_docks.modelOf(pView);
     const int row = pView != nullptr ? pView->singleSelectedRow() : -1;
     if (pModel != nullptr && row >= 0) {
         const QSqlRecord record = pModel->record(row);
@@ -74,34 +70,15 @@ void JContentView::setLastSelectedState()
     JTableView* pView = m_pActiveView;
     if (pView == nullptr || pView->model() == nullptr)
         return;
-    const int row = qMax(0, pView->singleSelectedRow());
-    JContentSource* pObject = pView->getSetCurrentObject();
-    switch (pView->contentType()) {
-    case E_CONTENT_LIBRARY:
-        m_iLastLibraryRow = row;
-        break;
-    case E_CONTENT_LIST:
-        if (auto* pList = dynamic_cast<JListEntryInterface*>(pObject))
-            pList->getSetLastSelectedRow() = row;
-        break;
-    case E_CONTENT_INTERNAL:
-        if (auto* pNode = dynamic_cast<JDeviceNodeInterface*>(pObject))
-            pNode->getSetLastSelectedRowInt() = row;
-        break;
-    case E_CONTENT_EXTERNAL:
-        if (auto* pNode = dynamic_cast<JDeviceNodeInterface*>(pObject))
-            pNode->getSetLastSelectedRowExt() = row;
-        break;
-    case E_CONTENT_NONE:
-        break;
-    }
+    m_pMemory->storeRow(pView, qMax(0, pView->singleSelectedRow()));
 }
 
 void JContentView::onTableViewMousePressed(int iButton, const JTableView* pView, int iStartRow)
 {
     J_TRACE();
-    JTableView* pPressed
-        = pView == m_pFirstView ? m_pFirstView : (pView == m_pSecondView ? m_pSecondView : nullptr);
+    JTableView* pPressed = pView == m_docks.firstView()
+        ? m_docks.firstView()
+        : (pView == m_docks.secondView() ? m_docks.secondView() : nullptr);
     if (pPressed == nullptr) {
         J_LOG_WARNING("Found null pointer");
         return;
@@ -112,10 +89,10 @@ void JContentView::onTableViewMousePressed(int iButton, const JTableView* pView,
         return;
     if (iButton == Qt::LeftButton) {
         // The other view may show rows this one changed.
-        JTableView* pOther = pPressed == m_pFirstView ? m_pSecondView : m_pFirstView;
+        JTableView* pOther = pPressed == m_docks.firstView() ? m_docks.secondView() : m_docks.firstView();
         if (pOther->isVisible()) {
             const QSignalBlocker block(pOther->selectionModel());
-            refreshView(pOther, modelOf(pOther), baseFilterOf(modelOf(pOther)));
+            refreshView(pOther);
         }
         onSelectionChanged(pPressed);
     }
@@ -125,44 +102,24 @@ void JContentView::onTableViewMousePressed(int iButton, const JTableView* pView,
 // Returns true when the row's file was missing and the user was asked about it.
 bool JContentView::askAboutMissingFile(JTableView* pView, int iRow)
 {
-    JSqlTableModel* pModel = modelOf(pView);
-    if (pModel == nullptr || iRow >= pModel->rowCount())
+    using E_OUTCOME = JMissingFileQuestion::E_OUTCOME;
+    const JMissingFileQuestion::stOutcome outcome
+        = JMissingFileQuestion(this).ask(m_docks.modelOf(pView), iRow);
+    switch (outcome.eOutcome) {
+    case E_OUTCOME::E_NOT_MISSING:
         return false;
-    const stRowKind kind = pModel->rowKind(iRow);
-    if (!kind.needsLocalFile() || localFileExists(kind.strFilePath))
-        return false;
-    const QSqlRecord record = pModel->record(iRow);
-    const int id = record.value(QStringLiteral("id")).toInt();
-
-    JPrompter::stPrompt prompt;
-    prompt.eIcon = QMessageBox::Warning;
-    prompt.strTitle = tr("File not found.");
-    prompt.strText = tr("The file ") + QStringLiteral("<b>")
-        + QStringLiteral("%1 ").arg(kind.strFilePath.toHtmlEscaped()) + QStringLiteral("</b>")
-        + tr("could not be found. ") + tr("Would you like to locate the file or delete it from the library?");
-    prompt.lstButtons = {tr("Locate"), tr("Delete"), tr("Cancel")};
-    const JPrompter::stPromptAnswer answer = JPrompter::instance().prompt(this, prompt);
-
-    if (answer.iButton == 0) {
-        JPrompter::stFileRequest request;
-        request.eMode = JPrompter::stFileRequest::Mode::OpenFile;
-        request.strCaption = tr("Locate File");
-        request.strFolder = QFileInfo(kind.strFilePath).absolutePath();
-        request.strFilter = QStringLiteral("*.wav *.aif *.aiff *.ogg");
-        const QStringList chosen = JPrompter::instance().files(this, request);
-        if (chosen.isEmpty())
-            return true;
-        const QString path = chosen.first();
-        if (looprows::relocate(
-                id, QFileInfo(path).completeBaseName(), QStringLiteral("Imported from ") + path, path)) {
-            Q_EMIT fileLocated(id, path);
-            refreshViews();
-        }
-    } else if (answer.iButton == 1) {
-        // Its rating, tags and options would be lost for good otherwise.
-        deleteops::removeMissing(record, kind.bListRow);
+    case E_OUTCOME::E_NONE_CHOSEN:
+        return true;
+    case E_OUTCOME::E_LOCATED:
+        Q_EMIT fileLocated(outcome.iRowId, outcome.strPath);
+        refreshViews();
+        break;
+    case E_OUTCOME::E_DELETED:
         refreshViews();
         publishDetails(pView);
+        break;
+    case E_OUTCOME::E_LEFT:
+        break;
     }
     onEditMenuAboutToShow();
     return true;
@@ -179,40 +136,12 @@ void JContentView::onSectionPressed(int /*iLogicalIndex*/)
         m_iKeptRowId = pModel->rawValue(row, QStringLiteral("id")).toInt();
 }
 
-void JContentView::storeSort(int iColumn, Qt::SortOrder eOrder)
-{
-    JTableView* pView = m_pActiveView;
-    if (pView == nullptr)
-        return;
-    JContentSource* pObject = pView->getSetCurrentObject();
-    switch (pView->contentType()) {
-    case E_CONTENT_LIBRARY:
-        m_iLibrarySortColumn = iColumn;
-        m_eLibrarySortOrder = eOrder;
-        break;
-    case E_CONTENT_LIST:
-        if (auto* pList = dynamic_cast<JListEntryInterface*>(pObject))
-            pList->setSortingInfo(iColumn, eOrder);
-        break;
-    case E_CONTENT_INTERNAL:
-        if (auto* pNode = dynamic_cast<JDeviceNodeInterface*>(pObject))
-            pNode->setSortingInfoInt(iColumn, eOrder);
-        break;
-    case E_CONTENT_EXTERNAL:
-        if (auto* pNode = dynamic_cast<JDeviceNodeInterface*>(pObject))
-            pNode->setSortingInfoExt(iColumn, eOrder);
-        break;
-    case E_CONTENT_NONE:
-        break;
-    }
-}
-
 void JContentView::onSortIndicatorChanged(int iColumn, Qt::SortOrder eOrder)
 {
     J_TRACE();
     if (m_pActiveView.isNull() || sender() != m_pActiveView->horizontalHeader())
         return;
-    storeSort(iColumn, eOrder);
+    m_pMemory->storeSort(m_pActiveView, iColumn, eOrder);
     if (m_iKeptRowId == -1)
         return;
     JSqlTableModel* pModel = activeModel();

@@ -3,45 +3,16 @@
 #include "ui/content/jcontentview.h"
 
 #include "core/logging.h"
+#include "ui/content/jcontentactions.h"
+#include "ui/content/jcontentselectors.h"
 #include "ui/tables/jsqltablemodel.h"
-#include "ui/toolbar/jtoolbar.h"
-#include "ui/widgets/jcontentviewtitlebar.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QDockWidget>
-#include <QIcon>
-#include <QSignalBlocker>
-#include <QStyle>
-
-namespace {
-QVariant entryData(JContentSource* pSource)
-{
-    return QVariant::fromValue(pSource);
-}
-
-JContentSource* sourceOf(const QComboBox* pSelector, int iIndex)
-{
-    const QVariant data = pSelector->itemData(iIndex);
-    return data.canConvert<JContentSource*>() && data.metaType() == QMetaType::fromType<JContentSource*>()
-        ? data.value<JContentSource*>()
-        : nullptr;
-}
-
-int indexOfSource(const QComboBox* pSelector, const JContentSource* pSource)
-{
-    for (int i = 0; i < pSelector->count(); ++i) {
-        if (sourceOf(pSelector, i) == pSource)
-            return i;
-    }
-    return -1;
-}
-} // namespace
 
 void JContentView::onSelectedLibrary()
 {
     J_TRACE();
-    populateLibrary(m_pFirstModel, m_pFirstView, true);
+    populateLibrary(m_docks.firstModel(), m_docks.firstView(), true);
 }
 
 void JContentView::onSelectedTarvoList(JListEntryInterface* pList)
@@ -49,27 +20,7 @@ void JContentView::onSelectedTarvoList(JListEntryInterface* pList)
     J_TRACE();
     if (pList == nullptr)
         return;
-    populateTarvoList(pList, m_pFirstModel, m_pFirstView);
-}
-
-void JContentView::setDeviceDetailsIcon(JDeviceNodeInterface* pNode)
-{
-    QString name = pNode->getDeviceNodeName();
-    name.replace(QLatin1Char(' '), QLatin1Char('_'));
-    QAction* pDetails = action(JToolbar::E_ACTION_DEVICE_DETAILS);
-    if (pDetails == nullptr || m_pToolbar.isNull())
-        return;
-    pDetails->setIcon(
-        QIcon(QStringLiteral(":/images/ToolBar/") + name.toLower() + QStringLiteral("_toolbar.png")));
-    m_pToolbar->setObjectNameForActionWidget(
-        pDetails, QStringLiteral("JDeviceNodePushButtonDeviceIcon") + name);
-    // The style sheet addresses the button by its new name.
-    if (QWidget* pButton = m_pToolbar->widgetForAction(pDetails)) {
-        pButton->style()->unpolish(pButton);
-        pButton->style()->polish(pButton);
-    }
-    style()->unpolish(this);
-    style()->polish(this);
+    populateTarvoList(pList, m_docks.firstModel(), m_docks.firstView());
 }
 
 void JContentView::onClickedMemoryInternal(JDeviceNodeInterface* pDeviceNode)
@@ -79,8 +30,8 @@ void JContentView::onClickedMemoryInternal(JDeviceNodeInterface* pDeviceNode)
         J_LOG_WARNING("Found null pointer");
         return;
     }
-    setDeviceDetailsIcon(pDeviceNode);
-    populateDeviceInternal(pDeviceNode, m_pFirstModel, m_pFirstView);
+    m_pActions->showDeviceIcon(pDeviceNode);
+    populateDeviceInternal(pDeviceNode, m_docks.firstModel(), m_docks.firstView());
 }
 
 void JContentView::onClickedMemoryExternal(JDeviceNodeInterface* pDeviceNode)
@@ -90,8 +41,8 @@ void JContentView::onClickedMemoryExternal(JDeviceNodeInterface* pDeviceNode)
         J_LOG_WARNING("Found null pointer");
         return;
     }
-    setDeviceDetailsIcon(pDeviceNode);
-    populateDeviceExternal(pDeviceNode, m_pFirstModel, m_pFirstView);
+    m_pActions->showDeviceIcon(pDeviceNode);
+    populateDeviceExternal(pDeviceNode, m_docks.firstModel(), m_docks.firstView());
 }
 
 void JContentView::onCreatedTarvoList(JListEntryInterface* pList)
@@ -100,10 +51,7 @@ void JContentView::onCreatedTarvoList(JListEntryInterface* pList)
         J_LOG_WARNING("Found null pointer");
         return;
     }
-    for (QComboBox* pSelector : {m_pFirstSelector, m_pSecondSelector}) {
-        const QSignalBlocker block(pSelector);
-        pSelector->addItem(pList->getTarvoListName(), entryData(pList));
-    }
+    m_pSelectors->addList(pList);
 }
 
 void JContentView::onRenamedTarvoList(JListEntryInterface* pList)
@@ -112,12 +60,8 @@ void JContentView::onRenamedTarvoList(JListEntryInterface* pList)
         J_LOG_WARNING("Found null pointer");
         return;
     }
-    for (QComboBox* pSelector : {m_pFirstSelector, m_pSecondSelector}) {
-        const int index = indexOfSource(pSelector, pList);
-        if (index >= 0)
-            pSelector->setItemText(index, pList->getTarvoListName());
-    }
-    for (JTableView* pView : {m_pFirstView, m_pSecondView}) {
+    m_pSelectors->renameList(pList);
+    for (JTableView* pView : {m_docks.firstView(), m_docks.secondView()}) {
         if (pView->getSetCurrentObject() == pList)
             pView->getSetCurrentText() = pList->getTarvoListName();
     }
@@ -129,18 +73,13 @@ void JContentView::onDeletedTarvoList(JListEntryInterface* pList)
         J_LOG_WARNING("Found null pointer");
         return;
     }
-    for (QComboBox* pSelector : {m_pFirstSelector, m_pSecondSelector}) {
-        const QSignalBlocker block(pSelector);
-        const int index = indexOfSource(pSelector, pList);
-        if (index >= 0)
-            pSelector->removeItem(index);
-    }
+    m_pSelectors->removeList(pList);
     // A view must not keep showing (and pointing at) a list that is gone.
-    for (JTableView* pView : {m_pFirstView, m_pSecondView}) {
+    for (JTableView* pView : {m_docks.firstView(), m_docks.secondView()}) {
         if (pView->getSetCurrentObject() == pList) {
             pView->getSetCurrentObject() = nullptr;
-            if (pView == m_pFirstView && m_iViewMode == E_SINGLE_VIEW)
-                populateLibrary(m_pFirstModel, m_pFirstView, true);
+            if (pView == m_docks.firstView() && m_iViewMode == E_SINGLE_VIEW)
+                populateLibrary(m_docks.firstModel(), m_docks.firstView(), true);
             else
                 fillFromSelector(selectorOf(pView));
         }
@@ -153,14 +92,7 @@ void JContentView::onDeviceNodeAdded(JDeviceNodeInterface* pDeviceNode)
         J_LOG_WARNING("Found null pointer");
         return;
     }
-    for (QComboBox* pSelector : {m_pFirstSelector, m_pSecondSelector}) {
-        const QSignalBlocker block(pSelector);
-        pSelector->addItem(
-            pDeviceNode->getDeviceNodeName() + QStringLiteral(" Internal"), entryData(pDeviceNode));
-        if (pDeviceNode->hasExternalStorage())
-            pSelector->addItem(
-                pDeviceNode->getDeviceNodeName() + QStringLiteral(" External"), entryData(pDeviceNode));
-    }
+    m_pSelectors->addDevice(pDeviceNode);
 }
 
 void JContentView::onDeviceRemoved(JDeviceNodeInterface* pDeviceNode)
@@ -170,22 +102,16 @@ void JContentView::onDeviceRemoved(JDeviceNodeInterface* pDeviceNode)
         J_LOG_WARNING("Found null pointer");
         return;
     }
-    const QSignalBlocker blockFirst(m_pFirstSelector);
-    const QSignalBlocker blockSecond(m_pSecondSelector);
-    for (QComboBox* pSelector : {m_pFirstSelector, m_pSecondSelector}) {
-        for (int index = indexOfSource(pSelector, pDeviceNode); index >= 0;
-             index = indexOfSource(pSelector, pDeviceNode))
-            pSelector->removeItem(index);
-    }
+    m_pSelectors->removeDevice(pDeviceNode);
     if (m_iViewMode == E_SPLIT_VIEW) {
-        fillFromSelector(m_pFirstSelector);
-        fillFromSelector(m_pSecondSelector);
-    } else if (m_pFirstView->getSetCurrentObject() == pDeviceNode) {
+        fillFromSelector(m_pSelectors->first());
+        fillFromSelector(m_pSelectors->second());
+    } else if (m_docks.firstView()->getSetCurrentObject() == pDeviceNode) {
         // The pedal is gone: its memory cannot stay on screen.
-        m_pFirstView->getSetCurrentObject() = nullptr;
-        populateLibrary(m_pFirstModel, m_pFirstView, true);
+        m_docks.firstView()->getSetCurrentObject() = nullptr;
+        populateLibrary(m_docks.firstModel(), m_docks.firstView(), true);
     }
-    for (JTableView* pView : {m_pFirstView, m_pSecondView}) {
+    for (JTableView* pView : {m_docks.firstView(), m_docks.secondView()}) {
         if (pView->getSetCurrentObject() == pDeviceNode)
             pView->getSetCurrentObject() = nullptr;
     }
@@ -193,22 +119,24 @@ void JContentView::onDeviceRemoved(JDeviceNodeInterface* pDeviceNode)
 
 void JContentView::fillFromSelector(QComboBox* pSelector)
 {
-    const int index = pSelector->currentIndex();
     JTableView* pView = viewOf(pSelector);
-    JSqlTableModel* pModel = modelOf(pView);
-    if (index < 0)
-        return;
-    JContentSource* pSource = sourceOf(pSelector, index);
-    const QString text = pSelector->itemText(index);
-    if (auto* pList = dynamic_cast<JListEntryInterface*>(pSource)) {
-        populateTarvoList(pList, pModel, pView);
-    } else if (auto* pNode = dynamic_cast<JDeviceNodeInterface*>(pSource)) {
-        if (text.endsWith(QLatin1StringView("Internal")))
-            populateDeviceInternal(pNode, pModel, pView);
-        else if (text.endsWith(QLatin1StringView("External")))
-            populateDeviceExternal(pNode, pModel, pView);
-    } else if (pSelector->itemData(index).toString() == QLatin1StringView("Library")) {
+    JSqlTableModel* pModel = m_docks.modelOf(pView);
+    const JContentSelectors::stEntry entry = m_pSelectors->current(pSelector);
+    switch (entry.eType) {
+    case E_CONTENT_LIBRARY:
         populateLibrary(pModel, pView, false);
+        break;
+    case E_CONTENT_LIST:
+        populateTarvoList(dynamic_cast<JListEntryInterface*>(entry.pSource), pModel, pView);
+        break;
+    case E_CONTENT_INTERNAL:
+        populateDeviceInternal(dynamic_cast<JDeviceNodeInterface*>(entry.pSource), pModel, pView);
+        break;
+    case E_CONTENT_EXTERNAL:
+        populateDeviceExternal(dynamic_cast<JDeviceNodeInterface*>(entry.pSource), pModel, pView);
+        break;
+    case E_CONTENT_NONE:
+        break;
     }
 }
 
@@ -235,49 +163,32 @@ void JContentView::switchToSplitView()
 {
     Q_EMIT resourcePaneReset(false, false);
     m_iViewMode = E_SPLIT_VIEW;
-    m_pFirstDock->setTitleBarWidget(m_pFirstTitleBar);
-    m_pFirstTitleBar->show();
-    m_pEmptyTitle->hide();
+    m_pSelectors->showFirstTitle(true);
 
     // The first selector names what the first view shows already.
-    JTableView* pActive = m_pActiveView.isNull() ? m_pFirstView : m_pActiveView.data();
+    JTableView* pActive = m_pActiveView.isNull() ? m_docks.firstView() : m_pActiveView.data();
     if (pActive == nullptr)
         return;
-    const QString currentText = pActive->getSetCurrentText();
-    JContentSource* pShown = pActive->getSetCurrentObject();
-    int entry = -1;
-    if (pActive->contentType() == E_CONTENT_LIST) {
-        entry = indexOfSource(m_pFirstSelector, pShown);
-    } else if (pActive->contentType() == E_CONTENT_INTERNAL || pActive->contentType() == E_CONTENT_EXTERNAL) {
-        entry = indexOfSource(m_pFirstSelector, pShown);
-        if (entry >= 0 && currentText.endsWith(QLatin1StringView("External")))
-            ++entry;
-    }
-    if (entry >= 0 && pActive == m_pFirstView) {
-        m_pFirstSelector->setCurrentIndex(entry);
+    const int entry = m_pSelectors->entryShowing(pActive);
+    if (entry >= 0 && pActive == m_docks.firstView()) {
+        // Reported as the user's choice: the first view is filled from it.
+        m_pSelectors->first()->setCurrentIndex(entry);
     } else {
-        const QSignalBlocker block(m_pFirstSelector);
-        m_pFirstSelector->setCurrentIndex(0);
-        populateLibrary(m_pFirstModel, m_pFirstView, false);
+        m_pSelectors->chooseLibrary(m_pSelectors->first());
+        populateLibrary(m_docks.firstModel(), m_docks.firstView(), false);
     }
-    {
-        const QSignalBlocker block(m_pSecondSelector);
-        m_pSecondSelector->setCurrentIndex(0);
-    }
-    populateLibrary(m_pSecondModel, m_pSecondView, false);
-    m_pFirstDock->show();
-    m_pSecondDock->show();
-    setActiveView(m_pFirstView);
+    m_pSelectors->chooseLibrary(m_pSelectors->second());
+    populateLibrary(m_docks.secondModel(), m_docks.secondView(), false);
+    m_docks.showSplit(true);
+    setActiveView(m_docks.firstView());
 }
 
 void JContentView::switchToSingleView()
 {
     Q_EMIT resourcePaneReset(true, true);
     m_iViewMode = E_SINGLE_VIEW;
-    m_pFirstDock->setTitleBarWidget(m_pEmptyTitle);
-    m_pEmptyTitle->show();
-    m_pFirstTitleBar->hide();
-    m_pSecondDock->hide();
-    populateLibrary(m_pFirstModel, m_pFirstView, true);
-    setActiveView(m_pFirstView);
+    m_pSelectors->showFirstTitle(false);
+    m_docks.showSplit(false);
+    populateLibrary(m_docks.firstModel(), m_docks.firstView(), true);
+    setActiveView(m_docks.firstView());
 }
