@@ -10,8 +10,7 @@
 
 // SHA-256 of bytes handed over in order, taken on a thread of its own: a transfer that keeps
 // what it receives does not wait for the hash between its exchanges with the pedal.
-class StreamSha256
-{
+class StreamSha256 {
 public:
     StreamSha256();
     ~StreamSha256();
@@ -31,7 +30,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<QByteArray> m_chunks; // guarded by m_mutex
-    bool m_bEnd = false;             // guarded by m_mutex
-    QString m_strDigest;             // written by the thread, read after join
+    bool m_bEnd = false; // guarded by m_mutex
+    QString m_strDigest; // written by the thread, read after join
     std::thread m_thread;
 };
