@@ -149,8 +149,6 @@ private:
     qint32 intProperty(quint16 sKey, bool* pOk = nullptr);
     bool writeXmlToDevice(const stDeviceData* pData, const stLoop& loop, const QString& strFolder,
         bool bPatch, ProgressCallback progress);
-    enum class eFetch { eOk, eUnreadable, eLost };
-    eFetch fetchDescription(const QString& strRemote, QByteArray& data);
     bool uploadSlotFolder(const QString& strLocal, const QString& strRemote, ProgressCallback progress);
 
     static JDeviceInterface* m_pInstance;
