@@ -107,10 +107,6 @@ public:
     int ReadRemoteFolder(const QString& strRemote, const QString& strLocalParent);
     int ReadFileData(const QString& strRemote, QByteArray& data, qint64 iMaxBytes);
 
-    // The memory's loop folder as pedalmemory::baseFolder reads it, or empty (the reason logged)
-    // when it cannot be read. New code calls pedalmemory::baseFolder, which says why.
-    QString baseFolder(bool bInternal);
-
     // --- Listings kept for synchronization --------------------------------------------------
     void updateLoopInfoForSynch(const stLoop& loop, bool bInternal);
     void deleteLoopInfoForSynch(unsigned int iSlot, bool bInternal);

@@ -16,15 +16,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-QString JDeviceInterface::baseFolder(bool bInternal)
-{
-    QString base;
-    QString why;
-    if (!pedalmemory::baseFolder(m_client, bInternal, base, why))
-        J_LOG_WARNING("%s", qUtf8Printable(why));
-    return base;
-}
-
 bool JDeviceInterface::CreatePhraseXml(
     const stDeviceData* /*pData*/, const stLoop& loop, const QString& strFolder)
 {
