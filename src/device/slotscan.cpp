@@ -123,7 +123,6 @@ QList<stLoop> parseSlots(const std::vector<stFetchedSlot>& slots)
     return loops;
 }
 
-
 // Fetches a small description file into memory, refusing anything larger than a description
 // can be, so that a hostile pedal cannot exhaust memory through a scan. Kept in memory: a scan
 // reads two of them per slot, and a file written and read back for each costs more than the
