@@ -75,11 +75,8 @@ class TestPedalHistory : public QObject {
                      {QStringLiteral("--seed-internal"), QStringLiteral("4"), QStringLiteral("--no-card")}),
             qPrintable(m_pedal->sim().errors()));
         QVERIFY(m_pedal->connectFacade());
-        stDeviceData listing;
-        listing.bInternal = true;
-        QString error;
-        QVERIFY2(facade().loadInternalLoops(&listing, nullptr, &error), qPrintable(error));
-        QVERIFY(slotrows::writeSlots(*m_db, owner(), 200, listing.listLoops));
+        const QString stored = m_pedal->storeInternalRows(*m_db, kModel);
+        QVERIFY2(stored.isEmpty(), qPrintable(stored));
     }
     slotrows::stOwner owner() const
     {

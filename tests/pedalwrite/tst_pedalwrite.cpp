@@ -71,12 +71,8 @@ class TestPedalWrite : public QObject {
         QVERIFY2(m_pedal->start(args + QStringList {QStringLiteral("--no-card")}),
             qPrintable(m_pedal->sim().errors()));
         QVERIFY(m_pedal->connectFacade());
-        stDeviceData listing;
-        listing.bInternal = true;
-        QString error;
-        QVERIFY2(
-            JDeviceInterface::GetInstance()->loadInternalLoops(&listing, nullptr, &error), qPrintable(error));
-        QVERIFY(slotrows::writeSlots(*m_db, owner(), 200, listing.listLoops));
+        const QString stored = m_pedal->storeInternalRows(*m_db, kModel);
+        QVERIFY2(stored.isEmpty(), qPrintable(stored));
     }
     slotrows::stOwner owner() const
     {

@@ -3,6 +3,7 @@
 #include "core/stdevicedata.h"
 #include "device/jdeviceinterface.h"
 #include "device/jdevicemanagerthread.h"
+#include "library/slotrows.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -50,4 +51,17 @@ void PluggedPedal::stopPolling()
 QString PluggedPedal::bracketProblem(int iMinChanges, bool bOpenAllowed) const
 {
     return PedalSim::bracketProblem(tracePath(), iMinChanges, bOpenAllowed);
+}
+
+QString PluggedPedal::storeInternalRows(JDatabaseManager& db, const QString& strModel)
+{
+    stDeviceData listing;
+    listing.bInternal = true;
+    QString error;
+    if (!JDeviceInterface::GetInstance()->loadInternalLoops(&listing, nullptr, &error))
+        return error;
+    if (!slotrows::writeSlots(
+            db, slotrows::stOwner::device(m_sim.devicePath(), strModel, true), 200, listing.listLoops))
+        return QStringLiteral("the device rows were not stored");
+    return {};
 }

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class JDatabaseManager;
+
 // The simulated pedal plugged in for one test: its fake sysfs tree (LOOPDESK_SYSFS_ROOT points
 // at it while the object lives), its trace of loop-update commands and file changes, and either
 // a direct connection of the device facade or the real polling thread feeding a resource pane.
@@ -31,6 +33,9 @@ public:
 
     // Connects the facade (made if needed) to the simulator's port without polling.
     bool connectFacade();
+    // Scans the connected pedal's internal memory and stores its device rows as detection does
+    // (all 200 slots, as model `strModel`); empty, or why not.
+    QString storeInternalRows(JDatabaseManager& db, const QString& strModel);
     // Starts the polling thread wired to the pane (the resource pane) as the main window wires
     // it; stopped by stopPolling() or the destructor. A template, so that the tests of the layers
     // below the window use the pedal without linking widget code.

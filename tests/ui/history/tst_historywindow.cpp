@@ -58,12 +58,8 @@ class TestHistoryWindow : public QObject {
                      {QStringLiteral("--seed-internal"), QStringLiteral("3"), QStringLiteral("--no-card")}),
             qPrintable(m_pedal->sim().errors()));
         QVERIFY(m_pedal->connectFacade());
-        stDeviceData listing;
-        listing.bInternal = true;
-        QString error;
-        QVERIFY2(facade().loadInternalLoops(&listing, nullptr, &error), qPrintable(error));
-        QVERIFY(slotrows::writeSlots(*m_db,
-            slotrows::stOwner::device(m_pedal->sim().devicePath(), kModel, true), 200, listing.listLoops));
+        const QString stored = m_pedal->storeInternalRows(*m_db, kModel);
+        QVERIFY2(stored.isEmpty(), qPrintable(stored));
     }
     // One run of the one write as the panes make it, kept in the history's snapshots.
     pedalwrite::stResult write(const QString& reason, const QList<pedalwrite::stItem>& items)
