@@ -4,7 +4,7 @@
 #include "core/paths.h"
 #include "device/remotefiles.h"
 #include "device/slotfolders.h"
-#include "device/streamhash.h"
+#include "device/streamkeeper.h"
 #include "link/zentrelwire.h"
 
 #include <QDir>
@@ -12,12 +12,10 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 constexpr qint64 kMaxManifestSize = 16 * 1024 * 1024;
-constexpr qint64 kSyncStretch = 1024 * 1024;
 const QString kInterruptedFile = QStringLiteral("interrupted");
 
 QString memoryKey(bool bInternal)
@@ -27,8 +25,8 @@ QString memoryKey(bool bInternal)
 
 enum class E_FETCH { Done, NotRead, NotWritten };
 
-// One file of the slot, hashed as its blocks arrive (on a thread of its own, between the
-// exchanges) so that no second pass over the bytes is needed.
+// One file of the slot, written and hashed as its blocks arrive (on a thread of its own,
+// between the exchanges) so that no second pass over the bytes is needed.
 E_FETCH fetchFile(
     ZentrelClient& client, const QString& strRemote, const QString& strLocal, stBackupFile& entry)
 {
@@ -36,41 +34,32 @@ E_FETCH fetchFile(
     qint64 size = 0;
     if (client.OpenRemoteFile(strRemote, FileOpenRequest::eRead, &handle, &size) != 0)
         return E_FETCH::NotRead;
-    QFile out(strLocal);
-    if (size < 0 || size > zentrelwire::kMaxFetchBytes
-        || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (size < 0 || size > zentrelwire::kMaxFetchBytes) {
         client.CloseRemoteFile(handle);
-        return size < 0 || size > zentrelwire::kMaxFetchBytes ? E_FETCH::NotRead : E_FETCH::NotWritten;
+        return E_FETCH::NotRead;
     }
-    StreamSha256 hash;
+    StreamKeeper kept(strLocal);
     QByteArray block(zentrelwire::kMaxDataPerBlock, Qt::Uninitialized);
-    E_FETCH result = E_FETCH::Done;
+    E_FETCH result = kept.isOpen() ? E_FETCH::Done : E_FETCH::NotWritten;
     qint64 done = 0;
-    qint64 synced = 0;
     while (result == E_FETCH::Done && done < size) {
         const int want = static_cast<int>(std::min<qint64>(block.size(), size - done));
         int count = 0;
         if (client.ReadRemoteFile(handle, block.data(), want, &count) != 0 || count <= 0) {
             result = E_FETCH::NotRead;
-        } else if (out.write(block.constData(), count) != count) {
+        } else if (!kept.ok()) {
             result = E_FETCH::NotWritten;
         } else {
-            hash.add(block.constData(), count);
+            kept.add(block.constData(), count);
             done += count;
-            // The disk starts writing what has arrived while the rest comes over the line: the
-            // slot's fsync then waits for the last stretch only.
-            if (done - synced >= kSyncStretch && out.flush()) {
-                ::sync_file_range(out.handle(), synced, done - synced, SYNC_FILE_RANGE_WRITE);
-                synced = done;
-            }
         }
     }
     if (client.CloseRemoteFile(handle) != 0 && result == E_FETCH::Done)
         result = E_FETCH::NotRead;
-    if (result == E_FETCH::Done && !out.flush())
+    if (!kept.finish() && result == E_FETCH::Done)
         result = E_FETCH::NotWritten;
     entry.iSize = done;
-    entry.strSha256 = hash.result();
+    entry.strSha256 = kept.digest();
     return result;
 }
 

@@ -3,7 +3,7 @@
 #include "device/memoryfigures.h"
 #include "device/sha256.h"
 #include "device/slotfolders.h"
-#include "device/streamhash.h"
+#include "device/streamkeeper.h"
 #include "support/testenv.h"
 #include "support/testfiles.h"
 
@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using testfiles::put;
 
@@ -176,16 +177,44 @@ private Q_SLOTS:
         QCOMPARE(onDisk, expected);
         QCOMPARE(size, data.size());
 
-        StreamSha256 stream;
-        for (qsizetype at = 0; at < data.size(); at += 8169)
-            stream.add(data.constData() + at, std::min<qsizetype>(8169, data.size() - at));
-        QCOMPARE(stream.result(), expected);
+        // Kept by the background thread, hashed only and written to a file.
+        StreamKeeper hashed;
+        StreamKeeper kept(root.filePath(QStringLiteral("kept")));
+        QVERIFY(kept.isOpen());
+        for (qsizetype at = 0; at < data.size(); at += 8169) {
+            hashed.add(data.constData() + at, std::min<qsizetype>(8169, data.size() - at));
+            kept.add(data.constData() + at, std::min<qsizetype>(8169, data.size() - at));
+        }
+        QVERIFY(hashed.finish());
+        QCOMPARE(hashed.digest(), expected);
+        QVERIFY(kept.finish());
+        QCOMPARE(kept.digest(), expected);
+        QFile written(root.filePath(QStringLiteral("kept")));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), data);
 
         Sha256 reused; // starts over after each digest
         reused.add("something else");
         reused.hex();
         reused.add(data);
         QCOMPARE(reused.hex(), expected);
+    }
+    void keeperReportsAFileThatRefusesBytes()
+    {
+        // A full disk: the failure shows while the transfer still runs, and again at the end.
+        StreamKeeper full(QStringLiteral("/dev/full"));
+        QVERIFY(full.isOpen());
+        const QByteArray block(8169, 'x');
+        for (int i = 0; i < 64 && full.ok(); ++i) {
+            full.add(block.constData(), block.size());
+            QThread::msleep(1);
+        }
+        QVERIFY(!full.finish());
+        QVERIFY(!full.ok());
+
+        StreamKeeper nowhere(QStringLiteral("/nonexistent-folder/file"));
+        QVERIFY(!nowhere.isOpen());
+        QVERIFY(!nowhere.finish());
     }
     void manifestRoundTripAndVerify()
     {
