@@ -298,6 +298,16 @@ bool JDeviceInterface::readMemoryInfo(int& iFreeInt, int& iUsedInt, int& iFreeEx
     return reads.internal() && reads.external();
 }
 
+bool JDeviceInterface::readMemoryFigures(stMemoryFigures& figures)
+{
+    QMap<quint16, qint32> ints;
+    if (m_client.GetProperties({}, &ints, nullptr) == 0 && memoryfigures::fromProperties(ints, figures))
+        return true;
+    if (ZentrelClient::lastAnswerLost())
+        return false;
+    return readMemoryInfo(figures.iFreeInt, figures.iUsedInt, figures.iFreeExt, figures.iUsedExt);
+}
+
 void JDeviceInterface::Disconnect()
 {
     std::unique_ptr<SerialPort> port;

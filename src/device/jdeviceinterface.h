@@ -2,6 +2,7 @@
 
 #include "core/stdevicedata.h"
 #include "device/checksum.h"
+#include "device/memoryfigures.h"
 #include "link/zentrelclient.h"
 
 #include <QByteArray>
@@ -67,6 +68,9 @@ public:
     // The same figures; false when the pedal did not give every one. A property the pedal
     // refused does not stop the other reads; a lost answer does (the pedal is gone).
     bool readMemoryInfo(int& iFreeInt, int& iUsedInt, int& iFreeExt, int& iUsedExt);
+    // The same from one request for all properties, the four reads above only when its answer
+    // lacks them: after each slot written, one exchange rather than four.
+    bool readMemoryFigures(stMemoryFigures& figures);
     // What the last detections found left by interrupted writes into empty slots and removed
     // (one line per slot); emptied by the call.
     QStringList takeCleanupReport();

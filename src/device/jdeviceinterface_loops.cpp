@@ -85,11 +85,7 @@ bool scanMemory(JDeviceInterface& facade, quint16 sBaseKey, stDeviceData* pData,
     QMap<quint16, QString> texts;
     if (client->GetProperties({}, &ints, &texts) != 0)
         return fail(QStringLiteral("the pedal did not answer"));
-    using F = JDeviceInterface;
-    if (ints.contains(F::kPropFreeInt) && ints.contains(F::kPropTotalInt) && ints.contains(F::kPropFreeExt)
-        && ints.contains(F::kPropTotalExt)) {
-        const stMemoryFigures figures = memoryfigures::fromKiB(ints.value(F::kPropFreeInt),
-            ints.value(F::kPropTotalInt), ints.value(F::kPropFreeExt), ints.value(F::kPropTotalExt));
+    if (stMemoryFigures figures; memoryfigures::fromProperties(ints, figures)) {
         pData->iMemoryFreeInt = figures.iFreeInt;
         pData->iMemoryUsedInt = figures.iUsedInt;
         pData->iMemoryFreeExt = figures.iFreeExt;

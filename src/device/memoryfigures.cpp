@@ -1,5 +1,7 @@
 #include "device/memoryfigures.h"
 
+#include "device/jdeviceinterface.h"
+
 #include <algorithm>
 
 namespace memoryfigures {
@@ -23,6 +25,17 @@ stMemoryFigures fromKiB(qint32 iFreeIntKiB, qint32 iTotalIntKiB, qint32 iFreeExt
     figures.iFreeExt = iFreeExtKiB / 1024;
     figures.iUsedExt = usedMiB(iFreeExtKiB, iTotalExtKiB);
     return figures;
+}
+
+bool fromProperties(const QMap<quint16, qint32>& ints, stMemoryFigures& figures)
+{
+    using F = JDeviceInterface;
+    if (!ints.contains(F::kPropFreeInt) || !ints.contains(F::kPropTotalInt) || !ints.contains(F::kPropFreeExt)
+        || !ints.contains(F::kPropTotalExt))
+        return false;
+    figures = fromKiB(ints.value(F::kPropFreeInt), ints.value(F::kPropTotalInt), ints.value(F::kPropFreeExt),
+        ints.value(F::kPropTotalExt));
+    return true;
 }
 
 } // namespace memoryfigures

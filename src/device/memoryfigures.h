@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QtGlobal>
 
 // The pedal reports its memory in KiB (free internal, total internal, free external, total
@@ -15,4 +16,7 @@ namespace memoryfigures {
 // Negative counts and a free count above its total (which the pedal never reports honestly)
 // give 0 rather than negative megabytes.
 stMemoryFigures fromKiB(qint32 iFreeIntKiB, qint32 iTotalIntKiB, qint32 iFreeExtKiB, qint32 iTotalExtKiB);
+// The figures from the integers of an all-properties answer; false when one of the four is not
+// among them.
+bool fromProperties(const QMap<quint16, qint32>& ints, stMemoryFigures& figures);
 } // namespace memoryfigures

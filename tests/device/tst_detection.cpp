@@ -282,6 +282,16 @@ private Q_SLOTS:
         facade->Connected(&data);
         QCOMPARE(data.iMemoryFreeInt, freeMiB);
         QCOMPARE(data.iMemoryUsedInt, usedMiB);
+        // The same from the all-properties request, and from the single reads when the pedal
+        // refuses that request.
+        for (const QString& fault : {QStringLiteral("fail -1"), QStringLiteral("fail 19")}) {
+            QCOMPARE(sim.command(fault), QStringLiteral("ok"));
+            stMemoryFigures figures;
+            QVERIFY(facade->readMemoryFigures(figures));
+            QCOMPARE(figures.iFreeInt, freeMiB);
+            QCOMPARE(figures.iUsedInt, usedMiB);
+            QCOMPARE(figures.iFreeExt, 0);
+        }
     }
 
     // A property the pedal refuses is not a zero: the call fails, and the figures it did give
