@@ -147,7 +147,7 @@ bool SafeSlotWriter::existingSlot(const QString& strRemote, bool& bExists, qint6
     return true;
 }
 
-bool SafeSlotWriter::roomFor(bool bInternal, qint64 iNeeded, qint64 iReplaced, QString& strError)
+bool SafeSlotWriter::freeBytes(bool bInternal, qint64& iBytes, QString& strError)
 {
     qint32 freeKiB = 0;
     if (m_client.GetProperty(
@@ -156,7 +156,16 @@ bool SafeSlotWriter::roomFor(bool bInternal, qint64 iNeeded, qint64 iReplaced, Q
         strError = QStringLiteral("the pedal does not answer");
         return false;
     }
-    const qint64 free = std::max<qint64>(0, freeKiB) * 1024;
+    iBytes = std::max<qint64>(0, freeKiB) * 1024;
+    return true;
+}
+
+bool SafeSlotWriter::roomFor(
+    bool bInternal, qint64 iNeeded, qint64 iReplaced, QString& strError, qint64 iFree)
+{
+    qint64 free = iFree;
+    if (free < 0 && !freeBytes(bInternal, free, strError))
+        return false;
     if (iNeeded <= free + iReplaced)
         return true;
     strError = QStringLiteral("not enough room on the %1: the loop needs %2 KiB, %3 KiB are free")
@@ -226,13 +235,19 @@ QString SafeSlotWriter::goneError(bool bInternal, int iSlot, bool bHadLoop, cons
         .arg(slotWords(bInternal, iSlot), m_store.currentId());
 }
 
-SafeSlotWriter::Outcome SafeSlotWriter::replace(
-    const QString& strRemote, const stSlotSource& source, const Progress& progress, QString& strWhy)
+SafeSlotWriter::Outcome SafeSlotWriter::replace(const QString& strRemote, const stSlotSource& source,
+    const Progress& progress, QString& strWhy, const QList<remotefiles::stRemoteFile>* pHeld)
 {
     const auto fail = [&](const QString& why) {
         strWhy = why;
         return answers() ? Outcome::E_FAILED : Outcome::E_GONE;
     };
+    if (pHeld != nullptr && !pHeld->isEmpty() && pHeld->size() == source.files.size()
+        && std::all_of(pHeld->cbegin(), pHeld->cend(), [&source](const remotefiles::stRemoteFile& held) {
+               return std::any_of(source.files.cbegin(), source.files.cend(),
+                   [&held](const stBackupFile& file) { return file.strPath == held.strRelative; });
+           }))
+        return send(strRemote, source, progress, strWhy, false);
     FileSystemEntryInfo info;
     if (m_client.GetInfo(strRemote, true, &info) != 0)
         return fail(QStringLiteral("the pedal did not answer"));
@@ -385,12 +400,14 @@ SafeSlotWriter::E_COMPARE SafeSlotWriter::compareWithPedal(
 }
 
 bool SafeSlotWriter::prepare(
-    bool bInternal, int iSlot, bool bMustHoldLoop, stTarget& target, QString& strError)
+    bool bInternal, int iSlot, bool bMustHoldLoop, stSlotLook& target, QString& strError)
 {
     QString base;
     if (!checkSlot(iSlot, strError) || !baseFolder(bInternal, base, strError))
         return false;
     cleanHalfWritten();
+    target.bInternal = bInternal;
+    target.iSlot = iSlot;
     target.strWhere = slotWords(bInternal, iSlot);
     target.strRemote = slotfolder::joinRemote(base, slotfolder::remoteName(iSlot));
     if (!existingSlot(target.strRemote, target.bExists, target.iBytes, strError, &target.files))
@@ -403,7 +420,7 @@ bool SafeSlotWriter::prepare(
 }
 
 bool SafeSlotWriter::runChange(
-    bool bInternal, int iSlot, const stTarget& target, const stChange& step, QString& strError)
+    bool bInternal, int iSlot, const stSlotLook& target, const stChange& step, QString& strError)
 {
     const LoopUpdate update(m_client);
     if (!update.begun()) {
@@ -437,26 +454,40 @@ SafeSlotWriter::Outcome SafeSlotWriter::putBack(
     return back == Outcome::E_DONE ? check(strRemote, old, E_VERIFY_FULL, strWhy) : back;
 }
 
-bool SafeSlotWriter::writeSlot(
-    bool bInternal, int iSlot, const stSlotSource& source, const Progress& progress, QString& strError)
+bool SafeSlotWriter::look(bool bInternal, int iSlot, stSlotLook& state, QString& strError)
+{
+    state = stSlotLook();
+    return prepare(bInternal, iSlot, false, state, strError)
+        && freeBytes(bInternal, state.iFreeBytes, strError);
+}
+
+bool SafeSlotWriter::writeSlot(bool bInternal, int iSlot, const stSlotSource& source,
+    const Progress& progress, QString& strError, const stSlotLook* pLook)
 {
     J_TRACE();
     if (source.files.isEmpty()) {
         strError = QStringLiteral("nothing to write into %1").arg(slotWords(bInternal, iSlot));
         return false;
     }
-    stTarget target;
-    if (!prepare(bInternal, iSlot, false, target, strError)
-        || !roomFor(bInternal, sourceBytes(source), target.iBytes, strError))
+    stSlotLook target;
+    if (pLook != nullptr && pLook->bInternal == bInternal && pLook->iSlot == iSlot)
+        target = *pLook;
+    else if (!prepare(bInternal, iSlot, false, target, strError))
+        return false;
+    if (!roomFor(bInternal, sourceBytes(source), target.iBytes, strError, target.iFreeBytes))
         return false;
     if (target.bExists && !snapshot(bInternal, iSlot, target.strRemote, target.files, strError))
         return false;
     const QString& where = target.strWhere;
     const QString& remote = target.strRemote;
+    // A second try, after a failed first, erases whatever the first left.
+    bool tried = false;
     const stChange write {
         "Writing",
         [&](QString& strWhy) {
-            const Outcome sent = replace(remote, source, progress, strWhy);
+            const Outcome sent = replace(
+                remote, source, progress, strWhy, target.bExists && !tried ? &target.files : nullptr);
+            tried = true;
             return sent == Outcome::E_DONE ? check(remote, source, m_eVerify, strWhy) : sent;
         },
         [&]() { return goneError(bInternal, iSlot, target.bExists, source); },
@@ -491,7 +522,7 @@ bool SafeSlotWriter::writeSlot(
 bool SafeSlotWriter::replaceFiles(bool bInternal, int iSlot, const stSlotSource& source, QString& strError)
 {
     J_TRACE();
-    stTarget target;
+    stSlotLook target;
     if (!prepare(bInternal, iSlot, true, target, strError))
         return false;
     qint64 replaced = 0;
@@ -548,6 +579,21 @@ bool SafeSlotWriter::slotBytes(bool bInternal, int iSlot, bool& bFilled, qint64&
         slotfolder::joinRemote(base, slotfolder::remoteName(iSlot)), bFilled, iBytes, strError);
 }
 
+bool SafeSlotWriter::slotFolders(bool bInternal, QSet<QString>& names, QString& strError)
+{
+    QString base;
+    if (!baseFolder(bInternal, base, strError))
+        return false;
+    QStringList files;
+    QStringList folders;
+    if (m_client.GetFolderContents(base, &files, &folders) != 0) {
+        strError = QStringLiteral("cannot list %1 on the pedal").arg(base);
+        return false;
+    }
+    names = QSet<QString>(folders.cbegin(), folders.cend());
+    return true;
+}
+
 bool SafeSlotWriter::checkRoom(bool bInternal, int iSlot, qint64 iBytes, QString& strError)
 {
     bool filled = false;
@@ -559,7 +605,7 @@ bool SafeSlotWriter::checkRoom(bool bInternal, int iSlot, qint64 iBytes, QString
 bool SafeSlotWriter::eraseSlot(bool bInternal, int iSlot, QString& strError)
 {
     J_TRACE();
-    stTarget target;
+    stSlotLook target;
     if (!prepare(bInternal, iSlot, true, target, strError)
         || !snapshot(bInternal, iSlot, target.strRemote, target.files, strError))
         return false;

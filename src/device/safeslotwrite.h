@@ -4,6 +4,7 @@
 #include "device/remotefiles.h"
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -50,9 +51,26 @@ public:
     // False with the reason when iSlot is not a slot of this model.
     bool checkSlot(int iSlot, QString& strError) const;
 
-    // Replaces the slot's folder ("PatchNN") whole with the source's files.
-    bool writeSlot(
-        bool bInternal, int iSlot, const stSlotSource& source, const Progress& progress, QString& strError);
+    // A slot about to change as it was just read: its folder on the pedal, what it holds now and
+    // the memory's free bytes.
+    struct stSlotLook {
+        bool bInternal = true;
+        int iSlot = 0;
+        QString strWhere; // "slot 7 of the internal memory"
+        QString strRemote;
+        bool bExists = false;
+        qint64 iBytes = 0;
+        QList<remotefiles::stRemoteFile> files;
+        qint64 iFreeBytes = -1; // not read yet
+    };
+    // The slot and its memory's free bytes read in one go, for a caller that weighs the room
+    // itself right before writing: handed to writeSlot, the slot is not read a second time.
+    bool look(bool bInternal, int iSlot, stSlotLook& state, QString& strError);
+
+    // Replaces the slot's folder ("PatchNN") whole with the source's files; `pLook`, when given,
+    // is what look() just read of this slot.
+    bool writeSlot(bool bInternal, int iSlot, const stSlotSource& source, const Progress& progress,
+        QString& strError, const stSlotLook* pLook = nullptr);
     // Replaces only the source's files in a slot that holds a loop (a description rewritten),
     // the rest of the slot staying as it is; the slot is snapshotted first all the same.
     bool replaceFiles(bool bInternal, int iSlot, const stSlotSource& source, QString& strError);
@@ -61,6 +79,10 @@ public:
     // Whether the slot holds a loop and how many bytes its files take on the pedal (what a
     // write into it frees before it fills).
     bool slotBytes(bool bInternal, int iSlot, bool& bFilled, qint64& iBytes, QString& strError);
+
+    // The names of the folders in the memory's folder, read in one exchange: a slot whose folder
+    // is not among them holds nothing, and needs no question of its own.
+    bool slotFolders(bool bInternal, QSet<QString>& names, QString& strError);
 
     // Whether iBytes fit into the slot's memory, counting what the slot's old loop frees: asked
     // before a loop is converted, from its length, so that a loop that cannot fit costs no
@@ -80,14 +102,6 @@ public:
 
 private:
     enum class Outcome { E_DONE, E_FAILED, E_GONE };
-    // A slot about to change: its folder on the pedal and what it holds now.
-    struct stTarget {
-        QString strWhere; // "slot 7 of the internal memory"
-        QString strRemote;
-        bool bExists = false;
-        qint64 iBytes = 0;
-        QList<remotefiles::stRemoteFile> files;
-    };
     // One change of a slot (a write, a rewrite, an erase): what runChange needs of it.
     struct stChange {
         const char* szVerb; // the log's "Writing", "Erasing"
@@ -97,14 +111,17 @@ private:
     };
     // The slot checked and read, and what interrupted writes left cleaned up first; an empty
     // slot is an error when bMustHoldLoop.
-    bool prepare(bool bInternal, int iSlot, bool bMustHoldLoop, stTarget& target, QString& strError);
+    bool prepare(bool bInternal, int iSlot, bool bMustHoldLoop, stSlotLook& target, QString& strError);
     // The change tried at most twice inside one loop-update bracket, then undone.
     bool runChange(
-        bool bInternal, int iSlot, const stTarget& target, const stChange& step, QString& strError);
+        bool bInternal, int iSlot, const stSlotLook& target, const stChange& step, QString& strError);
     // The snapshot's files written back and fully checked: the whole slot, or only those files.
     Outcome putBack(const QString& strRemote, const stSlotSource& old, bool bWhole, QString& strWhy);
-    Outcome replace(
-        const QString& strRemote, const stSlotSource& source, const Progress& progress, QString& strWhy);
+    // The slot's folder replaced whole by the source's files. `pHeld`, the slot's files as just
+    // listed, saves erasing the folder when they are the very files the source brings: each is
+    // then written over, and nothing of the old loop stays behind all the same.
+    Outcome replace(const QString& strRemote, const stSlotSource& source, const Progress& progress,
+        QString& strWhy, const QList<remotefiles::stRemoteFile>* pHeld = nullptr);
     // The source's files sent into the slot's folder, after making it and its subfolders when
     // bMakeFolders (an existing slot has them).
     Outcome send(const QString& strRemote, const stSlotSource& source, const Progress& progress,
@@ -120,7 +137,10 @@ private:
         const QString& strRemote, const stSlotSource& source, const stBackupFile& file, QString& strWhy);
     static constexpr int kCompareBlock = 8169; // the most one read exchange carries
     bool answers();
-    bool roomFor(bool bInternal, qint64 iNeeded, qint64 iReplaced, QString& strError);
+    // The memory's free bytes as the pedal reports them now.
+    bool freeBytes(bool bInternal, qint64& iBytes, QString& strError);
+    // Whether iNeeded fits, counting iReplaced as freed; iFree < 0: asked of the pedal.
+    bool roomFor(bool bInternal, qint64 iNeeded, qint64 iReplaced, QString& strError, qint64 iFree = -1);
     // The slot's files as listed now; the snapshot taken right after copies exactly these.
     bool existingSlot(const QString& strRemote, bool& bExists, qint64& iBytes, QString& strError,
         QList<remotefiles::stRemoteFile>* pFiles = nullptr);

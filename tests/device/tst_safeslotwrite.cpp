@@ -93,17 +93,30 @@ private Q_SLOTS:
         m_work.reset();
     }
 
+    // The same files are written over in place; a slot holding any other file is erased first.
+    // Either way the slot then holds the new loop's files and nothing else.
     void overwriteIsSnapshottedFirstAndVerified_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::newRow("full") << int(E_VERIFY_FULL);
-        QTest::newRow("size only") << int(E_VERIFY_SIZE_ONLY);
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("full") << int(E_VERIFY_FULL) << QString() << qint64(200000);
+        QTest::newRow("size only") << int(E_VERIFY_SIZE_ONLY) << QString() << qint64(200000);
+        QTest::newRow("shorter loop") << int(E_VERIFY_SIZE_ONLY) << QString() << qint64(1000);
+        QTest::newRow("a second take")
+            << int(E_VERIFY_FULL) << QStringLiteral("PhraseA/take2.wav") << qint64(200000);
+        QTest::newRow("a file beside")
+            << int(E_VERIFY_SIZE_ONLY) << QStringLiteral("notes.txt") << qint64(1000);
     }
     void overwriteIsSnapshottedFirstAndVerified()
     {
         QFETCH(int, mode);
+        QFETCH(QString, extra);
+        QFETCH(qint64, size);
+        if (!extra.isEmpty())
+            put(pedalSlot(2) + QLatin1Char('/') + extra, QByteArray(3000, 'e'));
         const QMap<QString, QByteArray> before = tree(pedalSlot(2));
-        const stSlotSource fresh = source('n');
+        const stSlotSource fresh = source('n', size);
         QString error;
         {
             SnapshotStore store(snapshots());
