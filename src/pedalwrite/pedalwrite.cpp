@@ -14,9 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <future>
+#include <optional>
 namespace pedalwrite {
 namespace {
 QString tr(const char* szText)
@@ -124,13 +126,15 @@ private:
         return gone() ? E_OUTCOME::Interrupted : E_OUTCOME::Failed;
     }
     void fetchPedalSources();
+    // The memory's folders, read once for a run that empties slots: most of them are empty already.
+    void listFolders();
     E_OUTCOME writeLoop(int iItem, stSlotResult& result);
     E_OUTCOME clearSlot(const stItem& item, stSlotResult& result);
     E_OUTCOME replaceAudio(int iItem, const stItem& item, stSlotResult& result);
     E_OUTCOME restoreFolder(int iItem, const stItem& item, stSlotResult& result);
-    // The memory's free bytes plus what the slot's loop frees; false with why when the pedal
-    // does not say.
-    bool room(int iSlot, qint64& iBytes, QString& strWhy);
+    // The memory's free bytes, in whole megabytes as the pedal's memory figures show the user
+    // what is free, plus what the slot's loop frees.
+    static qint64 room(const SafeSlotWriter::stSlotLook& look);
     SafeSlotWriter::Progress progressOf(int iItem, const QString& strName);
     QString remoteSlot(int iSlot);
     void changed();
@@ -152,19 +156,22 @@ private:
     QTemporaryDir m_work;
     QMap<int, QString> m_fetched; // item -> its pedal source's audio, copied before any write
     QMap<int, QString> m_fetchErrors;
+    std::optional<QSet<QString>> m_listed; // the memory's folders when the run began, for its Clear items
     stResult m_result;
 
-    // The next loop's audio, made ready on another thread while this slot goes over the line;
-    // one at a time, so that the line's own threads keep a core.
+    // The next loop's slot files, made ready on another thread while this slot goes over the
+    // line (one at a time, so that the line's own threads keep a core), in a folder of the run's
+    // own: a slot's working copy changes only when the slot is written.
     struct stAhead {
         int iItem = -1;
-        QString strSource;
-        QString strFile;
-        std::future<std::pair<slotwork::E_AUDIO, QString>> done;
+        std::future<slotwork::stSlotFiles> done;
     };
-    void prepareAhead(qsizetype iItem);
-    slotwork::E_AUDIO pedalAudio(int iItem, const QString& strSource, const pedalplan::stAudioPlan& plan,
-        const QString& strTarget, QString& strWhy);
+    slotwork::stSlotFiles prepare(int iItem, const loopsource::stSource& source,
+        const pedalplan::stAudioPlan& plan, const QString& strDone) const;
+    void prepareAhead(qsizetype iItem, const QString& strDone);
+    // The files of item iItem: those made ahead, or made now.
+    slotwork::stSlotFiles slotFiles(
+        int iItem, loopsource::stSource& source, const pedalplan::stAudioPlan& plan);
     stAhead m_ahead; // last: its thread, which asks whether the run was cancelled, ends first
 };
 
@@ -196,70 +203,66 @@ void PedalWrite::Run::changed()
     if (!m_hooks.figures)
         return;
     stMemoryFigures figures;
-    if (m_facade.readMemoryInfo(figures.iFreeInt, figures.iUsedInt, figures.iFreeExt, figures.iUsedExt))
+    if (m_facade.readMemoryFigures(figures))
         m_hooks.figures(figures);
 }
 
-bool PedalWrite::Run::room(int iSlot, qint64& iBytes, QString& strWhy)
+qint64 PedalWrite::Run::room(const SafeSlotWriter::stSlotLook& look)
 {
-    qint64 free = 0;
-    if (!m_op.freeBytes(m_memory.bInternal, free)) {
-        strWhy = tr("the pedal does not answer");
-        return false;
-    }
-    // In whole megabytes, as the pedal's memory figures show the user what is free.
-    free = free / 1048576 * 1048576;
-    bool filled = false;
-    qint64 old = 0;
-    if (!m_writer.slotBytes(m_memory.bInternal, iSlot, filled, old, strWhy))
-        return false;
-    iBytes = free + old;
-    return true;
+    return look.iFreeBytes / 1048576 * 1048576 + look.iBytes;
 }
 
-void PedalWrite::Run::prepareAhead(qsizetype iItem)
+slotwork::stSlotFiles PedalWrite::Run::prepare(int iItem, const loopsource::stSource& source,
+    const pedalplan::stAudioPlan& plan, const QString& strDone) const
+{
+    // What the slot before left aside goes first, off the line's thread.
+    if (!strDone.isEmpty())
+        QDir(strDone).removeRecursively();
+    return slotwork::prepareSlot(source.loop, m_memory.strDeviceName,
+        m_work.filePath(QStringLiteral("slot-%1").arg(iItem)), source.strAudio, plan, m_iChannels,
+        [this] { return !cancelled(); });
+}
+
+void PedalWrite::Run::prepareAhead(qsizetype iItem, const QString& strDone)
 {
     if (iItem >= m_items.size() || m_ahead.iItem == iItem)
         return;
     const stItem& item = m_items.at(iItem);
-    if (item.eKind != stItem::E_KIND::Loop || m_fetchErrors.contains(static_cast<int>(iItem)))
+    QString why;
+    if (item.eKind != stItem::E_KIND::Loop || m_fetchErrors.contains(static_cast<int>(iItem))
+        || !m_writer.checkSlot(item.iSlot, why))
         return;
-    const loopsource::stSource source
+    loopsource::stSource source
         = loopsource::resolve(item, m_memory, m_fetched.value(static_cast<int>(iItem)));
     if (source.bSelf)
         return;
     const pedalplan::stAudioPlan plan = pedalplan::plan(source.strAudio, m_iChannels);
-    if (plan.eKind == pedalplan::E_KIND::Cannot)
+    // The descriptions carry the loop's identifiers: given here, on the run's own thread, which
+    // owns the library's connection. A failure is told at the loop's turn.
+    if (plan.eKind == pedalplan::E_KIND::Cannot || !loopsource::giveIdentity(source, why))
         return;
     if (m_ahead.done.valid())
         m_ahead.done.wait(); // a loop prepared and then not written
     m_ahead.iItem = static_cast<int>(iItem);
-    m_ahead.strSource = source.strAudio;
-    m_ahead.strFile = m_work.filePath(QStringLiteral("ahead-%1.wav").arg(iItem));
-    m_ahead.done = std::async(std::launch::async,
-        [this, audio = source.strAudio, plan, target = m_ahead.strFile, channels = m_iChannels] {
-            QString why;
-            const slotwork::E_AUDIO made = slotwork::pedalAudio(
-                audio, plan, channels, target, [this] { return !cancelled(); }, why);
-            return std::make_pair(made, why);
-        });
+    m_ahead.done
+        = std::async(std::launch::async, [this, iItem = static_cast<int>(iItem), source, plan, strDone] {
+              return prepare(iItem, source, plan, strDone);
+          });
 }
 
-slotwork::E_AUDIO PedalWrite::Run::pedalAudio(int iItem, const QString& strSource,
-    const pedalplan::stAudioPlan& plan, const QString& strTarget, QString& strWhy)
+slotwork::stSlotFiles PedalWrite::Run::slotFiles(
+    int iItem, loopsource::stSource& source, const pedalplan::stAudioPlan& plan)
 {
-    if (m_ahead.iItem == iItem && m_ahead.strSource == strSource && m_ahead.done.valid()) {
-        const auto [made, why] = m_ahead.done.get();
-        if (made != slotwork::E_AUDIO::Done) {
-            strWhy = why;
-            return made;
-        }
-        QFile::remove(strTarget);
-        if (QFile::rename(m_ahead.strFile, strTarget))
-            return made;
+    if (m_ahead.iItem == iItem && m_ahead.done.valid()) {
+        m_ahead.iItem = -1;
+        return m_ahead.done.get();
     }
-    return slotwork::pedalAudio(
-        strSource, plan, m_iChannels, strTarget, [this] { return !cancelled(); }, strWhy);
+    slotwork::stSlotFiles files;
+    if (!loopsource::giveIdentity(source, files.strWhy)) {
+        files.bFolderFailed = true;
+        return files;
+    }
+    return prepare(iItem, source, plan, QString());
 }
 
 void PedalWrite::Run::fetchPedalSources()
@@ -282,6 +285,17 @@ void PedalWrite::Run::fetchPedalSources()
     }
 }
 
+void PedalWrite::Run::listFolders()
+{
+    const bool clears = std::any_of(m_items.cbegin(), m_items.cend(),
+        [](const stItem& item) { return item.eKind == stItem::E_KIND::Clear; });
+    QSet<QString> names;
+    QString why;
+    // Without the listing each slot is asked on its own, as before.
+    if (clears && !cancelled() && !gone() && m_writer.slotFolders(m_memory.bInternal, names, why))
+        m_listed = names;
+}
+
 E_OUTCOME PedalWrite::Run::writeLoop(int iItem, stSlotResult& result)
 {
     const stItem& item = m_items.at(iItem);
@@ -294,18 +308,32 @@ E_OUTCOME PedalWrite::Run::writeLoop(int iItem, stSlotResult& result)
         result.strWhy = m_fetchErrors.value(iItem);
         return gone() ? E_OUTCOME::Interrupted : E_OUTCOME::Skipped;
     }
-    // What the loop becomes and whether it fits are known from its length: a loop that cannot
-    // be written costs no conversion.
+    // What the loop becomes is known from its header: a loop that cannot be written costs no
+    // conversion.
     const pedalplan::stAudioPlan plan = pedalplan::plan(source.strAudio, m_iChannels);
     if (plan.eKind == pedalplan::E_KIND::Cannot) {
         result.strWhy = plan.strWhat;
         return E_OUTCOME::Skipped;
     }
-    qint64 free = 0;
+    slotwork::stSlotFiles files = slotFiles(iItem, source, plan);
+    switch (files.eAudio) {
+    case slotwork::E_AUDIO::Done:
+        break;
+    case slotwork::E_AUDIO::Cancelled:
+        return E_OUTCOME::NotReached;
+    case slotwork::E_AUDIO::Failed:
+        if (files.bFolderFailed)
+            return failure(result, files.strWhy);
+        result.strWhy = files.strWhy;
+        return E_OUTCOME::Skipped;
+    }
+    // The room is weighed on the slot as it is read right before the write, which then takes
+    // that reading: the slot's files are listed once.
+    SafeSlotWriter::stSlotLook look;
     QString why;
-    if (!room(item.iSlot, free, why))
+    if (!m_writer.look(m_memory.bInternal, item.iSlot, look, why))
         return failure(result, why);
-    if (plan.iBytes > free) {
+    if (const qint64 free = room(look); plan.iBytes > free) {
         result.strWhy
             = (m_memory.bInternal ? tr("not enough room on the internal memory: the loop takes %1, %2 "
                                        "are free")
@@ -314,40 +342,20 @@ E_OUTCOME PedalWrite::Run::writeLoop(int iItem, stSlotResult& result)
                   .arg(megabytes(plan.iBytes), megabytes(free));
         return E_OUTCOME::NoRoom;
     }
-    if (!loopsource::giveIdentity(source, why))
+    const QString folder = slotwork::takeWorkingFolder(files.strFolder, m_memory.bInternal, item.iSlot,
+        m_work.filePath(QStringLiteral("done-%1").arg(iItem)), why);
+    stSlotSource sent;
+    if (folder.isEmpty() || !SafeSlotWriter::sourceFromFolder(folder, sent, why, false))
+        return failure(result, why);
+    // The next loop is made ready while this one goes over the line.
+    prepareAhead(iItem + 1, m_work.filePath(QStringLiteral("done-%1").arg(iItem)));
+    stLoop& loop = files.loop;
+    if (!m_writer.writeSlot(
+            m_memory.bInternal, item.iSlot, sent, progressOf(iItem, loop.strName), why, &look))
         return failure(result, why);
 
-    const QString folder = slotwork::workingFolder(m_memory.bInternal, item.iSlot, why);
-    if (folder.isEmpty())
-        return failure(result, why);
-    const QString audio = folder + QLatin1Char('/') + kAudioInSlot;
-    switch (pedalAudio(iItem, source.strAudio, plan, audio, why)) {
-    case slotwork::E_AUDIO::Done:
-        prepareAhead(iItem + 1);
-        break;
-    case slotwork::E_AUDIO::Cancelled:
-        return E_OUTCOME::NotReached;
-    case slotwork::E_AUDIO::Failed:
-        result.strWhy = why;
-        return E_OUTCOME::Skipped;
-    }
-    stLoop& loop = source.loop;
-    loop.fLength = slotwork::seconds(audio);
-    stDeviceData described;
-    described.strDeviceName = m_memory.strDeviceName;
-    described.bInternal = m_memory.bInternal;
-    stSlotSource files;
-    if (!m_facade.CreatePatchXml(&described, loop, folder)
-        || !m_facade.CreatePhraseXml(&described, loop, folder + QStringLiteral("/PhraseA"))
-        || !SafeSlotWriter::sourceFromFolder(folder, files, why, false)) {
-        result.strWhy = why.isEmpty() ? tr("cannot write the loop's descriptions into %1").arg(folder) : why;
-        return E_OUTCOME::Failed;
-    }
-    if (!m_writer.writeSlot(m_memory.bInternal, item.iSlot, files, progressOf(iItem, loop.strName), why))
-        return failure(result, why);
-
-    loop.strFilePath = slotfolder::joinRemote(remoteSlot(item.iSlot), kAudioInSlot);
-    loop.strTempPath = audio;
+    loop.strFilePath = slotfolder::joinRemote(look.strRemote, kAudioInSlot);
+    loop.strTempPath = folder + QLatin1Char('/') + kAudioInSlot;
     result.loop = loop;
     m_facade.updateLoopInfoForSynch(loop, m_memory.bInternal);
     if (hasRows())
@@ -361,7 +369,10 @@ E_OUTCOME PedalWrite::Run::clearSlot(const stItem& item, stSlotResult& result)
     bool filled = false;
     qint64 bytes = 0;
     QString why;
-    if (!m_writer.slotBytes(m_memory.bInternal, item.iSlot, filled, bytes, why))
+    // A slot the run's first listing did not show is left alone: one filled meanwhile keeps its
+    // loop rather than lose it unseen.
+    if ((!m_listed || m_listed->contains(slotfolder::remoteName(item.iSlot)))
+        && !m_writer.slotBytes(m_memory.bInternal, item.iSlot, filled, bytes, why))
         return failure(result, why);
     if (filled && !m_writer.eraseSlot(m_memory.bInternal, item.iSlot, why))
         return failure(result, why);
@@ -448,10 +459,10 @@ E_OUTCOME PedalWrite::Run::restoreFolder(int iItem, const stItem& item, stSlotRe
     qint64 bytes = 0;
     for (const stBackupFile& file : item.files)
         bytes += file.iSize;
-    qint64 free = 0;
-    if (!room(item.iSlot, free, why))
+    SafeSlotWriter::stSlotLook look;
+    if (!m_writer.look(m_memory.bInternal, item.iSlot, look, why))
         return failure(result, why);
-    if (bytes > free) {
+    if (const qint64 free = room(look); bytes > free) {
         result.strWhy
             = (m_memory.bInternal ? tr("not enough room on the internal memory: the loop takes %1, %2 "
                                        "are free")
@@ -461,7 +472,8 @@ E_OUTCOME PedalWrite::Run::restoreFolder(int iItem, const stItem& item, stSlotRe
         return E_OUTCOME::NoRoom;
     }
     const stSlotSource source {item.strFile, item.files};
-    if (!m_writer.writeSlot(m_memory.bInternal, item.iSlot, source, progressOf(iItem, loop.strName), why))
+    if (!m_writer.writeSlot(
+            m_memory.bInternal, item.iSlot, source, progressOf(iItem, loop.strName), why, &look))
         return failure(result, why);
 
     // The waveform plays a working copy, as it does for every loop written.
@@ -469,7 +481,7 @@ E_OUTCOME PedalWrite::Run::restoreFolder(int iItem, const stItem& item, stSlotRe
     const QString working = folder.isEmpty() ? QString() : folder + QLatin1Char('/') + kAudioInSlot;
     if (!working.isEmpty() && QFile::copy(localslot::audioFile(item.strFile), working))
         loop.strTempPath = working;
-    loop.strFilePath = slotfolder::joinRemote(remoteSlot(item.iSlot), kAudioInSlot);
+    loop.strFilePath = slotfolder::joinRemote(look.strRemote, kAudioInSlot);
     result.loop = loop;
     m_facade.updateLoopInfoForSynch(loop, m_memory.bInternal);
     if (hasRows())
@@ -498,6 +510,7 @@ stResult PedalWrite::Run::go()
         return m_result;
     }
     fetchPedalSources();
+    listFolders();
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         if (cancelled()) {
             m_result.bCancelled = true;
@@ -532,6 +545,8 @@ stResult PedalWrite::Run::go()
             slot.eOutcome = restoreFolder(static_cast<int>(i), item, slot);
             break;
         }
+        if (slot.eOutcome == E_OUTCOME::Written && m_listed)
+            m_listed->insert(slotfolder::remoteName(item.iSlot));
         m_result.strSnapshotId = m_op.m_store.currentId();
         m_result.strSnapshotFolder = m_op.m_store.currentFolder();
         if (slot.eOutcome == E_OUTCOME::NotReached) {

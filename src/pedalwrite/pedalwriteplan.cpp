@@ -5,6 +5,7 @@
 #include "pedalwrite/pedalwrite.h"
 
 #include "device/localslot.h"
+#include "device/slotfolders.h"
 
 #include <QCoreApplication>
 
@@ -40,6 +41,9 @@ bool PedalWrite::plan(const stMemory& wanted, const QList<stItem>& lstItems, stP
         strError = tr("The pedal does not answer.");
         return false;
     }
+    QSet<QString> listed;
+    if (!m_writer.slotFolders(memory.bInternal, listed, strError))
+        return false;
     qint64 taken = 0; // room taken beyond the free bytes after the slots so far
     for (const stItem& item : lstItems) {
         stSlotPlan slot;
@@ -75,7 +79,7 @@ bool PedalWrite::plan(const stMemory& wanted, const QList<stItem>& lstItems, stP
             slot.bClear = false;
         }
         const bool writes = !slot.bClear && slot.audio.eKind != pedalplan::E_KIND::Cannot;
-        if ((writes || slot.bClear)
+        if ((writes || slot.bClear) && listed.contains(slotfolder::remoteName(slot.iSlot))
             && !m_writer.slotBytes(memory.bInternal, slot.iSlot, slot.bFilled, slot.iOldBytes, strError))
             return false;
         if (slot.bClear) {

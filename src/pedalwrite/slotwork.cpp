@@ -4,6 +4,7 @@
 #include "audio/normlib.h"
 #include "audio/pedalwav.h"
 #include "core/paths.h"
+#include "device/loopxml.h"
 #include "device/slotfolders.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,27 @@ QString tr(const char* szText)
 {
     return QCoreApplication::translate("pedalwrite", szText);
 }
+
+// The path of the slot's working folder with nothing there any more: what was there is moved to
+// strAside (removing a loop's audio takes longer than the move) or, without one, removed; a
+// folder that stays gives way to a fresh name.
+QString freeWorkingFolder(bool bInternal, int iSlot, const QString& strAside, QString& strWhy)
+{
+    tempRoot();
+    if (strTempDirPath.isEmpty()) {
+        strWhy = tr("there is no working folder for the loop's files");
+        return {};
+    }
+    const QString memory = slotfolder::memoryFolderName(bInternal);
+    QString name = QStringLiteral("Loop_") + slotfolder::twoDigits(iSlot);
+    QString folder = strTempDirPath + QLatin1Char('/') + memory + QLatin1Char('/') + name;
+    if (QFileInfo::exists(folder) && (strAside.isEmpty() || !QDir().rename(folder, strAside))
+        && !QDir(folder).removeRecursively()) {
+        slotfolder::uniqueFolderName(name, memory, strTempDirPath);
+        folder = strTempDirPath + QLatin1Char('/') + memory + QLatin1Char('/') + name;
+    }
+    return folder;
+}
 } // namespace
 
 QString tempRoot()
@@ -28,18 +50,9 @@ QString tempRoot()
 
 QString workingFolder(bool bInternal, int iSlot, QString& strWhy)
 {
-    tempRoot();
-    if (strTempDirPath.isEmpty()) {
-        strWhy = tr("there is no working folder for the loop's files");
+    const QString folder = freeWorkingFolder(bInternal, iSlot, QString(), strWhy);
+    if (folder.isEmpty())
         return {};
-    }
-    const QString memory = slotfolder::memoryFolderName(bInternal);
-    QString name = QStringLiteral("Loop_") + slotfolder::twoDigits(iSlot);
-    QString folder = strTempDirPath + QLatin1Char('/') + memory + QLatin1Char('/') + name;
-    if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively()) {
-        slotfolder::uniqueFolderName(name, memory, strTempDirPath);
-        folder = strTempDirPath + QLatin1Char('/') + memory + QLatin1Char('/') + name;
-    }
     if (!QDir().mkpath(folder + QStringLiteral("/PhraseA"))) {
         strWhy = tr("cannot create the working folder %1").arg(folder);
         return {};
@@ -93,6 +106,48 @@ float seconds(const QString& strPedalWav)
         return 0.0F;
     const qint64 frames = (file.size() - pedalwav::kHeaderSize) / (2 * channels);
     return static_cast<float>(static_cast<double>(frames) / pedalwav::kSampleRate);
+}
+
+stSlotFiles prepareSlot(const stLoop& loop, const QString& strDeviceName, const QString& strFolder,
+    const QString& strSource, const pedalplan::stAudioPlan& plan, int iChannels,
+    const std::function<bool()>& keepGoing)
+{
+    stSlotFiles files;
+    files.loop = loop;
+    files.strFolder = strFolder;
+    const QString phrase = strFolder + QStringLiteral("/PhraseA");
+    if ((QFileInfo::exists(strFolder) && !QDir(strFolder).removeRecursively()) || !QDir().mkpath(phrase)) {
+        files.bFolderFailed = true;
+        files.strWhy = tr("cannot create the working folder %1").arg(strFolder);
+        return files;
+    }
+    const QString audio = phrase + QStringLiteral("/phrase.wav");
+    files.eAudio = pedalAudio(strSource, plan, iChannels, audio, keepGoing, files.strWhy);
+    if (files.eAudio != E_AUDIO::Done)
+        return files;
+    files.loop.fLength = seconds(audio);
+    if (!loopxml::writeFile(strFolder, QString::fromLatin1(loopxml::kPatchFileName),
+            loopxml::patchDocument(strDeviceName, files.loop))
+        || !loopxml::writeFile(
+            phrase, QString::fromLatin1(loopxml::kPhraseFileName), loopxml::phraseDocument(files.loop))) {
+        files.eAudio = E_AUDIO::Failed;
+        files.bFolderFailed = true;
+        files.strWhy = tr("cannot write the loop's descriptions into %1").arg(strFolder);
+    }
+    return files;
+}
+
+QString takeWorkingFolder(
+    const QString& strPrepared, bool bInternal, int iSlot, const QString& strAside, QString& strWhy)
+{
+    const QString folder = freeWorkingFolder(bInternal, iSlot, strAside, strWhy);
+    if (folder.isEmpty())
+        return {};
+    if (!QDir().mkpath(QFileInfo(folder).path()) || !QDir().rename(strPrepared, folder)) {
+        strWhy = tr("cannot create the working folder %1").arg(folder);
+        return {};
+    }
+    return folder;
 }
 
 } // namespace slotwork

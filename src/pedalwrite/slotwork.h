@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/pedalplan.h"
+#include "core/stloop.h"
 
 #include <QString>
 
@@ -29,5 +30,25 @@ E_AUDIO pedalAudio(const QString& strSource, const pedalplan::stAudioPlan& plan,
 
 // The playing time of a WAV in the pedal's format, from its size.
 float seconds(const QString& strPedalWav);
+
+// A loop's slot made ready on this computer in strFolder (made, and emptied first): the audio in
+// the pedal's format (as pedalAudio makes it) and the two descriptions, which carry the loop's
+// values and the length of that audio. Touches nothing but that folder, so that it can run on
+// another thread while the slot before goes over the line.
+struct stSlotFiles {
+    E_AUDIO eAudio = E_AUDIO::Failed;
+    bool bFolderFailed = false; // Failed for want of the folder, not for the audio
+    QString strWhy;
+    QString strFolder;
+    stLoop loop; // the loop as described, its length taken from the audio
+};
+stSlotFiles prepareSlot(const stLoop& loop, const QString& strDeviceName, const QString& strFolder,
+    const QString& strSource, const pedalplan::stAudioPlan& plan, int iChannels,
+    const std::function<bool()>& keepGoing);
+
+// The prepared folder becomes the slot's working folder (see workingFolder); the one it replaces
+// is moved to strAside, for whoever has time to remove it. Empty with why when it cannot be.
+QString takeWorkingFolder(
+    const QString& strPrepared, bool bInternal, int iSlot, const QString& strAside, QString& strWhy);
 
 } // namespace slotwork
