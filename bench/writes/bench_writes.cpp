@@ -287,5 +287,10 @@ int main(int argc, char** argv)
     std::printf("  size-only, no snapshots:           %8.1f ms  %8.2fx  %8.2fx  (upload)\n",
         median(emptySize), median(emptySizeRatio), median(emptySizeRatio));
     std::printf("  (the conversions alone, measured once: %.1f ms)\n", convertMs);
+    // The machine's noise: the spread of the headline ratio over the runs.
+    std::printf("  full verification, filled slots, x baseline per run:");
+    for (const double ratio : std::as_const(fullRatio))
+        std::printf(" %.2f", ratio);
+    std::printf("\n");
     return 0;
 }
