@@ -242,11 +242,18 @@ SafeSlotWriter::Outcome SafeSlotWriter::replace(const QString& strRemote, const 
         strWhy = why;
         return answers() ? Outcome::E_FAILED : Outcome::E_GONE;
     };
-    if (pHeld != nullptr && !pHeld->isEmpty() && pHeld->size() == source.files.size()
-        && std::all_of(pHeld->cbegin(), pHeld->cend(), [&source](const remotefiles::stRemoteFile& held) {
-               return std::any_of(source.files.cbegin(), source.files.cend(),
-                   [&held](const stBackupFile& file) { return file.strPath == held.strRelative; });
-           }))
+    // Written over in place, the slot's description goes first (send puts it last): a write cut
+    // short leaves a slot without one, never the old loop's name over part of the new audio.
+    const QString description = slotfolder::slotFiles().first();
+    if (pHeld != nullptr && pHeld->size() == source.files.size()
+        && std::all_of(pHeld->cbegin(), pHeld->cend(),
+            [&source](const remotefiles::stRemoteFile& held) {
+                return std::any_of(source.files.cbegin(), source.files.cend(),
+                    [&held](const stBackupFile& file) { return file.strPath == held.strRelative; });
+            })
+        && std::any_of(pHeld->cbegin(), pHeld->cend(),
+            [&description](const remotefiles::stRemoteFile& held) { return held.strRelative == description; })
+        && m_client.DeleteRecursively(slotfolder::joinRemote(strRemote, description)) == 0)
         return send(strRemote, source, progress, strWhy, false);
     FileSystemEntryInfo info;
     if (m_client.GetInfo(strRemote, true, &info) != 0)
@@ -286,7 +293,11 @@ SafeSlotWriter::Outcome SafeSlotWriter::send(const QString& strRemote, const stS
     }
     const qint64 total = sourceBytes(source);
     qint64 done = 0;
-    for (const stBackupFile& file : source.files) {
+    // The slot's description last: until the rest has arrived, the slot does not pass for a loop.
+    QList<stBackupFile> files = source.files;
+    std::stable_partition(files.begin(), files.end(),
+        [](const stBackupFile& file) { return file.strPath != slotfolder::slotFiles().first(); });
+    for (const stBackupFile& file : std::as_const(files)) {
         const QString remote = slotfolder::joinRemote(strRemote, file.strPath);
         ZentrelProgress fileProgress;
         if (progress) {

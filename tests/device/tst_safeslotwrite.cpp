@@ -183,12 +183,16 @@ private Q_SLOTS:
             std::unique_ptr<QThread> thread(
                 QThread::create([&] { ok = writer.writeSlot(true, 2, fresh, nullptr, error); }));
             thread->start();
+            // Well into the new audio, which (unlike the old loop's) has no RIFF header.
+            const QString audio = pedalSlot(2) + QStringLiteral("/PhraseA/phrase.wav");
             QTRY_VERIFY_WITH_TIMEOUT(
-                QFileInfo(pedalSlot(2) + QStringLiteral("/PhraseA/phrase.wav")).size() > 100000, 20000);
+                QFileInfo(audio).size() > 100000 && !testfiles::contents(audio).startsWith("RIFF"), 20000);
             QCOMPARE(m_sim->command(QStringLiteral("unplug")), QStringLiteral("ok"));
             QVERIFY(thread->wait(30000));
         }
         QVERIFY(!ok);
+        // The slot's description is sent last: the half-written slot does not pass for its old loop.
+        QVERIFY(!QFileInfo::exists(pedalSlot(2) + QStringLiteral("/patch.xml")));
         QVERIFY2(error.contains(QLatin1StringView("slot 2 of the internal memory")), qPrintable(error));
         QVERIFY2(error.contains(QLatin1StringView("snapshot ")), qPrintable(error));
         // The old loop is safe in the snapshot, which remembers the slot as interrupted.
