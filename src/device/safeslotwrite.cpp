@@ -235,26 +235,13 @@ QString SafeSlotWriter::goneError(bool bInternal, int iSlot, bool bHadLoop, cons
         .arg(slotWords(bInternal, iSlot), m_store.currentId());
 }
 
-SafeSlotWriter::Outcome SafeSlotWriter::replace(const QString& strRemote, const stSlotSource& source,
-    const Progress& progress, QString& strWhy, const QList<remotefiles::stRemoteFile>* pHeld)
+SafeSlotWriter::Outcome SafeSlotWriter::replace(
+    const QString& strRemote, const stSlotSource& source, const Progress& progress, QString& strWhy)
 {
     const auto fail = [&](const QString& why) {
         strWhy = why;
         return answers() ? Outcome::E_FAILED : Outcome::E_GONE;
     };
-    // Written over in place, the slot's description goes first (send puts it last): a write cut
-    // short leaves a slot without one, never the old loop's name over part of the new audio.
-    const QString description = slotfolder::slotFiles().first();
-    if (pHeld != nullptr && pHeld->size() == source.files.size()
-        && std::all_of(pHeld->cbegin(), pHeld->cend(),
-            [&source](const remotefiles::stRemoteFile& held) {
-                return std::any_of(source.files.cbegin(), source.files.cend(),
-                    [&held](const stBackupFile& file) { return file.strPath == held.strRelative; });
-            })
-        && std::any_of(pHeld->cbegin(), pHeld->cend(),
-            [&description](const remotefiles::stRemoteFile& held) { return held.strRelative == description; })
-        && m_client.DeleteRecursively(slotfolder::joinRemote(strRemote, description)) == 0)
-        return send(strRemote, source, progress, strWhy, false);
     FileSystemEntryInfo info;
     if (m_client.GetInfo(strRemote, true, &info) != 0)
         return fail(QStringLiteral("the pedal did not answer"));
@@ -491,14 +478,10 @@ bool SafeSlotWriter::writeSlot(bool bInternal, int iSlot, const stSlotSource& so
         return false;
     const QString& where = target.strWhere;
     const QString& remote = target.strRemote;
-    // A second try, after a failed first, erases whatever the first left.
-    bool tried = false;
     const stChange write {
         "Writing",
         [&](QString& strWhy) {
-            const Outcome sent = replace(
-                remote, source, progress, strWhy, target.bExists && !tried ? &target.files : nullptr);
-            tried = true;
+            const Outcome sent = replace(remote, source, progress, strWhy);
             return sent == Outcome::E_DONE ? check(remote, source, m_eVerify, strWhy) : sent;
         },
         [&]() { return goneError(bInternal, iSlot, target.bExists, source); },

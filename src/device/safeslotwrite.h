@@ -117,12 +117,8 @@ private:
         bool bInternal, int iSlot, const stSlotLook& target, const stChange& step, QString& strError);
     // The snapshot's files written back and fully checked: the whole slot, or only those files.
     Outcome putBack(const QString& strRemote, const stSlotSource& old, bool bWhole, QString& strWhy);
-    // The slot's folder replaced whole by the source's files. `pHeld`, the slot's files as just
-    // listed, saves erasing the folder when they are the very files the source brings, the
-    // slot's description among them: each is then written over, and nothing of the old loop
-    // stays behind all the same.
-    Outcome replace(const QString& strRemote, const stSlotSource& source, const Progress& progress,
-        QString& strWhy, const QList<remotefiles::stRemoteFile>* pHeld = nullptr);
+    Outcome replace(
+        const QString& strRemote, const stSlotSource& source, const Progress& progress, QString& strWhy);
     // The source's files sent into the slot's folder, after making it and its subfolders when
     // bMakeFolders (an existing slot has them).
     Outcome send(const QString& strRemote, const stSlotSource& source, const Progress& progress,
