@@ -135,6 +135,9 @@ private:
         bool bForceActive);
     void restoreSelection(JTableView* pView, JSqlTableModel* pModel);
     void publishDetails(JTableView* pView);
+    // The loop behind the view's one selected row as the details know it ("" for none): a
+    // refresh that finds another there publishes its details.
+    QString selectedLoopKey(JTableView* pView) const;
     void refreshView(JTableView* pView);
     void setActiveView(JTableView* pView);
     void selectOnly(JTableView* pView, int iRow);
@@ -155,6 +158,7 @@ private:
     int m_iCurrentRow = -1;
     int m_iKeptRowId = -1;
     stDeviceData m_details;
+    QString m_strPublishedKey;
     QPointer<JLineEdit> m_pSearchField;
     QString m_strLastImportFolder;
     QString m_strLastExportFolder;

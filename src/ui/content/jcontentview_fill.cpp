@@ -138,4 +138,8 @@ void JContentView::refreshViews()
     refreshView(m_docks.secondView());
     m_docks.firstView()->viewport()->update();
     m_docks.secondView()->viewport()->update();
+    // A write may have put another loop under the selected row (a paste onto it): the waveform
+    // and options panes follow.
+    if (!m_pActiveView.isNull() && selectedLoopKey(m_pActiveView) != m_strPublishedKey)
+        publishDetails(m_pActiveView);
 }

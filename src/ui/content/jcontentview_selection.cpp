@@ -28,8 +28,22 @@ void JContentView::selectOnly(JTableView* pView, int iRow)
     pView->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+QString JContentView::selectedLoopKey(JTableView* pView) const
+{
+    const JSqlTableModel* pModel = m_docks.modelOf(pView);
+    const int row = pView != nullptr ? pView->singleSelectedRow() : -1;
+    if (pModel == nullptr || row < 0)
+        return {};
+    const QSqlRecord record = pModel->record(row);
+    QStringList key;
+    for (const char* field : {"id", "Name", "Length", "guidpatch", "audioVersion", "filepath", "temppath"})
+        key << record.value(QString::fromLatin1(field)).toString();
+    return key.join(QChar(0x1F));
+}
+
 void JContentView::publishDetails(JTableView* pView)
 {
+    m_strPublishedKey = selectedLoopKey(pView);
     loopdetails::resetDetails(m_details);
     JSqlTableModel* pModel = m_docks.modelOf(pView);
     const int row = pView != nullptr ? pView->singleSelectedRow() : -1;

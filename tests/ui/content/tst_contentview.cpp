@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 #include <QUndoStack>
 
@@ -316,6 +317,18 @@ private Q_SLOTS:
         QCOMPARE(pane().loopDetailsData().strDeviceName, QStringLiteral("Kiro ZR"));
         QVERIFY(!pane().loopDetailsData().bInternal);
         QCOMPARE(pane().loopDetailsData().listLoops.first().strName, QStringLiteral("OnPedal"));
+
+        // A write puts another loop under the selected row: the refresh publishes it. A refresh
+        // that finds the same loop there publishes nothing (a playing loop keeps playing).
+        const int published = static_cast<int>(details.size());
+        pane().refreshViews();
+        QCOMPARE(details.size(), published);
+        QSqlQuery pasted(dbm->database());
+        QVERIFY(pasted.exec(
+            QStringLiteral("UPDATE loops SET Name='Pasted', guidpatch='pasted-guid' WHERE Name='OnPedal'")));
+        pane().refreshViews();
+        QCOMPARE(details.size(), published + 1);
+        QCOMPARE(pane().loopDetailsData().listLoops.first().strName, QStringLiteral("Pasted"));
     }
 
     void searchWithWildcardsAndQuotes_data()
