@@ -304,7 +304,7 @@ int main(int argc, char** argv)
             QElapsedTimer clock;
             clock.start();
             if (!pedalstore::restore(
-                    *facade, writer, target.path() + QStringLiteral("/backup"), chosen, nullptr, error)) {
+                    writer, target.path() + QStringLiteral("/backup"), chosen, nullptr, error)) {
                 std::fprintf(stderr, "restore over filled slots failed: %s\n", qPrintable(error));
                 return 1;
             }

@@ -96,17 +96,6 @@ bool readManifest(const QString& strFolder, stBackupManifest& manifest, QString&
 }
 
 // Free bytes of a memory, from the pedal's KiB counts.
-bool freeBytes(JDeviceInterface& facade, bool bInternal, qint64& iBytes)
-{
-    qint32 value = 0;
-    if (facade.client()->GetProperty(
-            {}, bInternal ? JDeviceInterface::kPropFreeInt : JDeviceInterface::kPropFreeExt, &value)
-        != 0)
-        return false;
-    iBytes = std::max<qint64>(0, value) * 1024;
-    return true;
-}
-
 bool findSlot(JDeviceInterface& facade, bool bInternal, int iSlot, QString& strRemote, QString& strError)
 {
     QList<stSlotFolder> slots;
@@ -365,8 +354,8 @@ bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& 
     return true;
 }
 
-bool restore(JDeviceInterface& facade, SafeSlotWriter& writer, const QString& strFolder,
-    const stRestoreOptions& options, const Progress& progress, QString& strError)
+bool restore(SafeSlotWriter& writer, const QString& strFolder, const stRestoreOptions& options,
+    const Progress& progress, QString& strError)
 {
     J_TRACE();
     stBackupManifest manifest;
@@ -449,10 +438,8 @@ bool restore(JDeviceInterface& facade, SafeSlotWriter& writer, const QString& st
         if (!any)
             continue;
         qint64 free = 0;
-        if (!freeBytes(facade, internal, free)) {
-            strError = QStringLiteral("the pedal does not answer");
+        if (!writer.freeBytes(internal, free, strError))
             return false;
-        }
         if (needed > free + replaced) {
             strError = QStringLiteral("not enough room on the %1: the slots need %2 KiB, %3 KiB are free")
                            .arg(pedalmemory::words(internal))

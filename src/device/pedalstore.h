@@ -51,7 +51,7 @@ struct stRestoreOptions {
 // Writes the chosen slot folders of a complete backup (or snapshot set) back to the memories
 // they came from through the safe slot write, after checking that every slot exists on the
 // pedal's model and that each memory has room for them.
-bool restore(JDeviceInterface& facade, SafeSlotWriter& writer, const QString& strFolder,
-    const stRestoreOptions& options, const Progress& progress, QString& strError);
+bool restore(SafeSlotWriter& writer, const QString& strFolder, const stRestoreOptions& options,
+    const Progress& progress, QString& strError);
 
 } // namespace pedalstore

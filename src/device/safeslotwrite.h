@@ -80,6 +80,9 @@ public:
     // write into it frees before it fills).
     bool slotBytes(bool bInternal, int iSlot, bool& bFilled, qint64& iBytes, QString& strError);
 
+    // The memory's free bytes as the pedal reports them now.
+    bool freeBytes(bool bInternal, qint64& iBytes, QString& strError);
+
     // The names of the folders in the memory's folder, read in one exchange: a slot whose folder
     // is not among them holds nothing, and needs no question of its own.
     bool slotFolders(bool bInternal, QSet<QString>& names, QString& strError);
@@ -134,8 +137,6 @@ private:
         const QString& strRemote, const stSlotSource& source, const stBackupFile& file, QString& strWhy);
     static constexpr int kCompareBlock = 8169; // the most one read exchange carries
     bool answers();
-    // The memory's free bytes as the pedal reports them now.
-    bool freeBytes(bool bInternal, qint64& iBytes, QString& strError);
     // Whether iNeeded fits, counting iReplaced as freed; iFree < 0: asked of the pedal.
     bool roomFor(bool bInternal, qint64 iNeeded, qint64 iReplaced, QString& strError, qint64 iFree = -1);
     // The slot's files as listed now; the snapshot taken right after copies exactly these.

@@ -589,17 +589,6 @@ stMemory PedalWrite::resolved(const stMemory& memory) const
     return result;
 }
 
-bool PedalWrite::freeBytes(bool bInternal, qint64& iBytes)
-{
-    qint32 freeKiB = 0;
-    if (m_facade.client()->GetProperty(
-            {}, bInternal ? JDeviceInterface::kPropFreeInt : JDeviceInterface::kPropFreeExt, &freeKiB)
-        != 0)
-        return false;
-    iBytes = std::max<qint64>(0, freeKiB) * 1024;
-    return true;
-}
-
 bool PedalWrite::slotOfAudio(const QString& strRemote, bool& bInternal, int& iSlot, QString& strError)
 {
     // "<base>/PatchNN/PhraseA/phrase.wav": the slot is the folder two levels up.

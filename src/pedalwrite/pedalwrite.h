@@ -211,8 +211,6 @@ private:
     bool pedalGone() const;
     // The memory with the connected model's name when the caller gave none.
     stMemory resolved(const stMemory& memory) const;
-    // The memory's free bytes as the pedal reports them; false when it does not answer.
-    bool freeBytes(bool bInternal, qint64& iBytes);
 
     JDeviceInterface& m_facade;
     const quint64 m_iGeneration;

@@ -37,7 +37,7 @@ bool PedalWrite::plan(const stMemory& wanted, const QList<stItem>& lstItems, stP
     plan = stPlan();
     const stMemory memory = resolved(wanted);
     const int channels = channelsOf(memory.strDeviceName);
-    if (!freeBytes(memory.bInternal, plan.iFreeBytes)) {
+    if (QString ignored; !m_writer.freeBytes(memory.bInternal, plan.iFreeBytes, ignored)) {
         strError = tr("The pedal does not answer.");
         return false;
     }

@@ -36,8 +36,7 @@ int runRestore(const QStringList& args, const stRestoreSource& source)
             return cli::fail(error, 2);
     }
     TransferProgress progress(QStringLiteral("Restore"));
-    const bool ok
-        = pedalstore::restore(session.facade(), safe.writer(), folder, options, progress.callback(), error);
+    const bool ok = pedalstore::restore(safe.writer(), folder, options, progress.callback(), error);
     progress.finish();
     safe.reportSnapshot();
     if (!ok)

@@ -277,8 +277,7 @@ private Q_SLOTS:
 
         SnapshotStore store;
         SafeSlotWriter writer(*JDeviceInterface::GetInstance(), store);
-        QVERIFY2(pedalstore::restore(*JDeviceInterface::GetInstance(), writer, set.strFolder, {}, {}, error),
-            qPrintable(error));
+        QVERIFY2(pedalstore::restore(writer, set.strFolder, {}, {}, error), qPrintable(error));
         QCOMPARE(contents(slotFolder + QStringLiteral("/PhraseA/phrase.wav")), audio);
     }
 

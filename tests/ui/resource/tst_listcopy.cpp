@@ -210,8 +210,7 @@ private Q_SLOTS:
         QString error;
         const QStringList pedals = QDir(set).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(pedals.size(), 1);
-        QVERIFY2(pedalstore::restore(*JDeviceInterface::GetInstance(), writer,
-                     set + QLatin1Char('/') + pedals.first(), options, {}, error),
+        QVERIFY2(pedalstore::restore(writer, set + QLatin1Char('/') + pedals.first(), options, {}, error),
             qPrintable(error));
         QCOMPARE(tree(m_pedal->slotFolder(true, 3)), oldSlot3);
     }
