@@ -588,14 +588,6 @@ bool SafeSlotWriter::slotFolders(bool bInternal, QSet<QString>& names, QString& 
     return true;
 }
 
-bool SafeSlotWriter::checkRoom(bool bInternal, int iSlot, qint64 iBytes, QString& strError)
-{
-    bool filled = false;
-    qint64 existing = 0;
-    return slotBytes(bInternal, iSlot, filled, existing, strError)
-        && roomFor(bInternal, iBytes, existing, strError);
-}
-
 bool SafeSlotWriter::eraseSlot(bool bInternal, int iSlot, QString& strError)
 {
     J_TRACE();

@@ -87,11 +87,6 @@ public:
     // is not among them holds nothing, and needs no question of its own.
     bool slotFolders(bool bInternal, QSet<QString>& names, QString& strError);
 
-    // Whether iBytes fit into the slot's memory, counting what the slot's old loop frees: asked
-    // before a loop is converted, from its length, so that a loop that cannot fit costs no
-    // conversion. False with the reason.
-    bool checkRoom(bool bInternal, int iSlot, qint64 iBytes, QString& strError);
-
     // The memory's folder on the pedal, read once per writer; false with the true reason when the
     // pedal does not answer or reports an empty or relative folder.
     bool baseFolder(bool bInternal, QString& strBase, QString& strError);
