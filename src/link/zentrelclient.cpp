@@ -5,14 +5,21 @@
 #include "link/tarvologger.h"
 #include "link/zentrelwire.h"
 
-#include <QDeadlineTimer>
 #include <QProcess>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
 // Per thread: exchanges of different threads interleave, each caller asks about its own.
 thread_local ZentrelClient::eExchangeError t_lastError = ZentrelClient::eExchangeError::eNone;
+
+qint64 steadyNowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 } // namespace
 
 ZentrelClient::eExchangeError ZentrelClient::lastError()
@@ -79,6 +86,7 @@ void ZentrelClient::SetPort(SerialPort* pPort)
 
 void ZentrelClient::changeListenerCallback(SerialPortInputStream& stream)
 {
+    m_iLastByteMs.store(steadyNowMs());
     char block[8192];
     int n = 0;
     while ((n = stream.read(block, int(sizeof block))) > 0) {
@@ -195,10 +203,22 @@ std::unique_ptr<ZentrelClientResponse> ZentrelClient::ParseMessage(
 std::unique_ptr<ZentrelClientResponse> ZentrelClient::GetResponse(
     const ZentrelClientRequest& request, int iTimeoutMs)
 {
-    QDeadlineTimer deadline(qMax(0, iTimeoutMs));
+    // The limit counts silence, so that a slow line whose bytes keep coming finishes its answers.
+    // Any byte counts (the receive thread does not know yet whose answer it is), so a pedal that
+    // trickles garbage, notifications or stray answers for ever is stopped by the cap instead.
+    const qint64 iLimitMs = qMax(0, iTimeoutMs);
+    const qint64 iStartMs = steadyNowMs();
+    const qint64 iCapMs = iStartMs + iLimitMs * kMaxAnswerTimeFactor;
+    auto msLeft = [&] {
+        const qint64 iSilenceEndMs = qMax(iStartMs, m_iLastByteMs.load()) + iLimitMs;
+        return int(qBound<qint64>(0, qMin(iSilenceEndMs, iCapMs) - steadyNowMs(), iLimitMs));
+    };
     for (;;) {
-        std::unique_ptr<ZentrelRxMessageStream> pMessage
-            = m_responseQueue.GetMessage(iTimeoutMs == 0 ? 0 : int(deadline.remainingTime()));
+        const int iWaitMs = msLeft();
+        std::unique_ptr<ZentrelRxMessageStream> pMessage = m_responseQueue.GetMessage(iWaitMs);
+        // Bytes that came during the wait move its end: look again.
+        if (!pMessage && iWaitMs > 0 && !m_bLineLost)
+            continue;
         if (!pMessage) {
             t_lastError = m_bLineLost ? eExchangeError::eLineLost : eExchangeError::eTimeout;
             PrintToLog(QStringLiteral("Timeout on serial # %1").arg(request.serialNumber()));
@@ -217,7 +237,7 @@ std::unique_ptr<ZentrelClientResponse> ZentrelClient::GetResponse(
         PrintToLog(
             QString::asprintf("sync receive serial number didn't match! Expected %u, got %u, Discarding.",
                 request.serialNumber(), pResponse->serialNumber()));
-        if (iTimeoutMs == 0 || deadline.hasExpired()) {
+        if (msLeft() == 0) {
             t_lastError = eExchangeError::eTimeout;
             return nullptr;
         }

@@ -48,6 +48,9 @@ public:
     };
     static constexpr int kDefaultTimeoutMs = 1000;
     static constexpr int kUploadTimeoutMs = 5000;
+    // An exchange's time limit counts silence on the line: a slow answer whose bytes keep coming
+    // is waited for, up to this many times the limit in all.
+    static constexpr int kMaxAnswerTimeFactor = 10;
     // Opening a port waits until the line has been quiet this long (at most kMaxDrainMs).
     static constexpr int kQuietLineMs = 50;
     static constexpr int kMaxDrainMs = 3000;
@@ -162,6 +165,7 @@ private:
     ZentrelRxMessageQueue m_asyncQueue;
     ZentrelRxMessageQueue m_responseQueue;
     std::atomic<bool> m_bLineLost {false};
+    std::atomic<qint64> m_iLastByteMs {0}; // steady clock, written by the receive thread
     QMutex m_listenerLock;
     QList<ZentrelClientListener*> m_listeners;
 };

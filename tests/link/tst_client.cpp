@@ -162,6 +162,38 @@ private Q_SLOTS:
         QCOMPARE(c.client.GetProperty({}, 15, &i), 0);
     }
 
+    // A slow line: every answer of a read takes longer than the time limit, yet bytes keep coming.
+    void slowLineFinishesReads()
+    {
+        SimConnection c;
+        QVERIFY(c.connect());
+        const QByteArray data = randomBytes(zentrelwire::kMaxDataPerBlock + 100, 7);
+        QVERIFY(writeFile(c.sim.internalFolder() + QStringLiteral("/slow.wav"), data));
+        // About 7 KB/s: a full block's answer needs more than a second.
+        QCOMPARE(c.sim.command(QStringLiteral("chunk 7 1")), QStringLiteral("ok"));
+        QByteArray block;
+        QCOMPARE(c.client.ReadFileData(kInternal + QStringLiteral("slow.wav"), block, 1 << 20), 0);
+        QCOMPARE(block, data);
+        QCOMPARE(statusField(c.sim, QStringLiteral("open-files")), QStringLiteral("0"));
+    }
+
+    // An answer trickled too slowly to ever finish keeps the exchange past its silence limit, but
+    // not beyond the cap on a whole answer.
+    void endlessTrickleIsCapped()
+    {
+        SimConnection c;
+        QVERIFY(c.connect());
+        QCOMPARE(c.sim.command(QStringLiteral("chunk 1 40")), QStringLiteral("ok"));
+        constexpr int iLimitMs = 100;
+        constexpr qint64 iCapMs = qint64(iLimitMs) * ZentrelClient::kMaxAnswerTimeFactor;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!c.client.SendAndReceiveRequest(WhoAmIRequest(), iLimitMs));
+        const qint64 iElapsed = timer.elapsed();
+        QCOMPARE(ZentrelClient::lastError(), ZentrelClient::eExchangeError::eTimeout);
+        QVERIFY2(iElapsed >= iCapMs - 50 && iElapsed < iCapMs + 1000, qPrintable(QString::number(iElapsed)));
+    }
+
     // Transport faults: every exchange still pairs with its own answer.
     void faultyTransport_data()
     {

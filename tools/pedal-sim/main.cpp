@@ -3,6 +3,7 @@
 
 #include "link/usbidentity.h"
 #include "simcodec.h"
+#include "simfaults.h"
 #include "simpedal.h"
 #include "simseed.h"
 #include "simstorage.h"
@@ -32,32 +33,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Faults {
-    int iDelayMs = 0;
-    bool bNoWhoAmI = false;
-    int iDropAt = 0; // drop the k-th response counted from when this was set; 0 = none
-    int iSinceDrop = 0;
-    bool bTwice = false;
-    bool bTrickle = false;
-    bool bGarbage = false;
-    bool bAsync = false;
-    int iDropAnswerTo = -1; // drop the answer to the next request with this identifier
-    int iLateTo = -1; // hold back the answer to the next request with this identifier
-    int iLateMs = 0;
-    int iFlood = 0; // after the next response, send this many stray answers (then 0)
-    // "at": a command run just before the iAtCount-th request that opens, reads or writes a file
-    // whose pedal path ends with strAtSuffix.
-    QString strAtSuffix;
-    int iAtCount = 0;
-    QString strAtCommand;
-};
-
-struct Chunk {
-    QByteArray bytes;
-    Clock::time_point due;
-};
+using Clock = sim::Clock;
+using sim::Chunk;
 
 volatile std::sig_atomic_t g_stop = 0;
 
@@ -79,7 +56,7 @@ public:
         }
     }
 
-    Faults faults;
+    sim::Faults faults;
     QString strSysfsRoot;
     bool bDecoy = false;
     QString strTtyName = QStringLiteral("ttyACM1");
@@ -173,14 +150,8 @@ private:
 
 void Simulator::queue(const QByteArray& message, int iExtraDelayMs)
 {
-    const Clock::time_point due = Clock::now() + std::chrono::milliseconds(faults.iDelayMs + iExtraDelayMs);
-    if (!faults.bTrickle) {
-        m_out.push_back({message, due});
-        return;
-    }
-    // One byte per write, a little apart, so that the reader sees every fragment on its own.
-    for (qsizetype i = 0; i < message.size(); ++i)
-        m_out.push_back({message.mid(i, 1), due + std::chrono::microseconds(300 * i)});
+    sim::queueMessage(
+        m_out, faults, message, Clock::now() + std::chrono::milliseconds(faults.iDelayMs + iExtraDelayMs));
 }
 
 void Simulator::onBytes(const char* p, qsizetype n)
@@ -297,40 +268,8 @@ QString Simulator::command(const QString& line)
         b = arg.isEmpty() || arg == QLatin1String("on") || arg == QLatin1String("1");
         return QStringLiteral("ok");
     };
-    if (cmd == QLatin1String("delay")) {
-        faults.iDelayMs = qMax(0, arg.toInt());
-        return QStringLiteral("ok");
-    }
-    if (cmd == QLatin1String("no-whoami"))
-        return onOff(faults.bNoWhoAmI);
-    if (cmd == QLatin1String("drop")) {
-        faults.iDropAt = qMax(0, arg.toInt());
-        faults.iSinceDrop = 0;
-        return QStringLiteral("ok");
-    }
-    if (cmd == QLatin1String("drop-answer")) {
-        bool ok = false;
-        const int id = arg.toInt(&ok, 0);
-        faults.iDropAnswerTo = ok ? id : -1;
-        return QStringLiteral("ok");
-    }
-    if (cmd == QLatin1String("late") && w.size() >= 3) {
-        bool ok = false;
-        const int id = arg.toInt(&ok, 0);
-        faults.iLateTo = ok ? id : -1;
-        faults.iLateMs = qMax(0, w.at(2).toInt());
-        return QStringLiteral("ok");
-    }
-    if (cmd == QLatin1String("at") && w.size() >= 4) {
-        bool ok = false;
-        const int count = w.at(2).toInt(&ok);
-        if (!ok || count < 1)
-            return QStringLiteral("error at takes a suffix, a count from 1 and a command");
-        faults.strAtSuffix = arg;
-        faults.iAtCount = count;
-        faults.strAtCommand = QStringList(w.mid(3)).join(QLatin1Char(' '));
-        return QStringLiteral("ok");
-    }
+    if (const std::optional<QString> answer = sim::setFault(faults, w))
+        return *answer;
     if (cmd == QLatin1String("stale")) {
         // What a client killed in the middle of an answer leaves on the line: the start of a
         // read answer whose announced body never comes whole.
@@ -361,14 +300,6 @@ QString Simulator::command(const QString& line)
         m_pedal.strTracePath = arg == QLatin1String("off") ? QString() : arg;
         return QStringLiteral("ok");
     }
-    if (cmd == QLatin1String("twice"))
-        return onOff(faults.bTwice);
-    if (cmd == QLatin1String("trickle"))
-        return onOff(faults.bTrickle);
-    if (cmd == QLatin1String("garbage"))
-        return onOff(faults.bGarbage);
-    if (cmd == QLatin1String("async"))
-        return onOff(faults.bAsync);
     if (cmd == QLatin1String("echo"))
         return onOff(bEcho);
     if (cmd == QLatin1String("hostile"))
@@ -393,12 +324,8 @@ QString Simulator::command(const QString& line)
         m_pedal.setChannels(arg.toInt());
         return QStringLiteral("ok");
     }
-    if (cmd == QLatin1String("flood")) {
-        faults.iFlood = qBound(0, arg.toInt(), 1000000);
-        return QStringLiteral("ok");
-    }
     if (cmd == QLatin1String("clear")) {
-        faults = Faults();
+        faults = sim::Faults();
         m_pedal.bHostileNames = false;
         m_pedal.iInflateOpenSize = 0;
         m_pedal.iFailRequestId = -1;
@@ -606,6 +533,10 @@ int main(int argc, char** argv)
     const QCommandLineOption twice(QStringLiteral("twice"), QStringLiteral("Answer every request twice."));
     const QCommandLineOption trickle(
         QStringLiteral("trickle"), QStringLiteral("Write responses one byte at a time."));
+    const QCommandLineOption chunk(QStringLiteral("chunk"),
+        QStringLiteral("Write responses in pieces of n bytes (a slow line)."), QStringLiteral("n"));
+    const QCommandLineOption chunkDelay(QStringLiteral("chunk-delay-ms"),
+        QStringLiteral("Pause between the pieces of --chunk."), QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption garbage(
         QStringLiteral("garbage"), QStringLiteral("Send an invalid header before each response."));
     const QCommandLineOption async(
@@ -618,7 +549,7 @@ int main(int argc, char** argv)
         QStringLiteral("quit-on-eof"), QStringLiteral("Exit when standard input ends."));
     parser.addOptions({control, traceFile, quitOnEof, model, root, internal, card, noCard, internalKiB,
         cardKiB, seedInternal, seedCard, seconds, sysfs, decoy, tty, delay, noWho, drop, twice, trickle,
-        garbage, async});
+        chunk, chunkDelay, garbage, async});
     parser.process(app);
 
     const sim::Model* pModel = sim::findModel(parser.value(model));
@@ -656,7 +587,10 @@ int main(int argc, char** argv)
     simulator.faults.bNoWhoAmI = parser.isSet(noWho);
     simulator.faults.iDropAt = parser.value(drop).toInt();
     simulator.faults.bTwice = parser.isSet(twice);
-    simulator.faults.bTrickle = parser.isSet(trickle);
+    if (parser.isSet(trickle))
+        sim::setFault(simulator.faults, {QStringLiteral("trickle")});
+    if (parser.isSet(chunk))
+        simulator.faults.setPieces(parser.value(chunk).toInt(), parser.value(chunkDelay).toInt() * 1000);
     simulator.faults.bGarbage = parser.isSet(garbage);
     simulator.faults.bAsync = parser.isSet(async);
 
