@@ -2,6 +2,7 @@
 
 #include "audio/halfband.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <numeric>
@@ -11,12 +12,12 @@ namespace {
 constexpr double kPassFraction = 20000.0 / 22050.0;
 // Where the up-conversion's low-pass stops, as a fraction of the input's Nyquist frequency.
 constexpr double kUpStopBand = 0.955;
+// Where the down-conversion's low-pass stops at most. A rate change within a hair of one (a loop's
+// exact ratio next to a halving) would put its stop band at pi itself, where the retuned design's
+// poles land outside the unit circle and the filter grows into a full-scale oscillation; what lies
+// between here and the output's Nyquist frequency is above the pass band anyway.
+constexpr double kMaxDownStopBand = 0.99;
 constexpr std::uint64_t kMaxTerm = std::uint64_t {1} << 24;
-
-float radians(const ConversionRatio& r)
-{
-    return static_cast<float>(r.value() * std::numbers::pi);
-}
 } // namespace
 
 ConversionRatio ConversionRatio::of(std::uint64_t out, std::uint64_t in)
@@ -133,7 +134,8 @@ ConverterPlan ConverterPlan::forRatio(const ConversionRatio& r)
     if (rest.uOut == rest.uIn)
         return plan;
     plan.bPrefilter = true;
-    plan.fPrefilterStopRadians = radians(rest);
+    plan.fPrefilterStopRadians
+        = static_cast<float>(std::min(rest.value(), kMaxDownStopBand) * std::numbers::pi);
     plan.fPrefilterPassRadians = static_cast<float>(kPassFraction * rest.value() * std::numbers::pi);
     plan.eFirstStage = Stage::Up8;
     plan.uInputBlockLimit = 1024;

@@ -15,11 +15,16 @@ stDelay delayOf(const ConverterPlan& plan)
     // the priming must be.
     stDelay delay;
     FixedRateConverter120dB converter(plan);
-    constexpr unsigned long kLength = 1 << 16;
-    std::vector<float> input(kLength, 0.0f);
+    // Enough input for the longest ring at the input's rate, but never more output than a few
+    // million samples: from a rate of a few hertz the output of 64 Ki inputs would be billions.
+    constexpr double kMaxOutputs = 1 << 22;
+    const auto length = static_cast<unsigned long>(
+        std::clamp(kMaxOutputs / std::max(plan.ratio.value(), 1.0), 64.0, double(1 << 16)));
+    std::vector<float> input(length, 0.0f);
     input[0] = 1.0f;
-    std::vector<float> output(static_cast<std::size_t>(plan.outputCount(kLength)) + 64);
-    const unsigned long produced = converter.Process(input.data(), kLength, output.data());
+    std::vector<float> output(
+        static_cast<std::size_t>(plan.outputCount(static_cast<long long>(length))) + 64);
+    const unsigned long produced = converter.Process(input.data(), length, output.data());
     double sum = 0.0;
     double moment = 0.0;
     float peak = 0.0f;

@@ -1,6 +1,7 @@
 #include "pedalwrite/slotwork.h"
 
 #include "audio/audioformats.h"
+#include "audio/conversioncheck.h"
 #include "audio/normlib.h"
 #include "audio/pedalwav.h"
 #include "core/paths.h"
@@ -77,8 +78,15 @@ E_AUDIO pedalAudio(const QString& strSource, const pedalplan::stAudioPlan& plan,
         QFile::encodeName(strSource).constData(), QFile::encodeName(strTarget).constData(), iChannels, false,
         pedalwav::kBitsPerSample, pedalwav::kSampleRate,
         [&keepGoing](int) { return !keepGoing || keepGoing(); }, options);
-    if (result == NormLibResult::Success)
-        return E_AUDIO::Done;
+    if (result == NormLibResult::Success) {
+        // What a converter fault made never reaches the pedal as the loop.
+        const QString problem = conversioncheck::problem(strSource, strTarget);
+        if (problem.isEmpty())
+            return E_AUDIO::Done;
+        QFile::remove(strTarget);
+        strWhy = problem;
+        return E_AUDIO::Failed;
+    }
     QFile::remove(strTarget);
     if (result == NormLibResult::Cancelled)
         return E_AUDIO::Cancelled;
