@@ -1,7 +1,11 @@
 #include "audio/audioformats.h"
 
+#include "audio/wavheader.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <cmath>
 #include <vector>
@@ -54,10 +58,27 @@ std::unique_ptr<AudioReader> AudioReader::openFile(const QString& strPath, E_SAM
     };
     if (!QFileInfo::exists(strPath))
         return fail(QCoreApplication::translate("AudioReader", "the file does not exist"));
+    // A FIFO would block the open for ever and a device never ends: only files are audio.
+    struct stat status { };
+    if (::stat(QFile::encodeName(strPath).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return fail(QCoreApplication::translate("AudioReader", "not a regular file"));
     std::unique_ptr<AudioReader> reader(new AudioReader);
     reader->m_pFile = sf_open(QFile::encodeName(strPath).constData(), SFM_READ, &reader->m_info);
     if (!reader->m_pFile || reader->m_info.channels <= 0 || reader->m_info.samplerate <= 0)
         return fail(QCoreApplication::translate("AudioReader", "not an audio file"));
+    // libsndfile reads a WAV cut short as the shorter file it is, in every container of the
+    // family; the audio its header announces is not there, and nothing reads it as if it were.
+    switch (reader->m_info.format & SF_FORMAT_TYPEMASK) {
+    case SF_FORMAT_WAV:
+    case SF_FORMAT_WAVEX:
+    case SF_FORMAT_RF64:
+    case SF_FORMAT_W64:
+        if (wavheader::stFrames held; wavheader::frames(strPath, held) && held.truncated())
+            return fail(wavheader::truncatedText(held.iAnnounced, held.iFound));
+        break;
+    default:
+        break;
+    }
     if (eSamples == E_SAMPLES_CHECKED) {
         if (const QString bad = reader->firstNonFinite(); !bad.isEmpty())
             return fail(bad);

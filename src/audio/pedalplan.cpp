@@ -66,9 +66,7 @@ bool isWavFamily(int iFormat)
 
 QString truncatedText(qint64 iAnnounced, qint64 iFound)
 {
-    return QStringLiteral("truncated, its header announces %1 frames, the file holds %2")
-        .arg(iAnnounced)
-        .arg(iFound);
+    return wavheader::truncatedText(iAnnounced, iFound);
 }
 
 stAudioPlan plan(const QString& strPath, int iChannels)

@@ -1,12 +1,11 @@
 #include "audio/tempocandidates.h"
 
 #include "audio/aubiolibrary.h"
+#include "audio/audioformats.h"
 #include "audio/filekey.h"
 
 #include <QMutex>
 #include <QMutexLocker>
-
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -91,30 +90,30 @@ constexpr double kMinListenSeconds = 20.0;
 
 bool analyse(const QString& strPath, Cached& result, QString& strError)
 {
-    SF_INFO info {};
-    SNDFILE* file = sf_open(strPath.toLocal8Bit().constData(), SFM_READ, &info);
-    if (file == nullptr) {
-        strError
-            = QStringLiteral("cannot open '%1': %2").arg(strPath, QString::fromUtf8(sf_strerror(nullptr)));
+    // Through the one reader, which refuses what is not audio as every other path does (a
+    // truncated WAV, a sample that is not a number, a FIFO).
+    const std::unique_ptr<AudioReader> reader = AudioReader::open(strPath);
+    if (!reader) {
+        strError = QStringLiteral("cannot open '%1': %2").arg(strPath, AudioReader::whyNotOpened(strPath));
         return false;
     }
-    const std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> guard(file, &sf_close);
-    if (info.frames <= 0 || info.channels <= 0 || info.samplerate <= 0) {
+    const int channels = reader->channels();
+    if (reader->frames() <= 0) {
         strError = QStringLiteral("'%1' holds no audio").arg(strPath);
         return false;
     }
     std::vector<float> mono;
-    mono.reserve(static_cast<size_t>(info.frames));
-    std::vector<float> block(static_cast<size_t>(16384 * info.channels));
-    for (sf_count_t n; (n = sf_readf_float(file, block.data(), 16384)) > 0;) {
-        for (sf_count_t i = 0; i < n; ++i) {
+    mono.reserve(static_cast<size_t>(reader->frames()));
+    std::vector<float> block(static_cast<size_t>(16384 * channels));
+    for (long long n; (n = reader->read(block.data(), 16384)) > 0;) {
+        for (long long i = 0; i < n; ++i) {
             float sum = 0.0F;
-            for (int c = 0; c < info.channels; ++c)
-                sum += block[static_cast<size_t>(i * info.channels + c)];
-            mono.push_back(sum / static_cast<float>(info.channels));
+            for (int c = 0; c < channels; ++c)
+                sum += block[static_cast<size_t>(i * channels + c)];
+            mono.push_back(sum / static_cast<float>(channels));
         }
     }
-    result.dSeconds = static_cast<double>(info.frames) / info.samplerate;
+    result.dSeconds = static_cast<double>(reader->frames()) / reader->sampleRate();
     const size_t length = mono.size();
     if (length > 0 && result.dSeconds < kMinListenSeconds) {
         const auto passes = static_cast<size_t>(std::ceil(kMinListenSeconds / result.dSeconds));
@@ -122,7 +121,7 @@ bool analyse(const QString& strPath, Cached& result, QString& strError)
         for (size_t p = 1; p < passes; ++p)
             mono.insert(mono.end(), mono.begin(), mono.begin() + static_cast<std::ptrdiff_t>(length));
     }
-    result.estimate = estimate(mono, info.samplerate);
+    result.estimate = estimate(mono, reader->sampleRate());
     return true;
 }
 

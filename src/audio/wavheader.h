@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// The chunk layout of a RIFF WAVE file, read without libsndfile, so that a file whose header
-// announces more audio than it holds can be told apart from a whole one (libsndfile quietly
-// reads what is there).
+// The chunk layout of a WAV file (RIFF, RF64, BW64 or Wave64), read without libsndfile, so that a file whose
+// header announces more audio than it holds can be told apart from a whole one (libsndfile quietly reads what
+// is there).
 namespace wavheader {
 
 struct stLayout {
@@ -24,8 +24,12 @@ bool parse(const char* pData, qint64 size, stLayout& layout);
 struct stFrames {
     qint64 iAnnounced = 0;
     qint64 iFound = 0;
+    qint64 iInFile = 0; // whole frames in the bytes after the header, whatever the header says
     bool truncated() const { return iFound < iAnnounced; }
 };
+// "truncated, its header announces N frames, the file holds M", for the user.
+QString truncatedText(qint64 iAnnounced, qint64 iFound);
+
 // Frames announced by a WAV file's data chunk and frames the file really holds; false when the
 // file is not a WAV this can read (other formats are not checked).
 bool frames(const QString& strPath, stFrames& frames);

@@ -180,6 +180,59 @@ private Q_SLOTS:
         }
     }
 
+    void truncationIsRefusedInEveryContainer_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("RIFF") << "cut.wav"
+                              << "announces 24000 frames, the file holds 12000";
+        QTest::newRow("RF64, ds64 announcing 2^40 bytes") << "cut-rf64.wav"
+                                                          << "the file holds 1000";
+        QTest::newRow("Wave64") << "cut-w64.wav"
+                                << "announces 2000 frames, the file holds 1000";
+    }
+    void truncationIsRefusedInEveryContainer()
+    {
+        // Every command that reads audio refuses the same lie, before it measures or writes
+        // anything: the audio the header announces is not there.
+        QFETCH(QString, file);
+        QFETCH(QString, announced);
+        const Audio tone = make(44100, 2, 2000, [](long long i, int c) {
+            return static_cast<float>(
+                0.3 * std::sin(2.0 * std::numbers::pi * 440.0 * double(i) / 44100.0 + c));
+        });
+        if (file == QLatin1String("cut-rf64.wav")) {
+            QVERIFY(write(path(file), make(44100, 2, 1000, [](long long, int) { return 0.25F; }),
+                SF_FORMAT_RF64 | SF_FORMAT_PCM_16));
+            QFile rf64(path(file));
+            QVERIFY(rf64.open(QIODevice::ReadWrite));
+            QCOMPARE(rf64.read(4), QByteArray("RF64"));
+            QVERIFY(rf64.seek(28)); // ds64: chunk header at 12, RIFF size at 20, data size at 28
+            QVERIFY(rf64.write(QByteArray::fromHex("0000000000010000")) == 8);
+        } else if (file == QLatin1String("cut-w64.wav")) {
+            QVERIFY(write(path(file), tone, SF_FORMAT_W64 | SF_FORMAT_PCM_16));
+            QFile w64(path(file));
+            QVERIFY(w64.resize(w64.size() - 1000 * 4));
+        }
+        const QString in = path(file);
+        const QString out = path("x.wav");
+        const QList<QStringList> commands {
+            {"convert", in, out, "--loop", "--rate", "48000"},
+            {"normalize", in, out},
+            {"loudness", in},
+            {"seam", in},
+            {"tempo", in},
+            {"probe", in},
+        };
+        for (const QStringList& command : commands) {
+            const Run r = cli(command);
+            QVERIFY2(r.iExit == 12, qPrintable(command.first() + QLatin1Char(' ') + r.strErr));
+            QVERIFY2(r.strErr.contains(announced), qPrintable(command.first() + QLatin1Char(' ') + r.strErr));
+            QVERIFY2(r.strOut.isEmpty(), qPrintable(command.first() + QLatin1Char(' ') + r.strOut));
+            QVERIFY(!QFileInfo::exists(out));
+        }
+    }
+
     void errors_data()
     {
         QTest::addColumn<QStringList>("args");
