@@ -73,6 +73,125 @@ double ramp(long long distance, long long length)
     return 0.5
         * (1.0 + std::cos(std::numbers::pi * static_cast<double>(distance) / static_cast<double>(length)));
 }
+// How well the audio foretells itself: a linear predictor fitted to the samples on both sides of
+// the join, its error at the join against its error everywhere else. Audio that flows on through
+// the join (a tone cut at whole cycles, noise, a smoothed join) is as predictable there as
+// around it; a cut (a jump, a waveform broken off, a start out of silence after a plain
+// conversion) is not, however small the step between the two samples that meet.
+struct stPrediction {
+    double dAtJoin = 0.0; // the larger error of the first two samples after the join
+    double dElsewhere = 0.0; // the root mean square of the error over the rest
+};
+
+constexpr std::size_t kOrder = 16;
+// A cut shows in the first predictions after it; one sample of noise stands out by chance the
+// more samples are looked at.
+constexpr std::size_t kJoinSamples = 2;
+
+stPrediction predictionAcross(const std::vector<double>& x, std::size_t join)
+{
+    stPrediction result;
+    const std::size_t n = x.size();
+    const std::size_t order = std::min(kOrder, join / 4);
+    if (order == 0 || n <= join + order)
+        return result;
+    // Autocorrelation of the Hann-windowed samples, then Levinson-Durbin; a whisper of white noise
+    // on the diagonal keeps a pure tone's system solvable.
+    std::vector<double> w(n);
+    for (std::size_t i = 0; i < n; ++i)
+        w[i] = x[i] * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (double(i) + 0.5) / double(n)));
+    std::vector<double> r(order + 1, 0.0);
+    for (std::size_t lag = 0; lag <= order; ++lag) {
+        for (std::size_t i = lag; i < n; ++i)
+            r[lag] += w[i] * w[i - lag];
+    }
+    r[0] = r[0] * (1.0 + 1e-9) + 1e-20;
+    std::vector<double> a(order + 1, 0.0);
+    std::vector<double> previous(order + 1, 0.0);
+    a[0] = 1.0;
+    double error = r[0];
+    for (std::size_t m = 1; m <= order; ++m) {
+        double acc = r[m];
+        for (std::size_t k = 1; k < m; ++k)
+            acc += a[k] * r[m - k];
+        const double reflection = -acc / error;
+        previous = a;
+        for (std::size_t k = 1; k < m; ++k)
+            a[k] = previous[k] + reflection * previous[m - k];
+        a[m] = reflection;
+        error *= 1.0 - reflection * reflection;
+        if (error <= 0.0)
+            break;
+    }
+    // The prediction error of every sample from the `order` before it.
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (std::size_t i = order; i < n; ++i) {
+        double e = x[i];
+        for (std::size_t k = 1; k <= order; ++k)
+            e += a[k] * x[i - k];
+        if (i >= join && i < join + kJoinSamples) {
+            result.dAtJoin = std::max(result.dAtJoin, std::fabs(e));
+        } else if (i >= join + kJoinSamples && i < join + order) {
+            // Predictions that reach back over the join: neither the join nor elsewhere.
+            continue;
+        } else {
+            sum += e * e;
+            ++count;
+        }
+    }
+    result.dElsewhere = std::sqrt(sum / double(std::max<std::size_t>(count, 1)));
+    return result;
+}
+// The slope at one end of the loop, from a straight line through its last (or first) samples:
+// one step between two samples of noise says nothing of where the audio is heading.
+double slope(const Ends& ends, const std::vector<float>& side, int c, bool bAtEnd)
+{
+    const long long m = std::max<long long>(2, ends.frames / 10);
+    const long long from = bAtEnd ? ends.frames - m : 0;
+    double meanX = 0.0;
+    double meanY = 0.0;
+    for (long long i = 0; i < m; ++i) {
+        meanX += double(i);
+        meanY += ends.at(side, from + i, c);
+    }
+    meanX /= double(m);
+    meanY /= double(m);
+    double num = 0.0;
+    double den = 0.0;
+    for (long long i = 0; i < m; ++i) {
+        num += (double(i) - meanX) * (ends.at(side, from + i, c) - meanY);
+        den += (double(i) - meanX) * (double(i) - meanX);
+    }
+    return den > 0.0 ? num / den : 0.0;
+}
+
+// What one channel's ends take on at `distance` frames from the join (0: the sample next to it).
+struct stOffset {
+    double dHalfStep = 0.0;
+    double dHalfSlope = 0.0;
+    long long iLength = 1;
+    // Hermite's cubics: value 1 and slope 0 at the join, or value 0 and slope 1; both with value
+    // and slope 0 at the ramp's end.
+    double value(long long distance) const
+    {
+        const double t = double(distance) / double(iLength);
+        return 2.0 * t * t * t - 3.0 * t * t + 1.0;
+    }
+    double rise(long long distance) const
+    {
+        const double t = double(distance) / double(iLength);
+        return (t * t * t - 2.0 * t * t + t) * double(iLength);
+    }
+    double head(long long distance) const
+    {
+        return -dHalfStep * value(distance) - dHalfSlope * rise(distance);
+    }
+    double tail(long long distance) const
+    {
+        return dHalfStep * value(distance) - dHalfSlope * rise(distance);
+    }
+};
 } // namespace
 
 bool measure(const QString& strPath, stJoin& result, QString* pError)
@@ -84,28 +203,23 @@ bool measure(const QString& strPath, stJoin& result, QString* pError)
     result.dJumpDbfs = -std::numeric_limits<double>::infinity();
     result.dRatioDb = -std::numeric_limits<double>::infinity();
     for (int c = 0; c < ends.channels; ++c) {
-        // The audio's own movement: the steps between neighbouring samples on both sides.
-        double sum = 0.0;
-        long long steps = 0;
-        for (const std::vector<float>* side : {&ends.head, &ends.tail}) {
-            for (long long i = 1; i < ends.frames; ++i) {
-                const double step = ends.at(*side, i, c) - ends.at(*side, i - 1, c);
-                sum += step * step;
-                ++steps;
-            }
+        // The loop as the pedal plays it across the join: its last milliseconds, then its first.
+        std::vector<double> across;
+        across.reserve(static_cast<std::size_t>(2 * ends.frames));
+        for (const std::vector<float>* side : {&ends.tail, &ends.head}) {
+            for (long long i = 0; i < ends.frames; ++i)
+                across.push_back(ends.at(*side, i, c));
         }
-        const double movement
-            = std::max(std::sqrt(sum / static_cast<double>(std::max<long long>(steps, 1))), kSilentMovement);
-        const double jump = std::fabs(ends.at(ends.head, 0, c) - ends.at(ends.tail, ends.frames - 1, c));
-        const double ratioDb = toDb(jump / movement);
-        const bool audible = ratioDb > kAudibleRatioDb && toDb(jump) > kInaudibleJumpDbfs;
+        const stPrediction surprise = predictionAcross(across, static_cast<std::size_t>(ends.frames));
+        const double ratioDb = toDb(surprise.dAtJoin / std::max(surprise.dElsewhere, kSilentMovement));
+        const bool audible = ratioDb > kAudibleRatioDb && toDb(surprise.dAtJoin) > kInaudibleJumpDbfs;
         if (audible && !result.bAudible) {
             result.bAudible = true;
             result.dRatioDb = ratioDb;
-            result.dJumpDbfs = toDb(jump);
+            result.dJumpDbfs = toDb(surprise.dAtJoin);
         } else if (audible == result.bAudible && ratioDb > result.dRatioDb) {
             result.dRatioDb = ratioDb;
-            result.dJumpDbfs = toDb(jump);
+            result.dJumpDbfs = toDb(surprise.dAtJoin);
         }
     }
     return true;
@@ -119,15 +233,23 @@ int smooth(const QString& strIn, const QString& strOut, const NormLibProgress& p
         return QFileInfo::exists(strIn) ? NormLibResult::NoReader : NormLibResult::InputMissing;
     const long long length = ends.frames;
     const long long total = ends.total;
-    // Per channel: the half of the jump each side takes on, or 0 where the two ends fade instead.
-    // Ramping both sides to meet half-way keeps the level through the join, but on audio that
-    // swings within the ramp it can lift the peaks (by up to half the jump): the ends fade
-    // instead wherever the ramps would go beyond the peak already there, so the edit never
+    // Per channel: what each side takes on, or nothing where the two ends fade instead. Both
+    // sides move towards each other so that the loop flows on through the join: half of the step
+    // the audio does not take there and half of the change of slope, each fading out over the
+    // ramp with a cubic whose value and slope both reach zero. Meeting half-way keeps the level
+    // through the join, but on audio that swings within the ramp it can lift the peaks: the ends
+    // fade instead wherever the offsets would go beyond the peak already there, so the edit never
     // makes a loop louder or clip.
-    std::vector<double> halfJump(static_cast<std::size_t>(ends.channels), 0.0);
+    std::vector<stOffset> offsets(static_cast<std::size_t>(ends.channels));
     std::vector<bool> fade(static_cast<std::size_t>(ends.channels), false);
     for (int c = 0; c < ends.channels; ++c) {
-        const double half = 0.5 * (ends.at(ends.head, 0, c) - ends.at(ends.tail, length - 1, c));
+        stOffset& offset = offsets[static_cast<std::size_t>(c)];
+        const double headSlope = slope(ends, ends.head, c, false);
+        const double tailSlope = slope(ends, ends.tail, c, true);
+        const double step = ends.at(ends.head, 0, c) - ends.at(ends.tail, length - 1, c);
+        offset.dHalfStep = 0.5 * (step - 0.5 * (headSlope + tailSlope));
+        offset.dHalfSlope = 0.5 * (headSlope - tailSlope);
+        offset.iLength = length;
         double peak = 0.0;
         for (long long d = 0; d < length; ++d)
             peak = std::max({peak, double(std::fabs(ends.at(ends.head, d, c))),
@@ -135,12 +257,10 @@ int smooth(const QString& strIn, const QString& strOut, const NormLibProgress& p
         const double limit = std::min(peak, 0.999) + 1e-6;
         bool lifts = false;
         for (long long d = 0; d < length && !lifts; ++d) {
-            const double w = ramp(d, length) * half;
-            lifts = std::fabs(ends.at(ends.head, d, c) - w) > limit
-                || std::fabs(ends.at(ends.tail, length - 1 - d, c) + w) > limit;
+            lifts = std::fabs(ends.at(ends.head, d, c) + offset.head(d)) > limit
+                || std::fabs(ends.at(ends.tail, length - 1 - d, c) + offset.tail(d)) > limit;
         }
         fade[static_cast<std::size_t>(c)] = lifts;
-        halfJump[static_cast<std::size_t>(c)] = half;
     }
     return EditAudioFile(strIn.toUtf8().constData(), strOut.toUtf8().constData(), progress,
         [&](float* p, long long first, long long n, int channels) {
@@ -160,9 +280,9 @@ int smooth(const QString& strIn, const QString& strOut, const NormLibProgress& p
                         const double g = 1.0 - ramp(bHead ? fromStart : fromEnd, length);
                         x = static_cast<float>(x * g);
                     } else if (bHead) {
-                        x = static_cast<float>(x - ramp(fromStart, length) * halfJump[k]);
+                        x = static_cast<float>(x + offsets[k].head(fromStart));
                     } else {
-                        x = static_cast<float>(x + ramp(fromEnd, length) * halfJump[k]);
+                        x = static_cast<float>(x + offsets[k].tail(fromEnd));
                     }
                 }
             }

@@ -4,18 +4,20 @@
 
 #include <QString>
 
-// The join of a loop: where the pedal jumps from the last sample back to the first. A jump much
-// larger than the audio's own movement around it is heard as a click on every repeat.
+// The join of a loop: where the pedal jumps from the last sample back to the first. A join the
+// audio around it does not foretell (a step, a waveform broken off, a start out of silence) is
+// heard as a click on every repeat, however small the step between the two samples that meet.
 namespace loopjoin {
 
-// A jump this far above the movement around the join is audible...
+// The audio's prediction error at the join this far above its error around the join is audible...
 constexpr double kAudibleRatioDb = 12.0;
-// ...unless the jump itself is below this level (dBFS).
+// ...unless that error itself is below this level (dBFS).
 constexpr double kInaudibleJumpDbfs = -60.0;
 
 struct stJoin {
-    double dJumpDbfs = 0.0; // the largest jump of any channel, dBFS (-infinity for none)
-    double dRatioDb = 0.0; // that jump against the sample-to-sample movement around the join
+    double dJumpDbfs
+        = 0.0; // the largest unforeseen step at the join of any channel, dBFS (-infinity for none)
+    double dRatioDb = 0.0; // that step against the prediction error around the join
     bool bAudible = false;
 };
 

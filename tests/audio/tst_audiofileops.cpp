@@ -196,7 +196,10 @@ private Q_SLOTS:
         const QString figures
             = QStringLiteral("join %1 dB before, %2 dB after").arg(before.dRatioDb).arg(after.dRatioDb);
         QVERIFY2(!after.bAudible, qPrintable(figures));
-        QVERIFY2(std::abs(after.dRatioDb - before.dRatioDb) < 1.0, qPrintable(figures));
+        // As smooth as it was: what the audio around the join does not foretell there is no more
+        // than the 16-bit output's own rounding.
+        QVERIFY2(
+            after.dJumpDbfs < -80.0, qPrintable(figures + QStringLiteral(", %1 dBFS").arg(after.dJumpDbfs)));
         loopjoin::stJoin plain;
         QVERIFY(loopjoin::measure(path("plain.wav"), plain));
         QVERIFY(plain.bAudible);

@@ -2,6 +2,7 @@
 #include "audio/audioformats.h"
 #include "audio/loopjoin.h"
 #include "audio/loudness.h"
+#include "audio/normlib.h"
 #include "audio/truepeak.h"
 #include "support/audiofixture.h"
 
@@ -387,6 +388,12 @@ private Q_SLOTS:
         QTest::newRow("noise: the jump is like any step") << QStringLiteral("noise") << false;
         QTest::newRow("silence") << QStringLiteral("silence") << false;
         QTest::newRow("a jump below hearing") << QStringLiteral("tiny") << false;
+        // A seamless 96 kHz loop converted to 44.1 kHz: plainly, it starts out of silence and
+        // breaks off at its end, though its two end samples are close; as a loop it stays whole.
+        QTest::newRow("plain conversion of a seamless loop") << QStringLiteral("plain") << true;
+        QTest::newRow("the same converted as a loop") << QStringLiteral("looped") << false;
+        // A conversion gone wrong: its end a full-scale oscillation, its start the loop.
+        QTest::newRow("destroyed output") << QStringLiteral("destroyed") << true;
     }
     void joinIsFlaggedOnlyWhereItClicks()
     {
@@ -405,9 +412,32 @@ private Q_SLOTS:
             return amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * double(i) / 100.0));
         });
         QVERIFY(write(path("join.wav"), audio, kFloatWav));
+        if (name == QLatin1String("plain") || name == QLatin1String("looped")) {
+            // Whole cycles of three tones over 96,000 frames at 96 kHz.
+            const Audio loop = make(96000, 2, 96000, [](long long i, int c) {
+                double v = 0.0;
+                for (const double hz : {110.0, 1250.0, 7003.0})
+                    v += 0.2 * std::sin(2.0 * std::numbers::pi * hz * double(i) / 96000.0 + hz + c);
+                return static_cast<float>(v);
+            });
+            QVERIFY(write(path("loop96.wav"), loop, kFloatWav));
+            NormLibConvertOptions options;
+            options.bLoop = name == QLatin1String("looped");
+            QCOMPARE(ConvertAudioFile(path("loop96.wav").toUtf8().constData(),
+                         path("join.wav").toUtf8().constData(), 0, false, 0, 44100, {}, options),
+                0);
+        } else if (name == QLatin1String("destroyed")) {
+            Audio wrecked = make(44100, 2, 44100, [](long long i, int) {
+                return i < 35000
+                    ? static_cast<float>(0.3 * std::sin(2.0 * std::numbers::pi * double(i) / 100.0))
+                    : (i % 2 == 0 ? 0.99F : -0.99F);
+            });
+            QVERIFY(write(path("join.wav"), wrecked, kFloatWav));
+        }
         loopjoin::stJoin join;
         QVERIFY(loopjoin::measure(path("join.wav"), join));
-        QVERIFY2(join.bAudible == audible, qPrintable(QString::number(join.dRatioDb)));
+        QVERIFY2(join.bAudible == audible,
+            qPrintable(QStringLiteral("%1 dB, %2 dBFS").arg(join.dRatioDb).arg(join.dJumpDbfs)));
     }
 
     // The join smoothed: the length to the frame, every sample beyond the 5 ms on each side kept,
