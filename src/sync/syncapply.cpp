@@ -1,6 +1,7 @@
 #include "sync/syncapply.h"
 
 #include "audio/audioformats.h"
+#include "audio/wavheader.h"
 #include "core/logging.h"
 #include "core/looplength.h"
 #include "core/paths.h"
@@ -14,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlRecord>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QUuid>
 
@@ -37,6 +40,9 @@ QString rowWords(const stChoice& choice)
         .arg(choice.loop.iLoopNumber)
         .arg(choice.loop.strName);
 }
+
+// What a file system keeps back beyond the free space it reports, for its own blocks.
+constexpr qint64 kDiskReserve = 1024 * 1024;
 
 // The facade's transfer progress is a plain function: the running row's share of the whole is
 // kept per thread for it.
@@ -102,6 +108,7 @@ private:
     stResult m_result;
     // Names (without ".wav") of the files this run has put into the library folder.
     QStringList m_written;
+    QSet<QString> m_addedIdentities; // patch/origin identifiers of the loops added so far
     std::unique_ptr<pedalwrite::PedalWrite> m_pPedal;
     stTransferShare m_share;
 };
@@ -175,8 +182,16 @@ Applier::E_STEP Applier::fetchVerified(
     pTemp->close();
     const QString temp = pTemp->fileName();
     const int read = m_facade.ReadRemoteFile(remote, temp, &transferProgress);
-    if (read != 0)
+    if (read != 0) {
+        // A pedal that still answers, with a loop larger than the room left here, did not fail
+        // the read: the copy could not be written.
+        FileSystemEntryInfo size;
+        const QStorageInfo disk(incoming().path());
+        if (!gone() && m_facade.client()->GetInfo(remote, false, &size) == 0 && disk.isValid()
+            && disk.bytesAvailable() + QFileInfo(temp).size() < size.size + kDiskReserve)
+            return failed(choice, tr("the disk holding %1 is full").arg(m_strFolder));
         return failed(choice, tr("the loop could not be read from the pedal"));
+    }
     FileSystemEntryInfo info;
     if (m_facade.client()->GetInfo(remote, false, &info) != 0 || !info.exists)
         return failed(choice, tr("the pedal did not tell the size of the loop's file"));
@@ -186,15 +201,14 @@ Applier::E_STEP Applier::fetchVerified(
     const std::unique_ptr<AudioReader> reader = AudioReader::open(temp);
     if (!reader || reader->sampleRate() <= 0)
         return failed(choice, tr("the copy read from the pedal is not audio"));
-    fSeconds = 0.0F;
-    if (m_facade.client()->ReadWavFileLength(remote, &fSeconds) != 0) {
-        if (gone())
-            return failed(choice, tr("the loop's length could not be read"));
-        // The copy is verified: its own length stands in, and the user hears of the miss.
-        fSeconds = static_cast<float>(static_cast<double>(reader->frames()) / reader->sampleRate());
-        m_result.failures << tr("%1: the pedal did not give the loop's length; it was measured from the copy")
-                                 .arg(rowWords(choice));
-    }
+    // The length of the audio that arrived, never the header's word for it: a header that lies
+    // about its data size would give the library a loop of no length.
+    // A header that says its data is shorter than the file (0, say) reads as that much: the
+    // frames the file holds count.
+    long long frames = reader->frames();
+    if (wavheader::stFrames held; wavheader::frames(temp, held))
+        frames = std::max<long long>(frames, held.iInFile);
+    fSeconds = static_cast<float>(static_cast<double>(frames) / reader->sampleRate());
     return E_STEP::E_DONE;
 }
 
@@ -382,9 +396,17 @@ stResult Applier::run()
         if (choice.loop.strUnreadable.contains(QLatin1StringView("description"))) {
             outcome = failed(choice, tr("left as it is: its description could not be read"));
         } else {
-            if (choice.bAddToLibrary) {
+            const QString identity
+                = choice.loop.strPatchGuid + QLatin1Char('/') + choice.loop.strOriginalGuid;
+            if (choice.bAddToLibrary && !choice.bNewGuid && m_addedIdentities.contains(identity)) {
+                // The same loop in both memories: one loop, one library row.
+                m_result.done
+                    << tr("%1: already added to the library from the other memory").arg(rowWords(choice));
+            } else if (choice.bAddToLibrary) {
                 step(i, tr("Adding '%1' to the library").arg(choice.loop.strName));
                 outcome = addToLibrary(choice);
+                if (outcome == E_STEP::E_DONE && !choice.bNewGuid)
+                    m_addedIdentities.insert(identity);
             }
             if (outcome != E_STEP::E_GONE && choice.bReplaceOnTarvo) {
                 step(i, tr("Replacing '%1' on the pedal").arg(choice.loop.strName));

@@ -247,6 +247,54 @@ private Q_SLOTS:
         QCOMPARE(filesIn(library()), QStringList());
     }
 
+    // One loop in both memories (the same identifiers) is one library row; a slot whose audio
+    // header lies about its data size is added with the length of the audio that arrived.
+    void addedOnceWithTheLengthOfItsAudio()
+    {
+        m_pSim = std::make_unique<PedalSim>();
+        QVERIFY2(m_pSim->start({QStringLiteral("--seed-internal"), QStringLiteral("2"),
+                     QStringLiteral("--seed-card"), QStringLiteral("1")}),
+            qPrintable(m_pSim->errors()));
+        // The card's slot 1 holds the very loop of internal slot 1.
+        for (const QString& file : {QStringLiteral("patch.xml"), QStringLiteral("PhraseA/phrase.xml"),
+                 QStringLiteral("PhraseA/phrase.wav")})
+            put(m_pSim->cardFolder() + QStringLiteral("/Patch01/") + file,
+                contents(pedalSlot(1) + QLatin1Char('/') + file));
+        // Internal slot 2's header says its data chunk is empty.
+        QByteArray wav = contents(pedalSlot(2) + QStringLiteral("/PhraseA/phrase.wav"));
+        wav.replace(40, 4, QByteArray(4, '\0'));
+        put(pedalSlot(2) + QStringLiteral("/PhraseA/phrase.wav"), wav);
+
+        QVERIFY(facade().ConnectToPort(m_pSim->devicePath(), &m_listing) != nullptr);
+        m_listing.bInternal = true;
+        stDeviceData card = m_listing;
+        card.bInternal = false;
+        QString error;
+        QVERIFY2(facade().loadInternalLoops(&m_listing, nullptr, &error), qPrintable(error));
+        QVERIFY2(facade().loadExternalLoops(&card, nullptr, &error), qPrintable(error));
+        QList<syncapply::stChoice> choices;
+        for (const stDeviceData* memory : {&m_listing, &card}) {
+            for (const stLoop& loop : memory->listLoops) {
+                syncapply::stChoice add = choice(loop);
+                add.bInternal = memory->bInternal;
+                add.bAddToLibrary = true;
+                choices << add;
+            }
+        }
+        QCOMPARE(choices.size(), 3);
+        QCOMPARE(choices.first().loop.strPatchGuid, choices.last().loop.strPatchGuid);
+        const syncapply::stResult result = syncapply::apply(facade(), request(choices), {}, nullptr);
+        QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join('\n')));
+        QCOMPARE(result.addedInternal.size() + result.addedExternal.size(), 2);
+        QVERIFY2(
+            result.done.last().contains(QStringLiteral("already added to the library from the other memory")),
+            qPrintable(result.done.join('\n')));
+        QCOMPARE(filesIn(library()).size(), 2);
+        QCOMPARE(result.addedInternal.at(1).iLoopNumber, 2);
+        QVERIFY2(std::abs(result.addedInternal.at(1).fLength - 0.5F) < 0.001F,
+            qPrintable(QString::number(result.addedInternal.at(1).fLength)));
+    }
+
     void twoLoopsNamedAlikeGetTwoFiles()
     {
         startPedal();
