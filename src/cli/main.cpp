@@ -1,6 +1,7 @@
 // loopdesk-cli: the headless companion for pedal owners. Commands live in commands/.
 #include "audio/normlib.h"
 #include "cli/clicommand.h"
+#include "cli/stopsignals.h"
 #include "core/logging.h"
 #include "core/paths.h"
 
@@ -73,6 +74,7 @@ void printUsage()
 
 int main(int argc, char** argv)
 {
+    stopsignals::start();
     QCoreApplication app(argc, argv);
     app.setOrganizationName(QStringLiteral("Velmora"));
     app.setApplicationName(QStringLiteral("Loopdesk ZR"));
@@ -89,11 +91,6 @@ int main(int argc, char** argv)
         printUsage();
         return args.isEmpty() ? 2 : 0;
     }
-    // Working files (descriptions fetched during a scan, converted audio) live in a private
-    // folder of this run and go when the command ends.
-    const QTemporaryDir work(QDir::tempPath() + QStringLiteral("/loopdesk-cli-XXXXXX"));
-    if (work.isValid())
-        strTempDirPath = work.path();
     const QString name = args.takeFirst();
     for (const CliCommand& command : cli::registry()) {
         if (command.strName != name)
@@ -102,7 +99,17 @@ int main(int argc, char** argv)
             cli::out(command.strUsage);
             return 0;
         }
-        return command.run(args);
+        int status = 0;
+        {
+            // Working files (descriptions fetched during a scan, converted audio) live in a
+            // private folder of this run and go when the command ends, also when a signal
+            // stopped it.
+            const QTemporaryDir work(QDir::tempPath() + QStringLiteral("/loopdesk-cli-XXXXXX"));
+            if (work.isValid())
+                strTempDirPath = work.path();
+            status = command.run(args);
+        }
+        return stopsignals::finish(status);
     }
     return cli::fail(QStringLiteral("unknown command '%1' (see loopdesk-cli --help)").arg(name), 2);
 }

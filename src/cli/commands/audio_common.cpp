@@ -4,23 +4,14 @@
 #include "audio/wavheader.h"
 
 #include "cli/clicommand.h"
+#include "cli/stopsignals.h"
 
 #include <QLoggingCategory>
 
 #include <atomic>
-#include <csignal>
 #include <limits>
 
 namespace audiocli {
-namespace {
-volatile std::sig_atomic_t interrupted = 0;
-void onInterrupt(int)
-{
-    interrupted = 1;
-}
-using Handler = void (*)(int);
-Handler previousHandler = SIG_DFL;
-} // namespace
 
 Arguments parse(
     const QStringList& args, const QStringList& valueOptions, const QStringList& flags, int iPositional)
@@ -98,19 +89,13 @@ NormLibProgress progress(CliProgressBar& bar)
 {
     return [&bar](int iPercent) {
         bar.update(iPercent / 100.0);
-        return interrupted == 0;
+        return stopsignals::caught() == 0;
     };
 }
 
 InterruptGuard::InterruptGuard()
+    : m_guard(stopsignals::E_AFTER::Reraise)
 {
-    interrupted = 0;
-    previousHandler = std::signal(SIGINT, onInterrupt);
-}
-
-InterruptGuard::~InterruptGuard()
-{
-    std::signal(SIGINT, previousHandler);
 }
 
 int refuseTruncated(const QString& strInput)

@@ -2,6 +2,7 @@
 
 #include "audio/normlib.h"
 #include "cli/progressbar.h"
+#include "cli/stopsignals.h"
 
 #include <QMap>
 #include <QString>
@@ -37,13 +38,14 @@ void quietLibraryOutput();
 
 // Draws `bar` and answers false once the user pressed Ctrl+C.
 NormLibProgress progress(CliProgressBar& bar);
-// Catches Ctrl+C for the lifetime of the object so that an operation can stop cleanly.
+// Catches Ctrl+C (and SIGTERM, SIGHUP) for the lifetime of the object so that an operation can
+// stop cleanly; once its partial output is gone the program dies of the signal.
 class InterruptGuard {
 public:
     InterruptGuard();
-    ~InterruptGuard();
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+private:
+    stopsignals::Guard m_guard;
 };
 
 // A WAV input whose header announces more audio than the file holds is refused before anything

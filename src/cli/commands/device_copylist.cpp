@@ -3,6 +3,7 @@
 #include "cli/commands/device_session.h"
 #include "cli/commands/library_session.h"
 #include "cli/progressbar.h"
+#include "cli/stopsignals.h"
 #include "library/listrows.h"
 #include "pedalwrite/pedalwrite.h"
 #include "update/csettings.h"
@@ -10,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 namespace {
 QString memoryWords(bool bInternal, const QString& strDevice)
@@ -110,6 +112,8 @@ int run(QStringList args)
                              .arg(cli::printable(name)));
     const QList<QSqlRecord> rows = listrows::slotRows(library.database(), keys.first(), false);
 
+    // A signal from here on ends the command after the slot in hand, never inside it.
+    const stopsignals::Guard stop(stopsignals::E_AFTER::ExitStatus);
     DeviceSession session;
     if (!session.open(parsed, error))
         return cli::fail(error);
@@ -148,16 +152,29 @@ int run(QStringList args)
         hooks.progress = [&bar](int iItem, int iItems, int, const QString&, int iPercent) {
             bar.update((iItem + iPercent / 100.0) / std::max(1, iItems));
         };
-        result = operation.run(memory, items, hooks, nullptr);
+        result = operation.run(memory, items, hooks, &stopsignals::cancelToken());
         bar.finish();
     }
+    // A slot the run did not reach is reported only when the plan gave it something to do: an
+    // empty list slot over an empty pedal slot was never part of the copy.
+    QSet<int> work;
+    for (const pedalwrite::stSlotPlan& slot : std::as_const(plan.slots)) {
+        if (slot.bClear ? slot.bFilled : slot.audio.eKind != pedalplan::E_KIND::Cannot)
+            work.insert(slot.iSlot);
+    }
+    const auto reported = [&work](const pedalwrite::stSlotResult& slot) {
+        return slot.eOutcome != pedalwrite::E_OUTCOME::NotReached || work.contains(slot.iSlot);
+    };
     if (parsed.bJson) {
         QJsonArray slots;
-        for (const pedalwrite::stSlotResult& slot : std::as_const(result.slots))
+        for (const pedalwrite::stSlotResult& slot : std::as_const(result.slots)) {
+            if (!reported(slot))
+                continue;
             slots.append(QJsonObject {{QStringLiteral("slot"), slot.iSlot},
                 {QStringLiteral("name"), slot.strName},
                 {QStringLiteral("outcome"), pedalwrite::outcomeWord(slot.eOutcome)},
                 {QStringLiteral("why"), slot.strWhy}, {QStringLiteral("patchId"), slot.loop.strPatchGuid}});
+        }
         cli::out(QString::fromUtf8(
             QJsonDocument(
                 QJsonObject {{QStringLiteral("list"), name}, {QStringLiteral("memory"), memoryText},
@@ -167,7 +184,7 @@ int run(QStringList args)
                      .trimmed());
     } else {
         for (const pedalwrite::stSlotResult& slot : std::as_const(result.slots)) {
-            if (slot.eOutcome == pedalwrite::E_OUTCOME::Unchanged)
+            if (slot.eOutcome == pedalwrite::E_OUTCOME::Unchanged || !reported(slot))
                 continue;
             QString line = QStringLiteral("Slot %1").arg(slot.iSlot);
             if (!slot.strName.isEmpty())

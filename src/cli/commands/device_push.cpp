@@ -3,6 +3,7 @@
 #include "cli/commands/device_session.h"
 #include "cli/commands/device_transfer.h"
 #include "cli/commands/library_session.h"
+#include "cli/stopsignals.h"
 #include "device/safeslotwrite.h"
 #include "pedalwrite/pedalwrite.h"
 #include "update/csettings.h"
@@ -27,6 +28,8 @@ int run(const QStringList& args)
     LibrarySession library;
     if (!library.open(LibrarySession::E_OPEN::IfThere, error))
         return cli::fail(error);
+    // A signal from here on ends the command after the slot in hand, never inside it.
+    const stopsignals::Guard stop(stopsignals::E_AFTER::ExitStatus);
     DeviceSession session;
     if (!session.open(parsed, error))
         return cli::fail(error);
@@ -49,7 +52,8 @@ int run(const QStringList& args)
         const auto callback = progress.callback();
         hooks.progress
             = [&callback](int, int, int, const QString&, int iPercent) { callback(iPercent, 100); };
-        result = operation.run(memory, {pedalwrite::stItem::file(slot, input)}, hooks, nullptr);
+        result = operation.run(
+            memory, {pedalwrite::stItem::file(slot, input)}, hooks, &stopsignals::cancelToken());
         progress.finish();
     }
     const pedalwrite::stSlotResult& written = result.slots.first();

@@ -4,6 +4,7 @@
 #include "cli/commands/device_safewrite.h"
 #include "cli/commands/device_session.h"
 #include "cli/commands/device_transfer.h"
+#include "cli/stopsignals.h"
 
 namespace devicecli {
 
@@ -23,6 +24,8 @@ int runRestore(const QStringList& args, const stRestoreSource& source)
     QString folder;
     if (!source.folder(parsed.positional.at(0), folder, error))
         return cli::fail(error);
+    // A signal from here on ends the command after the slot in hand, never inside it.
+    const stopsignals::Guard stop(stopsignals::E_AFTER::ExitStatus);
     DeviceSession session;
     if (!session.open(parsed, error))
         return cli::fail(error);

@@ -1,6 +1,7 @@
 #include "cli/clicommand.h"
 #include "cli/commands/device_safewrite.h"
 #include "cli/commands/device_session.h"
+#include "cli/stopsignals.h"
 
 namespace {
 int run(const QStringList& args)
@@ -11,6 +12,8 @@ int run(const QStringList& args)
     if (!devicecli::parseArgs(args, devicecli::E_OPT_MEMORY, 1, parsed, error)
         || !devicecli::parseSlot(parsed.positional.at(0), slot, error))
         return cli::fail(error, 2);
+    // A signal from here on ends the command after the slot in hand, never inside it.
+    const stopsignals::Guard stop(stopsignals::E_AFTER::ExitStatus);
     DeviceSession session;
     if (!session.open(parsed, error))
         return cli::fail(error);

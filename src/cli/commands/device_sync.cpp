@@ -2,6 +2,7 @@
 #include "cli/commands/device_safewrite.h"
 #include "cli/commands/device_session.h"
 #include "cli/progressbar.h"
+#include "cli/stopsignals.h"
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
@@ -96,6 +97,8 @@ QJsonObject toJson(const stLoop& loop, bool bInternal)
 int applyRows(DeviceSession& session, const QList<syncplan::stRow>& rows, E_RULES eRules,
     E_VERIFY_WRITES eVerify, bool bJson)
 {
+    // A signal from here on ends the run after the row in hand, never inside a slot's write.
+    const stopsignals::Guard stop(stopsignals::E_AFTER::ExitStatus);
     syncapply::stRequest request;
     for (const syncplan::stRow& row : rows) {
         syncapply::stChoice choice;
@@ -117,7 +120,8 @@ int applyRows(DeviceSession& session, const QList<syncplan::stRow>& rows, E_RULE
         CliProgressBar bar(QStringLiteral("Synchronizing"));
         result = syncapply::apply(
             session.facade(), request,
-            [&bar](int iPercent, const QString& /*strStep*/) { bar.update(iPercent / 100.0); }, nullptr);
+            [&bar](int iPercent, const QString& /*strStep*/) { bar.update(iPercent / 100.0); },
+            &stopsignals::cancelToken());
         bar.finish();
     }
     // Files already copied get their rows whatever stopped the run: no file without its row.

@@ -1,6 +1,7 @@
 #include "cli/clicommand.h"
 #include "cli/commands/device_session.h"
 #include "cli/progressbar.h"
+#include "cli/stopsignals.h"
 #include "device/jdeviceinterface.h"
 #include "update/firmwarecheck.h"
 #include "update/updateconfig.h"
@@ -149,6 +150,9 @@ int run(const QStringList& args)
         return cli::fail(QStringLiteral("nothing was changed on the pedal"));
     firmwarecheck::stInstall result;
     {
+        // The image goes over whole (it takes its name only once its size is checked); a signal
+        // ends the command after that.
+        const stopsignals::Guard stop(stopsignals::E_AFTER::ExitStatus);
         CliProgressBar bar(QStringLiteral("Updating"));
         result = firmwarecheck::install(client, check.catalogue, check.revision,
             [&bar](int iPercent, const QString&) { bar.update(iPercent / 100.0); });
