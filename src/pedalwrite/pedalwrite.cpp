@@ -209,7 +209,7 @@ void PedalWrite::Run::changed()
 
 qint64 PedalWrite::Run::room(const SafeSlotWriter::stSlotLook& look)
 {
-    return look.iFreeBytes / 1048576 * 1048576 + look.iBytes;
+    return usableFreeBytes(look.iFreeBytes) + look.iBytes;
 }
 
 slotwork::stSlotFiles PedalWrite::Run::prepare(int iItem, const loopsource::stSource& source,

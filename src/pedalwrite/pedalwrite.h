@@ -108,6 +108,14 @@ struct stPlan {
 // Added per slot for the two descriptions that go with the audio.
 constexpr qint64 kDescriptionBytes = 4096;
 
+// The free bytes a write counts on: the memory's figure in whole megabytes, as the room check of
+// every write weighs it. The plan and the run weigh with this one figure, so that a list the plan
+// says fits is never refused for room at its first slot.
+constexpr qint64 usableFreeBytes(qint64 iFreeBytes)
+{
+    return iFreeBytes / 1048576 * 1048576;
+}
+
 enum class E_OUTCOME {
     Written, // the loop is in the slot
     Emptied, // the slot's loop was erased (kept in the snapshot)

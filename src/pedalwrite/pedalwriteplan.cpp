@@ -41,6 +41,7 @@ bool PedalWrite::plan(const stMemory& wanted, const QList<stItem>& lstItems, stP
         strError = tr("The pedal does not answer.");
         return false;
     }
+    plan.iFreeBytes = usableFreeBytes(plan.iFreeBytes);
     QSet<QString> listed;
     if (!m_writer.slotFolders(memory.bInternal, listed, strError))
         return false;

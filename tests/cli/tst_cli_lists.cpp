@@ -142,6 +142,43 @@ private Q_SLOTS:
             {1, QStringLiteral("same")}, {2, QStringLiteral("same")}, {5, QStringLiteral("same")}};
         QCOMPARE(reasons, expected);
     }
+
+    // The plan weighs the room as every write does (the memory's free figure in whole megabytes):
+    // a list it says fits is never refused at its first slot, and one it says does not fit
+    // writes nothing.
+    void roomIsWeighedAsTheWritesWeighIt()
+    {
+        makeLibrary();
+        PedalSim sim;
+        QVERIFY2(m_driver.startPedal(sim,
+                     {QStringLiteral("--internal-kib"), QStringLiteral("900"), QStringLiteral("--no-card")}),
+            qPrintable(sim.errors()));
+        const Run dry = cli({QStringLiteral("copy-list"), QStringLiteral("Gig"), QStringLiteral("--dry-run"),
+            QStringLiteral("--json")});
+        QVERIFY2(dry.iExit == 0, qPrintable(dry.strErr));
+        QVERIFY(!json(dry).value("fits").toBool());
+        const Run copy = cli({QStringLiteral("copy-list"), QStringLiteral("Gig")});
+        QCOMPARE(copy.iExit, 1);
+        QVERIFY2(copy.strErr.contains(QStringLiteral("does not fit")), qPrintable(copy.strErr));
+        QVERIFY2(!copy.strOut.contains(QStringLiteral("not reached")), qPrintable(copy.strOut));
+        QCOMPARE(QDir(sim.internalFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // A copy cut short by an unplugged pedal names the slots it did not reach among those it had
+    // work for, not the list's empty slots.
+    void unreachedSlotsAreThoseWithWork()
+    {
+        makeLibrary();
+        PedalSim sim;
+        QVERIFY2(m_driver.startPedal(sim, {QStringLiteral("--no-card")}), qPrintable(sim.errors()));
+        QCOMPARE(sim.command(QStringLiteral("at Patch01/PhraseA/phrase.wav 1 unplug")), QStringLiteral("ok"));
+        const Run copy = cli({QStringLiteral("copy-list"), QStringLiteral("Gig"), QStringLiteral("--json")});
+        QVERIFY(copy.iExit != 0);
+        QList<int> reported;
+        for (const QJsonValue& slot : json(copy).value("slots").toArray())
+            reported << slot.toObject().value("slot").toInt();
+        QVERIFY2(!reported.isEmpty() && reported.last() <= 4, qPrintable(copy.strOut));
+    }
 };
 
 LOOPDESK_TEST_MAIN(TestCliLists)
