@@ -8,7 +8,9 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlField>
+#include <QStorageInfo>
 #include <QThread>
+#include <QUrl>
 
 JDatabaseManager* dbm = nullptr;
 
@@ -33,6 +35,8 @@ namespace {
 const QString kUserName = QStringLiteral("Loopdesk");
 const QString kPassword = QStringLiteral("pwx@957");
 const QString kConnectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+// Less free space than this on the library's disk, and a read that fails is the disk's doing.
+constexpr qint64 kFullDiskBytes = 1024 * 1024;
 
 thread_local QSqlError t_lastError;
 
@@ -103,10 +107,11 @@ bool JDatabaseManager::openDatabase(const QString& strPath)
     m_strPath = QDir::toNativeSeparators(strPath);
     m_strOpenError.clear();
     J_LOG_DEBUG("Database path is: %s", qUtf8Printable(m_strPath));
-    db.setDatabaseName(m_strPath);
-    db.setUserName(kUserName);
-    db.setPassword(kPassword);
-    db.setConnectOptions(kConnectOptions);
+    // A library on a disk that can only be read is read as it is: nothing could be written
+    // beside it (SQLite's shared-memory file of a WAL database included), and nothing writes it.
+    const QStorageInfo disk(QFileInfo(m_strPath).absolutePath());
+    m_bReadOnly = disk.isValid() && disk.isReadOnly() && QFileInfo::exists(m_strPath);
+    configure(db);
     if (!db.open(kUserName, kPassword)) {
         m_strOpenError
             = tr("The library file %1 could not be opened: %2").arg(m_strPath, db.lastError().text());
@@ -127,6 +132,13 @@ bool JDatabaseManager::checkReadable(QSqlDatabase& db)
     QSqlQuery query(db);
     QString problem;
     if (!query.exec(QStringLiteral("PRAGMA quick_check"))) {
+        // A file that cannot be read now is not a damaged file: the advice to move a healthy
+        // library away would lose it from view.
+        if (const QString cause = accessProblem(query.lastError()); !cause.isEmpty()) {
+            m_strOpenError = cause;
+            J_LOG_WARNING("SqlError: %s", qUtf8Printable(query.lastError().text()));
+            return false;
+        }
         problem = query.lastError().text();
     } else {
         QStringList findings;
@@ -143,6 +155,49 @@ bool JDatabaseManager::checkReadable(QSqlDatabase& db)
                          .arg(m_strPath, problem.trimmed());
     J_LOG_WARNING("SqlError: %s", qUtf8Printable(problem));
     return false;
+}
+
+void JDatabaseManager::configure(QSqlDatabase& db) const
+{
+    if (m_bReadOnly) {
+        QUrl url = QUrl::fromLocalFile(QFileInfo(m_strPath).absoluteFilePath());
+        url.setQuery(QStringLiteral("immutable=1"));
+        db.setDatabaseName(url.toString());
+        db.setConnectOptions(kConnectOptions + QStringLiteral(";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    } else {
+        db.setDatabaseName(m_strPath);
+        db.setConnectOptions(kConnectOptions);
+    }
+    db.setUserName(kUserName);
+    db.setPassword(kPassword);
+}
+
+QString JDatabaseManager::accessProblem(const QSqlError& error) const
+{
+    // SQLite's primary result codes: what the file is, against what stands in the way.
+    constexpr int kBusy = 5;
+    constexpr int kLocked = 6;
+    constexpr int kCorrupt = 11;
+    constexpr int kFull = 13;
+    constexpr int kNotADatabase = 26;
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    if (code == kCorrupt || code == kNotADatabase)
+        return {};
+    const QStorageInfo disk(QFileInfo(m_strPath).absolutePath());
+    if (disk.isValid() && disk.isReadOnly())
+        return tr("The library file %1 is on a disk that can only be read, and Loopdesk could not read it "
+                  "there (%2). It has been left unchanged.")
+            .arg(m_strPath, error.text());
+    if (code == kFull || (disk.isValid() && disk.bytesAvailable() < kFullDiskBytes))
+        return tr("The disk holding the library file %1 is full. Free some space on it and start again; "
+                  "the library has been left unchanged.")
+            .arg(m_strPath);
+    if (code == kBusy || code == kLocked)
+        return tr("The library file %1 is locked by another program. Close that program and start again; "
+                  "the library has been left unchanged.")
+            .arg(m_strPath);
+    return tr("The library file %1 could not be read (%2). It has been left unchanged.")
+        .arg(m_strPath, error.text());
 }
 
 bool JDatabaseManager::applySchemaVersion(QSqlDatabase& db)
@@ -163,6 +218,8 @@ bool JDatabaseManager::applySchemaVersion(QSqlDatabase& db)
                              .arg(kSchemaVersion);
         return false;
     }
+    if (m_bReadOnly)
+        return true;
     // WAL lets worker threads read while the GUI thread writes; a failure here only costs speed.
     if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
         J_LOG_WARNING("SqlError: %s", qUtf8Printable(query.lastError().text()));
@@ -211,10 +268,7 @@ QSqlDatabase JDatabaseManager::database() const
     if (m_strPath.isEmpty() || !m_strOpenError.isEmpty())
         return QSqlDatabase();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(m_strPath);
-    db.setUserName(kUserName);
-    db.setPassword(kPassword);
-    db.setConnectOptions(kConnectOptions);
+    configure(db);
     if (!db.open(kUserName, kPassword))
         J_LOG_WARNING("SqlError: %s", qUtf8Printable(db.lastError().text()));
     return db;

@@ -35,6 +35,8 @@ public:
     void closeDatabase();
     QString databasePath() const;
     QString openErrorText() const;
+    // The library is on a disk that can only be read: it is read as it is, and nothing writes it.
+    bool isReadOnly() const { return m_bReadOnly; }
 
     // The calling thread's connection (opened on demand).
     QSqlDatabase database() const;
@@ -70,11 +72,17 @@ private:
     bool isOpen() const;
     bool checkReadable(QSqlDatabase& db);
     bool applySchemaVersion(QSqlDatabase& db);
+    // Why a file that could not be read now is not damaged (a full or read-only disk, a lock held
+    // elsewhere), in words for the user; empty when the error says the file itself is damaged.
+    QString accessProblem(const QSqlError& error) const;
+    // The file's name and options on a connection, read-only on a disk that can only be read.
+    void configure(QSqlDatabase& db) const;
     void setLastError(const QSqlError& error) const;
     QString connectionNameForThisThread() const;
 
     QString m_strPath;
     QString m_strOpenError;
+    bool m_bReadOnly = false;
     Qt::HANDLE m_ownerThread = nullptr;
 };
 

@@ -6,7 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSqlField>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -331,6 +334,63 @@ private Q_SLOTS:
         QVERIFY(!m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {1, QStringLiteral("x")}, id));
         QVERIFY(!m_dbm.createTable(JDatabaseManager::E_TABLE_LOOPS));
         QCOMPARE(contents(path), bytes);
+    }
+
+    // A library that cannot be read now is not damaged: a full disk and a lock are named as what
+    // they are, never with the advice to move the library away, and a library on a disk that
+    // can only be read is read as it is. Needs a small disk of its own (a tmpfs mount).
+    void accessProblemsAreNotCalledDamage_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("full disk") << true;
+        QTest::newRow("read-only disk") << false;
+    }
+    void accessProblemsAreNotCalledDamage()
+    {
+        QFETCH(bool, full);
+        QTemporaryDir disk;
+        if (QProcess::execute(QStringLiteral("mount"),
+                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                    QStringLiteral("size=2m"), QStringLiteral("tmpfs"), disk.path()})
+            != 0)
+            QSKIP("mounting a small disk needs root");
+        const auto unmount = qScopeGuard([&] {
+            m_dbm.closeDatabase();
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), disk.path()});
+        });
+        const QString path = disk.filePath(QStringLiteral("Loopdesk.db.sqlite"));
+        m_dbm.closeDatabase();
+        QVERIFY(m_dbm.openDatabase(path));
+        QVERIFY(m_dbm.createTable(JDatabaseManager::E_TABLE_LOOPS));
+        for (int i = 0; i < 20; ++i) {
+            int id = 0;
+            QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LOOPS,
+                libraryRow(QStringLiteral("loop %1").arg(i), QStringLiteral("/x/%1.wav").arg(i), QString()),
+                id));
+        }
+        m_dbm.closeDatabase();
+        const QByteArray before = contents(path);
+        if (full) {
+            QFile filler(disk.filePath(QStringLiteral("filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) { }
+            QVERIFY(!m_dbm.openDatabase(path));
+            const QString why = m_dbm.openErrorText();
+            QVERIFY2(why.contains(QStringLiteral("is full")) && !why.contains(QStringLiteral("damaged"))
+                    && !why.contains(QStringLiteral("move it away")),
+                qPrintable(why));
+        } else {
+            QCOMPARE(QProcess::execute(QStringLiteral("mount"),
+                         {QStringLiteral("-o"), QStringLiteral("remount,ro"), disk.path()}),
+                0);
+            QVERIFY2(m_dbm.openDatabase(path), qPrintable(m_dbm.openErrorText()));
+            QVERIFY(m_dbm.isReadOnly());
+            QSqlQuery q;
+            QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("SELECT COUNT(*) FROM loops")), q) && q.next());
+            QCOMPARE(q.value(0).toInt(), 20);
+        }
+        QCOMPARE(contents(path), before);
     }
 };
 
