@@ -400,6 +400,8 @@ private Q_SLOTS:
                                           << "does not answer";
         QTest::newRow("refused card figure") << "fail-prop 12"
                                              << "did not give";
+        QTest::newRow("card taken out between the reads") << "at prop:15 1 card off"
+                                                          << "memory card was taken out";
     }
     void infoNeverPrintsAFigureItWasNotGiven()
     {

@@ -29,7 +29,7 @@ struct Faults {
     int iLateMs = 0;
     int iFlood = 0; // after the next response, send this many stray answers (then 0)
     // "at": a command run just before the iAtCount-th request that opens, reads or writes a file
-    // whose pedal path ends with strAtSuffix.
+    // whose pedal path ends with strAtSuffix, or reads the property it names ("prop:15").
     QString strAtSuffix;
     int iAtCount = 0;
     QString strAtCommand;

@@ -231,6 +231,12 @@ QString Pedal::contentPath(quint16 sId, const QByteArray& payload) const
         const auto h = qint64(r.u64());
         return r.bad() ? QString() : m_handlePaths.value(h);
     }
+    case GetProp: {
+        // "prop:15": a fault can be timed on a property read too.
+        r.path();
+        const quint16 key = r.u16();
+        return r.bad() ? QString() : QStringLiteral("prop:%1").arg(key);
+    }
     default:
         return {};
     }

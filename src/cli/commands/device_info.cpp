@@ -20,6 +20,13 @@ int run(const QStringList& args)
         return cli::fail(ZentrelClient::lastAnswerLost() || !facade.isConnected()
                 ? QStringLiteral("the pedal stopped answering")
                 : QStringLiteral("the pedal did not give its memory figures"));
+    // A card taken out while the figures were read leaves its figures at nothing: never printed
+    // as an empty card.
+    if (data.bHasExternalStorage) {
+        qint32 card = 0;
+        if (facade.client()->GetProperty({}, JDeviceInterface::kPropCard, &card) != 0 || card != 1)
+            return cli::fail(QStringLiteral("the memory card was taken out while its figures were read"));
+    }
     cli::out(QStringLiteral("Device:           %1").arg(cli::printable(data.strDeviceId)));
     cli::out(QStringLiteral("Name:             %1").arg(cli::printable(info.name)));
     cli::out(QStringLiteral("Family id:        0x%1").arg(info.familyId, 4, 16, QLatin1Char('0')));
