@@ -170,14 +170,17 @@ stInstall install(ZentrelClient& client, const QUrl& catalogue, const RevisionIn
     const QString sending = QStringLiteral("Sending firmware to device");
     if (progress)
         progress(50, sending);
+    bool noRoom = false;
     if (!firmwareimage::sendToPedal(
             client, result.strLocalFile, result.strRemoteFile,
             [&](qint64 iDone, qint64 iTotal) {
                 if (progress && iTotal > 0)
                     progress(50 + int(iDone * 50 / iTotal), sending);
             },
-            cancel, result.strDetail)) {
-        result.eResult = cancel.isCancelRequested() ? E_INSTALL::E_CANCELLED : E_INSTALL::E_TRANSFER_FAILED;
+            cancel, result.strDetail, &noRoom)) {
+        result.eResult = cancel.isCancelRequested() ? E_INSTALL::E_CANCELLED
+            : noRoom                                ? E_INSTALL::E_NO_ROOM
+                                                    : E_INSTALL::E_TRANSFER_FAILED;
         return result;
     }
     if (progress)

@@ -52,6 +52,7 @@ enum class E_INSTALL {
     E_DOWNLOAD_FAILED,
     E_LOCAL_WRITE_FAILED,
     E_TRANSFER_FAILED,
+    E_NO_ROOM, // the pedal's internal memory has no room for the image; nothing was sent
     E_CANCELLED,
 };
 

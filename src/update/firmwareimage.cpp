@@ -9,8 +9,13 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace firmwareimage {
+
 namespace {
+// The pedal's free internal memory in KiB, where the image goes.
+constexpr quint16 kPropFreeInternalKiB = 10;
 const QString kRemoteFolder = QStringLiteral("/mnt/nandfs/usr/");
 
 // Takes the partial file away again; a pedal that is gone keeps it under its ".part" name.
@@ -58,7 +63,7 @@ QString remoteImageFile(const QString& strImageAddress)
 }
 
 bool sendToPedal(ZentrelClient& client, const QString& strLocal, const QString& strRemote,
-    const Progress& progress, const JCancelToken& cancel, QString& strError)
+    const Progress& progress, const JCancelToken& cancel, QString& strError, bool* pNoRoom)
 {
     J_TRACE();
     QFile input(strLocal);
@@ -67,6 +72,17 @@ bool sendToPedal(ZentrelClient& client, const QString& strLocal, const QString& 
         return false;
     }
     const qint64 iTotal = input.size();
+    // A transfer into a full memory would run until the pedal stops taking it: the room first.
+    if (qint32 freeKiB = 0; client.GetProperty({}, kPropFreeInternalKiB, &freeKiB) == 0
+        && static_cast<qint64>(std::max(freeKiB, 0)) * 1024 < iTotal) {
+        strError
+            = QStringLiteral("the pedal's internal memory is full: the image takes %1 KiB, %2 KiB are free")
+                  .arg((iTotal + 1023) / 1024)
+                  .arg(std::max(freeKiB, 0));
+        if (pNoRoom != nullptr)
+            *pNoRoom = true;
+        return false;
+    }
     const QString part = strRemote + QStringLiteral(".part");
     FileSystemEntryInfo info;
     if (client.GetInfo(part, false, &info) == 0 && info.exists)

@@ -29,7 +29,8 @@ using Progress = std::function<void(qint64 iDone, qint64 iTotal)>;
 
 // Sends the local image to strRemote. The bytes go to a ".part" file beside it, whose size is
 // checked on the pedal before it takes the final name, so that a transfer cut short never
-// leaves a partial image where the pedal looks for one. False with the reason otherwise.
+// leaves a partial image where the pedal looks for one. Nothing is sent when the pedal's internal
+// memory has no room for it (*pNoRoom then true). False with the reason otherwise.
 bool sendToPedal(ZentrelClient& client, const QString& strLocal, const QString& strRemote,
-    const Progress& progress, const JCancelToken& cancel, QString& strError);
+    const Progress& progress, const JCancelToken& cancel, QString& strError, bool* pNoRoom = nullptr);
 } // namespace firmwareimage

@@ -97,6 +97,26 @@ private Q_SLOTS:
         QVERIFY(file.readAll() == m_image);
     }
 
+    // A pedal whose memory cannot take the image is told so before anything is sent.
+    void updateWithoutRoomSendsNothing()
+    {
+        PedalSim full;
+        QVERIFY2(
+            full.start({QStringLiteral("--internal-kib"), QStringLiteral("16")}), qPrintable(full.errors()));
+        m_server.serve(QStringLiteral("/cat.xml"), {200, catalogue("1.3.0"), "text/xml"});
+        QProcessEnvironment env;
+        env.insert(
+            QStringLiteral("LOOPDESK_UPDATE_URL"), m_server.url(QStringLiteral("/cat.xml")).toString());
+        const Run run
+            = clidriver::run({QStringLiteral("firmware"), QStringLiteral("update"), QStringLiteral("--yes"),
+                                 QStringLiteral("--port"), full.devicePath()},
+                env);
+        QCOMPARE(run.iExit, 1);
+        QVERIFY2(run.strErr.contains(QStringLiteral("internal memory is full")), qPrintable(run.strErr));
+        QVERIFY(!QFileInfo::exists(full.systemFolder() + QStringLiteral("/mnt/nandfs/usr/image.tar")));
+        QVERIFY(!QFileInfo::exists(full.systemFolder() + QStringLiteral("/mnt/nandfs/usr/image.tar.part")));
+    }
+
     void wrongArguments_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -62,6 +62,8 @@ QString installFailure(const firmwarecheck::stInstall& result)
         return QStringLiteral("the image could not be saved as %1: %2").arg(result.strLocalFile, detail);
     case I::E_TRANSFER_FAILED:
         return QStringLiteral("sending the image to the pedal failed: %1").arg(detail);
+    case I::E_NO_ROOM:
+        return QStringLiteral("%1; nothing was sent to the pedal").arg(detail);
     case I::E_CANCELLED:
         return QStringLiteral("the update was cancelled; nothing was changed on the pedal");
     case I::E_DONE:

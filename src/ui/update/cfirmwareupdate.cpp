@@ -212,6 +212,12 @@ void CFirmwareUpdate::showInstallOutcome(const firmwarecheck::stInstall& result)
         JPrompter::warning(parent, tr("Update Transfer Failed"),
             tr("There was an error while transfering the update file to your device."));
         return;
+    case I::E_NO_ROOM:
+        JPrompter::warning(parent, tr("Update Transfer Failed"),
+            tr("There is not enough room on your Tarvo device for the update (%1). Nothing was sent; free "
+               "some space on the device and try again.")
+                .arg(result.strDetail));
+        return;
     case I::E_CANCELLED:
         JPrompter::information(parent, tr("Firmware Update"),
             tr("The update was cancelled. Nothing was changed on your Tarvo device."));
