@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QDirIterator>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenu>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -177,7 +178,8 @@ private Q_SLOTS:
         QVERIFY(std::fabs(peakOf(first) - std::pow(10.0F, -0.3F / 20.0F)) < 0.002F);
         QVERIFY(std::fabs(peakOf(second) - 0.25F) < 0.001F);
         const QSqlRecord after = row(id);
-        QCOMPARE(after.value(QStringLiteral("Name")).toString(), QStringLiteral("first"));
+        // The audio changed, not the loop: its name stays the one the user gave it.
+        QCOMPARE(after.value(QStringLiteral("Name")).toString(), QStringLiteral("Old name"));
         QCOMPARE(after.value(QStringLiteral("Length")).toString(), QStringLiteral("00:00.500"));
         const QString newGuid = after.value(QStringLiteral("guidpatch")).toString();
         if (guid.isEmpty()) {
@@ -261,6 +263,9 @@ private Q_SLOTS:
             qPrintable(m_rig.undo->undoText()));
         QVERIFY2(statusline::last().startsWith(QStringLiteral("Done: ")), qPrintable(statusline::last()));
         const QSqlRecord rowAfter = row(id);
+        // An edit changes the audio and its length, never the loop's name or description.
+        for (const char* column : {"Name", "Description", "Artist"})
+            QCOMPARE(rowAfter.value(QLatin1String(column)), rowBefore.value(QLatin1String(column)));
 
         m_rig.undo->undo();
         QCOMPARE(contents(audio), before);
@@ -540,6 +545,44 @@ private Q_SLOTS:
         QVERIFY2(measured.dTruePeakDbtp <= -1.0 + 0.1, qPrintable(QString::number(measured.dTruePeakDbtp)));
         QVERIFY(measured.dIntegratedLufs < -17.0);
         QVERIFY(measured.dTruePeakDbtp > -1.5); // it did get the gain the ceiling allows
+    }
+
+    // A loop in a format that is read but never written (MP3) is named before Apply as staying as
+    // it is; the others change, and nothing fails after the fact.
+    void matchLoudnessSaysWhatItCannotRewrite()
+    {
+        const QString quiet = tone(QStringLiteral("quiet.wav"), 0.02F, 88200);
+        const QString mp3 = m_rig.audio->filePath(QStringLiteral("song.mp3"));
+        if (!audiofixture::write(mp3,
+                audiofixture::make(44100, 1, 88200,
+                    [](long long f, int) { return 0.05F * static_cast<float>(std::sin(f * 0.0628)); }),
+                SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III))
+            QSKIP("this libsndfile writes no MP3");
+        const QByteArray mp3Before = contents(mp3);
+        m_rig.fx->addLibraryLoop(QStringLiteral("Quiet"), quiet, 2);
+        m_rig.fx->addLibraryLoop(QStringLiteral("Song"), mp3, 4);
+        showLibrary();
+        select({0, 1});
+        QString summary;
+        QStringList gains;
+        JLoudnessDialog::setRunner([&](JLoudnessDialog& dialog) {
+            summary = dialog.summary()->text();
+            for (int r = 0; r < dialog.table()->rowCount(); ++r)
+                gains << dialog.table()->item(r, JLoudnessDialog::E_COL_GAIN)->text();
+            return int(QDialog::Accepted);
+        });
+        prompter().answers << QMessageBox::Yes;
+        edits()->matchLoudness();
+        QVERIFY2(summary.contains(QStringLiteral("1 loop will change."))
+                && summary.contains(QStringLiteral("1 loop cannot be rewritten in its file format")),
+            qPrintable(summary));
+        QVERIFY2(gains.contains(QStringLiteral("stays")), qPrintable(gains.join(',')));
+        QCOMPARE(contents(mp3), mp3Before);
+        loudness::stLoudness measured;
+        QVERIFY(loudness::measure(quiet, measured));
+        QVERIFY2(std::fabs(measured.dIntegratedLufs + 16.0) <= 0.2,
+            qPrintable(QString::number(measured.dIntegratedLufs)));
+        QCOMPARE(prompter().asked.size(), 1); // the replace question, no failure afterwards
     }
 
     // Match Loudness saved as new loops: the loops' own files stay, each result is a new library

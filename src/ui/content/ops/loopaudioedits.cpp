@@ -397,7 +397,7 @@ bool JLoopAudioEdits::replaceLibraryFile(
             tr("The file '%1' could not be replaced; it is as it was.").arg(QFileInfo(file).fileName()));
         return false;
     }
-    record.setValue(QStringLiteral("Name"), QFileInfo(file).completeBaseName());
+    // The audio changed in place: the loop keeps its name and every other field but its length.
     record.setValue(QStringLiteral("filepath"), file);
     calculateLengthAndUpdateDb(file, record, lstRows, false, false);
     change.after = JAudioEditCommand::editedColumns(record);

@@ -142,7 +142,9 @@ QList<double> JLoudnessDialog::gains() const
 {
     QList<double> result;
     for (const stRow& row : m_lstRows)
-        result << (row.bMeasured ? loudness::matchGainDb(row.measured, targetLufs(), ceilingDbtp()) : 0.0);
+        result << (row.bMeasured && row.strReadOnly.isEmpty()
+                ? loudness::matchGainDb(row.measured, targetLufs(), ceilingDbtp())
+                : 0.0);
     return result;
 }
 
@@ -151,12 +153,23 @@ void JLoudnessDialog::updateGains()
     const QList<double> all = gains();
     int held = 0;
     int changed = 0;
+    int kept = 0;
     for (int r = 0; r < m_lstRows.size(); ++r) {
         const stRow& row = m_lstRows.at(r);
         QTableWidgetItem* item = m_pTable->item(r, E_COL_GAIN);
         if (!row.bMeasured || !std::isfinite(row.measured.dIntegratedLufs)) {
             item->setText(row.bMeasured ? tr("none") : QString());
             item->setToolTip(QString());
+            continue;
+        }
+        // Said before Apply: a loop whose file cannot be written is left as it is, not failed
+        // after the others changed.
+        if (!row.strReadOnly.isEmpty()) {
+            const bool wouldChange
+                = std::fabs(loudness::matchGainDb(row.measured, targetLufs(), ceilingDbtp())) >= 0.05;
+            item->setText(wouldChange ? tr("stays") : QStringLiteral("0.0 dB"));
+            item->setToolTip(row.strReadOnly);
+            kept += wouldChange ? 1 : 0;
             continue;
         }
         const double gain = all.at(r);
@@ -173,6 +186,12 @@ void JLoudnessDialog::updateGains()
     QString summary = changed == 0 ? tr("No loop needs a change.")
         : changed == 1             ? tr("1 loop will change.")
                                    : tr("%1 loops will change.").arg(changed);
+    if (kept == 1)
+        summary
+            += QLatin1Char('\n') + tr("1 loop cannot be rewritten in its file format and stays as it is.");
+    else if (kept > 1)
+        summary += QLatin1Char('\n')
+            + tr("%1 loops cannot be rewritten in their file format and stay as they are.").arg(kept);
     if (held == 1)
         summary += QLatin1Char('\n') + tr("* Held back: its peaks would cross the ceiling at the target.");
     else if (held > 1)

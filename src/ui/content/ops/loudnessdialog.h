@@ -24,6 +24,7 @@ public:
         bool bMeasured = false;
         loudness::stLoudness measured;
         QString strError; // why it was not measured
+        QString strReadOnly; // why its file cannot be rewritten (empty: it can); its gain stays 0
     };
 
     explicit JLoudnessDialog(const QList<stRow>& lstRows, QWidget* pParent = nullptr);
@@ -32,13 +33,15 @@ public:
     double ceilingDbtp() const;
     void setTargetLufs(double dLufs);
     void setCeilingDbtp(double dDbtp);
-    // The gain for each row at the current target and ceiling; 0 for rows not measured.
+    // The gain for each row at the current target and ceiling; 0 for rows not measured and rows
+    // whose file cannot be rewritten.
     QList<double> gains() const;
 
     QTableWidget* table() const { return m_pTable; }
     QDoubleSpinBox* targetBox() const { return m_pTarget; }
     QDoubleSpinBox* ceilingBox() const { return m_pCeiling; }
     QDialogButtonBox* buttons() const { return m_pButtons; }
+    QLabel* summary() const { return m_pSummary; }
 
     // Shows the dialog modally; QDialog::Accepted when the user chose Apply. Tests put in a
     // runner that sets the boxes and answers, and get the previous runner back.

@@ -1,5 +1,6 @@
 // Match Loudness: measure the loops on the worker, let the user pick a target and a ceiling,
 // then bring every loop there in one job.
+#include "audio/audioformats.h"
 #include "core/logging.h"
 #include "core/looplength.h"
 #include "core/paths.h"
@@ -131,8 +132,16 @@ void JLoopAudioEdits::matchLoudness()
     }
 
     QList<JLoudnessDialog::stRow> table;
-    for (const audioeditjob::stStep& step : std::as_const(measuring.lstSteps))
-        table << JLoudnessDialog::stRow {step.strName, step.bDone, step.measured, step.strError};
+    for (qsizetype i = 0; i < measuring.lstSteps.size(); ++i) {
+        const audioeditjob::stStep& step = measuring.lstSteps.at(i);
+        JLoudnessDialog::stRow row {step.strName, step.bDone, step.measured, step.strError, {}};
+        // A format read but never written (MP3) cannot take the gain; a pedal loop is always WAV.
+        const QString suffix = QFileInfo(loops.at(i).strAudio).suffix();
+        if (!loops.at(i).bPedal && audioformats::findByExtension(suffix) == nullptr)
+            row.strReadOnly
+                = tr("%1 files are read, never written: this loop stays as it is.").arg(suffix.toUpper());
+        table << row;
+    }
     JLoudnessDialog dialog(table, opscontext::dialogParent());
     if (dialog.run() != QDialog::Accepted) {
         dropScratch();
