@@ -23,7 +23,15 @@ stRowKind stRowKind::fromRecord(const QSqlRecord& record)
     kind.bListRow = hasText(record.value(QStringLiteral("tarvolistid")));
     kind.bValid = isTrueText(record.value(QStringLiteral("isvalid")));
     kind.strFilePath = record.value(QStringLiteral("filepath")).toString();
+    kind.strWorkingCopy = record.value(QStringLiteral("temppath")).toString();
     return kind;
+}
+
+QString stRowKind::joinFile() const
+{
+    if (bDeviceRow)
+        return bValid && localFileExists(strWorkingCopy) ? strWorkingCopy : QString();
+    return needsLocalFile() && localFileExists(strFilePath) ? strFilePath : QString();
 }
 
 bool localFileExists(const QString& strPath)

@@ -82,7 +82,7 @@ void JSqlTableModel::onJoinsMeasured(const JJoinScanner::Marks& marks)
         m_joins.insert(it.key(), it.value());
     QList<int> changed;
     for (auto it = m_rowStates.begin(); it != m_rowStates.end(); ++it) {
-        const auto found = marks.constFind(it->kind.strFilePath);
+        const auto found = marks.constFind(it->kind.joinFile());
         if (found == marks.cend())
             continue;
         const bool before = it->bJoinKnown && it->join.bClick;
@@ -113,14 +113,14 @@ const JSqlTableModel::stRowState& JSqlTableModel::rowState(int iRow) const
         stRowState state;
         state.kind = readRowKind(iRow);
         state.bMissingFile = state.kind.needsLocalFile() && !localFileExists(state.kind.strFilePath);
-        // Loops on this computer only: a pedal row's path is on the pedal.
-        if (state.kind.needsLocalFile() && !state.bMissingFile) {
-            const auto known = m_joins.constFind(state.kind.strFilePath);
+        // Loops whose audio is on this computer: a pedal row's once its audio was read.
+        if (const QString file = state.kind.joinFile(); !file.isEmpty()) {
+            const auto known = m_joins.constFind(file);
             if (known != m_joins.cend()) {
                 state.bJoinKnown = true;
                 state.join = known.value();
             }
-            askForJoin(state.kind.strFilePath);
+            askForJoin(file);
         }
         it = m_rowStates.insert(iRow, state);
     }
@@ -137,7 +137,7 @@ void JSqlTableModel::recheckFiles()
         it->bMissingFile = bMissing;
         changed << it.key();
         if (!bMissing)
-            askForJoin(it->kind.strFilePath);
+            askForJoin(it->kind.joinFile());
     }
     // Signalled after the pass: a receiver that reads rows fills the remembered states anew.
     for (const int row : std::as_const(changed))
@@ -156,6 +156,7 @@ void JSqlTableModel::cacheColumns()
     m_iListIdColumn = fieldIndex(QStringLiteral("tarvolistid"));
     m_iValidColumn = fieldIndex(QStringLiteral("isvalid"));
     m_iFilePathColumn = fieldIndex(QStringLiteral("filepath"));
+    m_iTempPathColumn = fieldIndex(QStringLiteral("temppath"));
     m_iIdColumn = fieldIndex(QStringLiteral("id"));
     m_iGuidPatchColumn = fieldIndex(QStringLiteral("guidpatch"));
     m_iNameColumn = fieldIndex(QStringLiteral("Name"));
@@ -238,6 +239,7 @@ stRowKind JSqlTableModel::readRowKind(int iRow) const
     kind.bListRow = hasText(value(m_iListIdColumn));
     kind.bValid = value(m_iValidColumn).toString() == QLatin1StringView("true");
     kind.strFilePath = value(m_iFilePathColumn).toString();
+    kind.strWorkingCopy = value(m_iTempPathColumn).toString();
     return kind;
 }
 

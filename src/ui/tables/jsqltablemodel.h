@@ -98,6 +98,7 @@ private:
     int m_iListIdColumn = -1;
     int m_iValidColumn = -1;
     int m_iFilePathColumn = -1;
+    int m_iTempPathColumn = -1;
     int m_iIdColumn = -1;
     int m_iGuidPatchColumn = -1;
     int m_iNameColumn = -1;

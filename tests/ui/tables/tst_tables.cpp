@@ -579,6 +579,27 @@ private Q_SLOTS:
         QVERIFY(!t.model.data(t.cell(cut, "Name"), Qt::DecorationRole).isValid());
     }
 
+    // A pedal row carries the same mark once its audio was read into a working copy here.
+    void pedalRowsCarryTheMark()
+    {
+        const QString copy = m_fx->missingPath(QStringLiteral("slot3.wav"));
+        QVERIFY(audiofixture::write(copy,
+            audiofixture::make(44100, 2, 44125,
+                [](long long i, int) {
+                    return 0.8F * static_cast<float>(std::sin(2.0 * std::numbers::pi * double(i) / 100.0));
+                }),
+            SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+        const int slot = m_fx->addDeviceSlot(
+            QStringLiteral("/dev/ttyACM0"), QStringLiteral("Tarvo Kiro ZR"), true, 3, QStringLiteral("Cut"));
+        QVERIFY(
+            dbm->exec(JSqlStatement(QStringLiteral("UPDATE loops SET temppath=? WHERE id=?"), {copy, slot})));
+        Table t(QStringLiteral("id=%1").arg(slot), E_CONTENT_INTERNAL);
+        QSignalSpy measured(&t.model, &JSqlTableModel::joinsMeasured);
+        t.model.data(t.cell(slot, "Name"), Qt::DecorationRole);
+        QVERIFY(measured.wait(30000));
+        QVERIFY(t.model.data(t.cell(slot, "Name"), Qt::DecorationRole).isValid());
+    }
+
     void emptySlotPaintsDimmedStars()
     {
         const int filled
