@@ -16,6 +16,7 @@
 #include "ui/toolbar/jtoolbar.h"
 #include "ui/undo/celleditundo.h"
 #include "ui/undo/jcontentviewcommand.h"
+#include "ui/widgets/jstatusline.h"
 
 #include <QAction>
 #include <QDir>
@@ -236,7 +237,6 @@ private Q_SLOTS:
         const QString slotFolder = m_rig.pedal->slotFolder(true, 7);
         const QByteArray audio = contents(slotFolder + QStringLiteral("/PhraseA/phrase.wav"));
         QVERIFY(!audio.isEmpty());
-        QString error;
         QFile::remove(m_rig.pedal->tracePath());
         int freeBefore = 0;
         int usedBefore = 0;
@@ -257,7 +257,10 @@ private Q_SLOTS:
         QVERIFY(m_rig.fx->value(rows[6], QStringLiteral("Name")).isNull());
         QCOMPARE(m_rig.fx->value(rows[6], QStringLiteral("Loop #")).toInt(), 7);
         QCOMPARE(m_rig.fx->count(QStringLiteral("deviceid IS NOT NULL")), 200);
-        QCOMPARE(m_rig.undo->count(), 0);
+        // The erase is an undo step of its own, named by its slot.
+        QCOMPARE(m_rig.undo->count(), 1);
+        QVERIFY2(m_rig.undo->undoText().contains(QStringLiteral("slot 7 of the internal memory")),
+            qPrintable(m_rig.undo->undoText()));
 
         QCOMPARE(figures.size(), 1);
         QVERIFY(figures.first().at(0).toInt() > freeBefore);
@@ -275,10 +278,15 @@ private Q_SLOTS:
             qPrintable(message));
         QCOMPARE(set.manifest.strReason, QStringLiteral("erase"));
 
-        SnapshotStore store;
-        SafeSlotWriter writer(*JDeviceInterface::GetInstance(), store);
-        QVERIFY2(pedalstore::restore(writer, set.strFolder, {}, {}, error), qPrintable(error));
+        // Undo writes the loop back from that snapshot, and says so; redo erases it again.
+        m_rig.undo->undo();
         QCOMPARE(contents(slotFolder + QStringLiteral("/PhraseA/phrase.wav")), audio);
+        QVERIFY(QFileInfo::exists(slotFolder + QStringLiteral("/patch.xml")));
+        QCOMPARE(m_rig.fx->value(rows[6], QStringLiteral("isvalid")).toString(), QStringLiteral("true"));
+        QVERIFY2(statusline::last().contains(QStringLiteral("slot 7")), qPrintable(statusline::last()));
+        m_rig.undo->redo();
+        QVERIFY(!QFileInfo::exists(slotFolder + QStringLiteral("/PhraseA/phrase.wav")));
+        QCOMPARE(m_rig.fx->value(rows[6], QStringLiteral("isvalid")).toString(), QStringLiteral("false"));
     }
 
     // The pedal refuses the erase: the loop stays on the pedal and in its row, and the user is

@@ -7,6 +7,8 @@
 #include "library/looprows.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/opscontext.h"
+#include "ui/history/historyjobs.h"
+#include "ui/history/jpedalrestorecommand.h"
 #include "ui/prompt/historylink.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/tables/jsqltablemodel.h"
@@ -14,6 +16,7 @@
 #include "ui/toolbar/jtoolbar.h"
 #include "ui/undo/jcontentviewcommand.h"
 #include "ui/undo/jtrashfilescommand.h"
+#include "ui/widgets/jstatusline.h"
 #include "ui/worker/jprogressdialog.h"
 #include "ui/worker/writesettings.h"
 
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <memory>
 
 namespace deleteops {
@@ -173,6 +177,70 @@ QString snapshotWords(const JBgThread::stEraseSlots& erase)
         .arg(erase.strSnapshotId);
 }
 
+// Runs a put-back or an erase again behind the progress dialog, for the erase's undo step; the
+// status bar names the slots it changed.
+bool runSlotJob(historyjobs::stRestore& job, const QString& strDone)
+{
+    {
+        JProgressDialog dialog(JBgThread::E_RESTORE_SLOTS, &job, opscontext::dialogParent());
+        dialog.setSnapshotLookup([&job] { return job.strSnapshotId; });
+        dialog.showProgessDialog();
+    }
+    if (job.bFigures && pane())
+        Q_EMIT pane()->memoryInfo(
+            job.figures.iFreeInt, job.figures.iUsedInt, job.figures.iFreeExt, job.figures.iUsedExt);
+    if (pane())
+        pane()->refreshViews();
+    const QStringList changed = historyjobs::changedWords(job);
+    if (!changed.isEmpty())
+        statusline::show(strDone.arg(changed.join(QStringLiteral(", "))));
+    return std::all_of(job.results.cbegin(), job.results.cend(), [](const pedalwrite::stResult& result) {
+        return result.allDone();
+    }) && job.results.size() == job.requests.size();
+}
+
+// The erase as one undo step: undo writes the erased loops back from the snapshot the erase
+// made, redo erases them again, both through the one write.
+void pushEraseStep(const JBgThread::stEraseSlots& erase, const QList<QSqlRecord>& lstRecords)
+{
+    if (!undoStack() || erase.strSnapshotFolder.isEmpty() || lstRecords.isEmpty())
+        return;
+    historyjobs::stRestore done;
+    pedalwrite::stRequest request;
+    request.memory.strDeviceName = lstRecords.first().value(QStringLiteral("devicename")).toString();
+    request.memory.strDeviceId = lstRecords.first().value(QStringLiteral("deviceid")).toString();
+    request.memory.bInternal = erase.bInternal;
+    request.settings = writesettings::pedalSettings(QStringLiteral("erase"));
+    pedalwrite::stResult result;
+    result.bInternalMemory = erase.bInternal;
+    for (const int slot : erase.lstErased) {
+        request.items << pedalwrite::stItem::clear(slot);
+        pedalwrite::stSlotResult emptied;
+        emptied.iSlot = slot;
+        emptied.eOutcome = pedalwrite::E_OUTCOME::Emptied;
+        result.slots << emptied;
+    }
+    done.requests << request;
+    done.results << result;
+    done.strSnapshotId = erase.strSnapshotId;
+    done.strSnapshotFolder = erase.strSnapshotFolder;
+    const QString what = erase.lstErased.size() == 1
+        ? tr("Erase %1").arg(SafeSlotWriter::slotWords(erase.bInternal, erase.lstErased.first()))
+        : tr("Erase %1 slots").arg(erase.lstErased.size());
+    historyjobs::install();
+    undoStack()->push(new JPedalRestoreCommand(what, done, [](historyjobs::stRestore& job) {
+        // Undo writes loops back and redo empties slots: the words follow what the job does.
+        const bool erasing = std::all_of(
+            job.requests.cbegin(), job.requests.cend(), [](const pedalwrite::stRequest& queued) {
+                return std::all_of(
+                    queued.items.cbegin(), queued.items.cend(), [](const pedalwrite::stItem& item) {
+                        return item.eKind == pedalwrite::stItem::E_KIND::Clear;
+                    });
+            });
+        return runSlotJob(job, erasing ? tr("Erased again: %1.") : tr("Put back on the pedal: %1."));
+    }));
+}
+
 bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
 {
     if (!ask(tr("Each loop is copied into a snapshot before its slot is erased; "
@@ -204,6 +272,9 @@ bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
     }
     if (erase.bFigures && pane())
         Q_EMIT pane()->memoryInfo(erase.iFreeInt, erase.iUsedInt, erase.iFreeExt, erase.iUsedExt);
+    // An undo right after the erase takes the erase back, never an older step of another slot.
+    if (!erase.lstErased.isEmpty())
+        pushEraseStep(erase, lstRecords);
 
     // A failure has been shown by the progress dialog; what was erased is still worth knowing.
     if (!erase.lstErased.isEmpty()) {
