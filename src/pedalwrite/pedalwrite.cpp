@@ -119,6 +119,12 @@ public:
 private:
     bool cancelled() const { return m_pCancel != nullptr && m_pCancel->isCancelRequested(); }
     bool gone() const { return m_op.pedalGone(); }
+    // The pedal answers that no memory card is in.
+    bool cardTakenOut() const
+    {
+        qint32 card = 0;
+        return m_facade.client()->GetProperty({}, JDeviceInterface::kPropCard, &card) == 0 && card != 1;
+    }
     // The outcome of a failed step: the pedal's absence is told apart from a refusal.
     E_OUTCOME failure(stSlotResult& result, const QString& strWhy) const
     {
@@ -555,6 +561,14 @@ stResult PedalWrite::Run::go()
         }
         if (slot.eOutcome == E_OUTCOME::Interrupted) {
             m_result.bPedalGone = true;
+            break;
+        }
+        // A write to the card that failed while the pedal still answers: the card may have been
+        // taken out, and then every slot after it would fail the same way, in the pedal's words.
+        if (slot.eOutcome == E_OUTCOME::Failed && !m_memory.bInternal && cardTakenOut()) {
+            m_result.bCardGone = true;
+            slot.eOutcome = E_OUTCOME::Interrupted;
+            slot.strWhy = tr("the memory card was taken out while it was written");
             break;
         }
         if (slot.eOutcome == E_OUTCOME::NoRoom) {

@@ -146,6 +146,7 @@ struct stResult {
     bool bCancelled = false;
     bool bPedalGone = false;
     bool bNoRoom = false;
+    bool bCardGone = false; // the memory card was taken out during the run, which stopped there
     bool bInternalMemory = true; // the memory written to
     QString strSnapshotId; // the set keeping the loops replaced or emptied; empty when none
     QString strSnapshotFolder;

@@ -68,7 +68,18 @@ QStringList stResult::problems(bool bRich, bool bCommandLine) const
     };
     const stSlotResult* notReached = firstOf(E_OUTCOME::NotReached);
     const QString written = slotRanges(changedSlots());
-    if (bPedalGone) {
+    if (bCardGone) {
+        QString line = tr("The memory card was taken out during the copy. Slots written: %1.").arg(written);
+        if (const stSlotResult* cut = firstOf(E_OUTCOME::Interrupted))
+            line += QLatin1Char(' ')
+                + tr("Slot %1 was being written; its old loop is kept in the snapshot below.")
+                      .arg(cut->strName.isEmpty()
+                              ? QString::number(cut->iSlot)
+                              : QStringLiteral("%1 (%2)").arg(cut->iSlot).arg(nameOf(*cut, bRich)));
+        if (notReached != nullptr)
+            line += QLatin1Char(' ') + tr("The slots from %1 on are unchanged.").arg(notReached->iSlot);
+        lines << line;
+    } else if (bPedalGone) {
         QString line = tr("The pedal went away during the copy. Slots written: %1.").arg(written);
         if (const stSlotResult* cut = firstOf(E_OUTCOME::Interrupted))
             line += QLatin1Char(' ')

@@ -179,6 +179,29 @@ private Q_SLOTS:
             reported << slot.toObject().value("slot").toInt();
         QVERIFY2(!reported.isEmpty() && reported.last() <= 4, qPrintable(copy.strOut));
     }
+
+    // The card taken out during a copy onto it: said in those words, with the slots written and
+    // those left unchanged, never as the pedal not answering and never with the pedal's paths.
+    void cardTakenOutDuringTheCopy()
+    {
+        makeLibrary();
+        PedalSim sim;
+        QVERIFY2(m_driver.startPedal(sim), qPrintable(sim.errors()));
+        QCOMPARE(
+            sim.command(QStringLiteral("at Patch02/PhraseA/phrase.wav 1 card off")), QStringLiteral("ok"));
+        const Run copy = cli({QStringLiteral("copy-list"), QStringLiteral("Gig"), QStringLiteral("--memory"),
+            QStringLiteral("external")});
+        QCOMPARE(copy.iExit, 1);
+        QVERIFY2(copy.strErr.contains(QStringLiteral("The memory card was taken out during the copy. Slots "
+                                                     "written: 1.")),
+            qPrintable(copy.strErr));
+        QVERIFY2(copy.strErr.contains(QStringLiteral("The slots from 3 on are unchanged.")),
+            qPrintable(copy.strErr));
+        QVERIFY2(!copy.strErr.contains(QStringLiteral("does not answer"))
+                && !copy.strErr.contains(QStringLiteral("/mnt/"))
+                && !copy.strOut.contains(QStringLiteral("/mnt/")),
+            qPrintable(copy.strOut + copy.strErr));
+    }
 };
 
 LOOPDESK_TEST_MAIN(TestCliLists)
