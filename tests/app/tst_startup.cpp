@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDataStream>
+#include <QDialog>
 #include <QDirIterator>
 #include <QDockWidget>
 #include <QLabel>
@@ -236,6 +237,33 @@ private Q_SLOTS:
             QCOMPARE(detected.size(), 1);
         }
         jlog::uninstallMessageHandler();
+        qunsetenv("LOOPDESK_SYSFS_ROOT");
+    }
+
+    // A pedal detected while a box is open (the result of a copy a pulled card cut short) is read
+    // once the box is closed: its "Connecting to device" dialog never covers what the user reads.
+    void detectionWaitsForAnOpenBox()
+    {
+        QTemporaryDir sysfs;
+        qputenv("LOOPDESK_SYSFS_ROOT", sysfs.path().toLocal8Bit());
+        PedalSim pedal;
+        QVERIFY2(pedal.start({QStringLiteral("--sysfs"), sysfs.path()}), qPrintable(pedal.errors()));
+        ScopedScriptedPrompter prompter;
+        {
+            JMainWindow window;
+            QSignalSpy detected(&window, &JMainWindow::deviceDetected);
+            window.initialize();
+            QDialog box;
+            box.setWindowModality(Qt::ApplicationModal);
+            box.show();
+            window.finishSplashTimer();
+            // Two polls at least while the box is open.
+            QTest::qWait(testtiming::scaled(4500));
+            QCOMPARE(detected.size(), 0);
+            box.close();
+            QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 1, 10000);
+            window.close();
+        }
         qunsetenv("LOOPDESK_SYSFS_ROOT");
     }
 

@@ -39,6 +39,11 @@
 
 JMainWindow* pMainWindow = nullptr;
 
+namespace {
+// How often a detection that waits for a box to close looks again.
+constexpr int kDeferredDetectionMs = 300;
+} // namespace
+
 JMainWindow::JMainWindow(QWidget* pParent)
     : QMainWindow(pParent)
 {
@@ -303,7 +308,7 @@ void JMainWindow::initialize()
     connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::deviceDetected, this,
         &JMainWindow::onDeviceDetected, Qt::UniqueConnection);
     connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::deviceRemoved, this,
-        &JMainWindow::deviceRemoved, Qt::UniqueConnection);
+        &JMainWindow::onDeviceGone, Qt::UniqueConnection);
     connect(m_pDeviceManagerThread.get(), &JDeviceManagerThread::memoryStatus, this,
         &JMainWindow::memoryStatus, Qt::UniqueConnection);
 
@@ -398,6 +403,13 @@ void JMainWindow::onDeviceDetected(const stDeviceData& deviceData)
     // A detection queued before the window began to close finds nothing to show it in.
     if (m_bShutDown)
         return;
+    if (QApplication::activeModalWidget() != nullptr) {
+        const bool waiting = m_deferredDetection.has_value();
+        m_deferredDetection = deviceData;
+        if (!waiting)
+            QTimer::singleShot(kDeferredDetectionMs, this, &JMainWindow::retryDeferredDetection);
+        return;
+    }
     Q_EMIT deviceDetected(deviceData);
     CSettings* settings = CSettings::instance();
     settings->readSettings();
@@ -412,6 +424,26 @@ void JMainWindow::onDeviceDetected(const stDeviceData& deviceData)
     // An interrupted write to put right, the day's backup: once the pedal has been read.
     if (m_pHistory != nullptr)
         m_pHistory->pedalDetected();
+}
+
+void JMainWindow::retryDeferredDetection()
+{
+    if (!m_deferredDetection.has_value())
+        return;
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(kDeferredDetectionMs, this, &JMainWindow::retryDeferredDetection);
+        return;
+    }
+    const stDeviceData device = *m_deferredDetection;
+    m_deferredDetection.reset();
+    onDeviceDetected(device);
+}
+
+void JMainWindow::onDeviceGone()
+{
+    // A pedal that left before its deferred detection was read is not read at all.
+    m_deferredDetection.reset();
+    Q_EMIT deviceRemoved();
 }
 
 void JMainWindow::startFirmwareCheck()

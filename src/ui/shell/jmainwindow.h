@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 #include "ui/services/jshellevents.h"
 #include "ui/services/jshellservices.h"
@@ -122,6 +123,11 @@ private:
     bool m_bOwnsDeviceFacade = false;
     JToolbar* m_pToolbar = nullptr;
     bool m_bDeviceDetected = false;
+    // A detection that came while a box or dialog was open: read once it is closed, so that a
+    // "Connecting to device" dialog never covers a result the user is reading.
+    std::optional<stDeviceData> m_deferredDetection;
+    void retryDeferredDetection();
+    void onDeviceGone();
     QPointer<JSplashScreen> m_pSplash;
     QMainWindow* m_pCentralWidget = nullptr;
     QDockWidget* m_pDockWaveform = nullptr;
