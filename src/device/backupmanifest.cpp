@@ -1,5 +1,6 @@
 #include "device/backupmanifest.h"
 
+#include "core/boundedread.h"
 #include "device/sha256.h"
 #include "device/slotfolders.h"
 
@@ -161,11 +162,14 @@ QString slotFolder(const QString& strRoot, const stBackupSlot& slot)
 
 bool hashFile(const QString& strPath, QString& strSha256, qint64& iSize)
 {
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or a device named as a backup's file would otherwise be waited on or read for ever.
+    QFile file;
+    QString why;
+    if (!boundedread::open(file, strPath, why))
         return false;
     Sha256 hash;
     QByteArray block(1024 * 1024, Qt::Uninitialized);
+    qint64 total = 0;
     for (;;) {
         const qint64 count = file.read(block.data(), block.size());
         if (count < 0)
@@ -173,9 +177,11 @@ bool hashFile(const QString& strPath, QString& strSha256, qint64& iSize)
         if (count == 0)
             break;
         hash.add(QByteArrayView(block.constData(), count));
+        total += count;
     }
     strSha256 = hash.hex();
-    iSize = file.size();
+    // The bytes hashed, not what the size said before: the two describe the same file.
+    iSize = total;
     return true;
 }
 

@@ -1,7 +1,10 @@
 #include "device/checksum.h"
 
+#include "core/boundedread.h"
+#include "core/logging.h"
+#include "link/zentrelwire.h"
+
 #include <QDirIterator>
-#include <QFile>
 
 namespace checksum {
 
@@ -26,11 +29,15 @@ quint16 checksumForFiles(QStringList& lstFiles)
     lstFiles.sort();
     QByteArray all;
     for (const QString& path : std::as_const(lstFiles)) {
-        // Whole files byte for byte: a text-mode read would drop the CRs of the descriptions.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        // Whole files byte for byte: a text-mode read would drop the CRs of the descriptions. No
+        // file the pedal could hold is larger than a transfer can carry.
+        QByteArray data;
+        QString why;
+        if (!boundedread::readAll(path, zentrelwire::kMaxFetchBytes, data, why)) {
+            J_LOG_WARNING("Checksum without %s", qUtf8Printable(why));
             break;
-        all += file.readAll();
+        }
+        all += data;
     }
     return qChecksum(QByteArrayView(all), Qt::ChecksumIso3309);
 }

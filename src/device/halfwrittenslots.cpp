@@ -1,5 +1,6 @@
 #include "device/halfwrittenslots.h"
 
+#include "core/boundedread.h"
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
 #include "device/loopupdate.h"
@@ -14,6 +15,9 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace halfwritten {
 namespace {
 
@@ -22,6 +26,77 @@ constexpr qint64 kMaxRecordSize = 4 * 1024 * 1024;
 QString recordPath(const QString& strRoot, const QString& strPedalId)
 {
     return strRoot + QStringLiteral("/.half-written/") + strPedalId + QStringLiteral(".json");
+}
+
+// The record's slots when every entry holds what a clean-up compares; false with why otherwise.
+// A record that does not read whole is never used in part: one entry too few, or a head cut short,
+// could make a filled slot look like a part of the write.
+bool parse(const QString& strPath, const QByteArray& json, QList<stSlot>& slots, QString& strWhy)
+{
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (!document.isArray()) {
+        strWhy = QStringLiteral("%1 is cut off or damaged (%2)")
+                     .arg(strPath,
+                         error.error == QJsonParseError::NoError ? QStringLiteral("not a list")
+                                                                 : error.errorString());
+        return false;
+    }
+    const auto damaged = [&](int iEntry) {
+        strWhy = QStringLiteral("%1 is damaged: entry %2 lacks what a clean-up compares")
+                     .arg(strPath)
+                     .arg(iEntry + 1);
+        return false;
+    };
+    const QJsonArray array = document.array();
+    for (int i = 0; i < array.size(); ++i) {
+        const QJsonObject object = array.at(i).toObject();
+        const QString memory = object.value(QStringLiteral("memory")).toString();
+        stSlot slot;
+        slot.bInternal = memory == QLatin1StringView("internal");
+        const qint64 number = object.value(QStringLiteral("slot")).toInteger(-1);
+        const QJsonValue files = object.value(QStringLiteral("files"));
+        if ((!slot.bInternal && memory != QLatin1StringView("external")) || number < 1 || number > 999
+            || !files.isArray())
+            return damaged(i);
+        slot.iSlot = static_cast<int>(number);
+        for (const QJsonValue& f : files.toArray()) {
+            const QJsonObject o = f.toObject();
+            const QJsonValue path = o.value(QStringLiteral("path"));
+            const QJsonValue head = o.value(QStringLiteral("head"));
+            stFile entry;
+            entry.strPath = path.toString();
+            entry.iSize = o.value(QStringLiteral("size")).toInteger(-1);
+            const auto decoded = QByteArray::fromBase64Encoding(
+                head.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            entry.head = decoded.decoded;
+            // The head is all of the file's first kHeadBytes bytes, or the comparison proves nothing.
+            if (!path.isString() || entry.iSize < 0 || !head.isString() || !decoded
+                || entry.head.size() != std::min<qint64>(entry.iSize, kHeadBytes))
+                return damaged(i);
+            // Only the files a slot holds are ever compared, whatever the record says.
+            if (slotfolder::slotFiles().contains(entry.strPath))
+                slot.files.append(entry);
+        }
+        slots.append(slot);
+    }
+    return true;
+}
+
+// A record that cannot be trusted is moved beside itself, for the user to look at, and named.
+QString setAside(const QString& strPath, const QString& strWhy)
+{
+    QString target = strPath + QStringLiteral(".unreadable");
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = strPath + QStringLiteral(".unreadable-%1").arg(n);
+    // The entry itself moves, whatever it is or points to: nothing is opened.
+    if (::rename(QFile::encodeName(strPath).constData(), QFile::encodeName(target).constData()) != 0)
+        return QStringLiteral("%1; the record of interrupted writes could not be set aside (%2), and no slot "
+                              "it names was touched")
+            .arg(strWhy, qt_error_string(errno));
+    return QStringLiteral(
+        "%1; the record of interrupted writes was set aside as %2, and no slot it names was touched")
+        .arg(strWhy, target);
 }
 
 bool write(const QString& strRoot, const QString& strPedalId, const QList<stSlot>& slots)
@@ -109,43 +184,44 @@ QList<stFile> fingerprint(const QString& strLocalFolder, const QStringList& lstR
 {
     QList<stFile> files;
     for (const QString& relative : lstRelative) {
-        QFile file(strLocalFolder + QLatin1Char('/') + relative);
+        // Size and head from the one file opened: an entry whose head falls short of its size
+        // would match any file of that name. A file left out makes its slot count as another
+        // loop's, which is kept.
+        QFile file;
+        QString why;
         stFile entry;
         entry.strPath = relative;
-        entry.iSize = file.size();
-        if (file.open(QIODevice::ReadOnly))
+        if (boundedread::open(file, strLocalFolder + QLatin1Char('/') + relative, why)) {
+            entry.iSize = file.size();
             entry.head = file.read(kHeadBytes);
+        }
+        if (!why.isEmpty() || entry.head.size() != std::min<qint64>(entry.iSize, kHeadBytes)) {
+            J_LOG_WARNING("Not remembered for a clean-up: %s",
+                qUtf8Printable(why.isEmpty() ? strLocalFolder + QLatin1Char('/') + relative : why));
+            continue;
+        }
         files.append(entry);
     }
     return files;
 }
 
-QList<stSlot> remembered(const QString& strRoot, const QString& strPedalId)
+QList<stSlot> remembered(const QString& strRoot, const QString& strPedalId, QString* pProblem)
 {
+    const QString path = recordPath(strRoot, strPedalId);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {};
     QList<stSlot> slots;
-    QFile file(recordPath(strRoot, strPedalId));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxRecordSize)
+    QByteArray json;
+    QString why;
+    if (boundedread::readAll(path, kMaxRecordSize, json, why) && parse(path, json, slots, why))
         return slots;
-    const QJsonArray array = QJsonDocument::fromJson(file.readAll()).array();
-    for (const QJsonValue& value : array) {
-        const QJsonObject object = value.toObject();
-        stSlot slot;
-        slot.bInternal = object.value(QStringLiteral("memory")).toString() != QLatin1StringView("external");
-        slot.iSlot = object.value(QStringLiteral("slot")).toInt();
-        for (const QJsonValue& f : object.value(QStringLiteral("files")).toArray()) {
-            const QJsonObject o = f.toObject();
-            stFile entry;
-            entry.strPath = o.value(QStringLiteral("path")).toString();
-            entry.iSize = o.value(QStringLiteral("size")).toInteger();
-            entry.head = QByteArray::fromBase64(o.value(QStringLiteral("head")).toString().toLatin1());
-            // Only the files a slot holds are ever compared, whatever the record says.
-            if (slotfolder::slotFiles().contains(entry.strPath))
-                slot.files.append(entry);
-        }
-        if (slot.iSlot >= 1 && slot.iSlot <= 999)
-            slots.append(slot);
-    }
-    return slots;
+    const QString problem = setAside(path, why);
+    if (pProblem != nullptr)
+        *pProblem = problem;
+    else
+        J_LOG_WARNING("%s", qUtf8Printable(problem));
+    return {};
 }
 
 bool remember(const QString& strRoot, const QString& strPedalId, const stSlot& slot)
@@ -167,7 +243,10 @@ void forget(const QString& strRoot, const QString& strPedalId, bool bInternal, i
 QStringList clean(ZentrelClient& client, const QString& strRoot, const QString& strPedalId)
 {
     QStringList report;
-    const QList<stSlot> slots = remembered(strRoot, strPedalId);
+    QString problem;
+    const QList<stSlot> slots = remembered(strRoot, strPedalId, &problem);
+    if (!problem.isEmpty())
+        report << problem;
     for (const stSlot& slot : slots) {
         if (!slot.bInternal) {
             qint32 card = 0;

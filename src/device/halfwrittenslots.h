@@ -31,14 +31,16 @@ constexpr int kHeadBytes = 4096;
 // What a write of `lstRelative` below the local folder leaves recognisable on the pedal.
 QList<stFile> fingerprint(const QString& strLocalFolder, const QStringList& lstRelative);
 
-// The record of one pedal lives in <strRoot>/.half-written/<strPedalId>.json.
+// The record of one pedal lives in <strRoot>/.half-written/<strPedalId>.json. A record that does
+// not read whole, or holds an entry without what a clean-up compares, is never acted on: it is
+// moved aside as <...>.json.unreadable and named in pProblem (logged when pProblem is null).
 bool remember(const QString& strRoot, const QString& strPedalId, const stSlot& slot);
-QList<stSlot> remembered(const QString& strRoot, const QString& strPedalId);
+QList<stSlot> remembered(const QString& strRoot, const QString& strPedalId, QString* pProblem = nullptr);
 void forget(const QString& strRoot, const QString& strPedalId, bool bInternal, int iSlot);
 
 // Removes what interrupted writes left on the connected pedal. One line per slot dealt with
-// ("slot 7 of the memory card: removed what an interrupted write had left there"); a slot whose
-// memory cannot be reached now stays remembered for the next time.
+// ("slot 7 of the memory card: removed what an interrupted write had left there"), and one for a
+// record set aside; a slot whose memory cannot be reached now stays remembered for the next time.
 QStringList clean(ZentrelClient& client, const QString& strRoot, const QString& strPedalId);
 
 } // namespace halfwritten

@@ -1,5 +1,6 @@
 #include "device/localslot.h"
 
+#include "core/boundedread.h"
 #include "device/loopxml.h"
 #include "device/slotaudio.h"
 #include "device/slotfolders.h"
@@ -17,8 +18,8 @@ QString audioFile(const QString& strFolder)
 
 float seconds(const QString& strWav)
 {
-    QFile file(strWav);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (QString why; !boundedread::open(file, strWav, why))
         return 0.0F;
     const QByteArray head = file.read(slotaudio::kHeaderSize);
     if (head.size() < slotaudio::kHeaderSize || !slotaudio::headerProblem(head).isEmpty())

@@ -1,5 +1,6 @@
 #include "device/loopxml.h"
 
+#include "core/boundedread.h"
 #include "core/logging.h"
 #include "core/rhythm.h"
 
@@ -498,8 +499,9 @@ bool parsePatch(const QByteArray& data, stLoop& loop, QString* pWhy)
 
 bool readFile(const QString& strPath, QByteArray& data, QString* pWhy)
 {
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A FIFO or a device in a slot folder is not waited on.
+    QFile file;
+    if (QString why; !boundedread::open(file, strPath, why)) {
         if (pWhy != nullptr)
             *pWhy = QStringLiteral("it cannot be read");
         return false;

@@ -1,5 +1,6 @@
 #include "device/pedalhistory.h"
 
+#include "core/boundedread.h"
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
 #include "device/localslot.h"
@@ -55,19 +56,16 @@ QString freshId(const QString& strRoot)
 
 bool readManifest(const QString& strFolder, stBackupManifest& manifest, QString& strError)
 {
-    QFile file(strFolder + QLatin1Char('/') + QLatin1StringView(backupmanifest::kFileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        strError
-            = QStringLiteral("%1 is not a backup: it has no readable %2")
-                  .arg(QDir::toNativeSeparators(strFolder), QLatin1StringView(backupmanifest::kFileName));
-        return false;
-    }
-    if (file.size() > kMaxManifestSize) {
-        strError = QStringLiteral("the manifest of %1 is too large").arg(QDir::toNativeSeparators(strFolder));
-        return false;
-    }
+    QByteArray json;
     QString why;
-    if (!backupmanifest::fromJson(file.readAll(), manifest, why)) {
+    if (!boundedread::readAll(strFolder + QLatin1Char('/') + QLatin1StringView(backupmanifest::kFileName),
+            kMaxManifestSize, json, why)) {
+        strError = QStringLiteral("%1 is not a backup: it has no readable %2 (%3)")
+                       .arg(QDir::toNativeSeparators(strFolder), QLatin1StringView(backupmanifest::kFileName),
+                           why);
+        return false;
+    }
+    if (!backupmanifest::fromJson(json, manifest, why)) {
         strError
             = QStringLiteral("%1 is not a usable backup: %2").arg(QDir::toNativeSeparators(strFolder), why);
         return false;

@@ -1,5 +1,6 @@
 #include "device/pedalstore.h"
 
+#include "core/boundedread.h"
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
 #include "device/pedalmemory.h"
@@ -77,18 +78,15 @@ bool writeManifest(const QString& strFolder, const stBackupManifest& manifest)
 
 bool readManifest(const QString& strFolder, stBackupManifest& manifest, QString& strError)
 {
-    QFile file(strFolder + QLatin1Char('/') + QLatin1StringView(backupmanifest::kFileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        strError = QStringLiteral("%1 is not a backup (no readable %2)")
-                       .arg(strFolder, QLatin1StringView(backupmanifest::kFileName));
-        return false;
-    }
-    if (file.size() > kMaxManifestSize) {
-        strError = QStringLiteral("the manifest of %1 is too large").arg(strFolder);
-        return false;
-    }
+    QByteArray json;
     QString why;
-    if (!backupmanifest::fromJson(file.readAll(), manifest, why)) {
+    if (!boundedread::readAll(strFolder + QLatin1Char('/') + QLatin1StringView(backupmanifest::kFileName),
+            kMaxManifestSize, json, why)) {
+        strError = QStringLiteral("%1 is not a backup (no readable %2: %3)")
+                       .arg(strFolder, QLatin1StringView(backupmanifest::kFileName), why);
+        return false;
+    }
+    if (!backupmanifest::fromJson(json, manifest, why)) {
         strError = QStringLiteral("%1: %2").arg(strFolder, why);
         return false;
     }

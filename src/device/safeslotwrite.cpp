@@ -1,5 +1,6 @@
 #include "device/safeslotwrite.h"
 
+#include "core/boundedread.h"
 #include "core/logging.h"
 #include "device/halfwrittenslots.h"
 #include "device/jdeviceinterface.h"
@@ -104,7 +105,9 @@ bool SafeSlotWriter::sourceFromFolder(
         file.strPath = path.mid(strFolder.size() + 1);
         const QFileInfo info(path);
         file.iSize = info.size();
-        if (bHash ? !backupmanifest::hashFile(path, file.strSha256, file.iSize) : !info.isReadable()) {
+        // Only regular files are sent: a FIFO would hold the write up for ever.
+        if (bHash ? !backupmanifest::hashFile(path, file.strSha256, file.iSize)
+                  : !info.isFile() || !info.isReadable()) {
             strError = QStringLiteral("cannot read %1").arg(path);
             return false;
         }
@@ -364,8 +367,8 @@ SafeSlotWriter::Outcome SafeSlotWriter::compareFile(
 SafeSlotWriter::E_COMPARE SafeSlotWriter::compareWithPedal(
     const QString& strRemote, const QString& strLocal, qint64 iSize, qint64* pRemoteSize)
 {
-    QFile local(strLocal);
-    if (!local.open(QIODevice::ReadOnly) || local.size() != iSize)
+    QFile local;
+    if (QString why; !boundedread::open(local, strLocal, why) || local.size() != iSize)
         return E_COMPARE_LOCAL_UNREADABLE;
     qint64 handle = 0;
     qint64 remoteSize = 0;

@@ -1,5 +1,6 @@
 #include "device/snapshotstore.h"
 
+#include "core/boundedread.h"
 #include "core/logging.h"
 #include "core/paths.h"
 #include "device/remotefiles.h"
@@ -16,6 +17,7 @@
 
 namespace {
 constexpr qint64 kMaxManifestSize = 16 * 1024 * 1024;
+constexpr qint64 kMaxMarksSize = 65536;
 const QString kInterruptedFile = QStringLiteral("interrupted");
 
 QString memoryKey(bool bInternal)
@@ -92,10 +94,16 @@ qint64 folderBytes(const QString& strFolder)
 QList<QPair<bool, int>> readInterrupted(const QString& strFolder)
 {
     QList<QPair<bool, int>> marks;
-    QFile file(strFolder + QLatin1Char('/') + kInterruptedFile);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 65536)
+    const QString path = strFolder + QLatin1Char('/') + kInterruptedFile;
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return marks;
-    for (const QByteArray& line : file.readAll().split('\n')) {
+    QByteArray text;
+    QString why;
+    if (!boundedread::readAll(path, kMaxMarksSize, text, why)) {
+        J_LOG_WARNING("Interrupted writes not read: %s", qUtf8Printable(why));
+        return marks;
+    }
+    for (const QByteArray& line : text.split('\n')) {
         const QList<QByteArray> words = line.trimmed().split(' ');
         bool ok = false;
         const int slot = words.size() == 2 ? words.at(1).toInt(&ok) : 0;
@@ -319,13 +327,14 @@ bool SnapshotStore::load(const QString& strId, stSet& set, QString& strError) co
     set.strFolder = dir.filePath(pedals.first());
     set.interrupted = readInterrupted(set.strFolder);
     set.iBytes = folderBytes(dir.path());
-    QFile file(set.strFolder + QLatin1Char('/') + QLatin1StringView(backupmanifest::kFileName));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxManifestSize) {
-        strError = QStringLiteral("snapshot %1 has no readable manifest").arg(strId);
+    QByteArray json;
+    QString why;
+    if (!boundedread::readAll(set.strFolder + QLatin1Char('/') + QLatin1StringView(backupmanifest::kFileName),
+            kMaxManifestSize, json, why)) {
+        strError = QStringLiteral("snapshot %1 has no readable manifest (%2)").arg(strId, why);
         return false;
     }
-    QString why;
-    if (!backupmanifest::fromJson(file.readAll(), set.manifest, why)) {
+    if (!backupmanifest::fromJson(json, set.manifest, why)) {
         strError = QStringLiteral("snapshot %1: %2").arg(strId, why);
         return false;
     }

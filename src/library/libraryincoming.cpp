@@ -1,5 +1,6 @@
 #include "library/libraryincoming.h"
 
+#include "core/boundedread.h"
 #include "core/logging.h"
 #include "library/jdatabasemanager.h"
 
@@ -30,23 +31,34 @@ bool rowNames(JDatabaseManager& database, const QString& strTarget)
 // The files a run put in place that no row names go. The caller holds the run folder's lock.
 void removeUnnamed(const QString& strLibraryFolder, const QString& strRun, JDatabaseManager& database)
 {
-    QFile journal(strRun + QLatin1Char('/') + kPlacedName);
-    if (journal.open(QIODevice::ReadOnly) && journal.size() <= kMaxJournal) {
-        const QString folder = QDir::cleanPath(strLibraryFolder) + QLatin1Char('/');
-        for (const QByteArray& line : journal.readAll().split('\n')) {
-            const qsizetype tab = line.indexOf('\t');
-            bool ok = false;
-            const qint64 size = line.left(tab).toLongLong(&ok);
-            const QString target = QFile::decodeName(line.mid(tab + 1));
-            // Only a file of the library folder itself, as big as the one put there.
-            const QFileInfo info(target);
-            if (!ok || tab < 0 || QDir::cleanPath(info.absolutePath()) + QLatin1Char('/') != folder
-                || !info.isFile() || info.size() != size || rowNames(database, target))
-                continue;
-            if (QFile::remove(target))
-                J_LOG_WARNING(
-                    "Removed %s: its run ended before the library row was stored", qUtf8Printable(target));
-        }
+    const QString path = strRun + QLatin1Char('/') + kPlacedName;
+    const QFileInfo entry(path);
+    if (!entry.exists() && !entry.isSymLink())
+        return; // the run placed nothing
+    // Whatever lies under the journal's name is read only when it is a file of bounded size: a
+    // FIFO or a link to a device would hold every start up.
+    QByteArray journal;
+    if (QString why; !boundedread::readAll(path, kMaxJournal, journal, why)) {
+        J_LOG_WARNING("Not settled: %s", qUtf8Printable(why));
+        return;
+    }
+    QList<QByteArray> lines = journal.split('\n');
+    // A last line without its end was cut off while written: what it names may be another file.
+    lines.removeLast();
+    const QString folder = QDir::cleanPath(strLibraryFolder) + QLatin1Char('/');
+    for (const QByteArray& line : std::as_const(lines)) {
+        const qsizetype tab = line.indexOf('\t');
+        bool ok = false;
+        const qint64 size = line.left(tab).toLongLong(&ok);
+        const QString target = QFile::decodeName(line.mid(tab + 1));
+        // Only a file of the library folder itself, as big as the one put there.
+        const QFileInfo info(target);
+        if (!ok || tab < 0 || QDir::cleanPath(info.absolutePath()) + QLatin1Char('/') != folder
+            || !info.isFile() || info.size() != size || rowNames(database, target))
+            continue;
+        if (QFile::remove(target))
+            J_LOG_WARNING(
+                "Removed %s: its run ended before the library row was stored", qUtf8Printable(target));
     }
 }
 

@@ -1,5 +1,6 @@
 // Whole-file and whole-folder transfers, built from the single exchanges of the client.
 
+#include "core/boundedread.h"
 #include "core/logging.h"
 #include "link/tarvologger.h"
 #include "link/zentrelclient.h"
@@ -47,9 +48,10 @@ int ZentrelClient::SendLocalFile(
     qint64 iHandle = 0;
     if (OpenRemoteFile(strRemotePath, FileOpenRequest::eWrite, &iHandle) != 0)
         return -1;
-    QFile input(strLocalPath);
-    if (!input.open(QIODevice::ReadOnly)) {
-        PrintToLog(QStringLiteral("Couldn't create input stream"));
+    // Only a regular file is sent: a FIFO would block here, a device would never end.
+    QFile input;
+    if (QString why; !boundedread::open(input, strLocalPath, why)) {
+        PrintToLog(QStringLiteral("Couldn't create input stream: %1").arg(why));
         CloseRemoteFile(iHandle); // no handle left open on the pedal
         return -1;
     }

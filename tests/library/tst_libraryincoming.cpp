@@ -3,6 +3,7 @@
 #include "core/paths.h"
 #include "library/jdatabasemanager.h"
 #include "library/libraryincoming.h"
+#include "support/hostilefiles.h"
 #include "support/loopfixture.h"
 #include "support/testenv.h"
 #include "support/testfiles.h"
@@ -12,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+using hostilefiles::E_KIND;
 using testfiles::put;
 
 class TestLibraryIncoming : public QObject {
@@ -92,6 +94,37 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(folder));
         QCOMPARE(QDir(library()).entryList(QDir::Files, QDir::Name),
             (QStringList {QStringLiteral("Kept.wav"), QStringLiteral("Taken.wav")}));
+    }
+
+    // A dead run's journal is read only when it is a whole file of bounded size: otherwise the run
+    // is settled at once without it, and no file it might name goes. A last line cut off while
+    // written names nothing either.
+    void journalThatDoesNotReadWhole_data()
+    {
+        QTest::addColumn<E_KIND>("kind");
+        QTest::addColumn<QByteArray>("journal");
+        QTest::newRow("FIFO") << E_KIND::Fifo << QByteArray();
+        QTest::newRow("link to /dev/zero") << E_KIND::ZeroLink << QByteArray();
+        QTest::newRow("folder") << E_KIND::Folder << QByteArray();
+        QTest::newRow("too large") << E_KIND::Oversize << QByteArray();
+        QTest::newRow("last line cut off") << E_KIND::Good << QByteArray("5\t");
+    }
+    void journalThatDoesNotReadWhole()
+    {
+        QFETCH(E_KIND, kind);
+        QFETCH(QByteArray, journal);
+        const QString dead = libraryincoming::rootOf(library()) + QStringLiteral("/run-killed");
+        const QString named = library() + QStringLiteral("/Journalled.wav");
+        put(named, "whole");
+        hostilefiles::make(
+            dead + QStringLiteral("/.placed"), kind, journal + QFile::encodeName(named), 16 * 1024 * 1024);
+        // The library is asked from this thread only: a journal that is not read asks nothing.
+        if (kind == E_KIND::Good)
+            libraryincoming::settle(library(), &m_dbm);
+        else
+            QVERIFY(hostilefiles::returnsPromptly([&] { libraryincoming::settle(library(), &m_dbm); }, dead));
+        QVERIFY(!QFileInfo::exists(dead));
+        QVERIFY(QFileInfo::exists(named));
     }
 };
 
