@@ -1,10 +1,15 @@
 #include "ui/history/jpedalrestorecommand.h"
 
+#include "core/boundedread.h"
+#include "core/logging.h"
 #include "device/backupmanifest.h"
+#include "device/slotfolders.h"
 
-#include <QFile>
+#include <algorithm>
 
 namespace {
+constexpr qint64 kMaxManifestSize = 16 * 1024 * 1024;
+
 QList<QPair<bool, int>> changedOf(const historyjobs::stRestore& job)
 {
     QList<QPair<bool, int>> changed;
@@ -28,13 +33,20 @@ JPedalRestoreCommand::JPedalRestoreCommand(const QString& strText, historyjobs::
 historyjobs::stRestore JPedalRestoreCommand::backward() const
 {
     stBackupManifest kept;
-    if (!m_strBackFolder.isEmpty()) {
-        QFile file(m_strBackFolder + QLatin1Char('/') + QLatin1StringView(backupmanifest::kFileName));
-        QString ignored;
-        if (!file.open(QIODevice::ReadOnly) || !backupmanifest::fromJson(file.readAll(), kept, ignored))
-            kept = stBackupManifest();
-    }
     historyjobs::stRestore job;
+    if (!m_strBackFolder.isEmpty()) {
+        QByteArray json;
+        QString why;
+        if (!boundedread::readAll(
+                m_strBackFolder + QLatin1Char('/') + QLatin1StringView(backupmanifest::kFileName),
+                kMaxManifestSize, json, why)
+            || !backupmanifest::fromJson(json, kept, why)) {
+            // Without the set's list every slot would count as empty before and be erased.
+            J_LOG_WARNING("Restore not undone: the snapshot in %s cannot be read (%s)",
+                qUtf8Printable(m_strBackFolder), qUtf8Printable(why));
+            return job;
+        }
+    }
     for (const pedalwrite::stRequest& forward : m_forward.requests) {
         pedalwrite::stRequest request;
         request.memory = forward.memory;
@@ -49,10 +61,19 @@ historyjobs::stRestore JPedalRestoreCommand::backward() const
                 kept.slots.cbegin(), kept.slots.cend(), [internal, slot](const stBackupSlot& s) {
                     return s.bInternal == internal && s.iSlot == slot;
                 });
-            request.items << (it == kept.slots.cend()
-                    ? pedalwrite::stItem::clear(slot)
-                    : pedalwrite::stItem::slotFolder(
-                        slot, backupmanifest::slotFolder(m_strBackFolder, *it), it->files));
+            // A slot kept without all of a loop's files was half-written when the restore
+            // replaced it: undo empties it rather than make it half-written again.
+            const bool whole = it != kept.slots.cend()
+                && std::all_of(slotfolder::slotFiles().cbegin(), slotfolder::slotFiles().cend(),
+                    [&it](const QString& name) {
+                        return std::any_of(
+                            it->files.cbegin(), it->files.cend(), [&name](const stBackupFile& file) {
+                                return file.strPath == name && file.iSize > 0;
+                            });
+                    });
+            request.items << (whole ? pedalwrite::stItem::slotFolder(
+                                  slot, backupmanifest::slotFolder(m_strBackFolder, *it), it->files)
+                                    : pedalwrite::stItem::clear(slot));
         }
         if (!request.items.isEmpty())
             job.requests << request;

@@ -122,15 +122,19 @@ private Q_SLOTS:
 
     // A slot overwritten or erased comes back from the window byte for byte, with its row; the
     // restore is one undo step that brings the state before it back, and redo the restore again.
+    // An undo whose snapshot can no longer be read leaves the slot as the restore left it.
     void restoreAndUndo_data()
     {
         QTest::addColumn<bool>("erase");
-        QTest::newRow("overwritten") << false;
-        QTest::newRow("erased") << true;
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("overwritten") << false << false;
+        QTest::newRow("erased") << true << false;
+        QTest::newRow("snapshot unreadable at the undo") << false << true;
     }
     void restoreAndUndo()
     {
         QFETCH(bool, erase);
+        QFETCH(bool, unreadable);
         plugIn();
         if (QTest::currentTestFailed())
             return;
@@ -156,6 +160,15 @@ private Q_SLOTS:
         QCOMPARE(m_undo->count(), 1);
         QVERIFY(m_pedal->bracketProblem().isEmpty());
 
+        if (unreadable) {
+            // The newest set is the one the restore took of what it replaced.
+            const QList<pedalhistory::stEntry> entries = pedalhistory::list(roots());
+            QVERIFY(!entries.isEmpty());
+            QVERIFY(QFile::remove(entries.first().strFolder + QStringLiteral("/manifest.json")));
+            m_undo->undo();
+            QCOMPARE(tree(folder), original);
+            return;
+        }
         m_undo->undo();
         QCOMPARE(tree(folder), after);
         QCOMPARE(slotRow(2).value(QStringLiteral("isvalid")).toString(),
@@ -272,6 +285,12 @@ private Q_SLOTS:
         QCOMPARE(tree(m_pedal->slotFolder(true, 2)), answer == 0 ? original : left);
         QVERIFY(!m_history->offerInterrupted());
         QCOMPARE(prompter().prompts.size(), 1);
+        if (answer == 0) {
+            // Undo of the put-back never makes the slot half-written again: it empties it.
+            QCOMPARE(m_undo->count(), 1);
+            m_undo->undo();
+            QCOMPARE(tree(m_pedal->slotFolder(true, 2)), (QMap<QString, QByteArray> {}));
+        }
     }
 
     // A backup made by loopdesk-cli is added when whole (and shown); a damaged one is refused
