@@ -481,6 +481,24 @@ private Q_SLOTS:
         // Backups that cannot be trusted are refused before the pedal is touched.
         expectFailure(cli({QStringLiteral("restore"), m_work.path() + QStringLiteral("/nothing-here")}),
             "not a backup");
+        // A backup of another model: its slot folders hold that model's audio format.
+        {
+            QFile other(backup + QStringLiteral("/manifest.json"));
+            QVERIFY(other.open(QIODevice::ReadOnly));
+            const QByteArray original = other.readAll();
+            other.close();
+            QByteArray mono = original;
+            mono.replace("\"name\": \"Tarvo Kiro ZR\"", "\"name\": \"Tarvo Kiro\"");
+            QVERIFY(mono != original);
+            QVERIFY(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            other.write(mono);
+            other.close();
+            expectFailure(cli({QStringLiteral("restore"), backup}), "made from a Tarvo Kiro");
+            QVERIFY(QDir(sim.internalFolder()).isEmpty());
+            QVERIFY(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            other.write(original);
+            other.close();
+        }
         QFile wav(backup + QStringLiteral("/Internal/Patch02/PhraseA/phrase.wav"));
         QVERIFY(wav.open(QIODevice::ReadWrite));
         wav.seek(100);

@@ -4,7 +4,12 @@
 #include "cli/commands/device_safewrite.h"
 #include "cli/commands/device_session.h"
 #include "cli/commands/device_transfer.h"
+#include "core/boundedread.h"
+#include "device/backupmanifest.h"
+#include "device/jdeviceinterface.h"
+
 #include "cli/stopsignals.h"
+#include <memory>
 
 namespace devicecli {
 
@@ -51,15 +56,40 @@ int runRestore(const QStringList& args, const stRestoreSource& source)
 } // namespace devicecli
 
 namespace {
+constexpr qint64 kMaxManifestBytes = 16 * 1024 * 1024;
+
+// Slot folders hold their model's audio format (channels) and slot numbers: a backup goes back
+// onto a pedal of the model it was made from, as the window's history restores it.
+bool sameModel(const QString& strFolder, DeviceSession& session, QString& strError)
+{
+    QByteArray json;
+    stBackupManifest manifest;
+    QString why;
+    if (!boundedread::readAll(strFolder + QLatin1Char('/') + QLatin1StringView(backupmanifest::kFileName),
+            kMaxManifestBytes, json, why)
+        || !backupmanifest::fromJson(json, manifest, why))
+        return true; // the restore itself names what is wrong with the backup
+    const QString model = session.facade().deviceInfo().name;
+    if (manifest.strDeviceName.isEmpty() || manifest.strDeviceName == model)
+        return true;
+    strError = QStringLiteral("the backup in %1 was made from a %2; the connected pedal is a %3. A backup "
+                              "is restored onto a pedal of the same model only")
+                   .arg(strFolder, cli::printable(manifest.strDeviceName), cli::printable(model));
+    return false;
+}
+
 int run(const QStringList& args)
 {
+    auto folder = std::make_shared<QString>();
     return devicecli::runRestore(args,
         {
-            [](const QString& strArgument, QString& strFolder, QString& /*strError*/) {
+            [folder](const QString& strArgument, QString& strFolder, QString& /*strError*/) {
                 strFolder = strArgument;
+                *folder = strArgument;
                 return true;
             },
-            nullptr,
+            [folder](
+                DeviceSession& session, QString& strError) { return sameModel(*folder, session, strError); },
             [] { return QStringLiteral("Restore complete"); },
         });
 }
