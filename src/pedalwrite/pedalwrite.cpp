@@ -568,7 +568,12 @@ stResult PedalWrite::Run::go()
         if (slot.eOutcome == E_OUTCOME::Failed && !m_memory.bInternal && cardTakenOut()) {
             m_result.bCardGone = true;
             slot.eOutcome = E_OUTCOME::Interrupted;
-            slot.strWhy = tr("the memory card was taken out while it was written");
+            // What became of the slot stays (the safe write's last clause: emptied as it was,
+            // its old loop restored, or a part to be removed once the card is back); the pedal's
+            // own words for the failed read do not.
+            const qsizetype clause = slot.strWhy.lastIndexOf(QStringLiteral("); "));
+            slot.strWhy = tr("the memory card was taken out while it was written")
+                + (clause < 0 ? QString() : QStringLiteral("; ") + slot.strWhy.mid(clause + 3));
             break;
         }
         if (slot.eOutcome == E_OUTCOME::NoRoom) {
