@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <future>
 
@@ -69,11 +70,18 @@ using RemoteFile = remotefiles::stRemoteFile;
 
 bool writeManifest(const QString& strFolder, const stBackupManifest& manifest)
 {
-    QSaveFile file(strFolder + QLatin1Char('/') + QLatin1StringView(backupmanifest::kFileName));
+    const QString path = strFolder + QLatin1Char('/') + QLatin1StringView(backupmanifest::kFileName);
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray json = backupmanifest::toJson(manifest);
-    return file.write(json) == json.size() && file.commit();
+    if (file.write(json) == json.size() && file.commit() && QFileInfo(path).size() == json.size())
+        return true;
+    // On a full disk the swap can go through with the bytes lost: an empty or short manifest
+    // would read as a backup that says nothing, so none is left.
+    if (QFileInfo(path).size() != json.size())
+        QFile::remove(path);
+    return false;
 }
 
 bool readManifest(const QString& strFolder, stBackupManifest& manifest, QString& strError)
@@ -108,6 +116,19 @@ bool findSlot(JDeviceInterface& facade, bool bInternal, int iSlot, QString& strR
     }
     strError = QStringLiteral("slot %1 of the %2 is empty").arg(iSlot).arg(pedalmemory::words(bInternal));
     return false;
+}
+
+// The disk holding strFolder, when it has no room for iNeeded more bytes (and the little a file
+// system keeps for itself): a failed copy is then the disk's doing, not the pedal's.
+QString fullDisk(const QString& strFolder, qint64 iNeeded)
+{
+    constexpr qint64 kReserve = 1024 * 1024;
+    const QStorageInfo disk(strFolder);
+    if (!disk.isValid() || disk.bytesAvailable() >= std::max<qint64>(iNeeded, 0) + kReserve)
+        return {};
+    return QStringLiteral("the disk holding %1 is full (%2 KiB free); the backup stopped there")
+        .arg(strFolder)
+        .arg(disk.bytesAvailable() / 1024);
 }
 
 } // namespace
@@ -231,7 +252,9 @@ bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& 
         return false;
     };
     if (!writeManifest(strFolder, manifest))
-        return fail(QStringLiteral("cannot write the manifest into %1").arg(strFolder));
+        return fail(fullDisk(strFolder, 0).isEmpty()
+                ? QStringLiteral("cannot write the manifest into %1").arg(strFolder)
+                : fullDisk(strFolder, 0));
 
     qint32 card = 0;
     if (client.GetProperty({}, JDeviceInterface::kPropCard, &card) != 0)
@@ -313,6 +336,14 @@ bool backup(JDeviceInterface& facade, const QString& strFolder, const Progress& 
             const qint64 size = QFileInfo(localPath).size();
             if (result != 0) {
                 collect();
+                // A pedal that still answers did not fail the read: the copy could not be written.
+                FileSystemEntryInfo remote;
+                if (client.GetInfo(slotfolder::joinRemote(item.strRemote, file.strRelative), false, &remote)
+                        == 0
+                    && remote.exists) {
+                    if (const QString full = fullDisk(strFolder, remote.size - size); !full.isEmpty())
+                        return fail(full);
+                }
                 return fail(QStringLiteral("reading %1 from the pedal failed (was it unplugged?)")
                                 .arg(slotfolder::joinRemote(item.strRemote, file.strRelative)));
             }

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -562,6 +563,31 @@ private Q_SLOTS:
         QCOMPARE(manifest.value(QStringLiteral("status")).toString(), QStringLiteral("incomplete"));
         QVERIFY(!manifest.value(QStringLiteral("error")).toString().isEmpty());
         QVERIFY(manifest.value(QStringLiteral("slots")).toArray().size() < 12);
+    }
+
+    // A backup into a disk that fills up names the disk, not the pedal, and leaves a manifest
+    // that says so or none, never an empty one. Needs a small disk of its own (a tmpfs mount).
+    void backupIntoAFullDisk()
+    {
+        QTemporaryDir disk;
+        if (QProcess::execute(QStringLiteral("mount"),
+                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                    QStringLiteral("size=1m"), QStringLiteral("tmpfs"), disk.path()})
+            != 0)
+            QSKIP("mounting a small disk needs root");
+        const auto unmount = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), disk.path()});
+        });
+        PedalSim sim;
+        QVERIFY(startPedal(sim,
+            {QStringLiteral("--seed-internal"), QStringLiteral("4"), QStringLiteral("--seed-seconds"),
+                QStringLiteral("2"), QStringLiteral("--no-card")}));
+        const QString backup = disk.filePath(QStringLiteral("pedal"));
+        const Run run = cli({QStringLiteral("backup"), backup});
+        expectFailure(run, "is full");
+        QVERIFY2(!run.strErr.contains(QStringLiteral("unplugged")), qPrintable(run.strErr));
+        const QFileInfo manifest(backup + QStringLiteral("/manifest.json"));
+        QVERIFY(!manifest.exists() || manifest.size() > 0);
     }
 
     void pushOverwriteAndEraseAreUndoneFromSnapshots()
