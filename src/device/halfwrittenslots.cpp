@@ -7,6 +7,7 @@
 #include "device/pedalmemory.h"
 #include "device/remotefiles.h"
 #include "device/slotfolders.h"
+#include "device/snapshotstore.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,7 +147,8 @@ bool readHead(ZentrelClient& client, const QString& strRemote, qint64 iBytes, QB
 enum class E_OUTCOME { Removed, Kept, Other, NotReached };
 
 // Removes the slot's folder when every file in it is a part of the remembered write.
-E_OUTCOME cleanSlot(ZentrelClient& client, const QString& strBase, const stSlot& slot)
+E_OUTCOME cleanSlot(ZentrelClient& client, const QString& strBase, const stSlot& slot, const QString& strRoot,
+    const ZentrelClient::sDeviceInfo& device)
 {
     const QString remote = slotfolder::joinRemote(strBase, slotfolder::remoteName(slot.iSlot));
     FileSystemEntryInfo info;
@@ -158,6 +160,16 @@ E_OUTCOME cleanSlot(ZentrelClient& client, const QString& strBase, const stSlot&
     QString why;
     if (!remotefiles::list(client, remote, files, why))
         return E_OUTCOME::NotReached;
+    // Every file of the write there at its full size: it finished (its description goes last)
+    // before its record was forgotten, and the slot holds the new loop.
+    const bool finished = files.size() == slot.files.size()
+        && std::all_of(files.cbegin(), files.cend(), [&slot](const remotefiles::stRemoteFile& file) {
+               return std::any_of(slot.files.cbegin(), slot.files.cend(), [&file](const stFile& f) {
+                   return f.strPath == file.strRelative && f.iSize == file.iSize;
+               });
+           });
+    if (finished && !slot.files.isEmpty())
+        return E_OUTCOME::Kept;
     for (const remotefiles::stRemoteFile& file : std::as_const(files)) {
         const auto ours = std::find_if(slot.files.cbegin(), slot.files.cend(),
             [&file](const stFile& f) { return f.strPath == file.strRelative; });
@@ -170,6 +182,12 @@ E_OUTCOME cleanSlot(ZentrelClient& client, const QString& strBase, const stSlot&
         if (head != ours->head.left(compare))
             return E_OUTCOME::Other;
     }
+    // What is removed is kept first, as before every change of a slot.
+    SnapshotStore store(strRoot);
+    store.setDevice(device, QString());
+    store.setReason(QStringLiteral("clean-up of an interrupted write"));
+    if (!store.addSlot(client, slot.bInternal, slot.iSlot, remote, why, &files))
+        return E_OUTCOME::NotReached;
     const LoopUpdate update(client);
     if (!update.begun())
         return E_OUTCOME::NotReached;
@@ -240,8 +258,9 @@ void forget(const QString& strRoot, const QString& strPedalId, bool bInternal, i
         write(strRoot, strPedalId, slots);
 }
 
-QStringList clean(ZentrelClient& client, const QString& strRoot, const QString& strPedalId)
+QStringList clean(ZentrelClient& client, const QString& strRoot, const ZentrelClient::sDeviceInfo& device)
 {
+    const QString strPedalId = SnapshotStore::pedalId(device);
     QStringList report;
     QString problem;
     const QList<stSlot> slots = remembered(strRoot, strPedalId, &problem);
@@ -258,7 +277,7 @@ QStringList clean(ZentrelClient& client, const QString& strRoot, const QString& 
         if (!pedalmemory::baseFolder(client, slot.bInternal, base, why))
             continue; // not reachable now: next time
         const QString where = pedalmemory::slotWords(slot.bInternal, slot.iSlot);
-        switch (cleanSlot(client, base, slot)) {
+        switch (cleanSlot(client, base, slot, strRoot, device)) {
         case E_OUTCOME::Removed:
             report << QStringLiteral("%1: removed what an interrupted write had left there").arg(where);
             forget(strRoot, strPedalId, slot.bInternal, slot.iSlot);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "link/zentrelclient.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class ZentrelClient;
 
 // Slots that held no loop and kept part of a write because the pedal, or its memory card, went
 // away before the part could be removed. Each is remembered on this computer (below the snapshot
@@ -38,9 +38,11 @@ bool remember(const QString& strRoot, const QString& strPedalId, const stSlot& s
 QList<stSlot> remembered(const QString& strRoot, const QString& strPedalId, QString* pProblem = nullptr);
 void forget(const QString& strRoot, const QString& strPedalId, bool bInternal, int iSlot);
 
-// Removes what interrupted writes left on the connected pedal. One line per slot dealt with
-// ("slot 7 of the memory card: removed what an interrupted write had left there"), and one for a
-// record set aside; a slot whose memory cannot be reached now stays remembered for the next time.
-QStringList clean(ZentrelClient& client, const QString& strRoot, const QString& strPedalId);
+// Removes what interrupted writes left on the connected pedal `device`, each part kept in a
+// snapshot first and removed only while the slot holds nothing but a part of that write (a
+// write that finished, or a loop recorded since, stays). One line per slot dealt with ("slot 7
+// of the memory card: removed what an interrupted write had left there"), and one for a record
+// set aside; a slot whose memory cannot be reached now stays remembered for the next time.
+QStringList clean(ZentrelClient& client, const QString& strRoot, const ZentrelClient::sDeviceInfo& device);
 
 } // namespace halfwritten

@@ -199,7 +199,7 @@ SerialPort* JDeviceInterface::openAndIdentify(const QString& strPath, stDeviceDa
     // A write into an empty slot that the pedal's going away interrupted left part of a loop
     // there; now that the pedal is back, that part goes.
     const QStringList cleaned
-        = halfwritten::clean(m_client, SnapshotStore::defaultRoot(), SnapshotStore::pedalId(info));
+        = halfwritten::clean(m_client, SnapshotStore::defaultRoot(), info);
     locker.relock();
     m_lstCleaned += cleaned;
     return port;

@@ -204,16 +204,24 @@ bool SafeSlotWriter::removePart(
     bool bInternal, int iSlot, const QString& strRemote, const stSlotSource& source)
 {
     FileSystemEntryInfo info;
+    const QString pedal = SnapshotStore::pedalId(m_facade.deviceInfo());
     if (!strRemote.isEmpty() && m_facade.connectionGeneration() == m_iGeneration
         && (m_client.DeleteRecursively(strRemote) == 0
-            || (m_client.GetInfo(strRemote, true, &info) == 0 && !info.exists)))
+            || (m_client.GetInfo(strRemote, true, &info) == 0 && !info.exists))) {
+        halfwritten::forget(m_store.root(), pedal, bInternal, iSlot);
         return true;
+    }
+    rememberWrite(bInternal, iSlot, source);
+    return false;
+}
+
+bool SafeSlotWriter::rememberWrite(bool bInternal, int iSlot, const stSlotSource& source)
+{
     QStringList files;
     for (const stBackupFile& file : source.files)
         files << file.strPath;
-    halfwritten::remember(m_store.root(), SnapshotStore::pedalId(m_facade.deviceInfo()),
+    return halfwritten::remember(m_store.root(), SnapshotStore::pedalId(m_facade.deviceInfo()),
         {bInternal, iSlot, halfwritten::fingerprint(source.strLocalFolder, files)});
-    return false;
 }
 
 void SafeSlotWriter::cleanHalfWritten()
@@ -221,7 +229,7 @@ void SafeSlotWriter::cleanHalfWritten()
     if (m_bCleaned)
         return;
     m_bCleaned = true;
-    halfwritten::clean(m_client, m_store.root(), SnapshotStore::pedalId(m_facade.deviceInfo()));
+    halfwritten::clean(m_client, m_store.root(), m_facade.deviceInfo());
 }
 
 QString SafeSlotWriter::goneError(bool bInternal, int iSlot, bool bHadLoop, const stSlotSource& source)
@@ -513,7 +521,14 @@ bool SafeSlotWriter::writeSlot(bool bInternal, int iSlot, const stSlotSource& so
                 .arg(where, strWhy, rollback, m_store.currentId());
         },
     };
-    return runChange(bInternal, iSlot, target, write, strError);
+    // The write into an empty slot is recorded before its first byte: a process killed half-way
+    // (kill -9, a power cut) leaves a part the next command or detection can prove is its own and
+    // remove. A finished write forgets it.
+    const bool recorded = !target.bExists && rememberWrite(bInternal, iSlot, source);
+    const bool done = runChange(bInternal, iSlot, target, write, strError);
+    if (recorded && done)
+        halfwritten::forget(m_store.root(), SnapshotStore::pedalId(m_facade.deviceInfo()), bInternal, iSlot);
+    return done;
 }
 
 bool SafeSlotWriter::replaceFiles(bool bInternal, int iSlot, const stSlotSource& source, QString& strError)

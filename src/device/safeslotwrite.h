@@ -145,6 +145,8 @@ private:
     // strRemote: not tried, the pedal is gone), or remembered to be removed at the next write or
     // detection; false in the second case.
     bool removePart(bool bInternal, int iSlot, const QString& strRemote, const stSlotSource& source);
+    // Records a write into an empty slot with the sizes and first bytes of what it sends.
+    bool rememberWrite(bool bInternal, int iSlot, const stSlotSource& source);
     // What interrupted writes left on this pedal goes before the first change of this writer.
     void cleanHalfWritten();
 

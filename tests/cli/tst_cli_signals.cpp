@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QThread>
 
 #include <csignal>
@@ -71,6 +72,55 @@ private Q_SLOTS:
         QCOMPARE(testfiles::contents(slot + QStringLiteral("/PhraseA/phrase.wav")), loop);
         QVERIFY(QFileInfo::exists(slot + QStringLiteral("/patch.xml")));
         QVERIFY(QFileInfo::exists(slot + QStringLiteral("/PhraseA/phrase.xml")));
+    }
+
+    // Killed outright (kill -9) while writing into an empty slot: nothing handles it, but the
+    // write was recorded before its first byte, so the next command proves the part is its own,
+    // keeps it in a snapshot and removes it; sync never offers it as a loop.
+    void killedWriteIntoAnEmptySlotIsRemovedNextTime()
+    {
+        PedalSim sim;
+        QVERIFY2(m_driver.startPedal(sim,
+                     {QStringLiteral("--seed-internal"), QStringLiteral("2"), QStringLiteral("--no-card")}),
+            qPrintable(sim.errors()));
+        QCOMPARE(sim.command(QStringLiteral("chunk 512 1")), QStringLiteral("ok"));
+        const QString input = m_work.filePath(QStringLiteral("killed.wav"));
+        testfiles::put(input, testfiles::pedalWav(88200, 3, 2, 44100));
+        const QString slot = sim.internalFolder() + QStringLiteral("/Patch05");
+        QProcess* push = m_driver.startCli({QStringLiteral("push"), input, QStringLiteral("5")});
+        QVERIFY(waitFor([&] { return QFileInfo(slot + QStringLiteral("/PhraseA/phrase.wav")).size() > 0; }));
+        QCOMPARE(::kill(static_cast<pid_t>(push->processId()), SIGKILL), 0);
+        QVERIFY(push->waitForFinished(10000));
+        delete push;
+        QVERIFY(QFileInfo::exists(slot + QStringLiteral("/PhraseA/phrase.wav")));
+        QCOMPARE(sim.command(QStringLiteral("chunk 0")), QStringLiteral("ok"));
+
+        const Run next = m_driver.cli({QStringLiteral("ls"), QStringLiteral("--json")});
+        QVERIFY2(next.iExit == 0, qPrintable(next.strErr));
+        QVERIFY2(next.strErr.contains(QStringLiteral("removed what an interrupted write had left there")),
+            qPrintable(next.strErr));
+        QVERIFY(!QFileInfo::exists(slot));
+        const Run snapshots = m_driver.cli({QStringLiteral("snapshots"), QStringLiteral("--json")});
+        bool kept = false;
+        for (const QJsonValue& set : QJsonDocument::fromJson(snapshots.strOut.toUtf8())
+                                         .object()
+                                         .value(QStringLiteral("snapshots"))
+                                         .toArray())
+            kept = kept
+                || (set.toObject().value(QStringLiteral("reason")).toString()
+                        == QStringLiteral("clean-up of an interrupted write")
+                    && set.toObject()
+                            .value(QStringLiteral("slots"))
+                            .toArray()
+                            .first()
+                            .toObject()
+                            .value(QStringLiteral("slot"))
+                            .toInt()
+                        == 5);
+        QVERIFY2(kept, qPrintable(snapshots.strOut));
+        // The two seeded loops stay.
+        QVERIFY(QFileInfo::exists(sim.internalFolder() + QStringLiteral("/Patch01/PhraseA/phrase.wav")));
+        QVERIFY(QFileInfo::exists(sim.internalFolder() + QStringLiteral("/Patch02/PhraseA/phrase.wav")));
     }
 
     void fileCommandDiesOfTheSignal()

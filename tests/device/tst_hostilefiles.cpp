@@ -273,7 +273,7 @@ private Q_SLOTS:
         const QString record = work() + QStringLiteral("/.half-written/") + pedal + QStringLiteral(".json");
         put(record, json);
 
-        const QStringList report = halfwritten::clean(*facade.client(), work(), pedal);
+        const QStringList report = halfwritten::clean(*facade.client(), work(), facade.deviceInfo());
         QCOMPARE(testfiles::tree(slot), before);
         QCOMPARE(report.size(), 1);
         QVERIFY2(report.first().contains(record) && report.first().contains(QStringLiteral("set aside")),
@@ -281,7 +281,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(record));
         QCOMPARE(testfiles::contents(record + QStringLiteral(".unreadable")), json);
         // Named once: the next clean-up finds nothing to do.
-        QVERIFY(halfwritten::clean(*facade.client(), work(), pedal).isEmpty());
+        QVERIFY(halfwritten::clean(*facade.client(), work(), facade.deviceInfo()).isEmpty());
     }
 };
 

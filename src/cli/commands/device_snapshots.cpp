@@ -51,6 +51,7 @@ int run(const QStringList& args)
                 {QStringLiteral("created"), set.manifest.created.toUTC().toString(Qt::ISODate)},
                 {QStringLiteral("device"), set.manifest.strDeviceName},
                 {QStringLiteral("pedalId"), set.strPedalId},
+                {QStringLiteral("reason"), set.manifest.strReason},
                 {QStringLiteral("status"),
                     set.manifest.bComplete ? QStringLiteral("complete") : QStringLiteral("damaged")},
                 {QStringLiteral("bytes"), set.iBytes},
