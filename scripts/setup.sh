@@ -22,6 +22,8 @@ packages=(
   libsoxr-dev
   # icons drawn as SVG and rendered during the build; fonts for the offscreen platform
   librsvg2-bin fonts-dejavu-core
+  # manual pages written during the build from the programs' --help and --version
+  help2man
   # checking the desktop entry and the AppStream metainfo
   desktop-file-utils appstream
   # looking at the program headless

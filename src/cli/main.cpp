@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace cli {
@@ -59,17 +60,80 @@ QString printable(const QString& strText)
 } // namespace cli
 
 namespace {
-void printUsage()
+const CliCommand* findCommand(const QString& strName)
 {
-    QString text = QStringLiteral("Usage: loopdesk-cli COMMAND [OPTIONS]\n\nCommands:\n");
+    for (const CliCommand& command : cli::registry())
+        if (command.strName == strName)
+            return &command;
+    return nullptr;
+}
+
+// The one table of exit statuses for every command; the manual page takes it from here.
+const char* const kExitStatuses
+    = "Exit status:\n"
+      "  0      done\n"
+      "  1      failed\n"
+      "  2      usage error\n"
+      "  11     input missing (the audio commands)\n"
+      "  12     input unreadable (the audio commands)\n"
+      "  13     output not writable (the audio commands)\n"
+      "  14     unsupported format (the audio commands)\n"
+      "  15     stopped (the audio commands)\n"
+      "  128+N  stopped by signal N once the slot in hand was whole (130 Ctrl+C,\n"
+      "         129 hangup, 143 terminate): the commands that write to the pedal\n";
+
+QString usageText()
+{
+    QString text = QStringLiteral("Usage: loopdesk-cli COMMAND [OPTIONS]\n"
+                                  "  or:  loopdesk-cli help COMMAND\n"
+                                  "  or:  loopdesk-cli --help | --version\n\n"
+                                  "Works with Tarvo looper pedals, the Loopdesk library and audio files.\n\n"
+                                  "Commands:\n");
     QList<CliCommand> commands = cli::registry();
     std::sort(commands.begin(), commands.end(),
         [](const CliCommand& a, const CliCommand& b) { return a.strName < b.strName; });
+    // Two spaces at least between a name and its summary, so that the manual page's generator
+    // still sees a table.
+    qsizetype width = 0;
     for (const CliCommand& command : commands)
-        text += QStringLiteral("  %1 %2\n").arg(command.strName, -12).arg(command.strSummary);
-    text += QStringLiteral("\nRun 'loopdesk-cli COMMAND --help' for a command's options.");
-    cli::out(text);
+        width = std::max(width, command.strName.size());
+    for (const CliCommand& command : commands)
+        text += QStringLiteral("  %1  %2\n").arg(command.strName, -int(width)).arg(command.strSummary);
+    text += QStringLiteral("\nOptions:\n"
+                           "  -h, --help     show this help and exit\n"
+                           "  -V, --version  show the version and exit\n\n"
+                           "Run 'loopdesk-cli help COMMAND' or 'loopdesk-cli COMMAND --help' for a command's "
+                           "options.\n\n")
+        + QLatin1StringView(kExitStatuses)
+        + QStringLiteral("\nSee README.md; environment: LOOPDESK_SYSFS_ROOT (device tree to search), "
+                         "LOOPDESK_UPDATE_URL (firmware catalogue).");
+    return text;
 }
+
+int help(const QStringList& args)
+{
+    if (args.isEmpty()) {
+        cli::out(usageText());
+        return 0;
+    }
+    if (args.size() > 1)
+        return cli::fail(QStringLiteral("help takes one command name (see loopdesk-cli --help)"), 2);
+    const CliCommand* command = findCommand(args.first());
+    if (command == nullptr)
+        return cli::fail(
+            QStringLiteral("unknown command '%1' (see loopdesk-cli --help)").arg(args.first()), 2);
+    cli::out(command->strUsage);
+    return 0;
+}
+
+const CliCommandRegistrar helpCommand({
+    QStringLiteral("help"),
+    QStringLiteral("show a command's usage and options"),
+    QStringLiteral("Usage: loopdesk-cli help [COMMAND]\n\n"
+                   "Prints COMMAND's usage and options, as 'loopdesk-cli COMMAND --help' does; without\n"
+                   "COMMAND, the list of commands."),
+    help,
+});
 } // namespace
 
 int main(int argc, char** argv)
@@ -87,14 +151,22 @@ int main(int argc, char** argv)
     // lines off the terminal, not only the audio commands.
     NormLibSetDiagnostics(false);
     QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-        printUsage();
-        return args.isEmpty() ? 2 : 0;
+    if (args.isEmpty()) {
+        // Not what was asked for: the usage is an error message here.
+        cli::err(usageText());
+        return 2;
+    }
+    if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        cli::out(usageText());
+        return 0;
+    }
+    if (args.first() == QLatin1String("--version") || args.first() == QLatin1String("-V")) {
+        cli::out(QStringLiteral("loopdesk-cli " LOOPDESK_VERSION));
+        return 0;
     }
     const QString name = args.takeFirst();
-    for (const CliCommand& command : cli::registry()) {
-        if (command.strName != name)
-            continue;
+    if (const CliCommand* found = findCommand(name)) {
+        const CliCommand& command = *found;
         if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
             cli::out(command.strUsage);
             return 0;

@@ -1,0 +1,232 @@
+// loopdesk-cli's own arguments (help, version, no command), the manual page written from its
+// --help, and the bash completion that knows its commands.
+#include "support/clidriver.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+using namespace clidriver;
+
+namespace {
+const QString kVersionLine = QStringLiteral("loopdesk-cli " LOOPDESK_VERSION "\n");
+
+// The command names of the --help list, in its order.
+QStringList commandsOf(const QString& strHelp)
+{
+    QStringList names;
+    const QStringList lines = strHelp.split(QLatin1Char('\n'));
+    for (qsizetype i = lines.indexOf(QStringLiteral("Commands:")) + 1; i > 0 && i < lines.size(); ++i) {
+        if (lines[i].isEmpty())
+            break;
+        names << lines[i].trimmed().section(QLatin1Char(' '), 0, 0);
+    }
+    return names;
+}
+
+// What the completion offers with the cursor on the last of `words` (COMP_WORDS), run in `dir`.
+QStringList complete(const QStringList& words, const QString& dir = QDir::currentPath())
+{
+    QProcess bash;
+    bash.setWorkingDirectory(dir);
+    bash.start(QStringLiteral("bash"),
+        QStringList {QStringLiteral("-c"),
+            QStringLiteral("source \"$1\" && shift && COMP_WORDS=(\"$@\") && COMP_CWORD=$(($# - 1)) && "
+                           "_loopdesk_cli && printf '%s\\n' \"${COMPREPLY[@]}\""),
+            QStringLiteral("bash"),
+            testenv::sourcePath(QStringLiteral("resources/completion/loopdesk-cli.bash"))}
+            + words);
+    if (!bash.waitForFinished(20000) || bash.exitCode() != 0) {
+        qWarning("completion failed: %s", bash.readAllStandardError().constData());
+        return {QStringLiteral("<failed>")};
+    }
+    QStringList offered = QString::fromUtf8(bash.readAllStandardOutput()).split(QLatin1Char('\n'));
+    offered.removeAll(QString());
+    offered.sort();
+    return offered;
+}
+} // namespace
+
+class TestCliArgs : public QObject {
+    Q_OBJECT
+
+    QString m_strHelp;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const Run run = clidriver::run({QStringLiteral("--help")});
+        QCOMPARE(run.iExit, 0);
+        m_strHelp = run.strOut;
+        QVERIFY(commandsOf(m_strHelp).size() > 20);
+    }
+
+    void argumentsAndTheirAnswers_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<bool>("toStdout"); // the other stream stays empty
+        QTest::addColumn<QStringList>("words");
+        const QString usage = QStringLiteral("Usage: loopdesk-cli COMMAND");
+        const QString version = kVersionLine.trimmed();
+        QTest::newRow("no command: usage is an error")
+            << QStringList() << 2 << false << QStringList {usage, QStringLiteral("Exit status:")};
+        QTest::newRow("--help") << QStringList {QStringLiteral("--help")} << 0 << true
+                                << QStringList {
+                                       usage, QStringLiteral("Commands:"), QStringLiteral("Exit status:")};
+        QTest::newRow("-h") << QStringList {QStringLiteral("-h")} << 0 << true << QStringList {usage};
+        QTest::newRow("help alone") << QStringList {QStringLiteral("help")} << 0 << true
+                                    << QStringList {usage};
+        QTest::newRow("--version") << QStringList {QStringLiteral("--version")} << 0 << true
+                                   << QStringList {version};
+        QTest::newRow("-V") << QStringList {QStringLiteral("-V")} << 0 << true << QStringList {version};
+        QTest::newRow("version command")
+            << QStringList {QStringLiteral("version")} << 0 << true << QStringList {version};
+        QTest::newRow("help COMMAND")
+            << QStringList {QStringLiteral("help"), QStringLiteral("push")} << 0 << true
+            << QStringList {QStringLiteral("Usage: loopdesk-cli push FILE SLOT"), QStringLiteral("--verify")};
+        QTest::newRow("COMMAND --help")
+            << QStringList {QStringLiteral("push"), QStringLiteral("--help")} << 0 << true
+            << QStringList {QStringLiteral("Usage: loopdesk-cli push FILE SLOT")};
+        QTest::newRow("help of an unknown command")
+            << QStringList {QStringLiteral("help"), QStringLiteral("nosuch")} << 2 << false
+            << QStringList {QStringLiteral("loopdesk-cli: unknown command 'nosuch'")};
+        QTest::newRow("help of two commands")
+            << QStringList {QStringLiteral("help"), QStringLiteral("push"), QStringLiteral("ls")} << 2
+            << false << QStringList {QStringLiteral("loopdesk-cli: help takes one command name")};
+        QTest::newRow("unknown command")
+            << QStringList {QStringLiteral("nosuch")} << 2 << false
+            << QStringList {QStringLiteral("loopdesk-cli: unknown command 'nosuch'")};
+    }
+
+    void argumentsAndTheirAnswers()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exit);
+        QFETCH(bool, toStdout);
+        QFETCH(QStringList, words);
+        const Run run = clidriver::run(args);
+        QCOMPARE(run.iExit, exit);
+        const QString& said = toStdout ? run.strOut : run.strErr;
+        QCOMPARE(toStdout ? run.strErr : run.strOut, QString());
+        for (const QString& word : std::as_const(words))
+            QVERIFY2(said.contains(word), qPrintable(word + QStringLiteral(" not in: ") + said));
+        if (words.first() == kVersionLine.trimmed())
+            QCOMPARE(said, kVersionLine);
+        if (args.size() == 2 && args.first() == QLatin1String("help") && exit == 0)
+            QCOMPARE(said, clidriver::run({args.last(), QStringLiteral("--help")}).strOut);
+    }
+
+    // The table of exit statuses closes the help, then one line says where to read on.
+    void helpEndsWithTheExitStatuses()
+    {
+        const QStringList lines = m_strHelp.trimmed().split(QLatin1Char('\n'));
+        const qsizetype table = lines.indexOf(QStringLiteral("Exit status:"));
+        QVERIFY(table > lines.indexOf(QStringLiteral("Commands:")));
+        QStringList statuses;
+        for (qsizetype i = table + 1; i < lines.size() && !lines[i].isEmpty(); ++i)
+            if (!lines[i].startsWith(QLatin1String("   ")))
+                statuses << lines[i].trimmed().section(QLatin1Char(' '), 0, 0);
+        QCOMPARE(statuses,
+            QStringList({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("11"),
+                QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("15"),
+                QStringLiteral("128+N")}));
+        QVERIFY(m_strHelp.contains(QStringLiteral("130 Ctrl+C")));
+        const QString last = lines.last();
+        for (const char* word : {"README.md", "LOOPDESK_SYSFS_ROOT", "LOOPDESK_UPDATE_URL"})
+            QVERIFY2(last.contains(QLatin1StringView(word)), qPrintable(last));
+    }
+
+    // The page help2man wrote at build time: every command of the help, the exit statuses in a
+    // section of their own, and the sections from the include file.
+    void manPageCarriesTheHelp()
+    {
+        QFile file(QStringLiteral(LOOPDESK_CLI_MANPAGE));
+        QVERIFY2(file.open(QIODevice::ReadOnly), LOOPDESK_CLI_MANPAGE);
+        QVERIFY(QFile::exists(QStringLiteral(LOOPDESK_CLI_MANPAGE ".gz")));
+        const QString page = QString::fromUtf8(file.readAll());
+        QVERIFY(page.contains(QStringLiteral("\"loopdesk-cli " LOOPDESK_VERSION "\"")));
+        for (const char* section : {".SH SYNOPSIS\n", ".SH DESCRIPTION\n", ".SH \"EXIT STATUS\"\n",
+                 ".SH ENVIRONMENT\n", ".SH FILES\n", ".SH EXAMPLES\n"})
+            QVERIFY2(page.contains(QLatin1StringView(section)), section);
+        const qsizetype exit = page.indexOf(QStringLiteral(".SH \"EXIT STATUS\""));
+        const QString statuses = page.mid(exit, page.indexOf(QStringLiteral("\n.SH "), exit + 1) - exit);
+        for (const char* status : {"\n0\n", "\n2\n", "\n15\n", "\n128+N\n"})
+            QVERIFY2(statuses.contains(QLatin1StringView(status)), qPrintable(statuses));
+        QVERIFY(!page.contains(QStringLiteral(".SS \"Exit status:\"")));
+        for (QString name : commandsOf(m_strHelp)) {
+            name.replace(QLatin1Char('-'), QStringLiteral("\\-"));
+            QVERIFY2(page.contains(QStringLiteral(".TP\n") + name + QLatin1Char('\n')), qPrintable(name));
+        }
+    }
+
+    void completionScriptIsValidBash()
+    {
+        QProcess bash;
+        bash.start(QStringLiteral("bash"),
+            {QStringLiteral("-n"),
+                testenv::sourcePath(QStringLiteral("resources/completion/loopdesk-cli.bash"))});
+        QVERIFY(bash.waitForFinished());
+        QCOMPARE(bash.exitCode(), 0);
+    }
+
+    // The completion's own list of commands is the program's.
+    void completionOffersEveryCommand()
+    {
+        QStringList expected = commandsOf(m_strHelp)
+            + QStringList {QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("--version"),
+                QStringLiteral("-V")};
+        expected.sort();
+        QCOMPARE(complete({QStringLiteral("loopdesk-cli"), QString()}), expected);
+    }
+
+    void completion_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QStringList>("offered");
+        const QString cli = QStringLiteral("loopdesk-cli");
+        QTest::newRow("command") << QStringList {cli, QStringLiteral("co")}
+                                 << QStringList {QStringLiteral("convert"), QStringLiteral("copy-list")};
+        QTest::newRow("option") << QStringList {cli, QStringLiteral("push"), QStringLiteral("--me")}
+                                << QStringList {QStringLiteral("--memory")};
+        QTest::newRow("memory") << QStringList {cli, QStringLiteral("ls"), QStringLiteral("--memory"),
+            QString()} << QStringList {QStringLiteral("external"), QStringLiteral("internal")};
+        QTest::newRow("help's command")
+            << QStringList {cli, QStringLiteral("help"), QStringLiteral("restore")}
+            << QStringList {QStringLiteral("restore"), QStringLiteral("restore-snapshot")};
+        QTest::newRow("audio file") << QStringList {cli, QStringLiteral("convert"), QStringLiteral("in")}
+                                    << QStringList {QStringLiteral("in take.wav")};
+        QTest::newRow("no file for a slot")
+            << QStringList {cli, QStringLiteral("rm"), QString()} << QStringList();
+    }
+
+    void completion()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QStringList, offered);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("in take.wav")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QCOMPARE(complete(words, dir.path()), offered);
+    }
+
+    // Snapshot ids come from `snapshots --json` of the program being completed.
+    void completionOffersSnapshotIds()
+    {
+        const QString root = testenv::home() + QStringLiteral("/Velmora/Loopdesk/Snapshots/");
+        for (const char* id : {"20261212-182001-123", "20261213-090000-001"})
+            QVERIFY(QDir().mkpath(root + QLatin1StringView(id) + QStringLiteral("/pedal")));
+        const QString cli = testenv::binary(QStringLiteral("loopdesk-cli"));
+        QCOMPARE(complete({cli, QStringLiteral("restore-snapshot"), QStringLiteral("2026121")}),
+            QStringList({QStringLiteral("20261212-182001-123"), QStringLiteral("20261213-090000-001")}));
+        QCOMPARE(complete({cli, QStringLiteral("restore-snapshot"), QStringLiteral("20261213")}),
+            QStringList {QStringLiteral("20261213-090000-001")});
+        QVERIFY(QDir(root).removeRecursively());
+    }
+};
+
+LOOPDESK_TEST_MAIN(TestCliArgs)
+#include "tst_cli_args.moc"
