@@ -198,8 +198,7 @@ SerialPort* JDeviceInterface::openAndIdentify(const QString& strPath, stDeviceDa
     locker.unlock();
     // A write into an empty slot that the pedal's going away interrupted left part of a loop
     // there; now that the pedal is back, that part goes.
-    const QStringList cleaned
-        = halfwritten::clean(m_client, SnapshotStore::defaultRoot(), info);
+    const QStringList cleaned = halfwritten::clean(m_client, SnapshotStore::defaultRoot(), info);
     locker.relock();
     m_lstCleaned += cleaned;
     return port;
