@@ -341,6 +341,26 @@ bool SnapshotStore::load(const QString& strId, stSet& set, QString& strError) co
     return true;
 }
 
+bool SnapshotStore::resume(const QString& strId)
+{
+    stSet set;
+    QString why;
+    if (!m_current.strId.isEmpty() || !load(strId, set, why) || !set.manifest.bComplete)
+        return false;
+    // Only the newest set of the pedal: a write between would have its own set, and going on
+    // with an older one would keep a slot's state from before that write.
+    const QList<stSet> sets = list();
+    for (auto it = sets.crbegin(); it != sets.crend(); ++it) {
+        if (it->strPedalId != set.strPedalId)
+            continue;
+        if (it->strId != strId)
+            return false;
+        break;
+    }
+    m_current = set;
+    return true;
+}
+
 QList<SnapshotStore::stSet> SnapshotStore::list() const
 {
     QList<stSet> sets;

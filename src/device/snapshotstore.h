@@ -54,6 +54,9 @@ public:
     const stBackupSlot* currentSlot(bool bInternal, int iSlot) const;
     // Id of the set this operation writes to (empty until the first snapshot).
     const QString& currentId() const { return m_current.strId; }
+    // Goes on with set strId, the newest of its pedal, instead of starting a new one: the slots
+    // it already holds are not copied again. False (nothing changes) when it is not that set.
+    bool resume(const QString& strId);
     const QString& currentFolder() const { return m_current.strFolder; }
 
     // Remembers (and forgets) that a slot was left half-written; its snapshot is in the

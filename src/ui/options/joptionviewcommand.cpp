@@ -194,11 +194,24 @@ void JOptionViewCommand::writeToPedal(stLoop loop, const QString& strUuid, bool 
         loop.strPatchGuid = strUuid;
     stDeviceData memory = m_data;
     memory.listLoops = {loop};
+    // Option changes in a row on one slot share the snapshot set of the first: each keeps the
+    // slot's whole loop (its audio too), and a dozen tweaks must not push real snapshots out.
+    static struct {
+        QString strDevice;
+        bool bInternal = true;
+        int iSlot = 0;
+        QString strSet;
+    } previous;
     SnapshotStore store = writesettings::snapshotStore(QStringLiteral("options"));
+    const bool sameSlot = previous.strDevice == m_data.strDeviceId && previous.bInternal == m_data.bInternal
+        && previous.iSlot == loop.iLoopNumber;
+    if (sameSlot && !previous.strSet.isEmpty())
+        store.resume(previous.strSet);
     if (!slotdescription::rewrite(JDeviceInterface::GetInstance(), memory, loop,
             bPhrase ? slotdescription::E_PHRASE : slotdescription::E_PATCH, store,
             writesettings::verifyMode()))
         J_LOG_WARNING("The options of slot %d were not written to the pedal", loop.iLoopNumber);
+    previous = {m_data.strDeviceId, m_data.bInternal, loop.iLoopNumber, store.currentId()};
 }
 
 void JOptionViewCommand::applyRhythm(bool bRedo)

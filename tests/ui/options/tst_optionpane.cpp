@@ -1,5 +1,6 @@
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
+#include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
 #include "library/looprows.h"
 #include "support/audiofixture.h"
@@ -380,6 +381,7 @@ private Q_SLOTS:
             {seededId, id}));
         const QString rowGuid = cell(id, "guidpatch");
         show(id, true);
+        const qsizetype setsBefore = SnapshotStore().list().size();
 
         m_pane->reverseButtonClicked(true);
         QString phrase = text(phrasePath);
@@ -413,6 +415,10 @@ private Q_SLOTS:
         QCOMPARE(cell(id, "bpMinute"), QStringLiteral("92"));
         QCOMPARE(cell(id, "guidpatch"), rowGuid);
         QCOMPARE(m_pane->tempoField()->text(), QStringLiteral("92"));
+        // Six rewrites of one slot in a row keep its loop once, in one snapshot set.
+        const QList<SnapshotStore::stSet> sets = SnapshotStore().list();
+        QCOMPARE(sets.size(), setsBefore + 1);
+        QCOMPARE(sets.last().manifest.slots.size(), 1);
     }
 
     // A pedal replugged after a change gets new rows: undo and redo still reach the slot's row
