@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -293,6 +295,43 @@ private Q_SLOTS:
         QCOMPARE(result.addedInternal.at(1).iLoopNumber, 2);
         QVERIFY2(std::abs(result.addedInternal.at(1).fLength - 0.5F) < 0.001F,
             qPrintable(QString::number(result.addedInternal.at(1).fLength)));
+    }
+
+    // Loops added into a library folder on a disk that fills up: the disk is named, never the
+    // pedal. Needs a small disk of its own (a tmpfs mount).
+    void fullDiskIsNamed()
+    {
+        QTemporaryDir disk;
+        if (QProcess::execute(QStringLiteral("mount"),
+                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                    QStringLiteral("size=1m"), QStringLiteral("tmpfs"), disk.path()})
+            != 0)
+            QSKIP("mounting a small disk needs root");
+        const auto unmount = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), disk.path()});
+        });
+        m_pSim = std::make_unique<PedalSim>();
+        QVERIFY2(m_pSim->start({QStringLiteral("--seed-internal"), QStringLiteral("4"),
+                     QStringLiteral("--seed-seconds"), QStringLiteral("2"), QStringLiteral("--no-card")}),
+            qPrintable(m_pSim->errors()));
+        QVERIFY(facade().ConnectToPort(m_pSim->devicePath(), &m_listing) != nullptr);
+        m_listing.bInternal = true;
+        QString error;
+        QVERIFY2(facade().loadInternalLoops(&m_listing, nullptr, &error), qPrintable(error));
+        QList<syncapply::stChoice> choices;
+        for (const stLoop& loop : std::as_const(m_listing.listLoops)) {
+            syncapply::stChoice add = choice(loop);
+            add.bAddToLibrary = true;
+            choices << add;
+        }
+        syncapply::stRequest full = request(choices);
+        full.strLibraryFolder = disk.filePath(QStringLiteral("Library"));
+        const syncapply::stResult result = syncapply::apply(facade(), full, {}, nullptr);
+        QVERIFY(!result.failures.isEmpty());
+        QVERIFY2(result.failures.last().contains(QStringLiteral("is full"))
+                && !result.failures.last().contains(QStringLiteral("from the pedal")),
+            qPrintable(result.failures.join('\n')));
+        QVERIFY(!result.bPedalGone);
     }
 
     void twoLoopsNamedAlikeGetTwoFiles()
