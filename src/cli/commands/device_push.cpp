@@ -79,7 +79,8 @@ const CliCommandRegistrar registrar({
         "new loop named after it. It is converted to the pedal's format (16-bit 44100 Hz WAV,\n"
         "the pedal's channels) as a loop when needed. A loop already in the slot is copied into\n"
         "a snapshot first; the written slot is read back and checked, and gets its old loop\n"
-        "back when the write fails twice.\n\n"
+        "back when the write fails twice. Ctrl+C (or a closed terminal, or kill) finishes the\n"
+        "slot first and then exits with 128 + the signal (130 for Ctrl+C).\n\n"
         "  --memory M    internal (default) or external (the memory card)\n"
         "  --verify V    full (default: read every file back) or size-only\n"
         "  --port PATH   use this serial device instead of discovering the pedal"),
