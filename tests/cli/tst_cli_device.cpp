@@ -1,4 +1,5 @@
 #include "support/clidriver.h"
+#include "support/smalldisk.h"
 #include "support/testfiles.h"
 
 #include "core/paths.h"
@@ -10,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -569,15 +569,7 @@ private Q_SLOTS:
     // that says so or none, never an empty one. Needs a small disk of its own (a tmpfs mount).
     void backupIntoAFullDisk()
     {
-        QTemporaryDir disk;
-        if (QProcess::execute(QStringLiteral("mount"),
-                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                    QStringLiteral("size=1m"), QStringLiteral("tmpfs"), disk.path()})
-            != 0)
-            QSKIP("mounting a small disk needs root");
-        const auto unmount = qScopeGuard([&] {
-            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), disk.path()});
-        });
+        LOOPDESK_SMALL_DISK(disk, "1m");
         PedalSim sim;
         QVERIFY(startPedal(sim,
             {QStringLiteral("--seed-internal"), QStringLiteral("4"), QStringLiteral("--seed-seconds"),

@@ -1,12 +1,12 @@
 #include "core/paths.h"
 #include "library/jdatabasemanager.h"
 #include "support/loopfixture.h"
+#include "support/smalldisk.h"
 #include "support/testenv.h"
 #include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSqlField>
 #include <QTemporaryDir>
@@ -348,16 +348,9 @@ private Q_SLOTS:
     void accessProblemsAreNotCalledDamage()
     {
         QFETCH(bool, full);
-        QTemporaryDir disk;
-        if (QProcess::execute(QStringLiteral("mount"),
-                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                    QStringLiteral("size=2m"), QStringLiteral("tmpfs"), disk.path()})
-            != 0)
-            QSKIP("mounting a small disk needs root");
-        const auto unmount = qScopeGuard([&] {
-            m_dbm.closeDatabase();
-            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), disk.path()});
-        });
+        LOOPDESK_SMALL_DISK(disk, "2m");
+        // Closed before the disk goes.
+        const auto close = qScopeGuard([&] { m_dbm.closeDatabase(); });
         const QString path = disk.filePath(QStringLiteral("Loopdesk.db.sqlite"));
         m_dbm.closeDatabase();
         QVERIFY(m_dbm.openDatabase(path));
@@ -381,9 +374,7 @@ private Q_SLOTS:
                     && !why.contains(QStringLiteral("move it away")),
                 qPrintable(why));
         } else {
-            QCOMPARE(QProcess::execute(QStringLiteral("mount"),
-                         {QStringLiteral("-o"), QStringLiteral("remount,ro"), disk.path()}),
-                0);
+            QVERIFY(disk.makeReadOnly());
             QVERIFY2(m_dbm.openDatabase(path), qPrintable(m_dbm.openErrorText()));
             QVERIFY(m_dbm.isReadOnly());
             QSqlQuery q;

@@ -6,13 +6,12 @@
 #include "sync/syncapply.h"
 
 #include "support/pedalsim.h"
+#include "support/smalldisk.h"
 #include "support/testenv.h"
 #include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -301,15 +300,7 @@ private Q_SLOTS:
     // pedal. Needs a small disk of its own (a tmpfs mount).
     void fullDiskIsNamed()
     {
-        QTemporaryDir disk;
-        if (QProcess::execute(QStringLiteral("mount"),
-                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                    QStringLiteral("size=1m"), QStringLiteral("tmpfs"), disk.path()})
-            != 0)
-            QSKIP("mounting a small disk needs root");
-        const auto unmount = qScopeGuard([&] {
-            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), disk.path()});
-        });
+        LOOPDESK_SMALL_DISK(disk, "1m");
         m_pSim = std::make_unique<PedalSim>();
         QVERIFY2(m_pSim->start({QStringLiteral("--seed-internal"), QStringLiteral("4"),
                      QStringLiteral("--seed-seconds"), QStringLiteral("2"), QStringLiteral("--no-card")}),
