@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QTime>
 #include <cstdlib>
 
 namespace jlog {
@@ -43,6 +44,11 @@ bool verboseOutput()
 QString baseName(const char* path)
 {
     return QFileInfo(QString::fromUtf8(path)).fileName();
+}
+
+QByteArray clockNow()
+{
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toLatin1();
 }
 
 QByteArray enterLine(const char* time, const char* function, const char* file, int line)

@@ -20,6 +20,8 @@ extern std::atomic<int> iLogLevel;
 bool verboseOutput();
 
 QString baseName(const char* path);
+// The time field of a line made now ("HH:mm:ss").
+QByteArray clockNow();
 
 QByteArray enterLine(const char* time, const char* function, const char* file, int line);
 QByteArray exitLine(const char* time, const char* function, const char* file, int line);
@@ -44,25 +46,23 @@ QString logFilePath();
 
 class TraceScope {
 public:
-    TraceScope(const char* time, const char* function, const char* file, int line)
-        : m_time(time)
-        , m_function(function)
+    TraceScope(const char* function, const char* file, int line)
+        : m_function(function)
         , m_file(file)
         , m_line(line)
     {
         if (verboseOutput())
-            writeDebug(enterLine(m_time, m_function, m_file, m_line));
+            writeDebug(enterLine(clockNow().constData(), m_function, m_file, m_line));
     }
     ~TraceScope()
     {
         if (verboseOutput())
-            writeDebug(exitLine(m_time, m_function, m_file, m_line));
+            writeDebug(exitLine(clockNow().constData(), m_function, m_file, m_line));
     }
     TraceScope(const TraceScope&) = delete;
     TraceScope& operator=(const TraceScope&) = delete;
 
 private:
-    const char* m_time;
     const char* m_function;
     const char* m_file;
     int m_line;
@@ -70,22 +70,22 @@ private:
 
 } // namespace jlog
 
-#define J_TRACE() const jlog::TraceScope jTraceScope_(__TIME__, __func__, __FILE__, __LINE__)
+#define J_TRACE() const jlog::TraceScope jTraceScope_(__func__, __FILE__, __LINE__)
 
 #define J_LOG_DEBUG(...)                                                                                     \
     do {                                                                                                     \
         if (jlog::verboseOutput())                                                                           \
-            jlog::writeDebug(                                                                                \
-                jlog::messageLine(__TIME__, __func__, __FILE__, __LINE__, QString::asprintf(__VA_ARGS__)));  \
+            jlog::writeDebug(jlog::messageLine(jlog::clockNow().constData(), __func__, __FILE__, __LINE__,   \
+                QString::asprintf(__VA_ARGS__)));                                                            \
     } while (false)
 
 #define J_LOG_WARNING(...)                                                                                   \
     do {                                                                                                     \
         if (jlog::verboseOutput())                                                                           \
-            jlog::writeWarning(                                                                              \
-                jlog::messageLine(__TIME__, __func__, __FILE__, __LINE__, QString::asprintf(__VA_ARGS__)));  \
+            jlog::writeWarning(jlog::messageLine(jlog::clockNow().constData(), __func__, __FILE__, __LINE__, \
+                QString::asprintf(__VA_ARGS__)));                                                            \
     } while (false)
 
 #define J_LOG_CRITICAL(...)                                                                                  \
-    jlog::writeCritical(                                                                                     \
-        jlog::messageLine(__TIME__, __func__, __FILE__, __LINE__, QString::asprintf(__VA_ARGS__)))
+    jlog::writeCritical(jlog::messageLine(                                                                   \
+        jlog::clockNow().constData(), __func__, __FILE__, __LINE__, QString::asprintf(__VA_ARGS__)))

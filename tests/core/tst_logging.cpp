@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTime>
+#include <cstdlib>
 
 class TestLogging : public QObject {
     Q_OBJECT
@@ -19,7 +21,7 @@ private Q_SLOTS:
                 "\"Log   Time: 01:02:03, Function: f, File: c.cpp, Line: 7, Msg: \"\"SqlError: gone\""));
     }
 
-    void macrosUseBuildTimeAndBareFunction()
+    void macrosUseTheClockAndBareFunction()
     {
         QList<QByteArray> lines;
         QtMessageHandler previous
@@ -34,12 +36,18 @@ private Q_SLOTS:
         lines = capturedLines();
         QCOMPARE(lines.size(), 3);
         const QRegularExpression enter(
-            QStringLiteral("^Enter Time: \\d\\d:\\d\\d:\\d\\d, Function: macrosUseBuildTimeAndBareFunction, "
+            QStringLiteral("^Enter Time: \\d\\d:\\d\\d:\\d\\d, Function: macrosUseTheClockAndBareFunction, "
                            "File: tst_logging.cpp, Line: \\d+$"));
         QVERIFY2(enter.match(QString::fromUtf8(lines.at(0))).hasMatch(), lines.at(0).constData());
         QVERIFY(lines.at(1).startsWith("\"Log   Time: "));
         QVERIFY(lines.at(1).endsWith("Msg: \"\"value 5\""));
         QVERIFY(lines.at(2).startsWith("Exit  Time: "));
+        // The time of the event, not a build's: a line made now reads the clock's time.
+        const QTime stamped
+            = QTime::fromString(QString::fromUtf8(lines.at(1).mid(13, 8)), QStringLiteral("HH:mm:ss"));
+        QVERIFY2(stamped.isValid(), lines.at(1).constData());
+        const int apart = std::abs(stamped.secsTo(QTime::currentTime()));
+        QVERIFY2(apart <= 5 || apart >= 86400 - 5, lines.at(1).constData());
     }
 
     void hookWritesOnlyCriticalAndFatal()

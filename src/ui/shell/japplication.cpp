@@ -35,7 +35,7 @@ int JApplication::execSingleInstance()
         // The running window takes the files ("Open With", `loopdesk FILE`) and comes to the front.
         const bool handed
             = JInstanceHandover::handOver(JInstanceHandover::filesFromArguments(arguments().mid(1)));
-        jlog::writeWarning(jlog::messageLine(__TIME__, __func__, __FILE__, __LINE__,
+        jlog::writeWarning(jlog::messageLine(jlog::clockNow().constData(), __func__, __FILE__, __LINE__,
             handed ? QStringLiteral("Another instance of the application is running; it was given the files")
                    : QStringLiteral("Another instance of the application is running")));
         return 0;
