@@ -76,8 +76,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     dbm = new JDatabaseManager(&app);
-    if (!dbm->openDatabase(dir.filePath(QStringLiteral("bench.sqlite")))
-        || !dbm->createTable(JDatabaseManager::E_TABLE_LOOPS)) {
+    if (!dbm->openDatabase(dir.filePath(QStringLiteral("bench.sqlite")))) {
         std::printf("cannot open the library\n");
         return 1;
     }
@@ -129,7 +128,6 @@ int main(int argc, char** argv)
     // Select All and the refresh after it on a large library.
     seedLibrary(kLibraryRows, folder, 50, 0);
     JContentView pane;
-    pane.setupDatabase();
     pane.initializeUIComponents();
     pane.resize(1000, 700);
     pane.show();

@@ -69,13 +69,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open the library\n");
         return 1;
     }
-    dbm->createTable(JDatabaseManager::E_TABLE_LISTS);
-    dbm->createTable(JDatabaseManager::E_TABLE_LOOPS);
 
     QUndoStack stack;
     stack.setUndoLimit(10);
     JResourceView pane;
-    pane.setupDatabase();
     pane.initializeUIComponents();
     pane.setUndoStack(&stack);
 

@@ -57,7 +57,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open the library\n");
         return 1;
     }
-    dbm->createTable(JDatabaseManager::E_TABLE_LOOPS);
 
     PedalSim sim;
     if (!sim.start({QStringLiteral("--model"), QStringLiteral("Tarvo Kiro ZR"),
@@ -76,7 +75,6 @@ int main(int argc, char** argv)
         qPrintable(detected.strDeviceName), kSlots, kSlots, runs);
 
     JResourceView pane;
-    pane.setupDatabase();
     pane.initializeUIComponents();
 
     QList<double> scans;

@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     strTempDirPath = paths::privateTempFolder();
 
     JDatabaseManager database;
-    if (!database.openDatabase() || !database.createTable(JDatabaseManager::E_TABLE_LOOPS)) {
+    if (!database.openDatabase()) {
         std::fprintf(stderr, "cannot open the library\n");
         return 1;
     }

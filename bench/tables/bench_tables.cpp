@@ -159,8 +159,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open the library\n");
         return 1;
     }
-    dbm->createTable(JDatabaseManager::E_TABLE_LISTS);
-    dbm->createTable(JDatabaseManager::E_TABLE_LOOPS);
     QElapsedTimer seedTimer;
     seedTimer.start();
     if (!seedLibrary(rows, home.filePath(QStringLiteral("audio")), 200, 50)
@@ -180,7 +178,6 @@ int main(int argc, char** argv)
     baseline("Baseline, loops table as created (no index)");
     measure("Content pane, loops table as created (no index)", pane);
     std::printf("\n");
-    pane.setupDatabase();
     baseline("Baseline, with the pane's indexes");
     measure("Content pane, with the pane's indexes", pane);
     return 0;

@@ -85,8 +85,6 @@ int main(int argc, char** argv)
 
     dbm = new JDatabaseManager(&app);
     dbm->openDatabase();
-    dbm->createTable(JDatabaseManager::E_TABLE_LISTS);
-    dbm->createTable(JDatabaseManager::E_TABLE_LOOPS);
     const QString audio = home.filePath(QStringLiteral("audio"));
     seedLibrary(parser.value(rowsOption).toInt(), audio, 40, 13);
     seedList(1, 200, audio);
@@ -102,7 +100,6 @@ int main(int argc, char** argv)
     pToolBarMain = toolbar;
     window.addToolBar(toolbar);
     auto* pane = new JContentView(&window);
-    pane->setupDatabase();
     pane->initializeUIComponents();
     window.setCentralWidget(pane);
     window.resize(1280, 800);

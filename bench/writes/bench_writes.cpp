@@ -111,7 +111,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open the library\n");
         return 1;
     }
-    dbm->createTable(JDatabaseManager::E_TABLE_LOOPS);
 
     // The list: every third loop at 48 kHz, the others already in the pedal's format.
     const QTemporaryDir audio;
@@ -162,7 +161,6 @@ int main(int argc, char** argv)
         return 1;
     }
     JResourceView pane;
-    pane.setupDatabase();
     pane.initializeUIComponents();
     pane.onDeviceDetected(detected);
     if (pane.deviceNodes().size() != 1) {

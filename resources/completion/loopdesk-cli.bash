@@ -17,8 +17,13 @@ _loopdesk_cli()
         multiply normalize probe pull push restore restore-snapshot rm seam snapshots sync tempo version"
     COMPREPLY=()
 
-    if ((COMP_CWORD == 1)); then
-        COMPREPLY=($(compgen -W "$commands --help -h --version -V" -- "$cur"))
+    # -q/--quiet may come before the command; the command is the first word that is not it.
+    local at=1
+    while ((at < COMP_CWORD)) && [[ ${COMP_WORDS[at]} == -q || ${COMP_WORDS[at]} == --quiet ]]; do
+        ((at++))
+    done
+    if ((COMP_CWORD == at)); then
+        COMPREPLY=($(compgen -W "$commands --help -h --version -V --quiet -q" -- "$cur"))
         return
     fi
 
@@ -49,13 +54,13 @@ _loopdesk_cli()
         ;;
     esac
 
-    local command=${COMP_WORDS[1]} options="" takes=""
+    local command=${COMP_WORDS[at]} options="" takes=""
     case $command in
     attenuate) options="--db" takes=files ;;
     backup) options="--port" takes=dirs ;;
     convert) options="--rate --channels --bits --mix --loop --threads" takes=files ;;
     copy-list) options="--memory --dry-run --json --verify --port" ;;
-    devices | info) options="--port" ;;
+    devices | info) options="--json --port" ;;
     firmware) options="--json --yes --port" takes=firmware ;;
     help) takes=commands ;;
     lists | snapshots) options="--json" ;;
@@ -63,7 +68,7 @@ _loopdesk_cli()
     ls) options="--memory --json --port" ;;
     multiply) options="--copies" takes=files ;;
     normalize) options="--level" takes=files ;;
-    probe) takes=files ;;
+    probe) options="--json" takes=files ;;
     pull) options="--memory --port" takes=files ;;
     push) options="--memory --verify --port" takes=files ;;
     restore) options="--memory --slots --verify --port" takes=dirs ;;
@@ -76,15 +81,15 @@ _loopdesk_cli()
     esac
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
+        COMPREPLY=($(compgen -W "$options --quiet --help" -- "$cur"))
         return
     fi
 
     case $takes in
     files) _loopdesk_cli_files ;;
     dirs) _loopdesk_cli_files -d ;;
-    commands) ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W "$commands" -- "$cur")) ;;
-    firmware) ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W "check update" -- "$cur")) ;;
+    commands) ((COMP_CWORD == at + 1)) && COMPREPLY=($(compgen -W "$commands" -- "$cur")) ;;
+    firmware) ((COMP_CWORD == at + 1)) && COMPREPLY=($(compgen -W "check update" -- "$cur")) ;;
     snapshots)
         # The ids from the snapshot list, which needs no pedal.
         local ids

@@ -38,6 +38,26 @@ void err(const QString& strText)
     std::fflush(stderr);
 }
 
+namespace {
+bool g_bQuiet = false;
+} // namespace
+
+void setQuiet(bool bQuiet)
+{
+    g_bQuiet = bQuiet;
+}
+
+bool quiet()
+{
+    return g_bQuiet;
+}
+
+void info(const QString& strText)
+{
+    if (!g_bQuiet)
+        out(strText);
+}
+
 QString printable(const QString& strText)
 {
     QString out;
@@ -69,18 +89,32 @@ const CliCommand* findCommand(const QString& strName)
 }
 
 // The one table of exit statuses for every command; the manual page takes it from here.
-const char* const kExitStatuses
-    = "Exit status:\n"
-      "  0      done\n"
-      "  1      failed\n"
-      "  2      usage error\n"
-      "  11     input missing (the audio commands)\n"
-      "  12     input unreadable (the audio commands)\n"
-      "  13     output not writable (the audio commands)\n"
-      "  14     unsupported format (the audio commands)\n"
-      "  15     stopped (the audio commands)\n"
-      "  128+N  stopped by signal N once the slot in hand was whole (130 Ctrl+C,\n"
-      "         129 hangup, 143 terminate): the commands that write to the pedal\n";
+QString exitStatuses()
+{
+    // A meaning that runs on continues on lines indented past the codes.
+    const auto row = [](const QString& strCode, const char* szMeaning) {
+        return QStringLiteral("  %1 %2\n").arg(strCode, -6).arg(QLatin1StringView(szMeaning));
+    };
+    const auto code = [](cli::E_EXIT eStatus) { return QString::number(eStatus); };
+    return QStringLiteral("Exit status:\n") + row(code(cli::E_EXIT_DONE), "done")
+        + row(code(cli::E_EXIT_FAILED), "failed") + row(code(cli::E_EXIT_USAGE), "usage error")
+        + row(code(cli::E_EXIT_NO_PEDAL),
+            "no pedal: none found, its port cannot be opened, or nothing answers on it")
+        + row(code(cli::E_EXIT_PEDAL_SILENT),
+            "the pedal stopped answering, or went away, during the command (what was\n"
+            "         done before is said)")
+        + row(code(cli::E_EXIT_PARTIAL),
+            "not every slot was written (push, copy-list, sync --apply) while the pedal\n"
+            "         answered; the others were, and each slot not written is named")
+        + row(QStringLiteral("11"), "input missing (the audio commands)")
+        + row(QStringLiteral("12"), "input unreadable (the audio commands)")
+        + row(QStringLiteral("13"), "output not writable (the audio commands)")
+        + row(QStringLiteral("14"), "unsupported format (the audio commands)")
+        + row(QStringLiteral("15"), "stopped (the audio commands)")
+        + row(QStringLiteral("128+N"),
+            "stopped by signal N once the slot in hand was whole (130 Ctrl+C,\n"
+            "         129 hangup, 143 terminate): the commands that write to the pedal");
+}
 
 QString usageText()
 {
@@ -99,13 +133,17 @@ QString usageText()
         width = std::max(width, command.strName.size());
     for (const CliCommand& command : commands)
         text += QStringLiteral("  %1  %2\n").arg(command.strName, -int(width)).arg(command.strSummary);
-    text += QStringLiteral("\nOptions:\n"
-                           "  -h, --help     show this help and exit\n"
-                           "  -V, --version  show the version and exit\n\n"
-                           "Run 'loopdesk-cli help COMMAND' or 'loopdesk-cli COMMAND --help' for a command's "
-                           "options.\n\n")
-        + QLatin1StringView(kExitStatuses)
-        + QStringLiteral("\nSee README.md; environment: LOOPDESK_SYSFS_ROOT (device tree to search), "
+    text
+        += QStringLiteral("\nOptions:\n"
+                          "  -h, --help     show this help and exit\n"
+                          "  -V, --version  show the version and exit\n"
+                          "  -q, --quiet    with any command: no progress bars and no lines that only tell\n"
+                          "                 what was done; errors, the data asked for and JSON still come\n\n"
+                          "Run 'loopdesk-cli help COMMAND' or 'loopdesk-cli COMMAND --help' for a command's "
+                          "options.\n\n")
+        + exitStatuses()
+        + QStringLiteral("\nSee README.md; environment: LOOPDESK_PORT (the pedal's serial device when no "
+                         "--port is given), LOOPDESK_SYSFS_ROOT (device tree to search), "
                          "LOOPDESK_UPDATE_URL (firmware catalogue).");
     return text;
 }
@@ -124,6 +162,23 @@ int help(const QStringList& args)
             QStringLiteral("unknown command '%1' (see loopdesk-cli --help)").arg(args.first()), 2);
     cli::out(command->strUsage);
     return 0;
+}
+
+// -q and --quiet anywhere before a "--" (before the command too) switch quiet on and are taken
+// out, so that no command's own parsing needs to know them.
+QStringList takeQuiet(const QStringList& args)
+{
+    QStringList rest;
+    bool bOptions = true;
+    for (const QString& arg : args) {
+        if (arg == QLatin1String("--"))
+            bOptions = false;
+        if (bOptions && (arg == QLatin1String("-q") || arg == QLatin1String("--quiet")))
+            cli::setQuiet(true);
+        else
+            rest << arg;
+    }
+    return rest;
 }
 
 const CliCommandRegistrar helpCommand({
@@ -150,7 +205,7 @@ int main(int argc, char** argv)
     // Every command that converts audio (push, copy-list, sync) keeps the converter's developer
     // lines off the terminal, not only the audio commands.
     NormLibSetDiagnostics(false);
-    QStringList args = app.arguments().mid(1);
+    QStringList args = takeQuiet(app.arguments().mid(1));
     if (args.isEmpty()) {
         // Not what was asked for: the usage is an error message here.
         cli::err(usageText());

@@ -1,12 +1,14 @@
 #include "cli/progressbar.h"
 
+#include "cli/clicommand.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
 CliProgressBar::CliProgressBar(QString strLabel)
     : m_strLabel(std::move(strLabel))
-    , m_bEnabled(::isatty(STDERR_FILENO) == 1)
+    , m_bEnabled(::isatty(STDERR_FILENO) == 1 && !cli::quiet())
 {
 }
 

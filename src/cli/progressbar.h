@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// A progress bar on standard error, drawn only when standard error is a terminal.
+// A progress bar on standard error, drawn only when standard error is a terminal and the command
+// is not --quiet.
 class CliProgressBar {
 public:
     explicit CliProgressBar(QString strLabel);

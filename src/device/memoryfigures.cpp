@@ -38,4 +38,8 @@ bool fromProperties(const QMap<quint16, qint32>& ints, stMemoryFigures& figures)
     return true;
 }
 
+QString megabytes(qint64 iBytes)
+{
+    return QStringLiteral("%1 MB").arg(QString::number(static_cast<double>(iBytes) / 1048576.0, 'f', 1));
+}
 } // namespace memoryfigures

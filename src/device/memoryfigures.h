@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QString>
 #include <QtGlobal>
 
 // The pedal reports its memory in KiB (free internal, total internal, free external, total
@@ -19,4 +20,6 @@ stMemoryFigures fromKiB(qint32 iFreeIntKiB, qint32 iTotalIntKiB, qint32 iFreeExt
 // The figures from the integers of an all-properties answer; false when one of the four is not
 // among them.
 bool fromProperties(const QMap<quint16, qint32>& ints, stMemoryFigures& figures);
+// A size as the program shows it beside the pedal's figures: "12.5 MB" (MiB, one decimal).
+QString megabytes(qint64 iBytes);
 } // namespace memoryfigures

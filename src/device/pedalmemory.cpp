@@ -1,6 +1,11 @@
 #include "device/pedalmemory.h"
 
 #include "device/jdeviceinterface.h"
+#include "device/memoryfigures.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
 
 namespace pedalmemory {
 
@@ -12,6 +17,17 @@ QString words(bool bInternal)
 QString slotWords(bool bInternal, int iSlot)
 {
     return QStringLiteral("slot %1 of the %2").arg(iSlot).arg(words(bInternal));
+}
+
+QString notEnoughRoom(bool bInternal, qint64 iNeeded, qint64 iFree, int iSlots)
+{
+    const char* text = bInternal
+        ? (iSlots == 1 ? "not enough room on the internal memory: the loop takes %1, %2 are free"
+                       : "not enough room on the internal memory: the slots take %1, %2 are free")
+        : (iSlots == 1 ? "not enough room on the memory card: the loop takes %1, %2 are free"
+                       : "not enough room on the memory card: the slots take %1, %2 are free");
+    return QCoreApplication::translate("pedalmemory", text)
+        .arg(memoryfigures::megabytes(iNeeded), memoryfigures::megabytes(std::max<qint64>(0, iFree)));
 }
 
 bool baseFolder(ZentrelClient& client, bool bInternal, QString& strBase, QString& strError)

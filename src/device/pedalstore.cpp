@@ -470,10 +470,7 @@ bool restore(SafeSlotWriter& writer, const QString& strFolder, const stRestoreOp
         if (!writer.freeBytes(internal, free, strError))
             return false;
         if (needed > free + replaced) {
-            strError = QStringLiteral("not enough room on the %1: the slots need %2 KiB, %3 KiB are free")
-                           .arg(pedalmemory::words(internal))
-                           .arg((needed - replaced + 1023) / 1024)
-                           .arg(free / 1024);
+            strError = pedalmemory::notEnoughRoom(internal, needed - replaced, free, 2);
             return false;
         }
         total += needed;

@@ -2,6 +2,7 @@
 
 #include "core/boundedread.h"
 #include "core/logging.h"
+#include "core/pedalmodels.h"
 #include "device/halfwrittenslots.h"
 #include "device/jdeviceinterface.h"
 #include "device/loopupdate.h"
@@ -45,7 +46,8 @@ SafeSlotWriter::SafeSlotWriter(JDeviceInterface& facade, SnapshotStore& store, E
     , m_iGeneration(facade.connectionGeneration())
 {
     const ZentrelClient::sDeviceInfo info = facade.deviceInfo();
-    m_iSlotCount = info.name.compare(QLatin1StringView("Tarvo Kiro ZR"), Qt::CaseInsensitive) == 0 ? 200 : 99;
+    m_iSlotCount = pedalmodels::slotsPerMemory(info.name);
+    m_strModel = info.name;
     m_store.setDevice(info, facade.devicePath());
 }
 
@@ -63,6 +65,13 @@ bool SafeSlotWriter::checkSlot(int iSlot, QString& strError) const
 {
     if (iSlot >= 1 && iSlot <= m_iSlotCount)
         return true;
+    if (m_iSlotCount == 0) {
+        // Which slots an unknown model has is anybody's guess: nothing is written to it.
+        strError = QStringLiteral("the pedal reports itself as \"%1\", a model Loopdesk does not know, so "
+                                  "nothing is written to it")
+                       .arg(m_strModel);
+        return false;
+    }
     strError
         = QStringLiteral("slot %1 does not exist on this pedal (slots 1 to %2)").arg(iSlot).arg(m_iSlotCount);
     return false;
@@ -171,10 +180,7 @@ bool SafeSlotWriter::roomFor(
         return false;
     if (iNeeded <= free + iReplaced)
         return true;
-    strError = QStringLiteral("not enough room on the %1: the loop needs %2 KiB, %3 KiB are free")
-                   .arg(pedalmemory::words(bInternal))
-                   .arg((iNeeded - iReplaced + 1023) / 1024)
-                   .arg(free / 1024);
+    strError = pedalmemory::notEnoughRoom(bInternal, iNeeded - iReplaced, free);
     return false;
 }
 

@@ -46,7 +46,8 @@ public:
     SafeSlotWriter(const SafeSlotWriter&) = delete;
     SafeSlotWriter& operator=(const SafeSlotWriter&) = delete;
 
-    // Slots per memory of the connected model (99, or 200 for the Tarvo Kiro ZR).
+    // Slots per memory of the connected model (99, or 200 for the Tarvo Kiro ZR; 0 for a model
+    // not known, which is then never written).
     int slotCount() const { return m_iSlotCount; }
     // False with the reason when iSlot is not a slot of this model.
     bool checkSlot(int iSlot, QString& strError) const;
@@ -156,6 +157,7 @@ private:
     E_VERIFY_WRITES m_eVerify;
     quint64 m_iGeneration;
     int m_iSlotCount = 99;
+    QString m_strModel;
     QMap<bool, QString> m_bases;
     bool m_bCleaned = false;
 };

@@ -10,7 +10,9 @@
 #include <QSqlField>
 #include <QStorageInfo>
 #include <QThread>
+
 #include <QUrl>
+#include <utility>
 
 JDatabaseManager* dbm = nullptr;
 
@@ -39,6 +41,23 @@ const QString kConnectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
 constexpr qint64 kFullDiskBytes = 1024 * 1024;
 
 thread_local QSqlError t_lastError;
+// The calling thread's open transactions and the changes they made, announced at the commit.
+thread_local int t_transactionDepth = 0;
+thread_local QList<stLibraryChange> t_pendingChanges;
+
+void hold(QList<stLibraryChange>& pending, const stLibraryChange& change)
+{
+    for (stLibraryChange& held : pending) {
+        if (!held.sameOwner(change))
+            continue;
+        for (int id : change.lstRowIds) {
+            if (!held.lstRowIds.contains(id))
+                held.lstRowIds << id;
+        }
+        return;
+    }
+    pending << change;
+}
 
 QString tableName(JDatabaseManager::E_TABLETYPE eType)
 {
@@ -70,6 +89,7 @@ QString describeValues(const QVariantList& values)
 JDatabaseManager::JDatabaseManager(QObject* pParent)
     : QObject(pParent)
 {
+    qRegisterMetaType<stLibraryChange>();
 }
 
 JDatabaseManager::~JDatabaseManager() = default;
@@ -125,38 +145,6 @@ bool JDatabaseManager::openDatabase(const QString& strPath)
     return true;
 }
 
-// Reads the file before anything writes to it: a damaged or foreign file is reported and left
-// exactly as it is.
-bool JDatabaseManager::checkReadable(QSqlDatabase& db)
-{
-    QSqlQuery query(db);
-    QString problem;
-    if (!query.exec(QStringLiteral("PRAGMA quick_check"))) {
-        // A file that cannot be read now is not a damaged file: the advice to move a healthy
-        // library away would lose it from view.
-        if (const QString cause = accessProblem(query.lastError()); !cause.isEmpty()) {
-            m_strOpenError = cause;
-            J_LOG_WARNING("SqlError: %s", qUtf8Printable(query.lastError().text()));
-            return false;
-        }
-        problem = query.lastError().text();
-    } else {
-        QStringList findings;
-        while (query.next())
-            findings << query.value(0).toString();
-        if (findings != QStringList {QStringLiteral("ok")})
-            problem = findings.isEmpty() ? tr("the integrity check gave no answer")
-                                         : findings.mid(0, 3).join(QStringLiteral("; "));
-    }
-    if (problem.isEmpty())
-        return true;
-    m_strOpenError = tr("The library file %1 is damaged or is not a Loopdesk library (%2). It has "
-                        "been left unchanged; move it away to start with a new library.")
-                         .arg(m_strPath, problem.trimmed());
-    J_LOG_WARNING("SqlError: %s", qUtf8Printable(problem));
-    return false;
-}
-
 void JDatabaseManager::configure(QSqlDatabase& db) const
 {
     if (m_bReadOnly) {
@@ -198,38 +186,6 @@ QString JDatabaseManager::accessProblem(const QSqlError& error) const
             .arg(m_strPath);
     return tr("The library file %1 could not be read (%2). It has been left unchanged.")
         .arg(m_strPath, error.text());
-}
-
-bool JDatabaseManager::applySchemaVersion(QSqlDatabase& db)
-{
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
-        m_strOpenError
-            = tr("The library file %1 could not be read: %2").arg(m_strPath, query.lastError().text());
-        return false;
-    }
-    const int version = query.value(0).toInt();
-    query.finish();
-    if (version > kSchemaVersion) {
-        m_strOpenError = tr("The library file %1 was written by a newer version of Loopdesk "
-                            "(format %2; this version knows format %3). It has been left unchanged.")
-                             .arg(m_strPath)
-                             .arg(version)
-                             .arg(kSchemaVersion);
-        return false;
-    }
-    if (m_bReadOnly)
-        return true;
-    // WAL lets worker threads read while the GUI thread writes; a failure here only costs speed.
-    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-        J_LOG_WARNING("SqlError: %s", qUtf8Printable(query.lastError().text()));
-    query.finish();
-    // Format 1 is the original layout of both tables; nothing to migrate from an unmarked file.
-    if (version < kSchemaVersion
-        && !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))) {
-        J_LOG_WARNING("SqlError: %s", qUtf8Printable(query.lastError().text()));
-    }
-    return true;
 }
 
 void JDatabaseManager::closeDatabase()
@@ -333,22 +289,6 @@ bool JDatabaseManager::exec(const JSqlStatement& statement, QSqlQuery& query)
             qUtf8Printable(statement.strText), qUtf8Printable(describeValues(statement.lstValues)));
     }
     return ok;
-}
-
-bool JDatabaseManager::createTable(E_TABLETYPE eType, const QString& strQuery)
-{
-    J_TRACE();
-    if (!isOpen())
-        return false;
-    switch (eType) {
-    case E_TABLE_LISTS:
-        return exec(JSqlStatement(kCreateListsTable));
-    case E_TABLE_LOOPS:
-        return exec(JSqlStatement(kCreateLoopsTable));
-    case E_TABLE_QUERY:
-        return exec(JSqlStatement(strQuery));
-    }
-    return false;
 }
 
 bool JDatabaseManager::readAll(E_TABLETYPE eType, QSqlQuery& query)
@@ -553,21 +493,49 @@ bool JDatabaseManager::initTrasaction()
 {
     J_TRACE();
     QSqlDatabase db = database();
-    if (!db.isValid() || !db.driver()->hasFeature(QSqlDriver::Transactions))
+    if (!db.isValid() || !db.driver()->hasFeature(QSqlDriver::Transactions) || !db.transaction())
         return false;
-    return db.transaction();
+    if (t_transactionDepth++ == 0)
+        t_pendingChanges.clear();
+    return true;
 }
 
 bool JDatabaseManager::commitTransaction()
 {
     J_TRACE();
-    return database().commit();
+    if (!database().commit())
+        return false;
+    if (t_transactionDepth > 0 && --t_transactionDepth == 0) {
+        const QList<stLibraryChange> made = std::exchange(t_pendingChanges, {});
+        for (const stLibraryChange& change : made)
+            emitNow(change);
+    }
+    return true;
 }
 
 bool JDatabaseManager::rollbackTransaction()
 {
     J_TRACE();
+    if (t_transactionDepth > 0 && --t_transactionDepth == 0)
+        t_pendingChanges.clear();
     return database().rollback();
+}
+
+void JDatabaseManager::announce(const stLibraryChange& change)
+{
+    if (t_transactionDepth > 0)
+        hold(t_pendingChanges, change);
+    else
+        emitNow(change);
+}
+
+void JDatabaseManager::emitNow(const stLibraryChange& change)
+{
+    if (QThread::currentThread() == thread())
+        Q_EMIT changed(change);
+    else
+        QMetaObject::invokeMethod(
+            this, [this, change]() { Q_EMIT changed(change); }, Qt::QueuedConnection);
 }
 
 JTransaction::JTransaction(JDatabaseManager* pDbm)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/jsqlstatement.h"
+#include "library/librarychange.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -19,7 +20,7 @@ class JDatabaseManager : public QObject {
 public:
     enum E_TABLETYPE { E_TABLE_QUERY = 0, E_TABLE_LISTS = 1, E_TABLE_LOOPS = 2 };
 
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static const QString kConnectionName;
     static const QString kCreateListsTable;
     static const QString kCreateLoopsTable;
@@ -27,8 +28,9 @@ public:
     explicit JDatabaseManager(QObject* pParent = nullptr);
     ~JDatabaseManager() override;
 
-    // Opens (or creates) the library file. A file that cannot be read as a database is left
-    // untouched; openErrorText() then says where it is and what is wrong.
+    // Opens (or creates) the library file and brings its tables and indexes up to the current
+    // format. A file that cannot be read as a database is left untouched; openErrorText() then
+    // says where it is and what is wrong.
     bool openDatabase();
     // Opens a given file instead of the one in the home folder (tests, tools).
     bool openDatabase(const QString& strPath);
@@ -44,7 +46,6 @@ public:
     QSqlError lastError() const;
     void releaseThreadConnection();
 
-    bool createTable(E_TABLETYPE eType, const QString& strQuery = QString());
     bool readAll(E_TABLETYPE eType, QSqlQuery& query);
     // Values are the columns after `id` in table order; a null QVariant is NULL.
     bool insertRow(
@@ -68,10 +69,20 @@ public:
     bool commitTransaction();
     bool rollbackTransaction();
 
+    // Says that `change` was made. Inside a transaction of the calling thread it is held until
+    // the commit (and dropped by a rollback); changes with the same owner are announced once,
+    // their row ids together. Emitted on the thread that owns the manager, queued from others.
+    void announce(const stLibraryChange& change);
+
+Q_SIGNALS:
+    void changed(const stLibraryChange& change);
+
 private:
+    void emitNow(const stLibraryChange& change);
     bool isOpen() const;
     bool checkReadable(QSqlDatabase& db);
     bool applySchemaVersion(QSqlDatabase& db);
+    bool migrate(QSqlDatabase& db, int iFrom);
     // Why a file that could not be read now is not damaged (a full or read-only disk, a lock held
     // elsewhere), in words for the user; empty when the error says the file itself is damaged.
     QString accessProblem(const QSqlError& error) const;
@@ -82,6 +93,7 @@ private:
 
     QString m_strPath;
     QString m_strOpenError;
+    QString m_strMigrateError;
     bool m_bReadOnly = false;
     Qt::HANDLE m_ownerThread = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/logging.h"
 #include "core/looplength.h"
 #include "library/jdatabasemanager.h"
+#include "library/looprows.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -84,6 +85,7 @@ bool insert(JDatabaseManager& db, const QList<stLoop>& lstLoops, QList<int>* pId
             return fail(query.lastError().text());
         ids << query.lastInsertId().toInt();
     }
+    db.announce(stLibraryChange::library(ids));
     if (!transaction.commit())
         return fail(db.lastError().text());
     if (pIds != nullptr)
@@ -95,9 +97,10 @@ QSqlRecord libraryRowOfFile(JDatabaseManager& db, const QString& strPath)
 {
     QSqlQuery query(db.database());
     if (strPath.isEmpty()
-        || !db.exec(JSqlStatement(QStringLiteral("SELECT * FROM loops WHERE inlibrary='true' AND filepath=? "
-                                                 "ORDER BY id LIMIT 1"),
-                        {strPath}),
+        || !db.exec(
+            JSqlStatement(QStringLiteral("SELECT * FROM loops WHERE ") + looprows::libraryRowCondition()
+                    + QStringLiteral(" AND filepath=? ORDER BY id LIMIT 1"),
+                {strPath}),
             query)
         || !query.next())
         return {};
@@ -109,8 +112,8 @@ QSqlRecord libraryRowOfOrigin(JDatabaseManager& db, const QString& strOrigin)
     QSqlQuery query(db.database());
     if (strOrigin.isEmpty()
         || !db.exec(
-            JSqlStatement(QStringLiteral("SELECT * FROM loops WHERE inlibrary='true' AND guidoriginal=? "
-                                         "ORDER BY id LIMIT 1"),
+            JSqlStatement(QStringLiteral("SELECT * FROM loops WHERE ") + looprows::libraryRowCondition()
+                    + QStringLiteral(" AND guidoriginal=? ORDER BY id LIMIT 1"),
                 {strOrigin}),
             query)
         || !query.next())
@@ -184,10 +187,9 @@ bool libraryRowsOfIdentities(
         const QString list = marks.join(QLatin1Char(','));
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        bool ok = query.prepare(QStringLiteral(
-            "SELECT * FROM loops WHERE inlibrary='true' AND (guidpatch IN (%1) OR guidoriginal "
-            "IN (%1)) ORDER BY id")
-                                    .arg(list));
+        bool ok = query.prepare(QStringLiteral("SELECT * FROM loops WHERE %2 AND (guidpatch IN (%1) OR "
+                                               "guidoriginal IN (%1)) ORDER BY id")
+                                    .arg(list, looprows::libraryRowCondition()));
         if (ok) {
             for (int twice = 0; twice < 2; ++twice) {
                 for (const QString& guid : part)

@@ -13,6 +13,24 @@ namespace {
 const QString kTable = QStringLiteral("loops");
 } // namespace
 
+stLibraryChange owner(int iId)
+{
+    if (dbm == nullptr)
+        return stLibraryChange::everything();
+    QSqlQuery query(dbm->database());
+    if (!dbm->exec(
+            JSqlStatement(QStringLiteral("SELECT id, tarvolistid, deviceid, storagepath, inlibrary FROM "
+                                         "loops WHERE id=?"),
+                {iId}),
+            query)
+        || !query.next()) {
+        stLibraryChange unknown = stLibraryChange::everything();
+        unknown.lstRowIds = {iId};
+        return unknown;
+    }
+    return stLibraryChange::ofRow(query.record());
+}
+
 namespace {
 QString insertText(const QSqlRecord& record, const QSqlDriver* pDriver)
 {
@@ -58,6 +76,7 @@ int insertAll(QList<QSqlRecord>& lstRecords)
             continue;
         }
         record.setValue(QStringLiteral("id"), query.lastInsertId().toInt());
+        dbm->announce(stLibraryChange::ofRow(record));
         ++inserted;
     }
     return inserted;
@@ -69,8 +88,11 @@ bool removeById(int iId)
         return false;
     const JSqlStatement statement(QStringLiteral("DELETE FROM loops WHERE id=?"), {iId});
     J_LOG_DEBUG("query: %s", qUtf8Printable(statement.strText));
-    if (dbm->exec(statement))
+    const stLibraryChange was = owner(iId);
+    if (dbm->exec(statement)) {
+        dbm->announce(was);
         return true;
+    }
     J_LOG_WARNING("Sql Error: %s", qUtf8Printable(dbm->lastError().text()));
     return false;
 }
@@ -84,8 +106,10 @@ bool update(const QSqlRecord& record, const JSqlStatement& where)
     for (int i = 0; i < values.count(); ++i)
         values.setGenerated(i, true);
     J_LOG_DEBUG("query: UPDATE loops ... %s", qUtf8Printable(where.strText));
-    if (dbm->updateRecord(values, where, kTable))
+    if (dbm->updateRecord(values, where, kTable)) {
+        dbm->announce(stLibraryChange::ofRow(record));
         return true;
+    }
     J_LOG_WARNING("Sql Error: %s", qUtf8Printable(dbm->lastError().text()));
     return false;
 }
@@ -147,13 +171,17 @@ int currentPedalSlotRow(int iId, const QString& strDeviceName, bool bInternal, i
 }
 
 namespace {
-bool run(const JSqlStatement& statement)
+// Runs a change of row `iAnnounced` and announces it (a change of hidden columns only: -1).
+bool run(const JSqlStatement& statement, int iAnnounced = -1)
 {
     if (dbm == nullptr)
         return false;
     J_LOG_DEBUG("query: %s", qUtf8Printable(statement.strText));
-    if (dbm->exec(statement))
+    if (dbm->exec(statement)) {
+        if (iAnnounced >= 0)
+            dbm->announce(owner(iAnnounced));
         return true;
+    }
     J_LOG_WARNING("Sql Error: %s", qUtf8Printable(dbm->lastError().text()));
     return false;
 }
@@ -176,28 +204,69 @@ bool setColumn(int iId, const QString& strColumn, const QVariant& varValue, cons
     }
     text += QStringLiteral(" WHERE id=?");
     values << iId;
-    return run(JSqlStatement(text, values));
+    return run(JSqlStatement(text, values), iId);
 }
 
 bool setWorkingCopy(int iId, const QString& strPath)
 {
-    return run(JSqlStatement(QStringLiteral("UPDATE loops SET temppath=? WHERE id=?"), {strPath, iId}));
+    // Announced: a pedal row shows its join mark once its audio is here.
+    return run(JSqlStatement(QStringLiteral("UPDATE loops SET temppath=? WHERE id=?"), {strPath, iId}), iId);
 }
 
 bool relocate(int iId, const QString& strName, const QString& strDescription, const QString& strPath)
 {
     return run(JSqlStatement(QStringLiteral("UPDATE loops SET Name=?, Description=?, filepath=? WHERE id=?"),
-        {strName, strDescription, strPath, iId}));
+                   {strName, strDescription, strPath, iId}),
+        iId);
+}
+
+QString libraryRowCondition()
+{
+    return QStringLiteral("inlibrary='true'");
+}
+
+JSqlStatement libraryRows()
+{
+    return JSqlStatement(libraryRowCondition());
+}
+
+JSqlStatement listRows(int iListId)
+{
+    return JSqlStatement(QStringLiteral("tarvolistid=?"), {iListId});
+}
+
+JSqlStatement memoryRows(const QString& strDeviceId, bool bInternal)
+{
+    return JSqlStatement(QStringLiteral("deviceid=? AND storagepath=?"),
+        {strDeviceId, bInternal ? QStringLiteral("internal") : QStringLiteral("external")});
+}
+
+JSqlStatement searchRows(const QString& strText)
+{
+    // The text is bound, never spliced into the statement: a quote is just a character.
+    const QString pattern = QLatin1Char('%') + strText + QLatin1Char('%');
+    return JSqlStatement(
+        QStringLiteral("Name LIKE ? OR Description LIKE ? OR Artist LIKE ? OR Genre LIKE ? OR Tags LIKE ?"),
+        QVariantList(5, pattern));
+}
+
+JSqlStatement whereId(const QVariant& varId)
+{
+    return JSqlStatement(QStringLiteral(" WHERE id=?"), {varId});
+}
+
+JSqlStatement wherePedalRow(const QVariant& varId, const QVariant& varDeviceId)
+{
+    return JSqlStatement(QStringLiteral(" WHERE id=? AND deviceid=?"), {varId, varDeviceId});
 }
 
 int libraryRowOfFile(const QString& strPath)
 {
     QSqlQuery query(dbm != nullptr ? dbm->database() : QSqlDatabase());
     if (dbm == nullptr
-        || !dbm->exec(
-            JSqlStatement(QStringLiteral("SELECT id FROM loops WHERE filepath=? AND deviceid IS NULL "
-                                         "AND tarvolistid IS NULL"),
-                {strPath}),
+        || !dbm->exec(JSqlStatement(QStringLiteral("SELECT id FROM loops WHERE filepath=? AND ")
+                              + libraryRowCondition() + QStringLiteral(" ORDER BY id LIMIT 1"),
+                          {strPath}),
             query)
         || !query.next())
         return -1;
@@ -221,7 +290,8 @@ QSqlRecord pedalRowOfSlot(int iSlot, bool bInternal)
 bool renamePedalRow(int iId, const QString& strDeviceId, const QString& strName)
 {
     return run(JSqlStatement(QStringLiteral("UPDATE loops SET Name = ? WHERE id = ? AND deviceid = ?"),
-        {strName, iId, strDeviceId}));
+                   {strName, iId, strDeviceId}),
+        iId);
 }
 
 } // namespace looprows

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/jsqlstatement.h"
+#include "library/librarychange.h"
 
 #include <QSqlRecord>
 #include <QVariant>
@@ -8,12 +9,29 @@
 // The row statements the window runs on the loops table of the open library: whole rows written
 // as they are kept in a command, and the few single changes its panes make. Every value bound.
 namespace looprows {
+// What makes a row the library's own (not a list slot, not a pedal slot): the one definition
+// every statement about library rows uses.
+QString libraryRowCondition();
+// The rows a table shows, as filters (a WHERE text without the word, values bound): the library,
+// the slots of list `iListId`, and a pedal memory's slots.
+JSqlStatement libraryRows();
+JSqlStatement listRows(int iListId);
+JSqlStatement memoryRows(const QString& strDeviceId, bool bInternal);
+// Rows whose name, description, artist, genre or tags hold `strText` (% and _ stay wildcards).
+JSqlStatement searchRows(const QString& strText);
+// " WHERE id=?" for one row; " WHERE id=? AND deviceid=?" for a row while it is still that pedal's.
+JSqlStatement whereId(const QVariant& varId);
+JSqlStatement wherePedalRow(const QVariant& varId, const QVariant& varDeviceId);
+
 // Inserts the row with every column of the record; a NULL id lets the database choose, a number
 // restores that id. Returns the row's id, or -1 when the insert failed.
 int insert(const QSqlRecord& record);
 // Inserts every row with one prepared statement and writes each new id into its record; a row
 // whose insert failed keeps its id. Returns the count inserted.
 int insertAll(QList<QSqlRecord>& lstRecords);
+// The owner of the row as it is stored now, for announcing a change of it (anything, with the
+// id, when there is no such row).
+stLibraryChange owner(int iId);
 // Deletes the row with that id.
 bool removeById(int iId);
 // Writes every column of the record except `id` into the rows `where` selects.

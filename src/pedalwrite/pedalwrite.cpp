@@ -1,8 +1,10 @@
 #include "pedalwrite/pedalwrite.h"
 
 #include "core/logging.h"
+#include "core/pedalmodels.h"
 #include "device/jdeviceinterface.h"
 #include "device/localslot.h"
+#include "device/pedalmemory.h"
 #include "device/slotfolders.h"
 #include "library/jdatabasemanager.h"
 #include "library/slotrows.h"
@@ -24,11 +26,6 @@ namespace {
 QString tr(const char* szText)
 {
     return QCoreApplication::translate("pedalwrite", szText);
-}
-
-QString megabytes(qint64 iBytes)
-{
-    return QStringLiteral("%1 MB").arg(QString::number(static_cast<double>(iBytes) / 1048576.0, 'f', 1));
 }
 
 const QString kAudioInSlot = QStringLiteral("PhraseA/phrase.wav");
@@ -77,11 +74,6 @@ stItem stItem::slotFolder(int iSlot, const QString& strFolder, const QList<stBac
     return item;
 }
 
-int channelsOf(const QString& strDeviceName)
-{
-    return strDeviceName == QLatin1StringView("Tarvo Kiro") ? 1 : 2;
-}
-
 QList<stItem> listItems(const QList<QSqlRecord>& lstRows, int iSlots)
 {
     QList<stItem> items;
@@ -109,7 +101,7 @@ public:
         , m_hooks(hooks)
         , m_pCancel(pCancel)
         , m_iGeneration(op.m_iGeneration)
-        , m_iChannels(channelsOf(m_memory.strDeviceName))
+        , m_iChannels(pedalmodels::channelsOf(m_memory.strDeviceName))
         , m_work(slotwork::tempRoot() + QStringLiteral("/pedalwrite-XXXXXX"))
     {
     }
@@ -340,12 +332,7 @@ E_OUTCOME PedalWrite::Run::writeLoop(int iItem, stSlotResult& result)
     if (!m_writer.look(m_memory.bInternal, item.iSlot, look, why))
         return failure(result, why);
     if (const qint64 free = room(look); plan.iBytes > free) {
-        result.strWhy
-            = (m_memory.bInternal ? tr("not enough room on the internal memory: the loop takes %1, %2 "
-                                       "are free")
-                                  : tr("not enough room on the memory card: the loop takes %1, %2 are "
-                                       "free"))
-                  .arg(megabytes(plan.iBytes), megabytes(free));
+        result.strWhy = pedalmemory::notEnoughRoom(m_memory.bInternal, plan.iBytes, free);
         return E_OUTCOME::NoRoom;
     }
     const QString folder = slotwork::takeWorkingFolder(files.strFolder, m_memory.bInternal, item.iSlot,
@@ -469,12 +456,7 @@ E_OUTCOME PedalWrite::Run::restoreFolder(int iItem, const stItem& item, stSlotRe
     if (!m_writer.look(m_memory.bInternal, item.iSlot, look, why))
         return failure(result, why);
     if (const qint64 free = room(look); bytes > free) {
-        result.strWhy
-            = (m_memory.bInternal ? tr("not enough room on the internal memory: the loop takes %1, %2 "
-                                       "are free")
-                                  : tr("not enough room on the memory card: the loop takes %1, %2 are "
-                                       "free"))
-                  .arg(megabytes(bytes), megabytes(free));
+        result.strWhy = pedalmemory::notEnoughRoom(m_memory.bInternal, bytes, free);
         return E_OUTCOME::NoRoom;
     }
     const stSlotSource source {item.strFile, item.files};

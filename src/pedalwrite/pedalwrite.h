@@ -170,8 +170,6 @@ struct stHooks {
     std::function<void(const stMemoryFigures& figures)> figures;
 };
 
-// The audio channels of a model (1 for the Tarvo Kiro, 2 for every other).
-int channelsOf(const QString& strDeviceName);
 // A list's slot rows as the items of a copy onto a memory of `iSlots` slots: a filled list slot
 // is written into the slot of its number, an empty one empties it; slots beyond the memory's are
 // left out.

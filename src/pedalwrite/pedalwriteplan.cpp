@@ -4,6 +4,7 @@
 #include "pedalwrite/loopsource.h"
 #include "pedalwrite/pedalwrite.h"
 
+#include "core/pedalmodels.h"
 #include "device/localslot.h"
 #include "device/slotfolders.h"
 
@@ -36,7 +37,7 @@ bool PedalWrite::plan(const stMemory& wanted, const QList<stItem>& lstItems, stP
 {
     plan = stPlan();
     const stMemory memory = resolved(wanted);
-    const int channels = channelsOf(memory.strDeviceName);
+    const int channels = pedalmodels::channelsOf(memory.strDeviceName);
     if (QString ignored; !m_writer.freeBytes(memory.bInternal, plan.iFreeBytes, ignored)) {
         strError = tr("The pedal does not answer.");
         return false;

@@ -156,7 +156,6 @@ private Q_SLOTS:
         // A library from an earlier run that left a device row behind.
         dbm = new JDatabaseManager(qApp);
         QVERIFY(dbm->openDatabase());
-        QVERIFY(dbm->createTable(JDatabaseManager::E_TABLE_LOOPS));
         insertRow(QStringLiteral("/dev/ttyACM0"));
         insertRow(QVariant());
         dbm->closeDatabase();

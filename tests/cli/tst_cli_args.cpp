@@ -130,12 +130,12 @@ private Q_SLOTS:
             if (!lines[i].startsWith(QLatin1String("   ")))
                 statuses << lines[i].trimmed().section(QLatin1Char(' '), 0, 0);
         QCOMPARE(statuses,
-            QStringList({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("11"),
-                QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("15"),
-                QStringLiteral("128+N")}));
+            QStringList({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("11"), QStringLiteral("12"),
+                QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("128+N")}));
         QVERIFY(m_strHelp.contains(QStringLiteral("130 Ctrl+C")));
         const QString last = lines.last();
-        for (const char* word : {"README.md", "LOOPDESK_SYSFS_ROOT", "LOOPDESK_UPDATE_URL"})
+        for (const char* word : {"README.md", "LOOPDESK_PORT", "LOOPDESK_SYSFS_ROOT", "LOOPDESK_UPDATE_URL"})
             QVERIFY2(last.contains(QLatin1StringView(word)), qPrintable(last));
     }
 
@@ -149,12 +149,21 @@ private Q_SLOTS:
         const QString page = QString::fromUtf8(file.readAll());
         QVERIFY(page.contains(QStringLiteral("\"loopdesk-cli " LOOPDESK_VERSION "\"")));
         for (const char* section : {".SH SYNOPSIS\n", ".SH DESCRIPTION\n", ".SH \"EXIT STATUS\"\n",
-                 ".SH ENVIRONMENT\n", ".SH FILES\n", ".SH EXAMPLES\n"})
+                 ".SH ENVIRONMENT\n", ".SH \"JSON OUTPUT\"\n", ".SH FILES\n", ".SH EXAMPLES\n"})
             QVERIFY2(page.contains(QLatin1StringView(section)), section);
-        const qsizetype exit = page.indexOf(QStringLiteral(".SH \"EXIT STATUS\""));
-        const QString statuses = page.mid(exit, page.indexOf(QStringLiteral("\n.SH "), exit + 1) - exit);
-        for (const char* status : {"\n0\n", "\n2\n", "\n15\n", "\n128+N\n"})
+        const auto section = [&page](const char* szHeading) {
+            const qsizetype at = page.indexOf(QLatin1StringView(szHeading));
+            return page.mid(at, page.indexOf(QStringLiteral("\n.SH "), at + 1) - at);
+        };
+        const QString statuses = section(".SH \"EXIT STATUS\"");
+        for (const char* status : {"\n0\n", "\n2\n", "\n3\n", "\n4\n", "\n5\n", "\n15\n", "\n128+N\n"})
             QVERIFY2(statuses.contains(QLatin1StringView(status)), qPrintable(statuses));
+        QVERIFY(section(".SH ENVIRONMENT").contains(QStringLiteral(".B LOOPDESK_PORT\n")));
+        // Every command that prints JSON has its fields described.
+        const QString json = section(".SH \"JSON OUTPUT\"");
+        for (const char* command : {"devices", "info", "ls", "snapshots", "lists", "copy\\-list",
+                 "sync \\-\\-apply", "firmware check", "probe", "loudness", "seam", "tempo"})
+            QVERIFY2(json.contains(QStringLiteral(".TP\n.B %1\n").arg(QLatin1StringView(command))), command);
         QVERIFY(!page.contains(QStringLiteral(".SS \"Exit status:\"")));
         for (QString name : commandsOf(m_strHelp)) {
             name.replace(QLatin1Char('-'), QStringLiteral("\\-"));
@@ -177,7 +186,7 @@ private Q_SLOTS:
     {
         QStringList expected = commandsOf(m_strHelp)
             + QStringList {QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("--version"),
-                QStringLiteral("-V")};
+                QStringLiteral("-V"), QStringLiteral("--quiet"), QStringLiteral("-q")};
         expected.sort();
         QCOMPARE(complete({QStringLiteral("loopdesk-cli"), QString()}), expected);
     }
@@ -191,6 +200,11 @@ private Q_SLOTS:
                                  << QStringList {QStringLiteral("convert"), QStringLiteral("copy-list")};
         QTest::newRow("option") << QStringList {cli, QStringLiteral("push"), QStringLiteral("--me")}
                                 << QStringList {QStringLiteral("--memory")};
+        QTest::newRow("command after -q") << QStringList {cli, QStringLiteral("-q"),
+            QStringLiteral("co")} << QStringList {QStringLiteral("convert"), QStringLiteral("copy-list")};
+        QTest::newRow("option after -q")
+            << QStringList {cli, QStringLiteral("-q"), QStringLiteral("probe"), QStringLiteral("--")}
+            << QStringList {QStringLiteral("--help"), QStringLiteral("--json"), QStringLiteral("--quiet")};
         QTest::newRow("memory") << QStringList {cli, QStringLiteral("ls"), QStringLiteral("--memory"),
             QString()} << QStringList {QStringLiteral("external"), QStringLiteral("internal")};
         QTest::newRow("help's command")

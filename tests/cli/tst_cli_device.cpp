@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,11 +98,13 @@ private Q_SLOTS:
                  QStringList {"backup", m_work.path() + QStringLiteral("/never")}}) {
             const Run run = cli(args, emptySysfs.path());
             expectFailure(run, "no pedal found");
+            QCOMPARE(run.iExit, 3);
         }
         QVERIFY(!QFile::exists(m_work.path() + QStringLiteral("/never")));
-        expectFailure(
-            cli({QStringLiteral("info"), QStringLiteral("--port"), QStringLiteral("/dev/no-such-tty")}),
-            "does not exist");
+        const Run run
+            = cli({QStringLiteral("info"), QStringLiteral("--port"), QStringLiteral("/dev/no-such-tty")});
+        expectFailure(run, "does not exist");
+        QCOMPARE(run.iExit, 3);
     }
 
     void silentPedal()
@@ -110,8 +113,9 @@ private Q_SLOTS:
         QVERIFY(sim.start({QStringLiteral("--no-whoami")}));
         QElapsedTimer timer;
         timer.start();
-        expectFailure(
-            cli({QStringLiteral("ls"), QStringLiteral("--port"), sim.devicePath()}), "no pedal answers");
+        const Run run = cli({QStringLiteral("ls"), QStringLiteral("--port"), sim.devicePath()});
+        expectFailure(run, "no pedal answers");
+        QCOMPARE(run.iExit, 3);
         QVERIFY(timer.elapsed() < 10000);
     }
 
@@ -201,6 +205,7 @@ private Q_SLOTS:
             const Run run = cli(args.split(QLatin1Char(' ')));
             if (mark.isEmpty()) {
                 expectFailure(run, "did not answer");
+                QCOMPARE(run.iExit, 4);
                 continue;
             }
             QCOMPARE(run.iExit, 0);
@@ -239,8 +244,6 @@ private Q_SLOTS:
             // name (renamed in the library); slot 3 unknown.
             JDatabaseManager database;
             QVERIFY(database.openDatabase(paths::databaseFile()));
-            QVERIFY(database.createTable(JDatabaseManager::E_TABLE_LISTS));
-            QVERIFY(database.createTable(JDatabaseManager::E_TABLE_LOOPS));
             for (int i = 0; i < 2; ++i) {
                 const QJsonObject slot = slots.at(i).toObject();
                 QSqlQuery query(database.database());
@@ -298,8 +301,6 @@ private Q_SLOTS:
             // Slot 1's loop is in the library already.
             JDatabaseManager database;
             QVERIFY(database.openDatabase(paths::databaseFile()));
-            QVERIFY(database.createTable(JDatabaseManager::E_TABLE_LISTS));
-            QVERIFY(database.createTable(JDatabaseManager::E_TABLE_LOOPS));
             QSqlQuery query(database.database());
             query.prepare(
                 QStringLiteral("INSERT INTO loops (isvalid, inlibrary, Name, guidoriginal, guidpatch) "
@@ -315,7 +316,7 @@ private Q_SLOTS:
         QFile hidden(audio3);
         QVERIFY(hidden.rename(audio3 + QStringLiteral(".away")));
         Run run = cli({QStringLiteral("sync"), QStringLiteral("--apply"), QStringLiteral("add-new")});
-        QCOMPARE(run.iExit, 1);
+        QCOMPARE(run.iExit, 5);
         QVERIFY2(run.strErr.startsWith(QStringLiteral("loopdesk-cli: slot 3 'Sim Loop 3'")),
             qPrintable(run.strErr));
         QVERIFY2(run.strOut.contains(
@@ -359,8 +360,6 @@ private Q_SLOTS:
         {
             JDatabaseManager database;
             QVERIFY(database.openDatabase(paths::databaseFile()));
-            QVERIFY(database.createTable(JDatabaseManager::E_TABLE_LISTS));
-            QVERIFY(database.createTable(JDatabaseManager::E_TABLE_LOOPS));
             const QJsonObject slot = slots.at(1).toObject();
             QSqlQuery query(database.database());
             query.prepare(QStringLiteral(
@@ -395,23 +394,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("exit"); // 4: stopped answering; 3: no pedal to use
         QTest::newRow("lost memory answer") << "drop 4"
-                                            << "stopped answering";
-        QTest::newRow("lost card answer") << "drop 2"
-                                          << "does not answer";
+                                            << "stopped answering" << 4;
+        QTest::newRow("lost card answer while it is identified") << "drop 2"
+                                                                 << "does not answer" << 3;
         QTest::newRow("refused card figure") << "fail-prop 12"
-                                             << "did not give";
+                                             << "did not give" << 1;
         QTest::newRow("card taken out between the reads") << "at prop:15 1 card off"
-                                                          << "memory card was taken out";
+                                                          << "memory card was taken out" << 1;
     }
     void infoNeverPrintsAFigureItWasNotGiven()
     {
         QFETCH(QString, fault);
         QFETCH(QString, reason);
+        QFETCH(int, exit);
         PedalSim sim;
         QVERIFY(startPedal(sim));
         QCOMPARE(sim.command(fault), QStringLiteral("ok"));
-        expectFailure(cli({QStringLiteral("info")}), qPrintable(reason));
+        const Run run = cli({QStringLiteral("info")});
+        expectFailure(run, qPrintable(reason));
+        QCOMPARE(run.iExit, exit);
     }
 
     void backupEraseRestore()
@@ -558,6 +561,7 @@ private Q_SLOTS:
         QCOMPARE(sim.command(QStringLiteral("unplug")), QStringLiteral("ok"));
         const Run run = finish(process, 20000);
         expectFailure(run, "unplugged");
+        QCOMPARE(run.iExit, 4);
         QVERIFY(timer.elapsed() < 20000);
         const QJsonObject manifest = manifestOf(backup);
         QCOMPARE(manifest.value(QStringLiteral("status")).toString(), QStringLiteral("incomplete"));
@@ -677,6 +681,7 @@ private Q_SLOTS:
         QCOMPARE(sim.command(QStringLiteral("unplug")), QStringLiteral("ok"));
         const Run run = finish(process, 30000);
         expectFailure(run, "slot 1 of the internal memory");
+        QCOMPARE(run.iExit, 4);
         QVERIFY2(run.strErr.contains(QLatin1StringView("snapshot ")), qPrintable(run.strErr));
 
         QVERIFY(sim.command(QStringLiteral("replug")).startsWith(QLatin1StringView("ok /")));
@@ -791,6 +796,7 @@ private Q_SLOTS:
         QCOMPARE(sim.command(QStringLiteral("nomem 2")), QStringLiteral("ok"));
         Run run = cli({QStringLiteral("push"), input, QStringLiteral("1")});
         expectFailure(run, "Not enough memory");
+        QCOMPARE(run.iExit, 5); // not written, the pedal answering
         QVERIFY(!run.strErr.contains(QLatin1StringView("unplugged")));
         QVERIFY(run.strErr.contains(QLatin1StringView("its old loop was restored")));
 
@@ -803,6 +809,149 @@ private Q_SLOTS:
         expectFailure(cli({QStringLiteral("rm"), QStringLiteral("1")}), "reports no folder");
         QCOMPARE(sim.command(QStringLiteral("base internal mnt/audio/")), QStringLiteral("ok"));
         expectFailure(cli({QStringLiteral("push"), input, QStringLiteral("1")}), "relative folder");
+    }
+
+    // Every document a command prints is one JSON object carrying its format; a field of each
+    // (a path: "devices/0/path") holds what the pedal or the file has ("<device>": its path).
+    void jsonDocumentsCarryTheirFormat_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QJsonValue>("value"); // undefined: only there
+        const QString wav = m_work.filePath(QStringLiteral("take.wav"));
+        QTest::newRow("devices") << QStringList {"devices", "--json"} << "devices/0/path"
+                                 << QJsonValue(QStringLiteral("<device>"));
+        QTest::newRow("info") << QStringList {"info", "--json"} << "card/freeMB"
+                              << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("info's name") << QStringList {"info", "--json"} << "name"
+                                     << QJsonValue(QStringLiteral("Tarvo Kiro ZR"));
+        QTest::newRow("ls") << QStringList {"ls", "--json"} << "slots/1/slot" << QJsonValue(2);
+        QTest::newRow("snapshots") << QStringList {"snapshots", "--json"} << "snapshots"
+                                   << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("lists") << QStringList {"lists", "--json"} << "lists"
+                               << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("sync --dry-run") << QStringList {"sync", "--dry-run", "--json"} << "loops/0/reason"
+                                        << QJsonValue(QStringLiteral("new on the pedal"));
+        QTest::newRow("probe") << QStringList {"probe", wav, "--json"} << "pedalReady" << QJsonValue(true);
+        QTest::newRow("probe's rate") << QStringList {"probe", wav, "--json"} << "rate" << QJsonValue(44100);
+        QTest::newRow("loudness") << QStringList {"loudness", wav, "--json"} << "files/0/file"
+                                  << QJsonValue(wav);
+        QTest::newRow("seam") << QStringList {"seam", wav, "--json"} << "audible"
+                              << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("tempo") << QStringList {"tempo", wav, "--json"} << "beatsPerBar" << QJsonValue(4);
+    }
+    void jsonDocumentsCarryTheirFormat()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, field);
+        QFETCH(QJsonValue, value);
+        QDir(paths::libraryFolder()).removeRecursively();
+        put(m_work.filePath(QStringLiteral("take.wav")), pedalWav(22050));
+        PedalSim sim;
+        QVERIFY(startPedal(sim,
+            {QStringLiteral("--seed-internal"), QStringLiteral("2"), QStringLiteral("--seed-card"),
+                QStringLiteral("1")}));
+        const Run run = cli(args);
+        QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
+        QJsonParseError error {};
+        const QJsonDocument document = QJsonDocument::fromJson(run.strOut.toUtf8(), &error);
+        QVERIFY2(error.error == QJsonParseError::NoError && document.isObject(), qPrintable(run.strOut));
+        QCOMPARE(document.object().value(QStringLiteral("format")), QJsonValue(1));
+        QJsonValue found = document.object();
+        for (const QString& step : field.split(QLatin1Char('/'))) {
+            bool index = false;
+            const int at = step.toInt(&index);
+            found = index ? found.toArray().at(at) : found.toObject().value(step);
+        }
+        QVERIFY2(!found.isUndefined(), qPrintable(field + QStringLiteral(" not in ") + run.strOut));
+        if (value == QJsonValue(QStringLiteral("<device>")))
+            value = sim.devicePath();
+        if (!value.isUndefined())
+            QCOMPARE(found, value);
+    }
+
+    // LOOPDESK_PORT names the pedal when no --port is given, also where discovery finds none;
+    // --port wins over it, and a port it names that is not there is no pedal, said so.
+    void portFromTheEnvironment_data()
+    {
+        QTest::addColumn<QString>("port"); // "<device>": the simulated pedal's path
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QString>("said"); // on standard output, or error when failing
+        QTest::newRow("chosen") << "<device>" << QStringList {"devices"} << 0 << "<device>\tTarvo Kiro ZR";
+        QTest::newRow("overridden by --port")
+            << "/dev/no-such-tty" << QStringList {"info", "--port", "<device>"} << 0 << "Tarvo Kiro ZR";
+        QTest::newRow("not there") << "/dev/no-such-tty" << QStringList {"ls"} << 3
+                                   << "/dev/no-such-tty (LOOPDESK_PORT) does not exist";
+    }
+    void portFromTheEnvironment()
+    {
+        QFETCH(QString, port);
+        QFETCH(QStringList, args);
+        QFETCH(int, exit);
+        QFETCH(QString, said);
+        PedalSim sim;
+        QVERIFY(sim.start());
+        const auto device
+            = [&sim](QString text) { return text.replace(QStringLiteral("<device>"), sim.devicePath()); };
+        for (QString& arg : args)
+            arg = device(arg);
+        QTemporaryDir nothingDiscovered;
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("LOOPDESK_SYSFS_ROOT"), nothingDiscovered.path());
+        env.insert(QStringLiteral("LOOPDESK_PORT"), device(port));
+        const Run run = clidriver::run(args, env);
+        QCOMPARE(run.iExit, exit);
+        QVERIFY2((exit == 0 ? run.strOut : run.strErr).contains(device(said)),
+            qPrintable(run.strOut + run.strErr));
+    }
+
+    // --quiet leaves out the progress bar and the lines that only say what was done; the data
+    // asked for, JSON and errors still come. The bar is drawn on a terminal only, so the command
+    // runs on one (script(1)).
+    void quietKeepsWhatWasAskedFor()
+    {
+        const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+        if (script.isEmpty())
+            QSKIP("script(1) is not installed");
+        PedalSim sim;
+        QVERIFY(startPedal(
+            sim, {QStringLiteral("--seed-internal"), QStringLiteral("1"), QStringLiteral("--no-card")}));
+        const QString input = m_work.filePath(QStringLiteral("quiet take.wav"));
+        put(input, pedalWav(44100));
+        // Each run writes a slot of its own: slots 2, 3 and 4.
+        int slot = 1;
+        const auto onTerminal = [&](const QString& options) -> QString {
+            ++slot;
+            QProcess process;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LOOPDESK_SYSFS_ROOT"), m_driver.sysfs());
+            process.setProcessEnvironment(env);
+            process.start(script,
+                {QStringLiteral("-qec"),
+                    QStringLiteral("'%1' push '%2' %3 %4")
+                        .arg(testenv::binary(QStringLiteral("loopdesk-cli")), input, QString::number(slot),
+                            options),
+                    QStringLiteral("/dev/null")});
+            if (!process.waitForFinished(60000) || process.exitCode() != 0)
+                return QStringLiteral("<failed> ") + QString::fromUtf8(process.readAll());
+            return QString::fromUtf8(process.readAllStandardOutput());
+        };
+        const QString loud = onTerminal(QString());
+        QVERIFY2(loud.contains(QStringLiteral("Slot 2 [")) && loud.contains(QStringLiteral("Wrote ")),
+            qPrintable(loud));
+        for (const char* quiet : {"-q", "--quiet"})
+            QCOMPARE(onTerminal(QLatin1StringView(quiet)), QString());
+
+        Run run = cli({QStringLiteral("-q"), QStringLiteral("ls")});
+        QCOMPARE(run.iExit, 0);
+        QCOMPARE(run.strOut.trimmed().split(QLatin1Char('\n')).size(), 5); // heading and four slots
+        run = cli({QStringLiteral("ls"), QStringLiteral("--json"), QStringLiteral("--quiet")});
+        QCOMPARE(QJsonDocument::fromJson(run.strOut.toUtf8()).object().value("slots").toArray().size(), 4);
+        run = cli({QStringLiteral("pull"), QStringLiteral("9"), m_work.filePath(QStringLiteral("nine.wav")),
+            QStringLiteral("-q")});
+        expectFailure(run, "slot 9");
+        QCOMPARE(run.strOut, QString());
     }
 
     void noWorkingFilesAreLeft()

@@ -258,7 +258,7 @@ private Q_SLOTS:
         const QJsonObject summary = QJsonDocument::fromJson(run.strOut.toUtf8()).object();
         const QStringList library = QDir(paths::libraryAudioFolder()).entryList(QDir::Files, QDir::Name);
         if (added.isEmpty()) {
-            QCOMPARE(run.iExit, 1);
+            QCOMPARE(run.iExit, 5);
             const QString failures
                 = summary.value(QStringLiteral("failures")).toVariant().toStringList().join('\n');
             QVERIFY2(failures.startsWith(QStringLiteral("card slot 2 '"))

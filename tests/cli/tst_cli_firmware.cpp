@@ -57,6 +57,7 @@ private Q_SLOTS:
         Run run = cli({QStringLiteral("check"), QStringLiteral("--json")});
         QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
         const QJsonObject json = QJsonDocument::fromJson(run.strOut.toUtf8()).object();
+        QCOMPARE(json.value(QStringLiteral("format")).toInt(), 1);
         QCOMPARE(json.value(QStringLiteral("status")).toString(), QStringLiteral("update-available"));
         QCOMPARE(json.value(QStringLiteral("device")).toObject().value(QStringLiteral("firmware")).toString(),
             QStringLiteral("0x0120"));

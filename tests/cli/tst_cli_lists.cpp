@@ -39,8 +39,6 @@ class TestCliLists : public QObject {
         testfiles::put(cut, testfiles::pedalWav(4989, 0, 2, 44100, 5292000));
         JDatabaseManager database;
         QVERIFY(database.openDatabase(paths::databaseFile()));
-        QVERIFY(database.createTable(JDatabaseManager::E_TABLE_LISTS));
-        QVERIFY(database.createTable(JDatabaseManager::E_TABLE_LOOPS));
         QList<stLoop> loops(2);
         loops[0].strName = QStringLiteral("Ready");
         loops[0].fLength = 0.5F;
@@ -101,6 +99,7 @@ private Q_SLOTS:
         const Run dry = cli({QStringLiteral("copy-list"), QStringLiteral("Gig"), QStringLiteral("--dry-run"),
             QStringLiteral("--json")});
         QVERIFY2(dry.iExit == 0, qPrintable(dry.strErr));
+        QCOMPARE(json(dry).value("format").toInt(), 1);
         QStringList actions;
         for (const QJsonValue& slot : json(dry).value("slots").toArray()) {
             if (slot.toObject().value("slot").toInt() <= 4)
@@ -119,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(testfiles::tree(sim.internalFolder()), before);
 
         const Run copy = cli({QStringLiteral("copy-list"), QStringLiteral("Gig")});
-        QCOMPARE(copy.iExit, 1);
+        QCOMPARE(copy.iExit, 5); // a slot not written, the pedal answering
         QVERIFY2(copy.strOut.contains(QStringLiteral("Slot 1 (Ready): written")), qPrintable(copy.strOut));
         QVERIFY2(copy.strOut.contains(QStringLiteral("Slot 3: emptied")), qPrintable(copy.strOut));
         QVERIFY2(copy.strErr.contains(QStringLiteral("slot 4 (Cut): skipped, truncated")),
@@ -173,7 +172,8 @@ private Q_SLOTS:
         QVERIFY2(m_driver.startPedal(sim, {QStringLiteral("--no-card")}), qPrintable(sim.errors()));
         QCOMPARE(sim.command(QStringLiteral("at Patch01/PhraseA/phrase.wav 1 unplug")), QStringLiteral("ok"));
         const Run copy = cli({QStringLiteral("copy-list"), QStringLiteral("Gig"), QStringLiteral("--json")});
-        QVERIFY(copy.iExit != 0);
+        QCOMPARE(copy.iExit, 4);
+        QCOMPARE(json(copy).value("format").toInt(), 1);
         QList<int> reported;
         for (const QJsonValue& slot : json(copy).value("slots").toArray())
             reported << slot.toObject().value("slot").toInt();
@@ -191,7 +191,7 @@ private Q_SLOTS:
             sim.command(QStringLiteral("at Patch02/PhraseA/phrase.wav 1 card off")), QStringLiteral("ok"));
         const Run copy = cli({QStringLiteral("copy-list"), QStringLiteral("Gig"), QStringLiteral("--memory"),
             QStringLiteral("external")});
-        QCOMPARE(copy.iExit, 1);
+        QCOMPARE(copy.iExit, 5);
         QVERIFY2(copy.strErr.contains(QStringLiteral("The memory card was taken out during the copy. Slots "
                                                      "written: 1.")),
             qPrintable(copy.strErr));

@@ -1,5 +1,6 @@
 #include "core/paths.h"
 #include "library/jdatabasemanager.h"
+#include "library/looprows.h"
 #include "support/loopfixture.h"
 #include "support/smalldisk.h"
 #include "support/testenv.h"
@@ -8,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -67,14 +70,80 @@ private Q_SLOTS:
         QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
     }
 
-    void secondStartCreateFailsHarmlessly()
+    void secondStartKeepsTheSchema()
     {
-        QVERIFY(!m_dbm.createTable(JDatabaseManager::E_TABLE_LOOPS));
-        QVERIFY(!m_dbm.createTable(JDatabaseManager::E_TABLE_LISTS));
         m_dbm.closeDatabase();
         QVERIFY(m_dbm.openDatabase());
         int id = 0;
         QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {1, QStringLiteral("after restart")}, id));
+    }
+
+    // Every earlier file is brought up to the current format on opening, whoever opens it, and
+    // keeps its rows; a file that cannot be brought up is left exactly as it was.
+    void earlierFormatsAreBroughtUpToDate_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QStringList>("tables");
+        QTest::addColumn<bool>("opens");
+        const QString loops = JDatabaseManager::kCreateLoopsTable;
+        const QString lists = JDatabaseManager::kCreateListsTable;
+        QTest::newRow("unmarked, loops only") << 0 << QStringList {loops} << true;
+        QTest::newRow("format 1, no indexes") << 1 << QStringList {lists, loops} << true;
+        QTest::newRow("format 1, lists only") << 1 << QStringList {lists} << true;
+        QTest::newRow("a loops table of another layout")
+            << 1 << QStringList {lists, QStringLiteral("CREATE TABLE loops (id INTEGER PRIMARY KEY, Name)")}
+            << false;
+    }
+    void earlierFormatsAreBroughtUpToDate()
+    {
+        QFETCH(int, version);
+        QFETCH(QStringList, tables);
+        QFETCH(bool, opens);
+        m_dbm.closeDatabase();
+        QDir(paths::libraryFolder()).removeRecursively();
+        QVERIFY(QDir().mkpath(paths::libraryFolder()));
+        const QString path = paths::databaseFile();
+        {
+            QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+            old.setDatabaseName(path);
+            QVERIFY(old.open());
+            QSqlQuery q(old);
+            for (const QString& table : tables)
+                QVERIFY2(q.exec(table), qPrintable(q.lastError().text()));
+            if (tables.contains(JDatabaseManager::kCreateLoopsTable))
+                QVERIFY(q.exec(QStringLiteral(
+                    "INSERT INTO loops (id, isvalid, inlibrary, Name) VALUES (7, 'true', 'true', 'kept')")));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        const QByteArray before = contents(path);
+
+        QCOMPARE(m_dbm.openDatabase(), opens);
+        if (!opens) {
+            QVERIFY2(m_dbm.openErrorText().contains(path), qPrintable(m_dbm.openErrorText()));
+            QCOMPARE(contents(path), before);
+            return;
+        }
+        QSqlQuery q;
+        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("PRAGMA user_version")), q) && q.next());
+        QCOMPARE(q.value(0).toInt(), JDatabaseManager::kSchemaVersion);
+        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral(
+                               "SELECT name FROM sqlite_master WHERE type IN ('table', 'index') AND name "
+                               "NOT LIKE 'sqlite_%' ORDER BY name")),
+            q));
+        QStringList names;
+        while (q.next())
+            names << q.value(0).toString();
+        QCOMPARE(names,
+            (QStringList {QStringLiteral("loops"), QStringLiteral("loops_device_slot"),
+                QStringLiteral("loops_library_name"), QStringLiteral("loops_list_slot"),
+                QStringLiteral("tarvolists")}));
+        QCOMPARE(m_dbm.emptyRecord(QStringLiteral("loops")).count(), 30);
+        if (tables.contains(JDatabaseManager::kCreateLoopsTable)) {
+            QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral("SELECT Name FROM loops WHERE id=7")), q)
+                && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("kept"));
+        }
     }
 
     void listRowsAndUpdate()
@@ -244,7 +313,71 @@ private Q_SLOTS:
         QVERIFY(!m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {1, QStringLiteral("x")}, id));
         QVERIFY(!m_dbm.readAll(JDatabaseManager::E_TABLE_LOOPS, q));
         QVERIFY(!m_dbm.deleteRow(JDatabaseManager::E_TABLE_LOOPS, 1));
-        QVERIFY(!m_dbm.createTable(JDatabaseManager::E_TABLE_LISTS));
+    }
+
+    // A change is announced once per owner, when its transaction commits, on the manager's own
+    // thread; a rolled-back change is never announced.
+    void changesAreAnnouncedOnceAtTheirCommit()
+    {
+        using E_SCOPE = stLibraryChange::E_SCOPE;
+        JDatabaseManager* const previous = dbm;
+        dbm = &m_dbm;
+        const auto restore = qScopeGuard([&] { dbm = previous; });
+        QList<stLibraryChange> heard;
+        QList<QThread*> threads;
+        connect(&m_dbm, &JDatabaseManager::changed, this, [&](const stLibraryChange& change) {
+            heard << change;
+            threads << QThread::currentThread();
+        });
+        QSqlRecord slot = m_dbm.emptyRecord(QStringLiteral("loops"));
+        slot.setValue(QStringLiteral("isvalid"), QStringLiteral("true"));
+        slot.setValue(QStringLiteral("inlibrary"), QStringLiteral("false"));
+        slot.setValue(QStringLiteral("tarvolistid"), 3);
+        QSqlRecord own = m_dbm.emptyRecord(QStringLiteral("loops"));
+        own.setValue(QStringLiteral("isvalid"), QStringLiteral("false"));
+        own.setValue(QStringLiteral("inlibrary"), QStringLiteral("true"));
+        QList<QSqlRecord> rows {slot, slot, own};
+        {
+            JTransaction transaction(&m_dbm);
+            QCOMPARE(looprows::insertAll(rows), 3);
+            QVERIFY(heard.isEmpty());
+            QVERIFY(transaction.commit());
+        }
+        QCOMPARE(heard.size(), 2);
+        QCOMPARE(heard[0].eScope, E_SCOPE::List);
+        QCOMPARE(heard[0].iListId, 3);
+        QCOMPARE(heard[0].lstRowIds,
+            (QList<int> {
+                rows[0].value(QStringLiteral("id")).toInt(), rows[1].value(QStringLiteral("id")).toInt()}));
+        QCOMPARE(heard[1].eScope, E_SCOPE::Library);
+        QCOMPARE(heard[1].lstRowIds, QList<int> {rows[2].value(QStringLiteral("id")).toInt()});
+
+        heard.clear();
+        {
+            JTransaction transaction(&m_dbm);
+            QVERIFY(looprows::removeById(rows[2].value(QStringLiteral("id")).toInt()));
+        }
+        QVERIFY(heard.isEmpty());
+        QVERIFY(!looprows::read(rows[2].value(QStringLiteral("id")).toInt()).isEmpty());
+
+        // Outside a transaction at once; the owner is the row's as it was before it went.
+        QVERIFY(looprows::removeById(rows[0].value(QStringLiteral("id")).toInt()));
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(heard[0].eScope, E_SCOPE::List);
+
+        // From a worker: queued to the manager's thread.
+        heard.clear();
+        threads.clear();
+        std::unique_ptr<QThread> worker(QThread::create(
+            [&] { m_dbm.announce(stLibraryChange::memory(QStringLiteral("/dev/x"), false)); }));
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        QVERIFY(heard.isEmpty());
+        QTRY_COMPARE(heard.size(), 1);
+        QCOMPARE(threads[0], QThread::currentThread());
+        QVERIFY(heard[0].sameOwner(stLibraryChange::memory(QStringLiteral("/dev/x"), false)));
+        QVERIFY(!heard[0].concerns(stLibraryChange::memory(QStringLiteral("/dev/x"), true)));
+        disconnect(&m_dbm, &JDatabaseManager::changed, this, nullptr);
     }
 
     void transactionGuardRollsBack()
@@ -332,7 +465,6 @@ private Q_SLOTS:
         QCOMPARE(contents(path), bytes);
         int id = 0;
         QVERIFY(!m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {1, QStringLiteral("x")}, id));
-        QVERIFY(!m_dbm.createTable(JDatabaseManager::E_TABLE_LOOPS));
         QCOMPARE(contents(path), bytes);
     }
 
@@ -354,7 +486,6 @@ private Q_SLOTS:
         const QString path = disk.filePath(QStringLiteral("Loopdesk.db.sqlite"));
         m_dbm.closeDatabase();
         QVERIFY(m_dbm.openDatabase(path));
-        QVERIFY(m_dbm.createTable(JDatabaseManager::E_TABLE_LOOPS));
         for (int i = 0; i < 20; ++i) {
             int id = 0;
             QVERIFY(m_dbm.insertRow(JDatabaseManager::E_TABLE_LOOPS,

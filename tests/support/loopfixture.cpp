@@ -14,8 +14,6 @@ LoopFixture::LoopFixture()
     if (dbm == nullptr)
         dbm = new JDatabaseManager;
     dbm->openDatabase();
-    dbm->createTable(JDatabaseManager::E_TABLE_LISTS);
-    dbm->createTable(JDatabaseManager::E_TABLE_LOOPS);
     clear();
 }
 
@@ -142,6 +140,4 @@ void LoopFixture::reopenEmpty(JDatabaseManager& manager)
     manager.closeDatabase();
     QDir(paths::libraryFolder()).removeRecursively();
     QVERIFY(manager.openDatabase());
-    QVERIFY(manager.createTable(JDatabaseManager::E_TABLE_LISTS));
-    QVERIFY(manager.createTable(JDatabaseManager::E_TABLE_LOOPS));
 }

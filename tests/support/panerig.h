@@ -50,7 +50,6 @@ struct ContentPaneRig {
         pedal = std::make_unique<PluggedPedal>();
         audio = std::make_unique<QTemporaryDir>();
         pane = std::make_unique<JContentView>();
-        pane->setupDatabase();
         pane->initializeUIComponents();
         pane->connectResourcePane(resources.get());
         contentops::install(pane.get(), toolbar.get(), undo.get());
@@ -61,7 +60,6 @@ struct ContentPaneRig {
     void tearDown()
     {
         celleditundo::install(nullptr);
-        JContentViewCommand::setRefreshHandler({});
         prompter.reset();
         pane.reset();
         JDeviceInterface::DestroyInstance();

@@ -117,8 +117,6 @@ private Q_SLOTS:
         strTempDirPath = paths::privateTempFolder();
         dbm = new JDatabaseManager(this);
         QVERIFY(dbm->openDatabase(testenv::home() + QStringLiteral("/apply.sqlite")));
-        QVERIFY(dbm->createTable(JDatabaseManager::E_TABLE_LISTS));
-        QVERIFY(dbm->createTable(JDatabaseManager::E_TABLE_LOOPS));
     }
     void cleanupTestCase()
     {

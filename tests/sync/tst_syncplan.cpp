@@ -59,8 +59,6 @@ private Q_SLOTS:
     {
         QFile::remove(testenv::home() + QStringLiteral("/sync.sqlite"));
         QVERIFY(m_dbm.openDatabase(testenv::home() + QStringLiteral("/sync.sqlite")));
-        QVERIFY(m_dbm.createTable(JDatabaseManager::E_TABLE_LISTS));
-        QVERIFY(m_dbm.createTable(JDatabaseManager::E_TABLE_LOOPS));
     }
     void cleanup() { m_dbm.closeDatabase(); }
 

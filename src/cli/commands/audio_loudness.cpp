@@ -1,10 +1,9 @@
 #include "audio/loudness.h"
 #include "audio_common.h"
 #include "cli/clicommand.h"
+#include "cli/jsonout.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QJsonValue>
 
 #include <cmath>
@@ -50,13 +49,13 @@ int match(const audiocli::Arguments& a)
     bar.finish();
     if (result != NormLibResult::Success)
         return audiocli::failure(result, in, out);
-    cli::out(QStringLiteral("%1: %2, true peak %3; gain %4 dB%5")
-                 .arg(in, figure(before.dIntegratedLufs, QStringLiteral("LUFS")),
-                     figure(before.dTruePeakDbtp, QStringLiteral("dBTP")))
-                 .arg(gain, 0, 'f', 2)
-                 .arg(gain < target - before.dIntegratedLufs - 0.005
-                         ? QStringLiteral(" (held by the true-peak ceiling)")
-                         : QString()));
+    cli::info(QStringLiteral("%1: %2, true peak %3; gain %4 dB%5")
+                  .arg(in, figure(before.dIntegratedLufs, QStringLiteral("LUFS")),
+                      figure(before.dTruePeakDbtp, QStringLiteral("dBTP")))
+                  .arg(gain, 0, 'f', 2)
+                  .arg(gain < target - before.dIntegratedLufs - 0.005
+                          ? QStringLiteral(" (held by the true-peak ceiling)")
+                          : QString()));
     return 0;
 }
 
@@ -101,7 +100,7 @@ int measureAll(const QStringList& args)
         }
     }
     if (json)
-        cli::out(QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Indented)).trimmed());
+        jsonout::print(QJsonObject {{QStringLiteral("files"), rows}});
     return status;
 }
 
@@ -113,6 +112,7 @@ const CliCommandRegistrar loudnessCommand({
                    "Measures each FILE's integrated loudness (EBU R128, LUFS) and true peak (dBTP), with\n"
                    "the gain that would bring it to -16 LUFS. With --match, writes IN brought to LUFS\n"
                    "(-70 to 0), or as close as the true-peak ceiling allows (--ceiling, default -1 dBTP).\n"
+                   "--json prints the measurements as a JSON object, one entry per FILE.\n"
                    "OUT keeps IN's rate, channels and bit depth. Exit status as for 'convert'."),
     [](const QStringList& args) { return measureAll(args); },
 });

@@ -2,6 +2,7 @@
 #include "audio/pedalwav.h"
 #include "audio_common.h"
 #include "cli/clicommand.h"
+#include "cli/jsonout.h"
 
 #include <QFileInfo>
 
@@ -25,7 +26,7 @@ QString formatText(int sfFormat)
 
 int probe(const QStringList& args)
 {
-    const audiocli::Arguments a = audiocli::parse(args, {}, {}, 1);
+    const audiocli::Arguments a = audiocli::parse(args, {}, {QStringLiteral("--json")}, 1);
     if (!a.strError.isEmpty())
         return cli::fail(
             a.strError + QStringLiteral(" (see loopdesk-cli probe --help)"), audiocli::kUsageError);
@@ -59,6 +60,26 @@ int probe(const QStringList& args)
     }
     bar.finish();
     const double seconds = static_cast<double>(frames) / reader->sampleRate();
+    const bool pedalReady = pedalwav::isCanonicalPedalWav(path);
+    if (a.options.contains(QStringLiteral("--json"))) {
+        // "format" is the document's own version: the file's format goes by another name.
+        jsonout::print(QJsonObject {
+            {QStringLiteral("file"), path},
+            {QStringLiteral("audioFormat"), formatText(reader->sfFormat())},
+            {QStringLiteral("rate"), reader->sampleRate()},
+            {QStringLiteral("channels"), reader->channels()},
+            {QStringLiteral("bits"), reader->bitsPerSample()},
+            {QStringLiteral("frames"), frames},
+            {QStringLiteral("seconds"), std::round(seconds * 1000.0) / 1000.0},
+            {QStringLiteral("peak"), std::round(static_cast<double>(peak) * 1e6) / 1e6},
+            // JSON has no minus infinity: silence has no level.
+            {QStringLiteral("peakDbfs"),
+                peak > 0.0f ? QJsonValue(std::round(2000.0 * std::log10(static_cast<double>(peak))) / 100.0)
+                            : QJsonValue()},
+            {QStringLiteral("pedalReady"), pedalReady},
+        });
+        return 0;
+    }
     cli::out(QStringLiteral("file:       %1").arg(path));
     cli::out(QStringLiteral("format:     %1").arg(formatText(reader->sfFormat())));
     cli::out(QStringLiteral("rate:       %1").arg(reader->sampleRate()));
@@ -69,17 +90,18 @@ int probe(const QStringList& args)
     cli::out(QStringLiteral("peak:       %1 (%2 dBFS)")
                  .arg(static_cast<double>(peak), 0, 'f', 6)
                  .arg(peak > 0.0f ? 20.0 * std::log10(static_cast<double>(peak)) : -INFINITY, 0, 'f', 2));
-    cli::out(QStringLiteral("pedal-ready: %1")
-                 .arg(pedalwav::isCanonicalPedalWav(path) ? QStringLiteral("yes") : QStringLiteral("no")));
+    cli::out(
+        QStringLiteral("pedal-ready: %1").arg(pedalReady ? QStringLiteral("yes") : QStringLiteral("no")));
     return 0;
 }
 
 const CliCommandRegistrar registrar({
     QStringLiteral("probe"),
     QStringLiteral("show an audio file's format, rate, channels, length and peak"),
-    QStringLiteral("Usage: loopdesk-cli probe FILE\n\n"
+    QStringLiteral("Usage: loopdesk-cli probe FILE [--json]\n\n"
                    "Prints the format, sample rate, channels, bits per sample, frames, seconds and peak\n"
                    "of FILE, and whether it is a WAV the pedal can take unchanged.\n"
+                   "--json prints the same as a JSON object.\n"
                    "Exit status: 0 done, 2 usage error, 11 missing, 12 unreadable, 14 unsupported format."),
     probe,
 });

@@ -1,8 +1,8 @@
 #include "audio/loopjoin.h"
 #include "audio_common.h"
 #include "cli/clicommand.h"
+#include "cli/jsonout.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 
@@ -28,14 +28,15 @@ int seam(const QStringList& args)
         return cli::fail(QStringLiteral("cannot measure the join of '%1': %2").arg(in, error),
             10 + NormLibResult::NoReader);
     if (a.options.contains(QStringLiteral("--json"))) {
-        cli::out(
-            QString::fromUtf8(QJsonDocument(QJsonObject {
-                                                {QStringLiteral("file"), in},
-                                                {QStringLiteral("audible"), join.bAudible},
-                                                {QStringLiteral("jumpDbfs"), finiteOrNull(join.dJumpDbfs)},
-                                                {QStringLiteral("ratioDb"), finiteOrNull(join.dRatioDb)},
-                                            })
-                                  .toJson(QJsonDocument::Compact)));
+        // One line, as it always was: a script may read it with a line reader.
+        jsonout::print(
+            QJsonObject {
+                {QStringLiteral("file"), in},
+                {QStringLiteral("audible"), join.bAudible},
+                {QStringLiteral("jumpDbfs"), finiteOrNull(join.dJumpDbfs)},
+                {QStringLiteral("ratioDb"), finiteOrNull(join.dRatioDb)},
+            },
+            jsonout::E_LAYOUT::OneLine);
     } else if (join.bAudible) {
         cli::out(QStringLiteral("%1: the join clicks: a jump of %2 dBFS, %3 dB above the audio around it")
                      .arg(cli::printable(in))

@@ -1,11 +1,10 @@
 #include "audio/tempocandidates.h"
 #include "audio_common.h"
 #include "cli/clicommand.h"
+#include "cli/jsonout.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 int tempoCommand(const QStringList& args)
@@ -39,7 +38,7 @@ int tempoCommand(const QStringList& args)
             {QStringLiteral("beatsPerBar"), beats}, {QStringLiteral("candidates"), list}};
         root.insert(QStringLiteral("estimate"),
             result.estimate ? QJsonValue(std::round(*result.estimate * 10.0) / 10.0) : QJsonValue());
-        cli::out(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)).trimmed());
+        jsonout::print(root);
         return 0;
     }
     cli::out(QStringLiteral("length:    %1 s, %2 beats per bar").arg(result.dSeconds, 0, 'f', 3).arg(beats));

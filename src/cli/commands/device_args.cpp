@@ -45,6 +45,11 @@ bool parseArgs(
             parsed.positional.append(arg);
         }
     }
+    // A pedal named once in the environment serves every command; --port still picks another.
+    if (parsed.strPort.isEmpty()) {
+        parsed.strPort = qEnvironmentVariable("LOOPDESK_PORT");
+        parsed.bPortFromEnvironment = !parsed.strPort.isEmpty();
+    }
     if (parsed.positional.size() != iPositional) {
         strError = iPositional == 0
             ? QStringLiteral("unexpected argument '%1' (see --help)").arg(parsed.positional.first())

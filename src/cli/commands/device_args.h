@@ -6,7 +6,8 @@
 
 // Options shared by the pedal commands of loopdesk-cli.
 struct stDeviceArgs {
-    QString strPort; // --port PATH: use this serial device instead of discovering one
+    QString strPort; // --port PATH, else LOOPDESK_PORT: use this serial device instead of discovering one
+    bool bPortFromEnvironment = false; // strPort came from LOOPDESK_PORT
     bool bInternal = true; // --memory internal|external
     bool bMemoryGiven = false;
     bool bJson = false; // --json
@@ -21,7 +22,7 @@ namespace devicecli {
 enum Option { E_OPT_MEMORY = 1, E_OPT_JSON = 2, E_OPT_SLOTS = 4, E_OPT_VERIFY = 8 };
 
 // Parses `args`; false with `strError` for an unknown option, a missing value or the wrong
-// number of positional arguments.
+// number of positional arguments. Without --port, the port is LOOPDESK_PORT's when it is set.
 bool parseArgs(
     const QStringList& args, int iOptions, int iPositional, stDeviceArgs& parsed, QString& strError);
 

@@ -8,16 +8,16 @@ int run(const QStringList& args)
     stDeviceArgs parsed;
     QString error;
     if (!devicecli::parseArgs(args, 0, 1, parsed, error))
-        return cli::fail(error, 2);
+        return cli::fail(error, cli::E_EXIT_USAGE);
     DeviceSession session;
     if (!session.open(parsed, error))
-        return cli::fail(error);
+        return cli::fail(error, cli::E_EXIT_NO_PEDAL);
     TransferProgress progress(QStringLiteral("Backup"));
     const bool ok = pedalstore::backup(session.facade(), parsed.positional.at(0), progress.callback(), error);
     progress.finish();
     if (!ok)
-        return cli::fail(error);
-    cli::out(QStringLiteral("Backup complete: %1").arg(parsed.positional.at(0)));
+        return session.fail(error);
+    cli::info(QStringLiteral("Backup complete: %1").arg(parsed.positional.at(0)));
     return 0;
 }
 

@@ -2,15 +2,15 @@
 #include "cli/commands/device_safewrite.h"
 #include "cli/commands/device_session.h"
 #include "cli/commands/library_session.h"
+#include "cli/jsonout.h"
 #include "cli/progressbar.h"
 #include "cli/stopsignals.h"
+#include "device/memoryfigures.h"
 #include "library/listrows.h"
 #include "pedalwrite/pedalwrite.h"
 #include "update/csettings.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
 
 namespace {
@@ -18,11 +18,6 @@ QString memoryWords(bool bInternal, const QString& strDevice)
 {
     return (bInternal ? QStringLiteral("the internal memory of %1") : QStringLiteral("the memory card of %1"))
         .arg(cli::printable(strDevice));
-}
-
-QString megabytes(qint64 iBytes)
-{
-    return QStringLiteral("%1 MB").arg(QString::number(static_cast<double>(iBytes) / 1048576.0, 'f', 1));
 }
 
 QString actionOf(const pedalwrite::stSlotPlan& slot)
@@ -50,14 +45,10 @@ void printPlan(const pedalwrite::stPlan& plan, const QString& strList, const QSt
                 {QStringLiteral("action"), actionOf(slot)}, {QStringLiteral("what"), slot.words()},
                 {QStringLiteral("bytes"), slot.audio.iBytes}, {QStringLiteral("filled"), slot.bFilled}});
         }
-        cli::out(QString::fromUtf8(
-            QJsonDocument(
-                QJsonObject {{QStringLiteral("list"), strList}, {QStringLiteral("memory"), strMemory},
-                    {QStringLiteral("slots"), slots}, {QStringLiteral("neededBytes"), plan.iNeeded},
-                    {QStringLiteral("freeBytes"), plan.iFreeBytes},
-                    {QStringLiteral("freedBytes"), plan.iFreed}, {QStringLiteral("fits"), plan.fits()}})
-                .toJson(QJsonDocument::Indented))
-                     .trimmed());
+        jsonout::print(QJsonObject {{QStringLiteral("list"), strList}, {QStringLiteral("memory"), strMemory},
+            {QStringLiteral("slots"), slots}, {QStringLiteral("neededBytes"), plan.iNeeded},
+            {QStringLiteral("freeBytes"), plan.iFreeBytes}, {QStringLiteral("freedBytes"), plan.iFreed},
+            {QStringLiteral("fits"), plan.fits()}});
         return;
     }
     cli::out(QStringLiteral("Copying the list \"%1\" to %2:").arg(cli::printable(strList), strMemory));
@@ -74,10 +65,11 @@ void printPlan(const pedalwrite::stPlan& plan, const QString& strList, const QSt
     if (!any)
         cli::out(QStringLiteral("Nothing changes on the pedal."));
     cli::out(QStringLiteral("Needed: %1. Free: %2, and the replaced loops free %3.")
-                 .arg(megabytes(plan.iNeeded), megabytes(plan.iFreeBytes), megabytes(plan.iFreed)));
+                 .arg(memoryfigures::megabytes(plan.iNeeded), memoryfigures::megabytes(plan.iFreeBytes),
+                     memoryfigures::megabytes(plan.iFreed)));
     if (!plan.fits())
         cli::out(QStringLiteral("This does not fit: %1 more would be needed.")
-                     .arg(megabytes(plan.iPeak - plan.iFreeBytes)));
+                     .arg(memoryfigures::megabytes(plan.iPeak - plan.iFreeBytes)));
 }
 
 int run(QStringList args)
@@ -89,7 +81,7 @@ int run(QStringList args)
     if (!devicecli::parseArgs(
             args, devicecli::E_OPT_MEMORY | devicecli::E_OPT_JSON | devicecli::E_OPT_VERIFY, 1, parsed, error)
         || !devicecli::parseVerify(parsed.strVerify, verify, error))
-        return cli::fail(error, 2);
+        return cli::fail(error, cli::E_EXIT_USAGE);
     const QString name = parsed.positional.first();
     LibrarySession library;
     if (!library.open(LibrarySession::E_OPEN::IfThere, error))
@@ -116,7 +108,7 @@ int run(QStringList args)
     const stopsignals::Guard stop(stopsignals::E_AFTER::ExitStatus);
     DeviceSession session;
     if (!session.open(parsed, error))
-        return cli::fail(error);
+        return cli::fail(error, cli::E_EXIT_NO_PEDAL);
     if (!parsed.bInternal && !session.data().bHasExternalStorage)
         return cli::fail(QStringLiteral("the pedal has no memory card"));
     pedalwrite::stSettings settings;
@@ -134,7 +126,7 @@ int run(QStringList args)
                      .arg(operation.slotCount()));
     pedalwrite::stPlan plan;
     if (!operation.plan(memory, items, plan, error))
-        return cli::fail(error);
+        return session.fail(error);
     const QString memoryText = memoryWords(parsed.bInternal, memory.strDeviceName);
     if (dryRun) {
         printPlan(plan, name, memoryText, parsed.bJson);
@@ -143,7 +135,7 @@ int run(QStringList args)
     if (!plan.fits())
         return cli::fail(
             QStringLiteral("the list does not fit into %1: %2 more would be needed; nothing was written")
-                .arg(memoryText, megabytes(plan.iPeak - plan.iFreeBytes)));
+                .arg(memoryText, memoryfigures::megabytes(plan.iPeak - plan.iFreeBytes)));
 
     pedalwrite::stResult result;
     {
@@ -175,13 +167,9 @@ int run(QStringList args)
                 {QStringLiteral("outcome"), pedalwrite::outcomeWord(slot.eOutcome)},
                 {QStringLiteral("why"), slot.strWhy}, {QStringLiteral("patchId"), slot.loop.strPatchGuid}});
         }
-        cli::out(QString::fromUtf8(
-            QJsonDocument(
-                QJsonObject {{QStringLiteral("list"), name}, {QStringLiteral("memory"), memoryText},
-                    {QStringLiteral("slots"), slots}, {QStringLiteral("pedalGone"), result.bPedalGone},
-                    {QStringLiteral("snapshot"), result.strSnapshotId}})
-                .toJson(QJsonDocument::Indented))
-                     .trimmed());
+        jsonout::print(QJsonObject {{QStringLiteral("list"), name}, {QStringLiteral("memory"), memoryText},
+            {QStringLiteral("slots"), slots}, {QStringLiteral("pedalGone"), result.bPedalGone},
+            {QStringLiteral("snapshot"), result.strSnapshotId}});
     } else {
         for (const pedalwrite::stSlotResult& slot : std::as_const(result.slots)) {
             if (slot.eOutcome == pedalwrite::E_OUTCOME::Unchanged || !reported(slot))
@@ -192,14 +180,16 @@ int run(QStringList args)
             line += QStringLiteral(": ") + pedalwrite::outcomeWord(slot.eOutcome);
             if (!slot.strWhy.isEmpty())
                 line += QStringLiteral(", ") + cli::printable(slot.strWhy);
-            cli::out(line);
+            cli::info(line);
         }
         for (const QString& line : result.problems())
             cli::err(QStringLiteral("loopdesk-cli: ") + cli::printable(line));
         if (!result.strSnapshotId.isEmpty() && result.allDone())
-            cli::out(QStringLiteral("The replaced loops are kept in snapshot %1").arg(result.strSnapshotId));
+            cli::info(QStringLiteral("The replaced loops are kept in snapshot %1").arg(result.strSnapshotId));
     }
-    return result.allDone() ? 0 : 1;
+    if (result.allDone())
+        return cli::E_EXIT_DONE;
+    return result.bPedalGone || session.stoppedAnswering() ? cli::E_EXIT_PEDAL_SILENT : cli::E_EXIT_PARTIAL;
 }
 
 const CliCommandRegistrar registrar({
@@ -213,10 +203,12 @@ const CliCommandRegistrar registrar({
         "loop when needed; an empty list slot empties the pedal's slot. First it checks what\n"
         "happens to each slot and whether it all fits; --dry-run shows that and changes nothing.\n"
         "Loops replaced or emptied are kept in a snapshot first; each written slot is read back\n"
-        "and checked. The exit status is 1 when any slot was not written. Ctrl+C (or a closed\n"
-        "terminal, or kill) finishes the slot being written, stops before the next, reports the\n"
-        "slots not reached and exits with 128 + the signal (130 for Ctrl+C). A memory card taken\n"
-        "out during the copy stops it and is said so, with the slots left unchanged.\n\n"
+        "and checked. The exit status is 5 when any slot was not written, 4 when the pedal\n"
+        "stopped answering, and 1 when nothing was written because the list does not fit.\n"
+        "Ctrl+C (or a closed terminal, or kill) finishes the slot being written, stops before\n"
+        "the next, reports the slots not reached and exits with 128 + the signal (130 for\n"
+        "Ctrl+C). A memory card taken out during the copy stops it and is said so, with the\n"
+        "slots left unchanged.\n\n"
         "  --memory M    internal (default) or external (the memory card)\n"
         "  --dry-run     show what would happen to each slot, and whether it fits\n"
         "  --json        print one JSON document instead of text\n"

@@ -1,38 +1,66 @@
 #include "cli/clicommand.h"
 #include "cli/commands/device_session.h"
+#include "cli/jsonout.h"
 #include "device/jdeviceinterface.h"
 
 namespace {
+QString hex4(int iValue)
+{
+    return QStringLiteral("0x%1").arg(iValue, 4, 16, QLatin1Char('0'));
+}
+
+QJsonObject memoryJson(int iUsed, int iFree)
+{
+    return QJsonObject {{QStringLiteral("usedMB"), iUsed}, {QStringLiteral("freeMB"), iFree}};
+}
+
 int run(const QStringList& args)
 {
     stDeviceArgs parsed;
     QString error;
-    if (!devicecli::parseArgs(args, 0, 0, parsed, error))
-        return cli::fail(error, 2);
+    if (!devicecli::parseArgs(args, devicecli::E_OPT_JSON, 0, parsed, error))
+        return cli::fail(error, cli::E_EXIT_USAGE);
     DeviceSession session;
     if (!session.open(parsed, error))
-        return cli::fail(error);
+        return cli::fail(error, cli::E_EXIT_NO_PEDAL);
     JDeviceInterface& facade = session.facade();
     const ZentrelClient::sDeviceInfo info = facade.deviceInfo();
     stDeviceData& data = session.data();
     // A figure the pedal did not give is an error, never printed as 0.
-    if (!facade.Connected(&data))
-        return cli::fail(ZentrelClient::lastAnswerLost() || !facade.isConnected()
-                ? QStringLiteral("the pedal stopped answering")
-                : QStringLiteral("the pedal did not give its memory figures"));
+    if (!facade.Connected(&data)) {
+        if (session.stoppedAnswering())
+            return cli::fail(QStringLiteral("the pedal stopped answering"), cli::E_EXIT_PEDAL_SILENT);
+        return cli::fail(QStringLiteral("the pedal did not give its memory figures"));
+    }
     // A card taken out while the figures were read leaves its figures at nothing: never printed
     // as an empty card.
     if (data.bHasExternalStorage) {
         qint32 card = 0;
         if (facade.client()->GetProperty({}, JDeviceInterface::kPropCard, &card) != 0 || card != 1)
-            return cli::fail(QStringLiteral("the memory card was taken out while its figures were read"));
+            return session.fail(QStringLiteral("the memory card was taken out while its figures were read"));
+    }
+    if (parsed.bJson) {
+        jsonout::print(QJsonObject {
+            {QStringLiteral("path"), data.strDeviceId},
+            {QStringLiteral("name"), info.name},
+            {QStringLiteral("familyId"), hex4(info.familyId)},
+            {QStringLiteral("deviceId"), hex4(info.deviceId)},
+            {QStringLiteral("protocol"), info.protocolVersion},
+            {QStringLiteral("firmware"), hex4(info.firmwareVersion)},
+            {QStringLiteral("guid"), info.guid},
+            {QStringLiteral("internal"), memoryJson(data.iMemoryUsedInt, data.iMemoryFreeInt)},
+            {QStringLiteral("card"),
+                data.bHasExternalStorage ? QJsonValue(memoryJson(data.iMemoryUsedExt, data.iMemoryFreeExt))
+                                         : QJsonValue()},
+        });
+        return 0;
     }
     cli::out(QStringLiteral("Device:           %1").arg(cli::printable(data.strDeviceId)));
     cli::out(QStringLiteral("Name:             %1").arg(cli::printable(info.name)));
-    cli::out(QStringLiteral("Family id:        0x%1").arg(info.familyId, 4, 16, QLatin1Char('0')));
-    cli::out(QStringLiteral("Device id:        0x%1").arg(info.deviceId, 4, 16, QLatin1Char('0')));
+    cli::out(QStringLiteral("Family id:        %1").arg(hex4(info.familyId)));
+    cli::out(QStringLiteral("Device id:        %1").arg(hex4(info.deviceId)));
     cli::out(QStringLiteral("Protocol:         %1").arg(info.protocolVersion));
-    cli::out(QStringLiteral("Firmware:         0x%1").arg(info.firmwareVersion, 4, 16, QLatin1Char('0')));
+    cli::out(QStringLiteral("Firmware:         %1").arg(hex4(info.firmwareVersion)));
     cli::out(QStringLiteral("GUID:             %1").arg(cli::printable(info.guid)));
     cli::out(QStringLiteral("Internal memory:  %1 MB used, %2 MB free")
                  .arg(data.iMemoryUsedInt)
@@ -49,9 +77,10 @@ int run(const QStringList& args)
 const CliCommandRegistrar registrar({
     QStringLiteral("info"),
     QStringLiteral("who the pedal is and how much of its memory is used"),
-    QStringLiteral("Usage: loopdesk-cli info [--port PATH]\n\n"
+    QStringLiteral("Usage: loopdesk-cli info [--json] [--port PATH]\n\n"
                    "Prints the pedal's identity (name, family and device id, firmware) and the used\n"
                    "and free memory of its internal memory and memory card in whole megabytes.\n\n"
+                   "  --json        print one JSON document instead of text\n"
                    "  --port PATH   use this serial device instead of discovering the pedal"),
     run,
 });

@@ -1,11 +1,10 @@
 #include "cli/clicommand.h"
 #include "cli/commands/device_session.h"
+#include "cli/jsonout.h"
 #include "cli/progressbar.h"
 #include "device/jdeviceinterface.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 CliProgressBar* g_pBar = nullptr;
@@ -40,10 +39,10 @@ int run(const QStringList& args)
     stDeviceArgs parsed;
     QString error;
     if (!devicecli::parseArgs(args, devicecli::E_OPT_MEMORY | devicecli::E_OPT_JSON, 0, parsed, error))
-        return cli::fail(error, 2);
+        return cli::fail(error, cli::E_EXIT_USAGE);
     DeviceSession session;
     if (!session.open(parsed, error))
-        return cli::fail(error);
+        return cli::fail(error, cli::E_EXIT_NO_PEDAL);
     stDeviceData& data = session.data();
     if (!parsed.bInternal && !data.bHasExternalStorage)
         return cli::fail(QStringLiteral("the pedal has no memory card"));
@@ -58,20 +57,19 @@ int run(const QStringList& args)
     }
     // A scan that lost an answer may have missed filled slots: no partial list passes for a whole one.
     if (!ok)
-        return cli::fail(QStringLiteral("reading the slots failed: %1").arg(why));
+        return session.fail(QStringLiteral("reading the slots failed: %1").arg(why));
 
     if (parsed.bJson) {
         QJsonArray slots;
         for (const stLoop& loop : std::as_const(data.listLoops))
             slots.append(toJson(loop));
-        const QJsonObject root {
+        jsonout::print(QJsonObject {
             {QStringLiteral("device"), data.strDeviceName},
             {QStringLiteral("path"), data.strDeviceId},
             {QStringLiteral("memory"),
                 parsed.bInternal ? QStringLiteral("internal") : QStringLiteral("external")},
             {QStringLiteral("slots"), slots},
-        };
-        cli::out(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)).trimmed());
+        });
         return 0;
     }
     // Columns are joined, never substituted: a name may itself contain "%1".

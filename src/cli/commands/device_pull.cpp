@@ -10,15 +10,15 @@ int run(const QStringList& args)
     int slot = 0;
     if (!devicecli::parseArgs(args, devicecli::E_OPT_MEMORY, 2, parsed, error)
         || !devicecli::parseSlot(parsed.positional.at(0), slot, error))
-        return cli::fail(error, 2);
+        return cli::fail(error, cli::E_EXIT_USAGE);
     DeviceSession session;
     if (!session.open(parsed, error))
-        return cli::fail(error);
+        return cli::fail(error, cli::E_EXIT_NO_PEDAL);
     TransferProgress progress(QStringLiteral("Slot %1").arg(slot));
     const bool ok = pedalstore::pullAudio(
         session.facade(), parsed.bInternal, slot, parsed.positional.at(1), progress.callback(), error);
     progress.finish();
-    return ok ? 0 : cli::fail(error);
+    return ok ? 0 : session.fail(error);
 }
 
 const CliCommandRegistrar registrar({

@@ -20,7 +20,7 @@ int run(const QStringList& args)
     if (!devicecli::parseArgs(args, devicecli::E_OPT_MEMORY | devicecli::E_OPT_VERIFY, 2, parsed, error)
         || !devicecli::parseSlot(parsed.positional.at(1), slot, error)
         || !devicecli::parseVerify(parsed.strVerify, verify, error))
-        return cli::fail(error, 2);
+        return cli::fail(error, cli::E_EXIT_USAGE);
     const QString input = QFileInfo(parsed.positional.at(0)).absoluteFilePath();
     if (!QFileInfo(parsed.positional.at(0)).isFile())
         return cli::fail(QStringLiteral("%1 does not exist").arg(parsed.positional.at(0)));
@@ -32,7 +32,7 @@ int run(const QStringList& args)
     const stopsignals::Guard stop(stopsignals::E_AFTER::ExitStatus);
     DeviceSession session;
     if (!session.open(parsed, error))
-        return cli::fail(error);
+        return cli::fail(error, cli::E_EXIT_NO_PEDAL);
     pedalwrite::stSettings settings;
     settings.eVerify = verify;
     settings.strReason = QStringLiteral("loopdesk-cli push");
@@ -40,7 +40,7 @@ int run(const QStringList& args)
     settings.iMaxSnapshotBytes = CSettings::storedSnapshotBytes();
     pedalwrite::PedalWrite operation(session.facade(), settings);
     if (!operation.slotWriter().checkSlot(slot, error))
-        return cli::fail(error, 2);
+        return cli::fail(error, cli::E_EXIT_USAGE);
     pedalwrite::stMemory memory;
     memory.strDeviceName = session.data().strDeviceName;
     memory.bInternal = parsed.bInternal;
@@ -57,14 +57,21 @@ int run(const QStringList& args)
         progress.finish();
     }
     const pedalwrite::stSlotResult& written = result.slots.first();
-    if (written.eOutcome == pedalwrite::E_OUTCOME::Skipped)
-        return cli::fail(QStringLiteral("%1 cannot be written to the pedal: %2").arg(input, written.strWhy));
-    if (written.eOutcome != pedalwrite::E_OUTCOME::Written)
+    if (written.eOutcome != pedalwrite::E_OUTCOME::Written) {
+        // The slot was not written: because the pedal stopped answering, or with the pedal there.
+        const int status = result.bPedalGone || written.eOutcome == pedalwrite::E_OUTCOME::Interrupted
+                || session.stoppedAnswering()
+            ? cli::E_EXIT_PEDAL_SILENT
+            : cli::E_EXIT_PARTIAL;
+        if (written.eOutcome == pedalwrite::E_OUTCOME::Skipped)
+            return cli::fail(
+                QStringLiteral("%1 cannot be written to the pedal: %2").arg(input, written.strWhy), status);
         return cli::fail(
-            written.strWhy.isEmpty() ? result.problems().join(QLatin1Char(' ')) : written.strWhy);
-    cli::out(QStringLiteral("Wrote %1 to %2").arg(input, SafeSlotWriter::slotWords(parsed.bInternal, slot)));
+            written.strWhy.isEmpty() ? result.problems().join(QLatin1Char(' ')) : written.strWhy, status);
+    }
+    cli::info(QStringLiteral("Wrote %1 to %2").arg(input, SafeSlotWriter::slotWords(parsed.bInternal, slot)));
     if (!result.strSnapshotId.isEmpty())
-        cli::out(QStringLiteral("The replaced loops are kept in snapshot %1").arg(result.strSnapshotId));
+        cli::info(QStringLiteral("The replaced loops are kept in snapshot %1").arg(result.strSnapshotId));
     return 0;
 }
 
@@ -79,8 +86,10 @@ const CliCommandRegistrar registrar({
         "new loop named after it. It is converted to the pedal's format (16-bit 44100 Hz WAV,\n"
         "the pedal's channels) as a loop when needed. A loop already in the slot is copied into\n"
         "a snapshot first; the written slot is read back and checked, and gets its old loop\n"
-        "back when the write fails twice. Ctrl+C (or a closed terminal, or kill) finishes the\n"
-        "slot first and then exits with 128 + the signal (130 for Ctrl+C).\n\n"
+        "back when the write fails twice. A slot not written (the file refused, no room, a\n"
+        "failed write) is exit status 5, or 4 when the pedal stopped answering. Ctrl+C (or a\n"
+        "closed terminal, or kill) finishes the slot first and then exits with 128 + the\n"
+        "signal (130 for Ctrl+C).\n\n"
         "  --memory M    internal (default) or external (the memory card)\n"
         "  --verify V    full (default: read every file back) or size-only\n"
         "  --port PATH   use this serial device instead of discovering the pedal"),

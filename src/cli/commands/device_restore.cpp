@@ -18,14 +18,14 @@ int runRestore(const QStringList& args, const stRestoreSource& source)
     stDeviceArgs parsed;
     QString error;
     if (!parseArgs(args, E_OPT_MEMORY | E_OPT_SLOTS | E_OPT_VERIFY, 1, parsed, error))
-        return cli::fail(error, 2);
+        return cli::fail(error, cli::E_EXIT_USAGE);
     pedalstore::stRestoreOptions options;
     options.bInternalOnly = parsed.bMemoryGiven && parsed.bInternal;
     options.bExternalOnly = parsed.bMemoryGiven && !parsed.bInternal;
     E_VERIFY_WRITES verify = E_VERIFY_FULL;
     if ((!parsed.strSlots.isEmpty() && !parseSlotList(parsed.strSlots, 999, options.slots, error))
         || !parseVerify(parsed.strVerify, verify, error))
-        return cli::fail(error, 2);
+        return cli::fail(error, cli::E_EXIT_USAGE);
     QString folder;
     if (!source.folder(parsed.positional.at(0), folder, error))
         return cli::fail(error);
@@ -33,7 +33,7 @@ int runRestore(const QStringList& args, const stRestoreSource& source)
     const stopsignals::Guard stop(stopsignals::E_AFTER::ExitStatus);
     DeviceSession session;
     if (!session.open(parsed, error))
-        return cli::fail(error);
+        return cli::fail(error, cli::E_EXIT_NO_PEDAL);
     if (source.fits && !source.fits(session, error))
         return cli::fail(error);
     SafeWrite safe(session, verify);
@@ -41,15 +41,15 @@ int runRestore(const QStringList& args, const stRestoreSource& source)
     // Slots the model does not have are refused before anything is written.
     for (const int slot : std::as_const(options.slots)) {
         if (!safe.writer().checkSlot(slot, error))
-            return cli::fail(error, 2);
+            return cli::fail(error, cli::E_EXIT_USAGE);
     }
     TransferProgress progress(QStringLiteral("Restore"));
     const bool ok = pedalstore::restore(safe.writer(), folder, options, progress.callback(), error);
     progress.finish();
-    safe.reportSnapshot();
+    safe.reportSnapshot(!ok);
     if (!ok)
-        return cli::fail(error);
-    cli::out(source.done());
+        return session.fail(error);
+    cli::info(source.done());
     return 0;
 }
 

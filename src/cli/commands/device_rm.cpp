@@ -11,18 +11,18 @@ int run(const QStringList& args)
     int slot = 0;
     if (!devicecli::parseArgs(args, devicecli::E_OPT_MEMORY, 1, parsed, error)
         || !devicecli::parseSlot(parsed.positional.at(0), slot, error))
-        return cli::fail(error, 2);
+        return cli::fail(error, cli::E_EXIT_USAGE);
     // A signal from here on ends the command after the slot in hand, never inside it.
     const stopsignals::Guard stop(stopsignals::E_AFTER::ExitStatus);
     DeviceSession session;
     if (!session.open(parsed, error))
-        return cli::fail(error);
+        return cli::fail(error, cli::E_EXIT_NO_PEDAL);
     SafeWrite safe(session);
     safe.store().setReason(QStringLiteral("loopdesk-cli rm"));
     if (!safe.writer().eraseSlot(parsed.bInternal, slot, error))
-        return cli::fail(error);
-    cli::out(QStringLiteral("Erased %1; its loop is kept in snapshot %2")
-                 .arg(SafeSlotWriter::slotWords(parsed.bInternal, slot), safe.store().currentId()));
+        return session.fail(error);
+    cli::info(QStringLiteral("Erased %1; its loop is kept in snapshot %2")
+                  .arg(SafeSlotWriter::slotWords(parsed.bInternal, slot), safe.store().currentId()));
     return 0;
 }
 

@@ -12,10 +12,16 @@ SafeWrite::SafeWrite(DeviceSession& session, E_VERIFY_WRITES eVerify)
 {
 }
 
-void SafeWrite::reportSnapshot() const
+void SafeWrite::reportSnapshot(bool bFailed) const
 {
-    if (!m_store.currentId().isEmpty())
-        cli::out(QStringLiteral("The replaced loops are kept in snapshot %1").arg(m_store.currentId()));
+    if (m_store.currentId().isEmpty())
+        return;
+    const QString line
+        = QStringLiteral("The replaced loops are kept in snapshot %1").arg(m_store.currentId());
+    if (bFailed)
+        cli::out(line);
+    else
+        cli::info(line);
 }
 
 namespace devicecli {

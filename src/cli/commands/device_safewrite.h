@@ -13,8 +13,9 @@ public:
 
     SafeSlotWriter& writer() { return m_writer; }
     SnapshotStore& store() { return m_store; }
-    // A line saying where the replaced loops were kept, when any were.
-    void reportSnapshot() const;
+    // A line saying where the replaced loops were kept, when any were. After a failure it is
+    // printed under --quiet too: it says where to get them back.
+    void reportSnapshot(bool bFailed = false) const;
 
 private:
     SnapshotStore m_store;

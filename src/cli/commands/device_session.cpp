@@ -21,12 +21,16 @@ bool DeviceSession::open(const stDeviceArgs& args, QString& strError)
     m_data.strDeviceName = QStringLiteral("");
     m_data.bInternal = args.bInternal;
     if (!args.strPort.isEmpty()) {
+        // A port from the environment is named as such: the user may not remember setting it.
+        const QString port = args.bPortFromEnvironment
+            ? QStringLiteral("%1 (LOOPDESK_PORT)").arg(cli::printable(args.strPort))
+            : cli::printable(args.strPort);
         if (!QFileInfo::exists(args.strPort)) {
-            strError = QStringLiteral("%1 does not exist").arg(args.strPort);
+            strError = QStringLiteral("%1 does not exist").arg(port);
             return false;
         }
         if (m_pFacade->ConnectToPort(args.strPort, &m_data) == nullptr) {
-            strError = QStringLiteral("no pedal answers on %1").arg(args.strPort);
+            strError = QStringLiteral("no pedal answers on %1").arg(port);
             return false;
         }
         devicecli::offerInterrupted(m_pFacade->deviceInfo());
@@ -47,28 +51,26 @@ bool DeviceSession::open(const stDeviceArgs& args, QString& strError)
     return true;
 }
 
+bool DeviceSession::stoppedAnswering()
+{
+    if (m_pFacade == nullptr)
+        return false;
+    if (ZentrelClient::lastAnswerLost() || !m_pFacade->isConnected())
+        return true;
+    // The exchanges after the one that failed may have been answered, or the failure came from
+    // another thread's exchange: one more question tells whether the pedal answers now.
+    qint32 card = 0;
+    m_pFacade->client()->GetProperty({}, JDeviceInterface::kPropCard, &card);
+    return ZentrelClient::lastAnswerLost();
+}
+
+int DeviceSession::fail(const QString& strMessage)
+{
+    return cli::fail(strMessage, stoppedAnswering() ? cli::E_EXIT_PEDAL_SILENT : cli::E_EXIT_FAILED);
+}
+
 void DeviceSession::reportCleanup()
 {
     for (const QString& line : m_pFacade->takeCleanupReport())
         cli::err(QStringLiteral("loopdesk-cli: ") + cli::printable(line));
 }
-
-namespace devicecli {
-
-bool probe(const QString& strPath, QString& strLine, QString& strError)
-{
-    DeviceSession session;
-    stDeviceArgs args;
-    args.strPort = strPath;
-    if (!session.open(args, strError))
-        return false;
-    const ZentrelClient::sDeviceInfo info = session.facade().deviceInfo();
-    const auto hex = [](int value) { return QStringLiteral("0x%1").arg(value, 4, 16, QLatin1Char('0')); };
-    const QChar tab = QLatin1Char('\t');
-    strLine = cli::printable(strPath) + tab + cli::printable(info.name) + tab + QStringLiteral("family ")
-        + hex(info.familyId) + tab + QStringLiteral("device ") + hex(info.deviceId) + tab
-        + QStringLiteral("firmware ") + hex(info.firmwareVersion);
-    return true;
-}
-
-} // namespace devicecli

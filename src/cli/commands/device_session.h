@@ -17,8 +17,15 @@ public:
     DeviceSession(const DeviceSession&) = delete;
     DeviceSession& operator=(const DeviceSession&) = delete;
 
-    // False with one clear sentence in strError when no pedal can be used.
+    // False with one clear sentence in strError when no pedal can be used (the command then ends
+    // with cli::E_EXIT_NO_PEDAL).
     bool open(const stDeviceArgs& args, QString& strError);
+    // Whether the pedal stopped answering during the command: an exchange got no answer, the line
+    // is gone, or the pedal does not answer a question now. Asked once something failed.
+    bool stoppedAnswering();
+    // Prints a failure of the work with the pedal and returns its exit status: the pedal that
+    // stopped answering is told apart from a pedal that refused or a file that failed.
+    int fail(const QString& strMessage);
 
     JDeviceInterface& facade() { return *m_pFacade; }
     stDeviceData& data() { return m_data; }
@@ -30,8 +37,3 @@ private:
     JDeviceInterface* m_pFacade = nullptr;
     stDeviceData m_data;
 };
-
-namespace devicecli {
-// Identifies the pedal on one serial device; false when it cannot be opened or does not answer.
-bool probe(const QString& strPath, QString& strLine, QString& strError);
-} // namespace devicecli

@@ -1,10 +1,9 @@
 #include "cli/clicommand.h"
 #include "cli/commands/device_args.h"
+#include "cli/jsonout.h"
 #include "device/snapshotstore.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 QString memoryKey(bool bInternal)
@@ -32,7 +31,7 @@ int run(const QStringList& args)
     stDeviceArgs parsed;
     QString error;
     if (!devicecli::parseArgs(args, devicecli::E_OPT_JSON, 0, parsed, error))
-        return cli::fail(error, 2);
+        return cli::fail(error, cli::E_EXIT_USAGE);
     const SnapshotStore store;
     const QList<SnapshotStore::stSet> sets = store.list();
     if (parsed.bJson) {
@@ -62,14 +61,12 @@ int run(const QStringList& args)
                 object.insert(QStringLiteral("error"), set.manifest.strError);
             array.append(object);
         }
-        cli::out(QString::fromUtf8(QJsonDocument(QJsonObject {{QStringLiteral("folder"), store.root()},
-                                                     {QStringLiteral("snapshots"), array}})
-                                       .toJson(QJsonDocument::Indented))
-                     .trimmed());
+        jsonout::print(
+            QJsonObject {{QStringLiteral("folder"), store.root()}, {QStringLiteral("snapshots"), array}});
         return 0;
     }
     if (sets.isEmpty()) {
-        cli::out(QStringLiteral("No snapshots in %1").arg(store.root()));
+        cli::info(QStringLiteral("No snapshots in %1").arg(store.root()));
         return 0;
     }
     const auto cell

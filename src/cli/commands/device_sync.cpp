@@ -1,6 +1,7 @@
 #include "cli/clicommand.h"
 #include "cli/commands/device_safewrite.h"
 #include "cli/commands/device_session.h"
+#include "cli/jsonout.h"
 #include "cli/progressbar.h"
 #include "cli/stopsignals.h"
 #include "core/paths.h"
@@ -12,8 +13,6 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 
@@ -93,7 +92,7 @@ QJsonObject toJson(const stLoop& loop, bool bInternal)
 }
 
 // Applies the chosen rows as the dialog does (the same engine, then the library rows of the added
-// loops) and reports every row; non-zero when anything was not done.
+// loops) and reports every row; the exit status says whether anything was not done, and why.
 int applyRows(DeviceSession& session, const QList<syncplan::stRow>& rows, E_RULES eRules,
     E_VERIFY_WRITES eVerify, bool bJson)
 {
@@ -131,36 +130,36 @@ int applyRows(DeviceSession& session, const QList<syncplan::stRow>& rows, E_RULE
         result.failures
             << QStringLiteral("the added loops could not be entered in the library: %1").arg(error);
 
-    const bool failed = !result.failures.isEmpty() || result.bPedalGone;
+    int status = cli::E_EXIT_DONE;
+    if (result.bPedalGone)
+        status = cli::E_EXIT_PEDAL_SILENT;
+    else if (!result.failures.isEmpty())
+        status = session.stoppedAnswering() ? cli::E_EXIT_PEDAL_SILENT : cli::E_EXIT_PARTIAL;
     if (bJson) {
         QJsonArray addedJson;
         for (const stLoop& loop : std::as_const(result.addedInternal))
             addedJson.append(toJson(loop, true));
         for (const stLoop& loop : std::as_const(result.addedExternal))
             addedJson.append(toJson(loop, false));
-        cli::out(QString::fromUtf8(
-            QJsonDocument(
-                QJsonObject {{QStringLiteral("device"), session.data().strDeviceName},
-                    {QStringLiteral("chosen"), static_cast<int>(request.choices.size())},
-                    {QStringLiteral("done"), QJsonArray::fromStringList(result.done)},
-                    {QStringLiteral("failures"), QJsonArray::fromStringList(result.failures)},
-                    {QStringLiteral("added"), addedJson}, {QStringLiteral("pedalGone"), result.bPedalGone},
-                    {QStringLiteral("snapshot"), result.strSnapshotId}})
-                .toJson(QJsonDocument::Indented))
-                     .trimmed());
-        return failed ? 1 : 0;
+        jsonout::print(QJsonObject {{QStringLiteral("device"), session.data().strDeviceName},
+            {QStringLiteral("chosen"), static_cast<int>(request.choices.size())},
+            {QStringLiteral("done"), QJsonArray::fromStringList(result.done)},
+            {QStringLiteral("failures"), QJsonArray::fromStringList(result.failures)},
+            {QStringLiteral("added"), addedJson}, {QStringLiteral("pedalGone"), result.bPedalGone},
+            {QStringLiteral("snapshot"), result.strSnapshotId}});
+        return status;
     }
     for (const QString& line : std::as_const(result.done))
-        cli::out(cli::printable(line));
+        cli::info(cli::printable(line));
     for (const QString& line : std::as_const(result.failures))
         cli::err(QStringLiteral("loopdesk-cli: ") + cli::printable(line));
     if (!result.strSnapshotId.isEmpty())
-        cli::out(QStringLiteral("The replaced loops are kept in snapshot %1").arg(result.strSnapshotId));
-    cli::out(QStringLiteral("%1 of %2 chosen loops synchronized, %3 failed")
-                 .arg(result.done.size())
-                 .arg(request.choices.size())
-                 .arg(result.failures.size()));
-    return failed ? 1 : 0;
+        cli::info(QStringLiteral("The replaced loops are kept in snapshot %1").arg(result.strSnapshotId));
+    cli::info(QStringLiteral("%1 of %2 chosen loops synchronized, %3 failed")
+                  .arg(result.done.size())
+                  .arg(request.choices.size())
+                  .arg(result.failures.size()));
+    return status;
 }
 
 int run(QStringList args)
@@ -170,36 +169,32 @@ int run(QStringList args)
     const qsizetype applyAt = args.indexOf(QStringLiteral("--apply"));
     if (applyAt >= 0) {
         if (applyAt + 1 >= args.size())
-            return cli::fail(QStringLiteral("--apply needs a rule: add-new, pedal-wins or library-wins"), 2);
+            return cli::fail(QStringLiteral("--apply needs a rule: add-new, pedal-wins or library-wins"),
+                cli::E_EXIT_USAGE);
         rulesText = args.at(applyAt + 1);
         args.remove(applyAt, 2);
     }
     stDeviceArgs parsed;
     QString error;
     if (!devicecli::parseArgs(args, devicecli::E_OPT_JSON | devicecli::E_OPT_VERIFY, 0, parsed, error))
-        return cli::fail(error, 2);
+        return cli::fail(error, cli::E_EXIT_USAGE);
     E_RULES rules = E_RULES::AddNew;
     if (dryRun == (applyAt >= 0))
         return cli::fail(
             QStringLiteral("sync needs either --dry-run (show what a synchronization would do) or "
                            "--apply RULES (do it)"),
-            2);
+            cli::E_EXIT_USAGE);
     if (!dryRun && !parseRules(rulesText, rules, error))
-        return cli::fail(error, 2);
+        return cli::fail(error, cli::E_EXIT_USAGE);
     E_VERIFY_WRITES verify = E_VERIFY_FULL;
     if (!devicecli::parseVerify(parsed.strVerify, verify, error))
-        return cli::fail(error, 2);
+        return cli::fail(error, cli::E_EXIT_USAGE);
 
     // A dry run reads the library as it is and never creates one; applying makes it if needed.
     JDatabaseManager database;
     const bool haveLibrary = !dryRun || QFileInfo::exists(paths::databaseFile());
     if (haveLibrary && !database.openDatabase(paths::databaseFile()))
         return cli::fail(QStringLiteral("the library cannot be read: %1").arg(database.openErrorText()));
-    if (!dryRun) {
-        // Both exist already in every library but a new one.
-        database.createTable(JDatabaseManager::E_TABLE_LISTS);
-        database.createTable(JDatabaseManager::E_TABLE_LOOPS);
-    }
     // The engine works on the process's library.
     struct LibraryInUse {
         explicit LibraryInUse(JDatabaseManager* pDatabase) { dbm = pDatabase; }
@@ -211,7 +206,7 @@ int run(QStringList args)
 
     DeviceSession session;
     if (!session.open(parsed, error))
-        return cli::fail(error);
+        return cli::fail(error, cli::E_EXIT_NO_PEDAL);
     QList<syncplan::stRow> rows;
     for (const bool internal : {true, false}) {
         if (!internal && !session.data().bHasExternalStorage)
@@ -229,7 +224,7 @@ int run(QStringList args)
         }
         // A plan made from a partial scan would offer to replace loops it never saw.
         if (!ok)
-            return cli::fail(QStringLiteral("reading the slots failed: %1").arg(error));
+            return session.fail(QStringLiteral("reading the slots failed: %1").arg(error));
         syncplan::LibraryIndex library;
         if (haveLibrary && !library.read(database.database(), listing.listLoops, &error))
             return cli::fail(QStringLiteral("the library cannot be read: %1").arg(error));
@@ -244,12 +239,8 @@ int run(QStringList args)
         QJsonArray array;
         for (const syncplan::stRow& row : std::as_const(rows))
             array.append(toJson(row));
-        cli::out(QString::fromUtf8(
-            QJsonDocument(
-                QJsonObject {{QStringLiteral("device"), session.data().strDeviceName},
-                    {QStringLiteral("matchedLibraryLoops"), libraryLoops}, {QStringLiteral("loops"), array}})
-                .toJson(QJsonDocument::Indented))
-                     .trimmed());
+        jsonout::print(QJsonObject {{QStringLiteral("device"), session.data().strDeviceName},
+            {QStringLiteral("matchedLibraryLoops"), libraryLoops}, {QStringLiteral("loops"), array}});
         return 0;
     }
     const auto cell = [](const QString& text, int width) {
@@ -283,8 +274,8 @@ const CliCommandRegistrar registrar({
         "  add-new       copy every loop new on the pedal into the library, nothing else\n"
         "  pedal-wins    add the new ones; changed loops replace the library's\n"
         "  library-wins  add the new ones; the library's loops replace changed ones on the pedal\n"
-        "A replaced pedal slot is kept in a snapshot first. The exit status is 1 when any\n"
-        "loop could not be synchronized.\n\n"
+        "A replaced pedal slot is kept in a snapshot first. The exit status is 5 when any\n"
+        "loop could not be synchronized, 4 when the pedal stopped answering.\n\n"
         "  --json        print one JSON document instead of a table\n"
         "  --verify      how a replaced slot is checked (default full)\n"
         "  --port PATH   use this serial device instead of discovering the pedal"),

@@ -1,12 +1,12 @@
 #include "cli/clicommand.h"
 #include "cli/commands/device_session.h"
+#include "cli/jsonout.h"
 #include "cli/progressbar.h"
 #include "cli/stopsignals.h"
 #include "device/jdeviceinterface.h"
 #include "update/firmwarecheck.h"
 #include "update/updateconfig.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -91,7 +91,7 @@ void printCheck(const firmwarecheck::stCheck& check, bool bJson)
                     {QStringLiteral("imageUrl"),
                         firmwarecheck::imageUrl(check.catalogue, check.revision.strImageUrl).toString()},
                     {QStringLiteral("releaseNotesUrl"), check.revision.strReleaseNotesUrl}});
-        cli::out(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Indented)).trimmed());
+        jsonout::print(out);
         return;
     }
     cli::out(QStringLiteral("Pedal:      %1 (family %2, device %3), firmware %4")
@@ -126,22 +126,25 @@ int run(const QStringList& args)
     stDeviceArgs parsed;
     QString error;
     if (!devicecli::parseArgs(rest, devicecli::E_OPT_JSON, 1, parsed, error))
-        return cli::fail(error, 2);
+        return cli::fail(error, cli::E_EXIT_USAGE);
     const QString action = parsed.positional.at(0);
     if (action != QLatin1String("check") && action != QLatin1String("update"))
-        return cli::fail(QStringLiteral("firmware takes 'check' or 'update', not '%1'").arg(action), 2);
+        return cli::fail(
+            QStringLiteral("firmware takes 'check' or 'update', not '%1'").arg(action), cli::E_EXIT_USAGE);
     if (action == QLatin1String("check") && yes)
-        return cli::fail(QStringLiteral("--yes belongs to 'firmware update'"), 2);
+        return cli::fail(QStringLiteral("--yes belongs to 'firmware update'"), cli::E_EXIT_USAGE);
     if (action == QLatin1String("update") && parsed.bJson)
-        return cli::fail(QStringLiteral("--json belongs to 'firmware check'"), 2);
+        return cli::fail(QStringLiteral("--json belongs to 'firmware check'"), cli::E_EXIT_USAGE);
 
     DeviceSession session;
     if (!session.open(parsed, error))
-        return cli::fail(error);
+        return cli::fail(error, cli::E_EXIT_NO_PEDAL);
     ZentrelClient& client = *session.facade().client();
     const firmwarecheck::stCheck check
         = firmwarecheck::check(updateconfig::catalogueUrl(), firmwarecheck::askClient(&client));
     const QString failure = checkFailure(check);
+    if (check.eResult == C::E_DEVICE_UNREADABLE)
+        return session.fail(failure);
     if (!failure.isEmpty())
         return cli::fail(failure);
     printCheck(check, parsed.bJson);
@@ -160,10 +163,12 @@ int run(const QStringList& args)
             [&bar](int iPercent, const QString&) { bar.update(iPercent / 100.0); });
         bar.finish();
     }
+    if (result.eResult == I::E_TRANSFER_FAILED)
+        return session.fail(installFailure(result));
     if (result.eResult != I::E_DONE)
         return cli::fail(installFailure(result));
-    cli::out(QStringLiteral("Firmware %1 is on the pedal as %2. Power-cycle the pedal to apply the update.")
-                 .arg(cli::printable(check.revision.strVersion), result.strRemoteFile));
+    cli::info(QStringLiteral("Firmware %1 is on the pedal as %2. Power-cycle the pedal to apply the update.")
+                  .arg(cli::printable(check.revision.strVersion), result.strRemoteFile));
     return 0;
 }
 

@@ -1,10 +1,9 @@
 #include "cli/clicommand.h"
 #include "cli/commands/library_session.h"
+#include "cli/jsonout.h"
 #include "library/listrows.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 QJsonObject slotJson(const QSqlRecord& row)
@@ -24,7 +23,8 @@ int run(const QStringList& args)
         if (arg == QLatin1StringView("--json"))
             json = true;
         else
-            return cli::fail(QStringLiteral("unknown argument '%1' (see --help)").arg(arg), 2);
+            return cli::fail(
+                QStringLiteral("unknown argument '%1' (see --help)").arg(arg), cli::E_EXIT_USAGE);
     }
     LibrarySession library;
     QString error;
@@ -47,9 +47,10 @@ int run(const QStringList& args)
                     {QStringLiteral("color"), list.iColor}, {QStringLiteral("slots"), slots}});
             continue;
         }
-        cli::out(QStringLiteral("%1 (%2 of 200 slots filled)")
+        cli::out(QStringLiteral("%1 (%2 of %3 slots filled)")
                      .arg(cli::printable(list.strName))
-                     .arg(filled.size()));
+                     .arg(filled.size())
+                     .arg(listrows::kListSlots));
         for (const QSqlRecord& row : filled) {
             // Columns are joined, never substituted: a name may itself contain "%1".
             cli::out(QStringLiteral("  ")
@@ -62,11 +63,9 @@ int run(const QStringList& args)
         }
     }
     if (json)
-        cli::out(QString::fromUtf8(
-            QJsonDocument(QJsonObject {{QStringLiteral("lists"), array}}).toJson(QJsonDocument::Indented))
-                     .trimmed());
+        jsonout::print(QJsonObject {{QStringLiteral("lists"), array}});
     else if (lists.isEmpty())
-        cli::out(QStringLiteral("The library has no lists."));
+        cli::info(QStringLiteral("The library has no lists."));
     return 0;
 }
 

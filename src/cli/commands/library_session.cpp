@@ -18,11 +18,6 @@ bool LibrarySession::open(E_OPEN eOpen, QString& strError)
         strError = QStringLiteral("the library cannot be read: %1").arg(m_database.openErrorText());
         return false;
     }
-    if (eOpen == E_OPEN::Create) {
-        // Both exist already in every library but a new one.
-        m_database.createTable(JDatabaseManager::E_TABLE_LISTS);
-        m_database.createTable(JDatabaseManager::E_TABLE_LOOPS);
-    }
     m_bOpen = true;
     dbm = &m_database;
     return true;

@@ -1,6 +1,7 @@
 #include "ui/content/jcontentfiller.h"
 
 #include "core/logging.h"
+#include "library/looprows.h"
 #include "ui/tables/jcontentsource.h"
 #include "ui/tables/jloopdelegate.h"
 #include "ui/tables/jsqltablemodel.h"
@@ -39,9 +40,6 @@ const char* const kHiddenColumns[] = {
     "temppath",
 };
 
-const QString kSearchCondition
-    = QStringLiteral("Name LIKE ? OR Description LIKE ? OR Artist LIKE ? OR Genre LIKE ? OR Tags LIKE ?");
-
 // How many rows are searched for a remembered row after re-reading: rows arrive in batches and
 // a large library is never read to its end just to restore a selection.
 constexpr int kRestoreSearchRows = 4096;
@@ -68,7 +66,7 @@ JContentFiller::stContent JContentFiller::library(
 {
     stContent content;
     content.eType = E_CONTENT_LIBRARY;
-    content.filter = JSqlStatement(QStringLiteral("inlibrary='true'"));
+    content.filter = looprows::libraryRows();
     content.strCurrentText = QStringLiteral("Library");
     content.iSortColumn = iSortColumn;
     content.eSortOrder = eSortOrder;
@@ -85,7 +83,7 @@ JContentFiller::stContent JContentFiller::list(JListEntryInterface* pList, const
     stContent content;
     content.eType = E_CONTENT_LIST;
     content.iTarvoId = pList->getSetPrimaryKey();
-    content.filter = JSqlStatement(QStringLiteral("tarvolistid=?"), {content.iTarvoId});
+    content.filter = looprows::listRows(content.iTarvoId);
     content.pObject = pList;
     content.strCurrentText = pList->getTarvoListName();
     pList->getSortingInfo(content.iSortColumn, content.eSortOrder);
@@ -101,9 +99,7 @@ JContentFiller::stContent JContentFiller::deviceMemory(
 {
     stContent content;
     content.eType = bInternal ? E_CONTENT_INTERNAL : E_CONTENT_EXTERNAL;
-    content.filter = bInternal
-        ? JSqlStatement(QStringLiteral("deviceid=? AND storagepath='internal'"), {pNode->getDeviceId()})
-        : JSqlStatement(QStringLiteral("deviceid=? AND storagepath='external'"), {pNode->getDeviceId()});
+    content.filter = looprows::memoryRows(pNode->getDeviceId(), bInternal);
     content.iTarvoId = -2;
     content.strDeviceName = pNode->getDeviceNodeName();
     content.pObject = pNode;
@@ -224,10 +220,7 @@ bool JContentFiller::fill(const stContent& content, JSqlTableModel* pModel, JTab
 
 void JContentFiller::setSearch(const QString& strText)
 {
-    // The text is bound, never spliced into the statement: a quote is just a character, while
-    // % and _ still work as wildcards.
-    const QString pattern = QLatin1Char('%') + strText + QLatin1Char('%');
-    m_search = JSqlStatement(kSearchCondition, QVariantList(5, pattern));
+    m_search = looprows::searchRows(strText);
     for (JSqlTableModel* pModel : {m_pFirstModel, m_pSecondModel}) {
         const JSqlStatement& base = baseFilterOf(pModel);
         if (base.isEmpty())

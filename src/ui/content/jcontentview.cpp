@@ -86,24 +86,6 @@ QMenu* JContentView::contextMenuOfPane() const
     return m_pActions->contextMenu();
 }
 
-void JContentView::setupDatabase()
-{
-    J_TRACE();
-    if (dbm == nullptr)
-        return;
-    // Expected on every start after the first: the table exists.
-    if (!dbm->createTable(JDatabaseManager::E_TABLE_LOOPS))
-        J_LOG_WARNING("Sql Error: %s", qUtf8Printable(dbm->lastError().text()));
-    // Filling, sorting and searching a large library reads the library rows by name; without
-    // these the whole table is scanned and sorted on every keystroke.
-    dbm->exec(JSqlStatement(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS loops_library_name ON loops (inlibrary, Name)")));
-    dbm->exec(JSqlStatement(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS loops_list_slot ON loops (tarvolistid, \"Loop #\")")));
-    dbm->exec(JSqlStatement(QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS loops_device_slot ON loops (deviceid, storagepath, \"Loop #\")")));
-}
-
 void JContentView::initializeUIComponents()
 {
     J_TRACE();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/librarychange.h"
+
 #include "core/stdevicedata.h"
 #include "ui/content/jcontentdocks.h"
 #include "ui/content/jcontentfiller.h"
@@ -48,7 +50,6 @@ public:
         QWidget* pParent = nullptr, Qt::WindowFlags flags = {}, JShellServices* pServices = nullptr);
     ~JContentView() override;
 
-    void setupDatabase();
     void initializeUIComponents();
 
     // What the pane and its operations need from the window holding it; null without one.
@@ -129,6 +130,8 @@ public Q_SLOTS:
     void onDeviceRemoved(JDeviceNodeInterface* pDeviceNode);
     void onContextMenu(QPoint relativePos, QPoint globalPos);
     void refreshViews();
+    // The library announced a change: the views re-read when it concerns what they show.
+    void onLibraryChanged(const stLibraryChange& change);
 
 private:
     bool populate(const JContentFiller::stContent& content, JSqlTableModel* pModel, JTableView* pView,
@@ -154,6 +157,7 @@ private:
     JShellServices* m_pServices = nullptr;
 
     int m_iViewMode = E_SINGLE_VIEW;
+    bool m_bRefreshing = false;
     QPointer<JTableView> m_pActiveView;
     int m_iCurrentRow = -1;
     int m_iKeptRowId = -1;

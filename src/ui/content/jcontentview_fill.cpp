@@ -9,6 +9,7 @@
 #include "ui/toolbar/jlineedit.h"
 #include "ui/toolbar/jtoolbar.h"
 
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 bool JContentView::populateLibrary(JSqlTableModel* pModel, JTableView* pView, bool bForceActive)
@@ -123,11 +124,39 @@ void JContentView::refreshView(JTableView* pView)
         m_iCurrentRow = row;
 }
 
+void JContentView::onLibraryChanged(const stLibraryChange& change)
+{
+    using E_SCOPE = stLibraryChange::E_SCOPE;
+    if (m_pFiller == nullptr || m_bRefreshing)
+        return;
+    const auto shows = [&](const JTableView* pView) {
+        if (pView == nullptr)
+            return false;
+        switch (change.eScope) {
+        case E_SCOPE::Everything:
+            return true;
+        case E_SCOPE::Library:
+            return pView->contentType() == E_CONTENT_LIBRARY;
+        case E_SCOPE::List:
+            return pView->contentType() == E_CONTENT_LIST && pView->tarvoId() == change.iListId;
+        case E_SCOPE::Memory:
+            return pView->contentType() == (change.bInternal ? E_CONTENT_INTERNAL : E_CONTENT_EXTERNAL);
+        case E_SCOPE::Lists:
+            break;
+        }
+        return false;
+    };
+    if (shows(m_docks.firstView()) || shows(m_docks.secondView()))
+        refreshViews();
+}
+
 void JContentView::refreshViews()
 {
     J_TRACE();
     if (m_pFiller == nullptr)
         return;
+    // What a refresh itself leads to (details published, a length measured) never starts another.
+    const QScopedValueRollback<bool> refreshing(m_bRefreshing, true);
     const QSignalBlocker blockFirst(m_docks.firstView()->selectionModel());
     const QSignalBlocker blockSecond(m_docks.secondView()->selectionModel());
     // The rows shown are no longer searched: the field must not claim they are.

@@ -3,6 +3,7 @@
 #include "core/logging.h"
 #include "core/rhythm.h"
 #include "device/jdeviceinterface.h"
+#include "device/pedalmemory.h"
 #include "device/slotdescription.h"
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
@@ -49,10 +50,15 @@ JOptionViewCommand::JOptionViewCommand(QObject* pWidget, E_OPTION_VIEW_ID eOptio
         const stLoop& loop = m_data.listLoops.first();
         m_strOldStoredText = eOption == E_OPTION_RHYTHM_TYPE ? loop.strRhythmType : loop.strStopMode;
     }
-    // The Edit menu says what Undo takes back: "Undo Change stop mode of “Bass 1”".
+    // The Edit menu says what Undo takes back, and on a pedal which slot it writes: "Undo Change
+    // stop mode of “Bass 1” on slot 3 of the internal memory".
     const QString name = m_data.listLoops.size() == 1 ? m_data.listLoops.first().strName : QString();
-    setText(name.isEmpty() ? QObject::tr("Change %1").arg(optionName(eOption))
-                           : QObject::tr("Change %1 of “%2”").arg(optionName(eOption), name));
+    QString text = name.isEmpty() ? QObject::tr("Change %1").arg(optionName(eOption))
+                                  : QObject::tr("Change %1 of “%2”").arg(optionName(eOption), name);
+    if (m_bInDevice && m_data.listLoops.size() == 1)
+        text = QObject::tr("%1 on %2")
+                   .arg(text, pedalmemory::slotWords(m_data.bInternal, m_data.listLoops.first().iLoopNumber));
+    setText(text);
 }
 
 QString JOptionViewCommand::optionName(E_OPTION_VIEW_ID eOption)
@@ -160,7 +166,8 @@ void JOptionViewCommand::apply(bool bRedo)
             JOptionView::existing()->rememberShownValues();
         }
     }
-    JContentViewCommand::refreshViews();
+    if (dbm != nullptr)
+        dbm->announce(looprows::owner(m_iLibraryId));
     if (JShellServices* pServices = JShellServices::current())
         pServices->setBusy(false);
 }

@@ -60,16 +60,6 @@ QWidget* JResourceView::dialogParent() const
     return shellservices::dialogParent(services());
 }
 
-void JResourceView::setupDatabase()
-{
-    J_TRACE();
-    if (dbm == nullptr)
-        return;
-    // Expected on every start after the first: the table exists.
-    if (!dbm->createTable(JDatabaseManager::E_TABLE_LISTS))
-        J_LOG_WARNING("Sql Error: %s", qUtf8Printable(dbm->lastError().text()));
-}
-
 void JResourceView::initializeUIComponents()
 {
     J_TRACE();

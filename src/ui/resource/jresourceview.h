@@ -38,7 +38,6 @@ public:
         Qt::WindowFlags flags = {}, JShellServices* pServices = nullptr);
     ~JResourceView() override;
 
-    void setupDatabase();
     void initializeUIComponents();
 
     // What the pane needs from the window holding it; null without one.

@@ -5,11 +5,11 @@
 #include "ui/worker/pedalwritejob.h"
 
 #include "core/logging.h"
+#include "core/pedalmodels.h"
 #include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
 #include "library/slotrows.h"
 #include "ui/resource/jdevicenode.h"
-#include "ui/resource/jslottable.h"
 #include "ui/resource/jtarvolist.h"
 #include "ui/resource/ops/listops.h"
 #include "ui/worker/jprogressdialog.h"
@@ -169,7 +169,7 @@ bool JResourceView::loadingStillWanted() const
 bool JResourceView::updateDBWithDeviceLoops(const stDeviceData& device, bool bInternal)
 {
     J_TRACE();
-    const int slots = slottable::slotsPerMemory(device.strDeviceName);
+    const int slots = pedalmodels::slotsPerMemory(device.strDeviceName);
     if (slots == 0 || dbm == nullptr)
         return false;
     const slotrows::stOwner owner

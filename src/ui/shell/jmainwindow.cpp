@@ -153,7 +153,6 @@ void JMainWindow::buildPanes()
     m_pCentralWidget = new QMainWindow(this);
     m_pCentralWidget->setObjectName(QStringLiteral("JMainWindow"));
     JContentView* content = JContentView::GetInstance(nullptr, {}, this);
-    content->setupDatabase();
     content->initializeUIComponents();
     contentops::install(content, m_pToolbar, m_pUndoStack);
     m_pCentralWidget->setCentralWidget(content);
@@ -243,7 +242,6 @@ void JMainWindow::setResourcePane(JResourceView* pPane)
     pPane->setContextMenuPolicy(Qt::PreventContextMenu);
     // A pedal's two memory nodes stand side by side: narrower, the second would be cut off.
     pPane->setMinimumWidth(kResourcePaneMinimum);
-    pPane->setupDatabase();
     pPane->initializeUIComponents();
     addDockWidget(Qt::LeftDockWidgetArea, pPane, Qt::Vertical);
     // Wide enough for a pedal's two memory nodes side by side.

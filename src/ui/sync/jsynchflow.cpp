@@ -3,7 +3,7 @@
 #include "core/logging.h"
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
-#include "ui/content/jcontentview.h"
+#include "library/jdatabasemanager.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/resource/jresourceview.h"
 #include "ui/services/jshellservices.h"
@@ -57,11 +57,11 @@ void synchronizeOperation(JBgThread& worker, void* pPayload, JBgThread::stOutcom
     outcome.bData = !payload->result.bPedalGone;
 }
 
+// A merge touches the library and the pedal's memories at once: whatever shows them re-reads.
 void refreshContent()
 {
-    // The content pane exists with the main window; a dialog opened alone has none to refresh.
-    if (JShellServices::current() != nullptr)
-        JContentView::GetInstance()->refreshViews();
+    if (dbm != nullptr)
+        dbm->announce(stLibraryChange::everything());
 }
 
 const JSynchDialogWidget* tableOf(const JSynchMainDialogWidget& widget, bool bInternal)

@@ -158,7 +158,7 @@ bool JAudioEditCommand::applyLibrary(stChange& change, bool bForward)
         // A loop the edit added: it leaves the library and comes back under the same id.
         return bForward ? looprows::insert(change.after) >= 0 : looprows::removeById(id);
     }
-    return looprows::update(row, JSqlStatement(QStringLiteral(" WHERE id=?"), {id}));
+    return looprows::update(row, looprows::whereId(id));
 }
 
 bool JAudioEditCommand::applyPedal(stChange& change, bool bForward, QString& strWhy)
@@ -203,5 +203,5 @@ bool JAudioEditCommand::applyPedal(stChange& change, bool bForward, QString& str
     change.after.setValue(QStringLiteral("id"), id);
     if (!change.before.isEmpty())
         change.before.setValue(QStringLiteral("id"), id);
-    return looprows::update(columns, JSqlStatement(QStringLiteral(" WHERE id=?"), {id}));
+    return looprows::update(columns, looprows::whereId(id));
 }

@@ -6,21 +6,17 @@
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
 #include "library/looprows.h"
+#include "ui/prompt/jprompter.h"
 #include "ui/services/jshellservices.h"
 #include "ui/tables/jcelledit.h"
 #include "ui/tables/jloopdetails.h"
 #include "ui/undo/pedalaudiofetch.h"
 #include "ui/worker/writesettings.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace {
-std::function<void()>& refreshHandler()
-{
-    static std::function<void()> handler;
-    return handler;
-}
-
 bool isPedal(E_CONTENTTYPE eType)
 {
     return eType == E_CONTENT_INTERNAL || eType == E_CONTENT_EXTERNAL;
@@ -44,11 +40,6 @@ private:
     QList<QPointer<QWidget>> m_lstDisabled;
 };
 } // namespace
-
-void JContentViewCommand::setRefreshHandler(std::function<void()> handler)
-{
-    refreshHandler() = std::move(handler);
-}
 
 JContentViewCommand::JContentViewCommand(const stUndoRedoData& data, QUndoCommand* pParent)
     : QUndoCommand(pParent)
@@ -101,64 +92,86 @@ void JContentViewCommand::processUndoRedoAction(E_ACTION /*eAction*/)
     case E_NONE:
         return;
     }
-    refresh();
 }
 
-void JContentViewCommand::refresh()
-{
-    refreshViews();
-}
-
-void JContentViewCommand::refreshViews()
-{
-    if (refreshHandler())
-        refreshHandler()();
-}
-
-void JContentViewCommand::removeRows(const QList<QSqlRecord>& lstRows)
+bool JContentViewCommand::removeRows(const QList<QSqlRecord>& lstRows)
 {
     for (const QSqlRecord& row : lstRows) {
-        if (m_data.eTargetType == E_CONTENT_LIST)
-            looprows::update(looprows::emptiedSlot(row), looprows::whereListSlot(row));
-        else
-            looprows::removeById(row.value(QStringLiteral("id")).toInt());
+        const bool ok = m_data.eTargetType == E_CONTENT_LIST
+            ? looprows::update(looprows::emptiedSlot(row), looprows::whereListSlot(row))
+            : looprows::removeById(row.value(QStringLiteral("id")).toInt());
+        if (!ok)
+            return false;
     }
+    return true;
 }
 
-void JContentViewCommand::insertRows(QList<QSqlRecord>& lstRows)
+bool JContentViewCommand::insertRows(QList<QSqlRecord>& lstRows)
 {
     // Each row keeps its new id: the next removal finds exactly this row, and the next insert
     // restores the same id.
-    looprows::insertAll(lstRows);
+    return looprows::insertAll(lstRows) == lstRows.size();
 }
 
-void JContentViewCommand::writeSlots(const QList<QSqlRecord>& lstRows)
+bool JContentViewCommand::writeSlots(const QList<QSqlRecord>& lstRows)
 {
-    for (const QSqlRecord& row : lstRows)
-        looprows::update(row, looprows::whereListSlot(row));
+    for (const QSqlRecord& row : lstRows) {
+        if (!looprows::update(row, looprows::whereListSlot(row)))
+            return false;
+    }
+    return true;
 }
 
-// Each execution is one transaction: a half-done step never stays in the library. A failing
-// statement is logged and the others go on, as the action still toggles.
+bool JContentViewCommand::removeSources()
+{
+    for (const QSqlRecord& source : std::as_const(m_data.lstSources)) {
+        const bool ok = m_data.eSourceType == E_CONTENT_LIST
+            ? looprows::update(looprows::emptiedSlot(source), looprows::whereListSlot(source))
+            : looprows::removeById(source.value(QStringLiteral("id")).toInt());
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// A step whose statements did not all succeed is rolled back whole (the transaction's guard) and
+// leaves the stack: the library stays as it was, and a later undo or redo cannot act on rows this
+// step never changed.
+bool JContentViewCommand::finish(JTransaction& transaction, bool bAllDone)
+{
+    if (bAllDone && transaction.commit())
+        return true;
+    const QString error = dbm != nullptr ? dbm->lastError().text() : QString();
+    J_LOG_WARNING("Step \"%s\" was not saved: %s", qUtf8Printable(text()), qUtf8Printable(error));
+    setObsolete(true);
+    JPrompter::warning(nullptr, QCoreApplication::translate("JContentViewCommand", "Not Saved"),
+        QCoreApplication::translate(
+            "JContentViewCommand", "The library could not save this change, so nothing of it was made: %1")
+            .arg(error.isEmpty()
+                    ? QCoreApplication::translate("JContentViewCommand", "the database refused it")
+                    : error));
+    return false;
+}
+
 void JContentViewCommand::removeRecords()
 {
     JTransaction transaction(dbm);
-    removeRows(m_data.lstRows);
-    transaction.commit();
-    m_data.eAction = E_ADD_RECORDS;
+    if (finish(transaction, removeRows(m_data.lstRows)))
+        m_data.eAction = E_ADD_RECORDS;
 }
 
 void JContentViewCommand::addRecords()
 {
     JTransaction transaction(dbm);
+    bool ok = true;
     if (m_data.eTargetType == E_CONTENT_LIST) {
         for (const QSqlRecord& row : std::as_const(m_data.lstRows))
-            looprows::update(row, looprows::whereListPlace(row));
+            ok = ok && looprows::update(row, looprows::whereListPlace(row));
     } else {
-        insertRows(m_data.lstRows);
+        ok = insertRows(m_data.lstRows);
     }
-    transaction.commit();
-    m_data.eAction = E_REMOVE_RECORDS;
+    if (finish(transaction, ok))
+        m_data.eAction = E_REMOVE_RECORDS;
 }
 
 void JContentViewCommand::copyRecords()
@@ -171,14 +184,14 @@ void JContentViewCommand::copyRecords()
     }
     JTransaction transaction(dbm);
     if (m_data.eTargetType == E_CONTENT_LIST) {
-        writeSlots(m_data.lstRows);
-        transaction.commit();
+        if (!finish(transaction, writeSlots(m_data.lstRows)))
+            return;
         m_data.lstSwap = m_data.lstPrevious;
         m_data.lstPrevious = m_data.lstRows;
         m_data.lstRows = m_data.lstSwap;
     } else {
-        insertRows(m_data.lstRows);
-        transaction.commit();
+        if (!finish(transaction, insertRows(m_data.lstRows)))
+            return;
         m_data.eAction = E_REMOVE_RECORDS;
     }
     m_data.bFirstRun = false;
@@ -192,19 +205,12 @@ void JContentViewCommand::moveForward()
     J_TRACE();
     {
         JTransaction transaction(dbm);
-        for (const QSqlRecord& source : std::as_const(m_data.lstSources)) {
-            if (m_data.eSourceType == E_CONTENT_LIST)
-                looprows::update(looprows::emptiedSlot(source), looprows::whereListSlot(source));
-            else
-                looprows::removeById(source.value(QStringLiteral("id")).toInt());
-        }
-        if (m_data.eTargetType == E_CONTENT_LIST)
-            writeSlots(m_data.lstRows);
-        else
-            insertRows(m_data.lstRows);
-        transaction.commit();
+        bool ok = removeSources();
+        if (ok)
+            ok = m_data.eTargetType == E_CONTENT_LIST ? writeSlots(m_data.lstRows)
+                                                      : insertRows(m_data.lstRows);
+        finish(transaction, ok);
     }
-    refresh();
 }
 
 // The mirror image: the targets get back what they held, then the sources theirs.
@@ -213,19 +219,18 @@ void JContentViewCommand::moveBackward()
     J_TRACE();
     {
         JTransaction transaction(dbm);
+        bool ok = true;
         if (m_data.eTargetType == E_CONTENT_LIST) {
-            writeSlots(m_data.lstPrevious);
+            ok = writeSlots(m_data.lstPrevious);
         } else {
             for (const QSqlRecord& row : std::as_const(m_data.lstRows))
-                looprows::removeById(row.value(QStringLiteral("id")).toInt());
+                ok = ok && looprows::removeById(row.value(QStringLiteral("id")).toInt());
         }
-        if (m_data.eSourceType == E_CONTENT_LIST)
-            writeSlots(m_data.lstSources);
-        else
-            insertRows(m_data.lstSources);
-        transaction.commit();
+        if (ok)
+            ok = m_data.eSourceType == E_CONTENT_LIST ? writeSlots(m_data.lstSources)
+                                                      : insertRows(m_data.lstSources);
+        finish(transaction, ok);
     }
-    refresh();
 }
 
 void JContentViewCommand::editField()

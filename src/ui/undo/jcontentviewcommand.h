@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class JTransaction;
+
 // One undoable change of rows of the loops table made in the content pane: files imported,
 // loops pasted or dropped into the library or a list, rows deleted or slots emptied, and single
 // cells edited. Pushing it performs it; after every execution its action turns into the
@@ -53,12 +55,6 @@ public:
 
     const stUndoRedoData& data() const { return m_data; }
 
-    // What every execution ends with: the content pane re-reads its views. Installed once by the
-    // pane's operations; without it nothing is refreshed (tests of the rows alone).
-    static void setRefreshHandler(std::function<void()> handler);
-    // Runs the installed refresh; the option commands end with it too.
-    static void refreshViews();
-
 private:
     void removeRecords();
     void addRecords();
@@ -66,10 +62,13 @@ private:
     void moveForward();
     void moveBackward();
     void editField();
-    void removeRows(const QList<QSqlRecord>& lstRows);
-    void insertRows(QList<QSqlRecord>& lstRows);
-    void writeSlots(const QList<QSqlRecord>& lstRows);
-    void refresh();
+    // Each is false as soon as one statement fails.
+    bool removeRows(const QList<QSqlRecord>& lstRows);
+    bool insertRows(QList<QSqlRecord>& lstRows);
+    bool writeSlots(const QList<QSqlRecord>& lstRows);
+    bool removeSources();
+    // Commits when every statement succeeded; otherwise rolls back, says so and leaves the stack.
+    bool finish(JTransaction& transaction, bool bAllDone);
 
     stUndoRedoData m_data;
 };

@@ -300,7 +300,6 @@ QString JWaveformView::fetchPedalLoop(
         return {};
     }
     looprows::setWorkingCopy(loop.iLibraryId, target);
-    JContentView::GetInstance()->refreshViews();
     return target;
 }
 

@@ -98,7 +98,8 @@ void JPromptDialog::setText(const QString& strText)
 QAbstractButton* JPromptDialog::insertPushButton(const QString& strText)
 {
     auto* button = new QPushButton(strText, this);
-    button->setFixedWidth(kButtonWidth);
+    // At least the usual width, and as wide as its words need (a longer label or language).
+    button->setMinimumWidth(kButtonWidth);
     m_pButtonLayout->insertWidget(1, button);
     connect(button, &QPushButton::clicked, this, &JPromptDialog::onPushButtonClicked);
     return button;

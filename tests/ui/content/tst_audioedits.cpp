@@ -258,8 +258,11 @@ private Q_SLOTS:
         QVERIFY(!after.isEmpty());
         QVERIFY(after != before);
         QCOMPARE(m_rig.undo->count(), 1);
-        // The Edit menu names the loop (the pedal's copy of it is called "Riff").
+        // The Edit menu names the loop (the pedal's copy of it is called "Riff"), and on the pedal
+        // the slot that undo writes.
         QVERIFY2(m_rig.undo->undoText().contains(onPedal ? QStringLiteral("Riff") : QStringLiteral("Take")),
+            qPrintable(m_rig.undo->undoText()));
+        QVERIFY2(m_rig.undo->undoText().contains(QStringLiteral(" of the internal memory")) == onPedal,
             qPrintable(m_rig.undo->undoText()));
         QVERIFY2(statusline::last().startsWith(QStringLiteral("Done: ")), qPrintable(statusline::last()));
         const QSqlRecord rowAfter = row(id);

@@ -116,6 +116,30 @@ private Q_SLOTS:
         QCOMPARE(c.redone, c.done);
     }
 
+    // A step whose second statement fails keeps nothing of its first, tells the user and leaves
+    // the stack, so that an undo cannot put back rows that were never taken away.
+    void aFailingStatementKeepsNothing()
+    {
+        const int a = m_fx->addLibraryLoop(QStringLiteral("A"), m_fx->makeFile(QStringLiteral("a.wav")));
+        const int b = m_fx->addLibraryLoop(QStringLiteral("B"), m_fx->makeFile(QStringLiteral("b.wav")));
+        QVERIFY(
+            dbm->exec(JSqlStatement(QStringLiteral("CREATE TRIGGER keep_b BEFORE DELETE ON loops WHEN "
+                                                   "OLD.Name='B' BEGIN SELECT RAISE(ABORT, 'kept'); END"))));
+        Cmd::stUndoRedoData data;
+        data.eAction = Cmd::E_REMOVE_RECORDS;
+        data.eTargetType = E_CONTENT_LIBRARY;
+        data.lstRows = {row(a), row(b)};
+        const QStringList before = LoopFixture::snapshot();
+        prompter().answers << QMessageBox::Ok;
+        m_stack->push(new Cmd(data));
+        QCOMPARE(LoopFixture::snapshot(), before);
+        QCOMPARE(m_stack->count(), 0);
+        QCOMPARE(prompter().asked.size(), 1);
+        QVERIFY2(prompter().asked[0].strText.contains(QStringLiteral("kept")),
+            qPrintable(prompter().asked[0].strText));
+        QVERIFY(dbm->exec(JSqlStatement(QStringLiteral("DROP TRIGGER keep_b"))));
+    }
+
     void copyIntoListRestoresThePreviousSlotExactly()
     {
         const int loop

@@ -89,7 +89,6 @@ private:
     void build()
     {
         m_pane = std::make_unique<JContentView>();
-        pane().setupDatabase();
         pane().initializeUIComponents();
         pane().connectResourcePane(m_resources.get());
         pane().connectWaveformPane(m_waveform.get());
@@ -114,7 +113,6 @@ private Q_SLOTS:
     void cleanup()
     {
         celleditundo::install(nullptr);
-        JContentViewCommand::setRefreshHandler({});
         m_prompter.reset();
         m_pane.reset();
         m_toolbar.reset();

@@ -58,7 +58,6 @@ private:
     void build()
     {
         m_pane = std::make_unique<JContentView>();
-        pane().setupDatabase();
         pane().initializeUIComponents();
         pane().connectResourcePane(m_resources.get());
         contentops::install(m_pane.get(), m_toolbar.get(), m_undo.get());
@@ -143,7 +142,6 @@ private Q_SLOTS:
     void cleanup()
     {
         celleditundo::install(nullptr);
-        JContentViewCommand::setRefreshHandler({});
         m_prompter.reset();
         m_pane.reset();
         JDeviceInterface::DestroyInstance();

@@ -96,8 +96,6 @@ private Q_SLOTS:
         m_work = std::make_unique<QTemporaryDir>();
         m_db = std::make_unique<JDatabaseManager>();
         QVERIFY(m_db->openDatabase(m_work->filePath(QStringLiteral("library.sqlite"))));
-        m_db->createTable(JDatabaseManager::E_TABLE_LISTS);
-        m_db->createTable(JDatabaseManager::E_TABLE_LOOPS);
         dbm = m_db.get();
         m_pedal = std::make_unique<PluggedPedal>();
         m_prompter = std::make_unique<ScopedScriptedPrompter>();

@@ -444,7 +444,8 @@ private Q_SLOTS:
         const int before = slotRow(sim.devicePath(), "StopInstantly");
         show(before, true);
         m_pane->stopModeButtonClicked(E_BUTTON_FADE);
-        QCOMPARE(m_stack->undoText(), QStringLiteral("Change stop mode of “Bass”"));
+        QCOMPARE(m_stack->undoText(),
+            QStringLiteral("Change stop mode of “Bass” on slot 2 of the internal memory"));
         QCOMPARE(element(text(patchPath), QStringLiteral("StopMode")), QStringLiteral("FadeOut"));
 
         // Detected again: the rows are read anew, under new ids (and a new device path).

@@ -118,7 +118,6 @@ private Q_SLOTS:
         m_toolbar->initializeUIComponents(m_undo.get());
         pToolBarMain = m_toolbar.get();
         m_pane = std::make_unique<JResourceView>(QStringLiteral("Resources"));
-        m_pane->setupDatabase();
         m_pane->initializeUIComponents();
         m_pane->show();
     }

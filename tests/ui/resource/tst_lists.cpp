@@ -78,7 +78,6 @@ private Q_SLOTS:
         m_stack = std::make_unique<QUndoStack>();
         m_stack->setUndoLimit(10);
         m_pane = std::make_unique<JResourceView>();
-        m_pane->setupDatabase();
         m_pane->initializeUIComponents();
         m_pane->setUndoStack(m_stack.get());
     }
@@ -108,7 +107,6 @@ private Q_SLOTS:
             QStringLiteral("UPDATE tarvolists SET color=4 WHERE id=(SELECT MAX(id) FROM tarvolists)")));
         m_stack->clear();
         m_pane = std::make_unique<JResourceView>();
-        m_pane->setupDatabase();
         m_pane->initializeUIComponents();
         m_pane->setUndoStack(m_stack.get());
         QCOMPARE(pane().listEntries().size(), 10);

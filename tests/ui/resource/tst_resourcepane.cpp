@@ -92,7 +92,6 @@ private Q_SLOTS:
         m_toolbar->initializeUIComponents(m_undo.get());
         pToolBarMain = m_toolbar.get();
         m_pane = std::make_unique<JResourceView>(QStringLiteral("Resources"));
-        pane().setupDatabase();
         pane().initializeUIComponents();
         pane().resize(300, 500);
         pane().show();
@@ -152,7 +151,6 @@ private Q_SLOTS:
     void memoryClicksFillTheContentPaneAndRemovalSelectsTheLibrary()
     {
         JContentView content;
-        content.setupDatabase();
         content.initializeUIComponents();
         content.connectResourcePane(&pane());
         m_fx->addLibraryLoop(QStringLiteral("Library loop"), m_fx->makeFile(QStringLiteral("a.wav")));

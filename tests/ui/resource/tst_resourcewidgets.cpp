@@ -1,6 +1,7 @@
 // The resource pane's parts that need no pedal: the slot table, the memory graph's painting, the
 // rows a loop becomes, lists built from loops, and the selection between library, lists and
 // memories.
+#include "core/pedalmodels.h"
 #include "library/jdatabasemanager.h"
 #include "library/slotrows.h"
 #include "support/loopfixture.h"
@@ -9,7 +10,6 @@
 #include "ui/resource/jdevicenode.h"
 #include "ui/resource/jmemorygraph.h"
 #include "ui/resource/jresourceview.h"
-#include "ui/resource/jslottable.h"
 #include "ui/resource/jtarvolist.h"
 
 #include <QApplication>
@@ -76,8 +76,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(int, slots);
-        QCOMPARE(slottable::slotsPerMemory(name), slots);
-        QCOMPARE(slottable::slotsPerMemory(name), slots); // an unknown name stays 0 once entered
+        QCOMPARE(pedalmodels::slotsPerMemory(name), slots);
+        QCOMPARE(pedalmodels::channelsOf(name),
+            name.compare(QStringLiteral("Tarvo Kiro"), Qt::CaseInsensitive) == 0 ? 1 : 2);
     }
 
     void memoryGraphPaintsItsFill_data()
@@ -251,7 +252,6 @@ private Q_SLOTS:
                 loops[i - 1].strName = QStringLiteral("earlier");
         }
         JResourceView pane;
-        pane.setupDatabase();
         pane.initializeUIComponents();
         QSignalSpy created(&pane, &JResourceView::tarvoListCreated);
         QSignalSpy selected(&pane, &JResourceView::tarvoListSelected);
@@ -273,7 +273,6 @@ private Q_SLOTS:
         for (int i = 0; i < 205; ++i)
             loops << loopAt(1, QStringLiteral("N%1").arg(i + 1));
         JResourceView pane;
-        pane.setupDatabase();
         pane.initializeUIComponents();
         JTarvoList* list = pane.createNewTarvoist(loops, QStringLiteral("Big"), false);
         const QMap<int, QString> filled = filledSlots(list->getSetPrimaryKey());
@@ -289,7 +288,6 @@ private Q_SLOTS:
         QVERIFY(dbm->insertRow(JDatabaseManager::E_TABLE_LISTS, {4, QStringLiteral("Rehearsal")}, id));
         JTarvoList::m_iAutoColorCode = 0;
         JResourceView pane;
-        pane.setupDatabase();
         QSignalSpy created(&pane, &JResourceView::tarvoListCreated);
         pane.initializeUIComponents();
         QCOMPARE(created.size(), 2);
@@ -304,7 +302,6 @@ private Q_SLOTS:
     void selectionMovesBetweenLibraryListsAndMemories()
     {
         JResourceView pane;
-        pane.setupDatabase();
         pane.initializeUIComponents();
         JTarvoList* list = pane.createNewTarvoist({}, QStringLiteral("Gig"), false);
         auto* node = new JDeviceNode(pane.widget());

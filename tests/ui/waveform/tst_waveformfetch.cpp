@@ -28,8 +28,6 @@ private Q_SLOTS:
         strTempDirPath = paths::privateTempFolder();
         dbm = new JDatabaseManager(qApp);
         QVERIFY(dbm->openDatabase());
-        QVERIFY(dbm->createTable(JDatabaseManager::E_TABLE_LOOPS)
-            || dbm->database().tables().contains(QStringLiteral("loops")));
     }
 
     void pedalLoopFetchedOnceThenPlayedFromItsCopy()

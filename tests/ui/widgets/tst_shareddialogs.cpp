@@ -97,9 +97,14 @@ private Q_SLOTS:
         QAbstractButton* drop = dialog.addChoice(QStringLiteral("Drop"));
         QAbstractButton* no = dialog.insertPushButton(QStringLiteral("No"));
         QAbstractButton* yes = dialog.insertPushButton(QStringLiteral("Yes"));
-        QCOMPARE(no->width(), 80);
+        QAbstractButton* longer = dialog.insertPushButton(QStringLiteral("Keep Slot As It Is"));
+        QAbstractButton* history = dialog.insertPushButton(QStringLiteral("Show in History"));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(no->width(), 80);
+        // Every label whole, whatever its length.
+        for (QAbstractButton* button : {no, yes, longer, history})
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
         QVERIFY(yes->geometry().right() < no->geometry().left());
         QCOMPARE(dialog.checkedChoice(), keep);
         drop->click();

@@ -74,7 +74,6 @@ private Q_SLOTS:
     {
         dbm = new JDatabaseManager(this);
         QVERIFY(dbm->openDatabase());
-        QVERIFY(dbm->createTable(JDatabaseManager::E_TABLE_LOOPS));
     }
 
     void cleanupTestCase()

@@ -1,5 +1,6 @@
 #include "ui/content/ops/contentops.h"
 
+#include "library/jdatabasemanager.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/deleteops.h"
 #include "ui/content/ops/jloopfileservice.h"
@@ -53,11 +54,9 @@ private:
 JLoopFileService* install(JContentView* pPane, JToolbar* pToolbar, QUndoStack* pUndoStack)
 {
     auto* pService = new JLoopFileService(pPane, pUndoStack, pPane);
-    QPointer<JContentView> pGuarded(pPane);
-    JContentViewCommand::setRefreshHandler([pGuarded]() {
-        if (pGuarded)
-            pGuarded->refreshViews();
-    });
+    // The pane follows the library's own announcements of what changed.
+    if (dbm != nullptr)
+        QObject::connect(dbm, &JDatabaseManager::changed, pPane, &JContentView::onLibraryChanged);
     celleditundo::install(pUndoStack);
     panewrites::install(pPane);
     pasteops::install(pPane, pToolbar, pUndoStack);

@@ -263,8 +263,8 @@ bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
             if (!erase.lstErased.contains(record.value(QStringLiteral("Loop #")).toInt()))
                 continue;
             if (!looprows::update(looprows::emptiedSlot(record),
-                    JSqlStatement(QStringLiteral("WHERE id=? AND deviceid=?"),
-                        {record.value(QStringLiteral("id")), record.value(QStringLiteral("deviceid"))})))
+                    looprows::wherePedalRow(
+                        record.value(QStringLiteral("id")), record.value(QStringLiteral("deviceid")))))
                 J_LOG_WARNING(
                     "Sql Error: %s", dbm != nullptr ? qUtf8Printable(dbm->lastError().text()) : "no library");
         }

@@ -205,10 +205,8 @@ void JLoopFileService::addToLibrary(const QList<stLoop>& lstLoops)
     J_TRACE();
     if (dbm == nullptr)
         return;
+    // The pane follows the library's announcement of the new rows.
     libraryloops::insert(*dbm, lstLoops);
-    JLoopFileService* service = current();
-    if (JContentView* pPane = service != nullptr ? service->m_pPane.data() : nullptr)
-        pPane->refreshViews();
 }
 
 void JLoopFileService::onClickedExportLoops()

@@ -5,6 +5,7 @@
 #include "core/looplength.h"
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
+#include "device/pedalmemory.h"
 #include "library/jdatabasemanager.h"
 #include "library/looprows.h"
 #include "ui/content/jcontentview.h"
@@ -465,10 +466,17 @@ QString JLoopAudioEdits::editText(const stEdit& edit, const QString& strName)
     return tr("Attenuate “%1” by %2 dB").arg(strName).arg(std::abs(edit.dValue));
 }
 
-void JLoopAudioEdits::pushStep(const QString& strText, QList<JAudioEditCommand::stChange> lstChanges)
+void JLoopAudioEdits::pushStep(const QString& strStep, QList<JAudioEditCommand::stChange> lstChanges)
 {
     if (lstChanges.isEmpty())
         return;
+    // An undo or redo that writes to the pedal says which slot it writes, in the Edit menu and
+    // on the status bar.
+    QString strText = strStep;
+    if (lstChanges.size() == 1 && lstChanges.first().bPedal)
+        strText = tr("%1 on %2")
+                      .arg(strStep,
+                          pedalmemory::slotWords(lstChanges.first().bInternal, lstChanges.first().iSlot));
     // A replaced file whose old audio could not be kept cannot be taken back.
     for (const JAudioEditCommand::stChange& change : std::as_const(lstChanges)) {
         if (!change.bPedal && !change.before.isEmpty() && change.strKept.isEmpty()) {
@@ -537,7 +545,7 @@ void JLoopAudioEdits::calculateLengthAndUpdateDb(const QString& strPath, QSqlRec
         if (!record.value(QStringLiteral("guidpatch")).toString().isEmpty())
             record.setValue(QStringLiteral("guidpatch"), QUuid::createUuid().toString(QUuid::WithoutBraces));
         record.setValue(QStringLiteral("Length"), looplength::toText(seconds));
-        const JSqlStatement where(QStringLiteral("WHERE \"id\"=?"), {record.value(QStringLiteral("id"))});
+        const JSqlStatement where = looprows::whereId(record.value(QStringLiteral("id")));
         J_LOG_DEBUG(
             "record(after generate): %s", qUtf8Printable(record.value(QStringLiteral("Name")).toString()));
         if (dbm == nullptr || !dbm->updateRecord(record, where, QStringLiteral("loops")))

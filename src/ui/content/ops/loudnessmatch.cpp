@@ -259,8 +259,7 @@ void JLoopAudioEdits::matchLoudness()
     if (dbm != nullptr && (!updated.isEmpty() || !added.isEmpty())) {
         JTransaction transaction(dbm);
         for (const QSqlRecord& row : std::as_const(updated)) {
-            looprows::update(
-                row, JSqlStatement(QStringLiteral(" WHERE id=?"), {row.value(QStringLiteral("id"))}));
+            looprows::update(row, looprows::whereId(row.value(QStringLiteral("id"))));
         }
         looprows::insertAll(added);
         if (!transaction.commit())

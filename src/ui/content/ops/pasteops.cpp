@@ -3,6 +3,7 @@
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
+#include "library/listrows.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/jloopclipboard.h"
 #include "ui/content/ops/opscontext.h"
@@ -23,8 +24,6 @@
 namespace pasteops {
 
 namespace {
-constexpr int kListSlots = 200;
-
 using opscontext::pane;
 using opscontext::undoStack;
 
@@ -268,7 +267,7 @@ bool paste(QList<QSqlRecord> lstRecords, E_CONTENTTYPE eSource, QWidget* pView, 
         return true;
     if (target == E_CONTENT_LIST) {
         const int before = undoStack() == nullptr ? 0 : undoStack()->index();
-        intoList(pModel, lstRecords, eSource, iRow, cut, kListSlots - 1);
+        intoList(pModel, lstRecords, eSource, iRow, cut, listrows::kListSlots - 1);
         if (cut && undoStack() != nullptr && undoStack()->index() != before)
             clipboard->clear();
         return true;

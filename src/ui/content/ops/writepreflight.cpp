@@ -1,5 +1,6 @@
 #include "ui/content/ops/writepreflight.h"
 
+#include "device/memoryfigures.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/worker/writesettings.h"
 
@@ -13,10 +14,6 @@ QString tr(const char* szText)
     return QCoreApplication::translate("writepreflight", szText);
 }
 
-QString megabytes(qint64 iBytes)
-{
-    return QStringLiteral("%1 MB").arg(QString::number(static_cast<double>(iBytes) / 1048576.0, 'f', 1));
-}
 } // namespace
 
 QString memoryWords(const pedalwrite::stMemory& memory)
@@ -40,10 +37,11 @@ QString describe(const stCheck& check)
     text += rows.isEmpty() ? tr("<p>Nothing changes on the pedal.</p>")
                            : QStringLiteral("<table>%1</table>").arg(rows);
     text += tr("<p>Needed: %1. Free: %2, and the replaced loops free %3.</p>")
-                .arg(megabytes(plan.iNeeded), megabytes(plan.iFreeBytes), megabytes(plan.iFreed));
+                .arg(memoryfigures::megabytes(plan.iNeeded), memoryfigures::megabytes(plan.iFreeBytes),
+                    memoryfigures::megabytes(plan.iFreed));
     if (!plan.fits())
         text += tr("<p><b>This does not fit: %1 more would be needed. Nothing was written.</b></p>")
-                    .arg(megabytes(plan.iPeak - plan.iFreeBytes));
+                    .arg(memoryfigures::megabytes(plan.iPeak - plan.iFreeBytes));
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/resource/ops/listops.h"
 
 #include "core/logging.h"
+#include "core/pedalmodels.h"
 #include "device/jdeviceinterface.h"
 #include "library/jdatabasemanager.h"
 #include "library/listrows.h"
@@ -10,7 +11,6 @@
 #include "ui/resource/jdevicememorynode.h"
 #include "ui/resource/jresourceview.h"
 #include "ui/resource/jresourceviewcommand.h"
-#include "ui/resource/jslottable.h"
 #include "ui/resource/jtarvolist.h"
 #include "ui/worker/jprogressdialog.h"
 #include "ui/worker/writesettings.h"
@@ -24,8 +24,6 @@
 namespace listops {
 
 namespace {
-constexpr int kListSlots = 200;
-
 // The pane's texts keep the pane's translation context.
 QString tr(const char* szText)
 {
@@ -95,7 +93,7 @@ void storeLoops(int iKey, const QList<stLoop>& lstLoops, bool bPreserveLocations
         if (!bPreserveLocations)
             placed[i].iLoopNumber = i + 1;
     }
-    if (!slotrows::writeSlots(*dbm, slotrows::stOwner::list(iKey), kListSlots, placed))
+    if (!slotrows::writeSlots(*dbm, slotrows::stOwner::list(iKey), listrows::kListSlots, placed))
         J_LOG_WARNING("SqlError: %s", qUtf8Printable(dbm->lastError().text()));
 }
 
@@ -125,7 +123,7 @@ bool copyOntoMemory(QWidget* pParent, qint32 iKey, JDeviceMemoryNode* pMemory, b
         return false;
     const QList<QSqlRecord> rows = listrows::slotRows(*dbm, iKey, false);
     const QString deviceName = pMemory->deviceName();
-    const int slots = slottable::slotsPerMemory(deviceName);
+    const int slots = pedalmodels::slotsPerMemory(deviceName);
     const auto beyond = std::count_if(rows.cbegin(), rows.cend(),
         [slots](const QSqlRecord& row) { return row.value(QStringLiteral("Loop #")).toInt() > slots; });
     if (beyond > 0
