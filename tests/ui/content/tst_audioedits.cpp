@@ -629,6 +629,40 @@ private Q_SLOTS:
         }
     }
 
+    // The rows of a match are stored whole or not at all: when one cannot be written, none is,
+    // the user is told, and Undo still puts the old audio of both files back.
+    void matchLoudnessKeepsNoHalfOfItsRows()
+    {
+        const QString quiet = tone(QStringLiteral("quiet.wav"), 0.02F, 88200);
+        const QString loud = tone(QStringLiteral("loud.wav"), 0.6F, 88200);
+        const QByteArray quietBefore = contents(quiet);
+        const QByteArray loudBefore = contents(loud);
+        // An identity, so that a stored row would show its new one.
+        m_rig.fx->addLibraryLoop(
+            QStringLiteral("quiet"), quiet, 2, QStringLiteral("11111111-2222-3333-4444-555555555555"));
+        m_rig.fx->addLibraryLoop(QStringLiteral("loud"), loud, 4);
+        showLibrary();
+        select({0, 1});
+        sql(QStringLiteral("CREATE TRIGGER refuse_loud BEFORE UPDATE ON loops WHEN OLD.Name='loud' BEGIN "
+                           "SELECT RAISE(ABORT, 'refused'); END"));
+        const QStringList rowsBefore = LoopFixture::snapshot();
+        JLoudnessDialog::setRunner([](JLoudnessDialog&) { return int(QDialog::Accepted); });
+        prompter().answers << QMessageBox::Yes << QMessageBox::Ok;
+        edits()->matchLoudness();
+
+        QCOMPARE(LoopFixture::snapshot(), rowsBefore);
+        QCOMPARE(prompter().asked.size(), 2);
+        QVERIFY2(prompter().asked[1].strText.contains(QStringLiteral("refused")),
+            qPrintable(prompter().asked[1].strText));
+        QVERIFY(contents(quiet) != quietBefore);
+        QVERIFY(contents(loud) != loudBefore);
+        QCOMPARE(m_rig.undo->count(), 1);
+        sql(QStringLiteral("DROP TRIGGER refuse_loud"));
+        m_rig.undo->undo();
+        QCOMPARE(contents(quiet), quietBefore);
+        QCOMPARE(contents(loud), loudBefore);
+    }
+
     // Match Loudness on two pedal loops: the new audio reaches the pedal through the
     // snapshotting write between the loop-update commands, both old loops in one snapshot set;
     // no question about files, and the rows stay as they were.

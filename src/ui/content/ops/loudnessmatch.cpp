@@ -13,11 +13,13 @@
 #include "ui/content/ops/opscontext.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/tables/jsqltablemodel.h"
+#include "ui/tables/jtableview.h"
 #include "ui/undo/audioversions.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
 #include "ui/worker/writesettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,29 +74,38 @@ bool runJob(audioeditjob::stJob& job, QWidget* pParent)
     dialog.getResult(result);
     return result == 0;
 }
-} // namespace
 
-void JLoopAudioEdits::matchLoudness()
-{
-    J_TRACE();
-    JContentView* pane = m_pPane.data();
-    JTableView* view = pane != nullptr ? pane->activeView() : nullptr;
-    JSqlTableModel* model = pane != nullptr ? pane->activeModel() : nullptr;
-    if (view == nullptr || model == nullptr)
-        return;
-    QList<int> rowNumbers;
-    for (const QModelIndex& index : view->selectedRowsSorted())
-        rowNumbers << index.row();
-    if (rowNumbers.isEmpty()) {
-        for (int row = 0; row < model->rowCount(); ++row)
-            rowNumbers << row;
-    }
-
+// The loops of one run and their measuring job; the pedal audio read for this run alone goes
+// when the run ends, however it ends.
+struct stRun {
     QList<stMatched> loops;
     audioeditjob::stJob measuring;
+
+    stRun() = default;
+    stRun(const stRun&) = delete;
+    stRun& operator=(const stRun&) = delete;
+    ~stRun()
+    {
+        for (const stMatched& loop : std::as_const(loops)) {
+            if (loop.bScratch)
+                QFile::remove(loop.strAudio);
+        }
+    }
+};
+
+// The selected rows' loops (every row's when none is selected), each with its measuring step.
+void collect(const JTableView& view, const JSqlTableModel& model, stRun& run)
+{
+    QList<int> rowNumbers;
+    for (const QModelIndex& index : view.selectedRowsSorted())
+        rowNumbers << index.row();
+    if (rowNumbers.isEmpty()) {
+        for (int row = 0; row < model.rowCount(); ++row)
+            rowNumbers << row;
+    }
     for (int row : std::as_const(rowNumbers)) {
         stMatched loop;
-        loop.record = looprows::read(model->rawValue(row, QStringLiteral("id")).toInt());
+        loop.record = looprows::read(model.rawValue(row, QStringLiteral("id")).toInt());
         if (loop.record.isEmpty() || !holdsLoop(loop.record))
             continue;
         audioeditjob::stStep step;
@@ -111,82 +122,62 @@ void JLoopAudioEdits::matchLoudness()
             step.strDevicePath = loop.record.value(QStringLiteral("filepath")).toString();
         }
         step.strSource = loop.strAudio;
-        measuring.lstSteps << step;
-        loops << loop;
+        run.measuring.lstSteps << step;
+        run.loops << loop;
     }
-    const auto dropScratch = [&loops] {
-        for (const stMatched& loop : std::as_const(loops)) {
-            if (loop.bScratch)
-                QFile::remove(loop.strAudio);
-        }
-    };
-    if (loops.isEmpty()) {
-        JPrompter::information(
-            opscontext::dialogParent(), tr("Match Loudness"), tr("There are no loops to measure."));
-        return;
-    }
-    runJob(measuring, dialogParent());
-    if (measuring.bCancelled) {
-        dropScratch();
-        return;
-    }
+}
 
+// What the dialog shows of each measured loop.
+QList<JLoudnessDialog::stRow> tableOf(const stRun& run)
+{
     QList<JLoudnessDialog::stRow> table;
-    for (qsizetype i = 0; i < measuring.lstSteps.size(); ++i) {
-        const audioeditjob::stStep& step = measuring.lstSteps.at(i);
+    for (qsizetype i = 0; i < run.measuring.lstSteps.size(); ++i) {
+        const audioeditjob::stStep& step = run.measuring.lstSteps.at(i);
         JLoudnessDialog::stRow row {step.strName, step.bDone, step.measured, step.strError, {}};
         // A format read but never written (MP3) cannot take the gain; a pedal loop is always WAV.
-        const QString suffix = QFileInfo(loops.at(i).strAudio).suffix();
-        if (!loops.at(i).bPedal && audioformats::findByExtension(suffix) == nullptr)
-            row.strReadOnly
-                = tr("%1 files are read, never written: this loop stays as it is.").arg(suffix.toUpper());
+        const QString suffix = QFileInfo(run.loops.at(i).strAudio).suffix();
+        if (!run.loops.at(i).bPedal && audioformats::findByExtension(suffix) == nullptr)
+            row.strReadOnly = QCoreApplication::translate(
+                "JLoopAudioEdits", "%1 files are read, never written: this loop stays as it is.")
+                                  .arg(suffix.toUpper());
         table << row;
     }
-    JLoudnessDialog dialog(table, opscontext::dialogParent());
-    if (dialog.run() != QDialog::Accepted) {
-        dropScratch();
-        return;
-    }
-    const QList<double> gains = dialog.gains();
+    return table;
+}
 
-    // Which loops change, and where their results go.
-    QList<int> changing;
-    bool anyLocal = false;
-    for (int i = 0; i < loops.size(); ++i) {
-        if (measuring.lstSteps.at(i).bDone && std::fabs(gains.at(i)) >= kNegligibleDb) {
-            changing << i;
-            anyLocal = anyLocal || !loops.at(i).bPedal;
-        }
-    }
-    QString saveFolder;
-    if (anyLocal) {
-        const QMessageBox::StandardButton answer = JPrompter::question(opscontext::dialogParent(), QString(),
-            tr("Do you want to replace the files of the loops? No saves the results as new loops."),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer == QMessageBox::No) {
-            JPrompter::stFileRequest request;
-            request.eMode = JPrompter::stFileRequest::Mode::ExistingFolder;
-            request.strCaption = tr("Save Files");
-            const QStringList chosen = JPrompter::instance().files(opscontext::dialogParent(), request);
-            if (chosen.isEmpty() || chosen.first().isEmpty()) {
-                dropScratch();
-                return;
-            }
-            saveFolder = chosen.first();
-        } else if (answer != QMessageBox::Yes) {
-            dropScratch();
-            return;
-        }
-    }
+// Whether library files are replaced (an empty folder) or saved as new loops in `strFolder`;
+// false when the user cancels.
+bool askDestination(QString& strFolder)
+{
+    const QMessageBox::StandardButton answer = JPrompter::question(opscontext::dialogParent(), QString(),
+        QCoreApplication::translate("JLoopAudioEdits",
+            "Do you want to replace the files of the loops? No saves the results as new loops."),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        return true;
+    if (answer != QMessageBox::No)
+        return false;
+    JPrompter::stFileRequest request;
+    request.eMode = JPrompter::stFileRequest::Mode::ExistingFolder;
+    request.strCaption = QCoreApplication::translate("JLoopAudioEdits", "Save Files");
+    const QStringList chosen = JPrompter::instance().files(opscontext::dialogParent(), request);
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return false;
+    strFolder = chosen.first();
+    return true;
+}
 
+// One gain step per changing loop; `targets` gets where each result goes, in step.
+audioeditjob::stJob applyingJob(const stRun& run, const QList<int>& changing, const QList<double>& gains,
+    const QString& strSaveFolder, QStringList& targets)
+{
     audioeditjob::stJob applying;
-    QStringList targets; // in step with applying's steps
-    for (int i : std::as_const(changing)) {
-        const stMatched& loop = loops.at(i);
+    for (int i : changing) {
+        const stMatched& loop = run.loops.at(i);
         audioeditjob::stStep step;
         step.eEdit = audioeditjob::E_EDIT::Gain;
         step.dValue = gains.at(i);
-        step.strName = measuring.lstSteps.at(i).strName;
+        step.strName = run.measuring.lstSteps.at(i).strName;
         step.strSource = loop.strAudio;
         QString target = loop.strAudio;
         if (loop.bPedal) {
@@ -196,15 +187,81 @@ void JLoopAudioEdits::matchLoudness()
             step.bSendToPedal = true;
             step.eVerify = writesettings::verifyMode();
         } else {
-            if (!saveFolder.isEmpty()) {
+            if (!strSaveFolder.isEmpty()) {
                 const QFileInfo info(loop.strAudio);
-                target = freeName(saveFolder, info.completeBaseName(), info.suffix());
+                target = freeName(strSaveFolder, info.completeBaseName(), info.suffix());
             }
             step.strResult = audioeditjob::workingNameBeside(target);
         }
         applying.lstSteps << step;
         targets << target;
     }
+    return applying;
+}
+
+// Every row in one transaction, whole or not at all: on a failure no row changes, the new rows
+// lose their ids (they were never kept) and the user is told.
+void storeRows(const QList<QSqlRecord>& lstUpdated, QList<QSqlRecord>& lstAdded)
+{
+    if (dbm == nullptr || (lstUpdated.isEmpty() && lstAdded.isEmpty()))
+        return;
+    JTransaction transaction(dbm);
+    bool ok = transaction.isActive();
+    for (const QSqlRecord& row : lstUpdated)
+        ok = ok && looprows::update(row, looprows::whereId(row.value(QStringLiteral("id"))));
+    ok = ok && looprows::insertAll(lstAdded) == lstAdded.size();
+    if (ok && transaction.commit())
+        return;
+    const QString error = dbm->lastError().text();
+    J_LOG_WARNING("Sql Error: %s", qUtf8Printable(error));
+    for (QSqlRecord& row : lstAdded)
+        row.setNull(QStringLiteral("id"));
+    JPrompter::warning(opscontext::dialogParent(),
+        QCoreApplication::translate("JLoopAudioEdits", "Match Loudness"),
+        QCoreApplication::translate("JLoopAudioEdits",
+            "The files were changed, but the library could not record their new lengths (%1). Edit > Undo "
+            "puts the old audio back.")
+            .arg(error));
+}
+} // namespace
+
+void JLoopAudioEdits::matchLoudness()
+{
+    J_TRACE();
+    JContentView* pane = m_pPane.data();
+    JTableView* view = pane != nullptr ? pane->activeView() : nullptr;
+    JSqlTableModel* model = pane != nullptr ? pane->activeModel() : nullptr;
+    if (view == nullptr || model == nullptr)
+        return;
+    stRun run;
+    collect(*view, *model, run);
+    if (run.loops.isEmpty()) {
+        JPrompter::information(
+            opscontext::dialogParent(), tr("Match Loudness"), tr("There are no loops to measure."));
+        return;
+    }
+    runJob(run.measuring, dialogParent());
+    if (run.measuring.bCancelled)
+        return;
+    JLoudnessDialog dialog(tableOf(run), opscontext::dialogParent());
+    if (dialog.run() != QDialog::Accepted)
+        return;
+    const QList<double> gains = dialog.gains();
+
+    // Which loops change, and where their results go.
+    QList<int> changing;
+    bool anyLocal = false;
+    for (int i = 0; i < run.loops.size(); ++i) {
+        if (run.measuring.lstSteps.at(i).bDone && std::fabs(gains.at(i)) >= kNegligibleDb) {
+            changing << i;
+            anyLocal = anyLocal || !run.loops.at(i).bPedal;
+        }
+    }
+    QString saveFolder;
+    if (anyLocal && !askDestination(saveFolder))
+        return;
+    QStringList targets; // in step with applying's steps
+    audioeditjob::stJob applying = applyingJob(run, changing, gains, saveFolder, targets);
     if (!applying.lstSteps.isEmpty()) {
         if (m_pPane != nullptr) {
             m_details = stDeviceData {};
@@ -220,7 +277,7 @@ void JLoopAudioEdits::matchLoudness()
     QList<int> addedChanges; // where each added row's change is, to take its id once inserted
     for (int k = 0; k < applying.lstSteps.size(); ++k) {
         const audioeditjob::stStep& step = applying.lstSteps.at(k);
-        const stMatched& loop = loops.at(changing.at(k));
+        const stMatched& loop = run.loops.at(changing.at(k));
         if (!step.bDone)
             continue;
         const bool saveAsNew = !loop.bPedal && !saveFolder.isEmpty();
@@ -255,16 +312,7 @@ void JLoopAudioEdits::matchLoudness()
         }
         changes << change;
     }
-    dropScratch();
-    if (dbm != nullptr && (!updated.isEmpty() || !added.isEmpty())) {
-        JTransaction transaction(dbm);
-        for (const QSqlRecord& row : std::as_const(updated)) {
-            looprows::update(row, looprows::whereId(row.value(QStringLiteral("id"))));
-        }
-        looprows::insertAll(added);
-        if (!transaction.commit())
-            J_LOG_WARNING("Sql Error: %s", qUtf8Printable(dbm->lastError().text()));
-    }
+    storeRows(updated, added);
     for (qsizetype i = 0; i < added.size() && i < addedChanges.size(); ++i)
         changes[addedChanges.at(i)].after = added.at(i);
     // A saved loop whose row did not get in is no part of the step.
