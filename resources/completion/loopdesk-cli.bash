@@ -45,11 +45,19 @@ _loopdesk_cli()
         COMPREPLY=($(compgen -f -- "${cur:-/dev/tty}"))
         return
         ;;
+    --type)
+        COMPREPLY=($(compgen -W "wav flac aiff ogg" -- "$cur"))
+        return
+        ;;
     --fix)
         _loopdesk_cli_files
         return
         ;;
-    --rate | --channels | --bits | --threads | --level | --db | --copies | --match | --ceiling | --beats | --slots)
+    --out-dir)
+        _loopdesk_cli_files -d
+        return
+        ;;
+    --rate | --channels | --bits | --threads | --level | --db | --copies | --match | --ceiling | --beats | --slots | --from-slot)
         return
         ;;
     esac
@@ -58,7 +66,7 @@ _loopdesk_cli()
     case $command in
     attenuate) options="--db" takes=files ;;
     backup) options="--port" takes=dirs ;;
-    convert) options="--rate --channels --bits --mix --loop --threads" takes=files ;;
+    convert) options="--rate --channels --bits --mix --loop --threads --type --out-dir" takes=files ;;
     copy-list) options="--memory --dry-run --json --verify --port" ;;
     devices | info) options="--json --port" ;;
     firmware) options="--json --yes --port" takes=firmware ;;
@@ -70,7 +78,7 @@ _loopdesk_cli()
     normalize) options="--level" takes=files ;;
     probe) options="--json" takes=files ;;
     pull) options="--memory --port" takes=files ;;
-    push) options="--memory --verify --port" takes=files ;;
+    push) options="--memory --verify --from-slot --port" takes=files ;;
     restore) options="--memory --slots --verify --port" takes=dirs ;;
     restore-snapshot) options="--slots --memory --verify --port" takes=snapshots ;;
     rm) options="--memory --port" ;;

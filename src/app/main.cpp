@@ -7,5 +7,7 @@ int main(int argc, char** argv)
     if (const int status = startoptions::handle(argc, argv, stdout); status >= 0)
         return status;
     JApplication app(argc, argv);
+    // Wayland desktops find the entry, and with it the icon and name, by this id.
+    JApplication::setDesktopFileName(QStringLiteral("loopdesk"));
     return app.execSingleInstance();
 }

@@ -105,7 +105,8 @@ QString exitStatuses()
             "         done before is said)")
         + row(code(cli::E_EXIT_PARTIAL),
             "not every slot was written (push, copy-list, sync --apply) while the pedal\n"
-            "         answered; the others were, and each slot not written is named")
+            "         answered, or not every file was converted (convert --out-dir); the\n"
+            "         others were, and each one not done is named")
         + row(QStringLiteral("11"), "input missing (the audio commands)")
         + row(QStringLiteral("12"), "input unreadable (the audio commands)")
         + row(QStringLiteral("13"), "output not writable (the audio commands)")

@@ -1,7 +1,7 @@
 #include "core/paths.h"
 
 #include <QDir>
-#include <QStandardPaths>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -12,9 +12,34 @@ QString strTempDirPath;
 
 namespace paths {
 
-QString libraryFolder()
+namespace {
+// An XDG base folder: the variable when it holds an absolute path (the rule for these
+// variables), else its default below HOME.
+QString baseFolder(const char* szVariable, const char* szDefault)
+{
+    const QString value = qEnvironmentVariable(szVariable);
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::homePath() + QLatin1Char('/') + QLatin1StringView(szDefault);
+}
+} // namespace
+
+QString legacyLibraryFolder()
 {
     return QDir::homePath() + QStringLiteral("/Velmora/Loopdesk");
+}
+
+QString libraryFolder()
+{
+    const QString legacy = legacyLibraryFolder();
+    if (QFileInfo(legacy).isDir())
+        return legacy;
+    return baseFolder("XDG_DATA_HOME", ".local/share") + QStringLiteral("/loopdesk");
+}
+
+QString cacheFolder()
+{
+    return baseFolder("XDG_CACHE_HOME", ".cache") + QStringLiteral("/loopdesk");
 }
 
 QString databaseFile()
@@ -29,16 +54,15 @@ QString libraryAudioFolder()
 
 QString lockFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-        + QStringLiteral("/Loopdesk");
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+        return QDir::cleanPath(runtime) + QStringLiteral("/loopdesk");
+    return cacheFolder();
 }
 
 QString logFile()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.local/share/Loopdesk");
-    return base + QStringLiteral("/ui.log");
+    return baseFolder("XDG_STATE_HOME", ".local/state") + QStringLiteral("/loopdesk/ui.log");
 }
 
 namespace {

@@ -105,9 +105,7 @@ QString JDatabaseManager::connectionNameForThisThread() const
 bool JDatabaseManager::openDatabase()
 {
     J_TRACE();
-    const QString folder = QDir::homePath() + QDir::separator() + QStringLiteral("Velmora")
-        + QDir::separator() + QStringLiteral("Loopdesk");
-    QDir().mkpath(folder);
+    QDir().mkpath(paths::libraryFolder());
     return openDatabase(paths::databaseFile());
 }
 

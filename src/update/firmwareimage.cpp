@@ -1,12 +1,12 @@
 #include "update/firmwareimage.h"
 
 #include "core/logging.h"
+#include "core/paths.h"
 #include "link/zentrelclient.h"
 #include "link/zentrelwire.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -41,8 +41,8 @@ bool isAcceptable(const QByteArray& head)
 
 QString localImageFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/TarvoFileUtility/updTarvoTemiTar");
+    // A download that can be fetched again: the cache, not the user's data.
+    return paths::cacheFolder() + QStringLiteral("/updTarvoTemiTar");
 }
 
 QString remoteImageFile(const QString& strImageAddress)

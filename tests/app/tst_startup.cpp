@@ -100,7 +100,11 @@ private Q_SLOTS:
     {
         JInterProcessLock held(JApplication::kLockName);
         QVERIFY(held.enter(0));
-        const QStringList before = filesUnder(testenv::home());
+        // The lock lives in the runtime folder, the rest below HOME: neither changes.
+        const auto everything = [] {
+            return filesUnder(testenv::home()) + filesUnder(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+        };
+        const QStringList before = everything();
 
         QProcess second;
         second.start(testenv::binary(QStringLiteral("loopdesk")), {});
@@ -109,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(second.exitCode(), 0);
         QVERIFY2(second.readAllStandardError().contains("Another instance of the application is running"),
             "warning missing on standard error");
-        QCOMPARE(filesUnder(testenv::home()), before);
+        QCOMPARE(everything(), before);
         QVERIFY(before.contains(paths::lockFolder() + QStringLiteral("/Velmora_Loopdesk_Application")));
     }
 

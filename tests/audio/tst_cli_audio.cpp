@@ -5,6 +5,7 @@
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -18,6 +19,31 @@ using clidriver::Run;
 Run cli(const QStringList& args)
 {
     return clidriver::run(args, {}, {}, 60000);
+}
+
+// A run whose standard output is audio: its bytes as they came.
+struct Piped {
+    int iExit = -1;
+    QByteArray out;
+    QString strErr;
+};
+
+Piped piped(const QStringList& args, const QByteArray& input)
+{
+    QProcess process;
+    process.start(testenv::binary(QStringLiteral("loopdesk-cli")), args);
+    process.write(input);
+    process.closeWriteChannel();
+    Piped run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.iExit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.out = process.readAllStandardOutput();
+    run.strErr = QString::fromUtf8(process.readAllStandardError());
+    return run;
 }
 
 QString probeValue(const Run& r, const QString& key)
@@ -48,6 +74,143 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(path("in.wav"), path("cut.wav")));
         QFile cut(path("cut.wav"));
         QVERIFY(cut.resize(cut.size() - 12000 * 6));
+        QVERIFY(write(path("in.flac"), in, SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+        // Another file named in.wav, half as long.
+        QVERIFY(QDir().mkpath(path("sub")));
+        QVERIFY(write(path("sub/in.wav"), make(48000, 1, 12000, [](long long, int) { return 0.1F; }),
+            SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    }
+
+    // '-' is standard input or output; standard output gets the audio only when the whole
+    // conversion succeeded, so a failure leaves nothing in the pipe.
+    void convertThroughPipes_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("input"); // the file fed to standard input; "junk" for non-audio
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("output"); // where the audio lands: "-" standard output, else a file
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stdin to stdout as FLAC")
+            << QStringList {"convert", "-", "-", "--type", "flac"} << "in.wav" << 0 << "-"
+            << int(SF_FORMAT_FLAC) << 24000 << "";
+        QTest::newRow("FLAC on stdin, told by its content")
+            << QStringList {"convert", "-", "@piped.aiff"} << "in.flac" << 0 << "piped.aiff"
+            << int(SF_FORMAT_AIFF) << 24000 << "";
+        QTest::newRow("file to stdout, resampled")
+            << QStringList {"convert", "@in.wav", "-", "--type", "wav", "--rate", "44100"} << "" << 0 << "-"
+            << int(SF_FORMAT_WAV) << 22050 << "";
+        QTest::newRow("truncated on stdin")
+            << QStringList {"convert", "-", "-", "--type", "wav"} << "cut.wav" << 12 << "-" << 0 << 0
+            << "standard input cannot be read as audio: truncated";
+        QTest::newRow("not audio on stdin")
+            << QStringList {"convert", "-", "-", "--type", "wav"} << "junk" << 12 << "-" << 0 << 0
+            << "standard input cannot be read as audio";
+        QTest::newRow("nothing on stdin") << QStringList {"convert", "-", "@never.wav"} << "" << 12
+                                          << "never.wav" << 0 << 0 << "standard input is empty";
+    }
+    void convertThroughPipes()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, input);
+        QFETCH(int, status);
+        QFETCH(QString, output);
+        QFETCH(int, major);
+        QFETCH(int, frames);
+        QFETCH(QString, message);
+        for (QString& a : args) {
+            if (a.startsWith('@'))
+                a = path(a.mid(1));
+        }
+        QByteArray fed;
+        if (input == QLatin1String("junk")) {
+            fed = QByteArray(4096, 'j');
+        } else if (!input.isEmpty()) {
+            QFile file(path(input));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            fed = file.readAll();
+        }
+        const Piped r = piped(args, fed);
+        QVERIFY2(r.iExit == status, qPrintable(r.strErr));
+        QVERIFY2(r.strErr.contains(message), qPrintable(r.strErr));
+        const QString landed = output == QLatin1String("-") ? path("stdout.bin") : path(output);
+        if (output == QLatin1String("-")) {
+            QFile file(landed);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(r.out);
+        } else {
+            QVERIFY(r.out.isEmpty());
+        }
+        if (status != 0) {
+            QVERIFY(r.out.isEmpty());
+            QVERIFY(output == QLatin1String("-") || !QFileInfo::exists(landed));
+            return;
+        }
+        int format = 0;
+        const Audio got = read(landed, &format);
+        QCOMPARE(format & SF_FORMAT_TYPEMASK, major);
+        QCOMPARE(got.frames(), frames);
+        QCOMPARE(got.channels, 2);
+        QVERIFY(QFile::remove(landed));
+    }
+
+    // --out-dir: every file into the folder under its own name; one that fails is named and
+    // the others still go, and nothing else lands there.
+    void convertManyIntoAFolder_data()
+    {
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("intoInputs"); // --out-dir is the inputs' own folder
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("written"); // with in.* 24,000 frames long
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("each in its own format") << QStringList {"in.wav", "in.flac"} << "" << false << 0
+                                                << QStringList {"in.flac", "in.wav"} << QStringList();
+        QTest::newRow("all as --type") << QStringList {"in.wav", "tone.wav"} << "aiff" << false << 0
+                                       << QStringList {"in.aiff", "tone.aiff"} << QStringList();
+        QTest::newRow("failures named, the rest converted")
+            << QStringList {"missing.wav", "in.wav", "cut.wav"} << "flac" << false << 5
+            << QStringList {"in.flac"} << QStringList {"missing.wav", "cut.wav"};
+        QTest::newRow("all fail: the failure's status") << QStringList {"missing.wav"} << "" << false << 11
+                                                        << QStringList() << QStringList {"missing.wav"};
+        QTest::newRow("two inputs of one name") << QStringList {"in.wav", "sub/in.wav"} << "" << false << 5
+                                                << QStringList {"in.wav"} << QStringList {"would overwrite"};
+        QTest::newRow("onto its own input") << QStringList {"in.wav"} << "" << true << 13 << QStringList()
+                                            << QStringList {"replaced by its own output"};
+    }
+    void convertManyIntoAFolder()
+    {
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, type);
+        QFETCH(bool, intoInputs);
+        QFETCH(int, status);
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, named);
+        QVERIFY(write(path("tone.wav"), make(48000, 2, 1000, [](long long, int) { return 0.2F; }),
+            SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+        const std::vector<short> before = readShorts(path("in.wav"));
+        QTemporaryDir out;
+        const QString folder = intoInputs ? m_dir.path() : out.filePath(QStringLiteral("made/here"));
+        QStringList args {QStringLiteral("convert"), QStringLiteral("--out-dir"), folder};
+        if (!type.isEmpty())
+            args << QStringLiteral("--type") << type;
+        for (const QString& input : std::as_const(inputs))
+            args << path(input);
+        const Run r = cli(args);
+        QVERIFY2(r.iExit == status, qPrintable(r.strErr));
+        for (const QString& word : std::as_const(named))
+            QVERIFY2(r.strErr.contains(word), qPrintable(r.strErr));
+        QCOMPARE(r.strErr.trimmed().isEmpty(), named.isEmpty());
+        if (intoInputs) {
+            QVERIFY(readShorts(path("in.wav")) == before);
+            return;
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), written);
+        for (const QString& name : std::as_const(written)) {
+            if (name.startsWith(QLatin1String("in.")))
+                QCOMPARE(read(QDir(folder).filePath(name)).frames(), 24000);
+        }
     }
 
     void convertThenProbe()
@@ -254,6 +417,14 @@ private Q_SLOTS:
         QTest::newRow("one file") << QStringList {"attenuate", "@in.wav", "--db", "3"} << 2 << "expected";
         QTest::newRow("truncated convert") << QStringList {"convert", "@cut.wav", "@x.wav"} << 12
                                            << "announces 24000 frames, the file holds 12000";
+        QTest::newRow("stdout without --type")
+            << QStringList {"convert", "@in.wav", "-"} << 2 << "needs --type";
+        QTest::newRow("--type against the name")
+            << QStringList {"convert", "@in.wav", "@x.wav", "--type", "flac"} << 2 << "does not match";
+        QTest::newRow("--type not written")
+            << QStringList {"convert", "@in.wav", "-", "--type", "mp3"} << 2 << "--type takes";
+        QTest::newRow("'-' in --out-dir")
+            << QStringList {"convert", "--out-dir", "@x.wav", "-"} << 2 << "no name";
         QTest::newRow("truncated normalize")
             << QStringList {"normalize", "@cut.wav", "@x.wav"} << 12 << "is truncated";
     }

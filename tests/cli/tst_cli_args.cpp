@@ -99,6 +99,16 @@ private Q_SLOTS:
         QTest::newRow("unknown command")
             << QStringList {QStringLiteral("nosuch")} << 2 << false
             << QStringList {QStringLiteral("loopdesk-cli: unknown command 'nosuch'")};
+        // Where everything is kept, from the XDG base folders, without a pedal.
+        QTest::newRow("info --paths")
+            << QStringList {QStringLiteral("info"), QStringLiteral("--paths")} << 0 << true
+            << QStringList {testenv::home() + QStringLiteral("/.local/share/loopdesk/Loopdesk.db.sqlite"),
+                   testenv::home() + QStringLiteral("/.local/state/loopdesk/ui.log"),
+                   testenv::home() + QStringLiteral("/.cache/loopdesk")};
+        QTest::newRow("info --paths with a pedal's option")
+            << QStringList {QStringLiteral("info"), QStringLiteral("--paths"), QStringLiteral("--port"),
+                   QStringLiteral("/dev/x")}
+            << 2 << false << QStringList {QStringLiteral("--paths takes no other option")};
     }
 
     void argumentsAndTheirAnswers()
@@ -207,6 +217,10 @@ private Q_SLOTS:
             << QStringList {QStringLiteral("--help"), QStringLiteral("--json"), QStringLiteral("--quiet")};
         QTest::newRow("memory") << QStringList {cli, QStringLiteral("ls"), QStringLiteral("--memory"),
             QString()} << QStringList {QStringLiteral("external"), QStringLiteral("internal")};
+        QTest::newRow("--type") << QStringList {cli, QStringLiteral("convert"), QStringLiteral("-"),
+            QStringLiteral("-"), QStringLiteral("--type"), QString()}
+                                << QStringList {QStringLiteral("aiff"), QStringLiteral("flac"),
+                                       QStringLiteral("ogg"), QStringLiteral("wav")};
         QTest::newRow("help's command")
             << QStringList {cli, QStringLiteral("help"), QStringLiteral("restore")}
             << QStringList {QStringLiteral("restore"), QStringLiteral("restore-snapshot")};
@@ -230,7 +244,7 @@ private Q_SLOTS:
     // Snapshot ids come from `snapshots --json` of the program being completed.
     void completionOffersSnapshotIds()
     {
-        const QString root = testenv::home() + QStringLiteral("/Velmora/Loopdesk/Snapshots/");
+        const QString root = testenv::home() + QStringLiteral("/.local/share/loopdesk/Snapshots/");
         for (const char* id : {"20261212-182001-123", "20261213-090000-001"})
             QVERIFY(QDir().mkpath(root + QLatin1StringView(id) + QStringLiteral("/pedal")));
         const QString cli = testenv::binary(QStringLiteral("loopdesk-cli"));

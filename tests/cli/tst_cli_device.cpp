@@ -69,6 +69,8 @@ private Q_SLOTS:
         QTest::newRow("restore without folder") << QStringList {"restore"};
         QTest::newRow("bad slot list") << QStringList {"restore", "x", "--slots", "3-1"};
         QTest::newRow("push without slot") << QStringList {"push", "a.wav"};
+        QTest::newRow("push folder and slot") << QStringList {"push", "dir", "3", "--from-slot", "1"};
+        QTest::newRow("from-slot not a slot") << QStringList {"push", "dir", "--from-slot", "first"};
         QTest::newRow("verify word") << QStringList {"restore", "x", "--verify", "half"};
         QTest::newRow("restore-snapshot without id") << QStringList {"restore-snapshot"};
     }
@@ -659,6 +661,193 @@ private Q_SLOTS:
                 QVERIFY2(!line.startsWith("0 "), line.constData());
         }
         QCOMPARE(depth, 0);
+    }
+
+    // A folder goes into consecutive slots in the order of its names (numbers by value), the
+    // files the tool takes only; a file refused is named and the others are still written.
+    void pushFolderFromSlot()
+    {
+        PedalSim sim;
+        QVERIFY(startPedal(
+            sim, {QStringLiteral("--seed-internal"), QStringLiteral("3"), QStringLiteral("--no-card")}));
+        const QString folder = m_work.filePath(QStringLiteral("gig"));
+        put(folder + QStringLiteral("/take 10.wav"), pedalWav(4410, 10));
+        put(folder + QStringLiteral("/Take 2.wav"), pedalWav(4410, 2));
+        // Sorted first, and refused: its header announces more than it holds.
+        put(folder + QStringLiteral("/broken.wav"), pedalWav(4410, 1, 2, 44100, 8820));
+        put(folder + QStringLiteral("/notes.txt"), "not audio");
+        put(folder + QStringLiteral("/old/take 1.wav"), pedalWav(4410, 5));
+        const QMap<QString, QByteArray> two = tree(sim.internalFolder() + QStringLiteral("/Patch02"));
+
+        const Run run
+            = cli({QStringLiteral("push"), folder, QStringLiteral("--from-slot"), QStringLiteral("2")});
+        QCOMPARE(run.iExit, 5);
+        QVERIFY2(run.strErr.contains(QStringLiteral("broken")), qPrintable(run.strErr));
+        QVERIFY2(run.strOut.contains(QStringLiteral("Slot 3 (Take 2.wav): written"))
+                && run.strOut.contains(QStringLiteral("Slot 4 (take 10.wav): written")),
+            qPrintable(run.strOut));
+        QCOMPARE(tree(sim.internalFolder() + QStringLiteral("/Patch02")), two);
+        QCOMPARE(testfiles::contents(sim.internalFolder() + QStringLiteral("/Patch03/PhraseA/phrase.wav")),
+            pedalWav(4410, 2));
+        QCOMPARE(testfiles::contents(sim.internalFolder() + QStringLiteral("/Patch04/PhraseA/phrase.wav")),
+            pedalWav(4410, 10));
+        QVERIFY(!QFile::exists(sim.internalFolder() + QStringLiteral("/Patch05")));
+    }
+
+    // What a folder push refuses before any slot changes.
+    void pushFolderRefusals_data()
+    {
+        QTest::addColumn<QStringList>("args"); // FOLDER stands for a folder of three files
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("past the last slot")
+            << QStringList {"push", "FOLDER", "--from-slot", "199"} << 2 << "slots 199 to 201";
+        QTest::newRow("folder without --from-slot")
+            << QStringList {"push", "FOLDER", "7"} << 2 << "--from-slot 7";
+        QTest::newRow("file with --from-slot")
+            << QStringList {"push", "FOLDER/a.wav", "--from-slot", "7"} << 2 << "not a folder";
+        QTest::newRow("no audio in it")
+            << QStringList {"push", "FOLDER/empty", "--from-slot", "7"} << 1 << "no audio files";
+        // The card has 1 MiB free; the three files take half as much again.
+        QTest::newRow("does not fit") << QStringList {"push", "FOLDER", "--from-slot", "1", "--memory",
+            "external"} << 1 << "nothing was written";
+    }
+    void pushFolderRefusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exit);
+        QFETCH(QString, said);
+        PedalSim sim;
+        QVERIFY(startPedal(sim,
+            {QStringLiteral("--seed-internal"), QStringLiteral("1"), QStringLiteral("--card-kib"),
+                QStringLiteral("1200")}));
+        const QString folder = m_work.filePath(QStringLiteral("three"));
+        for (const char* name : {"a.wav", "b.wav", "c.wav"})
+            put(folder + QLatin1Char('/') + QLatin1StringView(name), pedalWav(44100 * 3));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/empty")));
+        const QMap<QString, QByteArray> internal = tree(sim.internalFolder());
+        const QMap<QString, QByteArray> card = tree(sim.cardFolder());
+        args.replaceInStrings(QStringLiteral("FOLDER"), folder);
+        const Run run = cli(args);
+        QCOMPARE(run.iExit, exit);
+        expectFailure(run, qPrintable(said));
+        QCOMPARE(tree(sim.internalFolder()), internal);
+        QCOMPARE(tree(sim.cardFolder()), card);
+    }
+
+    // The table fits the terminal (or COLUMNS), leaving out columns and then shortening names
+    // with a mark; a file or a pipe gets every name whole.
+    void lsFitsTheWidth_data()
+    {
+        QTest::addColumn<QString>("columns"); // COLUMNS; "tty N": a terminal N columns wide
+        QTest::addColumn<int>("width"); // 0: no limit
+        QTest::addColumn<bool>("whole"); // the long name is printed whole
+        QTest::addColumn<bool>("origin"); // the origin identifiers are shown
+        QTest::newRow("pipe") << "" << 0 << true << true;
+        QTest::newRow("COLUMNS not a number") << "wide" << 0 << true << true;
+        QTest::newRow("COLUMNS=140") << "140" << 140 << true << false;
+        QTest::newRow("COLUMNS=40") << "40" << 40 << false << false;
+        QTest::newRow("COLUMNS=12") << "12" << 12 << false << false;
+        QTest::newRow("terminal of 60, COLUMNS ignored") << "tty 60" << 60 << false << false;
+    }
+    void lsFitsTheWidth()
+    {
+        QFETCH(QString, columns);
+        QFETCH(int, width);
+        QFETCH(bool, whole);
+        QFETCH(bool, origin);
+        const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+        if (columns.startsWith(QLatin1StringView("tty")) && script.isEmpty())
+            QSKIP("script(1) is not installed");
+        PedalSim sim;
+        QVERIFY(startPedal(
+            sim, {QStringLiteral("--seed-internal"), QStringLiteral("2"), QStringLiteral("--no-card")}));
+        // 28 characters: a pedal keeps 29 of a name.
+        const QString name = QStringLiteral("A loop with a long long name");
+        const QString input = m_work.filePath(name + QStringLiteral(".wav"));
+        put(input, pedalWav(4410));
+        QCOMPARE(cli({QStringLiteral("push"), input, QStringLiteral("1")}).iExit, 0);
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LOOPDESK_SYSFS_ROOT"), m_driver.sysfs());
+        env.remove(QStringLiteral("COLUMNS"));
+        const QString cliPath = testenv::binary(QStringLiteral("loopdesk-cli"));
+        if (columns.startsWith(QLatin1StringView("tty"))) {
+            env.insert(QStringLiteral("COLUMNS"), QStringLiteral("500"));
+            process.setProcessEnvironment(env);
+            process.start(script,
+                {QStringLiteral("-qec"), QStringLiteral("stty cols %1; '%2' ls").arg(columns.mid(4), cliPath),
+                    QStringLiteral("/dev/null")});
+        } else {
+            if (!columns.isEmpty())
+                env.insert(QStringLiteral("COLUMNS"), columns);
+            process.setProcessEnvironment(env);
+            process.start(cliPath, {QStringLiteral("ls")});
+        }
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QStringList lines = QString::fromUtf8(process.readAllStandardOutput())
+                                .remove(QLatin1Char('\r'))
+                                .trimmed()
+                                .split(QLatin1Char('\n'));
+        // On a terminal the scan's bar shares it.
+        lines.removeIf([](const QString& line) { return line.contains(QStringLiteral("\x1b[K")); });
+        QVERIFY2(lines.size() == 3, qPrintable(lines.join(QLatin1Char('\n'))));
+        for (const QString& line : lines)
+            QVERIFY2(width == 0 || line.size() <= width, qPrintable(line));
+        QVERIFY(lines.at(0).startsWith(QStringLiteral("Slot  Name")));
+        QCOMPARE(lines.at(0).contains(QStringLiteral("Origin id")), origin);
+        // The name is whole, or a start of it closed by the mark; the other is not cut.
+        const QString cell = lines.at(1).mid(6).section(QStringLiteral("  "), 0, 0);
+        if (whole) {
+            QCOMPARE(cell, name);
+        } else {
+            QVERIFY2(
+                cell.endsWith(QStringLiteral("…")) && name.startsWith(cell.chopped(1)), qPrintable(cell));
+            QVERIFY(lines.at(2).contains(QStringLiteral("Sim Loop 2")) || width < 16);
+        }
+    }
+
+    // On a terminal a transfer's bar says its rate and the time left, and how long it took.
+    void transferProgressSaysRate_data()
+    {
+        QTest::addColumn<QString>("command"); // IN: a four-second loop; OUT: a file to write
+        QTest::newRow("push") << "push IN 2";
+        QTest::newRow("pull") << "pull 1 OUT";
+    }
+    void transferProgressSaysRate()
+    {
+        QFETCH(QString, command);
+        const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+        if (script.isEmpty())
+            QSKIP("script(1) is not installed");
+        PedalSim sim;
+        // Every answer late by 20 ms: the transfer takes more than the second the bar waits.
+        QVERIFY(startPedal(sim,
+            {QStringLiteral("--seed-internal"), QStringLiteral("1"), QStringLiteral("--seed-seconds"),
+                QStringLiteral("4"), QStringLiteral("--no-card"), QStringLiteral("--delay"),
+                QStringLiteral("20")}));
+        const QString input = m_work.filePath(QStringLiteral("four seconds.wav"));
+        put(input, pedalWav(44100 * 4));
+        QTemporaryDir out;
+        command.replace(QStringLiteral("IN"), QLatin1Char('\'') + input + QLatin1Char('\''))
+            .replace(QStringLiteral("OUT"),
+                QLatin1Char('\'') + out.filePath(QStringLiteral("x.wav")) + QLatin1Char('\''));
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LOOPDESK_SYSFS_ROOT"), m_driver.sysfs());
+        process.setProcessEnvironment(env);
+        process.start(script,
+            {QStringLiteral("-qec"),
+                QStringLiteral("'%1' %2").arg(testenv::binary(QStringLiteral("loopdesk-cli")), command),
+                QStringLiteral("/dev/null")});
+        QVERIFY(process.waitForFinished(90000));
+        const QString shown = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(process.exitCode() == 0, qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral(" left")) && shown.contains(QStringLiteral("B/s"))
+                && shown.contains(QStringLiteral("100.0%")) && shown.contains(QStringLiteral("took 0:0")),
+            qPrintable(shown.right(300)));
     }
 
     void unplugDuringRestoreOffersTheWayBack()

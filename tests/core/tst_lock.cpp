@@ -18,7 +18,8 @@ private Q_SLOTS:
         QVERIFY(lock.enter(0));
         lock.exit();
         lock.exit();
-        QVERIFY(QFile::exists(testenv::home() + QStringLiteral("/.cache/Loopdesk/reentrant")));
+        QVERIFY(
+            QFile::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/loopdesk/reentrant")));
     }
 
     void heldByAnotherProcessAndFreedWhenItDies()

@@ -49,8 +49,8 @@ private Q_SLOTS:
 
     void freshHomeGetsFileAndExactSchema()
     {
-        QCOMPARE(
-            m_dbm.databasePath(), testenv::home() + QStringLiteral("/Velmora/Loopdesk/Loopdesk.db.sqlite"));
+        QCOMPARE(m_dbm.databasePath(),
+            testenv::home() + QStringLiteral("/.local/share/loopdesk/Loopdesk.db.sqlite"));
         QVERIFY(QFile::exists(m_dbm.databasePath()));
         QSqlQuery q;
         QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral(

@@ -25,6 +25,7 @@ void isolate()
     ::setenv("XDG_CONFIG_HOME", qPrintable(g_home + QStringLiteral("/.config")), 1);
     ::setenv("XDG_DATA_HOME", qPrintable(g_home + QStringLiteral("/.local/share")), 1);
     ::setenv("XDG_CACHE_HOME", qPrintable(g_home + QStringLiteral("/.cache")), 1);
+    ::setenv("XDG_STATE_HOME", qPrintable(g_home + QStringLiteral("/.local/state")), 1);
     ::setenv("XDG_RUNTIME_DIR", qPrintable(runtime), 1);
     ::setenv("TMPDIR", qPrintable(tmp), 1);
     // A pedal detected by a test's main window starts the firmware check: it fails at once on

@@ -225,7 +225,7 @@ private Q_SLOTS:
         QVERIFY(!firmwareimage::isAcceptable("MNT/x"));
         QVERIFY(!firmwareimage::isAcceptable("mnt"));
         QCOMPARE(firmwareimage::localImageFile(),
-            testenv::home() + QStringLiteral("/.local/share/TarvoFileUtility/updTarvoTemiTar"));
+            testenv::home() + QStringLiteral("/.cache/loopdesk/updTarvoTemiTar"));
     }
 
     // Where an image address leads: never to a local file when the catalogue came from the web.

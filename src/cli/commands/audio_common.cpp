@@ -41,6 +41,8 @@ Arguments parse(
             return result;
         }
     }
+    if (iPositional == kAnyPositional)
+        return result;
     if (iPositional < 0 && result.lstPositional.isEmpty())
         result.strError = QStringLiteral("expected one or more files");
     else if (iPositional >= 0 && result.lstPositional.size() != iPositional)
@@ -98,42 +100,45 @@ InterruptGuard::InterruptGuard()
 {
 }
 
-int refuseTruncated(const QString& strInput)
+int refuseTruncated(const QString& strInput, const QString& strShown)
 {
     wavheader::stFrames frames;
     if (!wavheader::frames(strInput, frames) || !frames.truncated())
         return 0;
     return cli::fail(QStringLiteral("'%1' is truncated: its header announces %2 frames, the file holds %3")
-                         .arg(strInput)
+                         .arg(strShown.isEmpty() ? strInput : strShown)
                          .arg(frames.iAnnounced)
                          .arg(frames.iFound),
         10 + NormLibResult::NoReader);
 }
 
-int failure(int result, const QString& strInput, const QString& strOutput)
+int failure(int result, const QString& strInput, const QString& strOutput, const QString& strInputShown,
+    const QString& strOutputShown)
 {
+    const QString in = strInputShown.isEmpty() ? strInput : strInputShown;
+    const QString out = strOutputShown.isEmpty() ? strOutput : strOutputShown;
     QString message;
     switch (result) {
     case NormLibResult::InputMissing:
-        message = QStringLiteral("'%1' does not exist").arg(strInput);
+        message = QStringLiteral("'%1' does not exist").arg(in);
         break;
     case NormLibResult::NoReader: {
         // The reader's own words where it has them: a NaN sample is named where it is.
         const QString why = AudioReader::whyNotOpened(strInput);
-        message = QStringLiteral("'%1' cannot be read as audio").arg(strInput)
+        message = QStringLiteral("'%1' cannot be read as audio").arg(in)
             + (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
         break;
     }
     case NormLibResult::OutputNotWritable:
-        message = QStringLiteral("'%1' cannot be written").arg(strOutput);
+        message = QStringLiteral("'%1' cannot be written").arg(out);
         break;
     case NormLibResult::FormatProblem:
         message = QStringLiteral("unsupported format: '%1' to '%2' (files are AIFF, WAV, FLAC or Ogg Vorbis, "
                                  "named by their extension; FLAC holds at most 24 bits)")
-                      .arg(strInput, strOutput);
+                      .arg(in, out);
         break;
     case NormLibResult::Cancelled:
-        message = QStringLiteral("stopped; '%1' was not written").arg(strOutput);
+        message = QStringLiteral("stopped; '%1' was not written").arg(out);
         break;
     default:
         message = QStringLiteral("failed with code %1").arg(result);

@@ -14,6 +14,7 @@ namespace audiocli {
 
 // Exit statuses: 2 for a usage error, 10 + the operation's result code for a failed operation.
 constexpr int kUsageError = 2;
+constexpr int kAnyPositional = -2;
 
 struct Arguments {
     QStringList lstPositional;
@@ -22,7 +23,7 @@ struct Arguments {
 };
 
 // `valueOptions` take a value ("--rate 48000" or "--rate=48000"); `flags` take none. `iPositional`
-// is the number of files, or -1 for one or more.
+// is the number of files, -1 for one or more, or kAnyPositional when the caller counts them.
 Arguments parse(
     const QStringList& args, const QStringList& valueOptions, const QStringList& flags, int iPositional);
 
@@ -50,10 +51,13 @@ private:
 
 // A WAV input whose header announces more audio than the file holds is refused before anything
 // is written: converting it would quietly give a shorter output. Returns 0 or the exit status
-// after printing the reason.
-int refuseTruncated(const QString& strInput);
+// after printing the reason. `strShown` names the input in it when not its path (a working copy
+// of standard input).
+int refuseTruncated(const QString& strInput, const QString& strShown = QString());
 
-// Prints what went wrong for `result` (not 0) and returns the exit status.
-int failure(int result, const QString& strInput, const QString& strOutput);
+// Prints what went wrong for `result` (not 0) and returns the exit status; the files are named
+// by `strInputShown` and `strOutputShown` where given.
+int failure(int result, const QString& strInput, const QString& strOutput,
+    const QString& strInputShown = QString(), const QString& strOutputShown = QString());
 
 } // namespace audiocli

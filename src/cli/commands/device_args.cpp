@@ -38,6 +38,9 @@ bool parseArgs(
         } else if (arg == QLatin1StringView("--verify") && (iOptions & E_OPT_VERIFY) != 0) {
             if (!value(parsed.strVerify))
                 return false;
+        } else if (arg == QLatin1StringView("--from-slot") && (iOptions & E_OPT_FROM_SLOT) != 0) {
+            if (!value(parsed.strFromSlot))
+                return false;
         } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
             strError = QStringLiteral("unknown option '%1' (see --help)").arg(arg);
             return false;
@@ -50,7 +53,7 @@ bool parseArgs(
         parsed.strPort = qEnvironmentVariable("LOOPDESK_PORT");
         parsed.bPortFromEnvironment = !parsed.strPort.isEmpty();
     }
-    if (parsed.positional.size() != iPositional) {
+    if (iPositional >= 0 && parsed.positional.size() != iPositional) {
         strError = iPositional == 0
             ? QStringLiteral("unexpected argument '%1' (see --help)").arg(parsed.positional.first())
             : QStringLiteral("expected %1 argument(s), got %2 (see --help)")

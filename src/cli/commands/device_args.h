@@ -13,16 +13,18 @@ struct stDeviceArgs {
     bool bJson = false; // --json
     QString strSlots; // --slots LIST
     QString strVerify; // --verify full|size-only
+    QString strFromSlot; // --from-slot N
     QStringList positional;
 };
 
 namespace devicecli {
 
 // Options a command accepts besides --port.
-enum Option { E_OPT_MEMORY = 1, E_OPT_JSON = 2, E_OPT_SLOTS = 4, E_OPT_VERIFY = 8 };
+enum Option { E_OPT_MEMORY = 1, E_OPT_JSON = 2, E_OPT_SLOTS = 4, E_OPT_VERIFY = 8, E_OPT_FROM_SLOT = 16 };
 
 // Parses `args`; false with `strError` for an unknown option, a missing value or the wrong
-// number of positional arguments. Without --port, the port is LOOPDESK_PORT's when it is set.
+// number of positional arguments (not counted when `iPositional` is -1: the command does).
+// Without --port, the port is LOOPDESK_PORT's when it is set.
 bool parseArgs(
     const QStringList& args, int iOptions, int iPositional, stDeviceArgs& parsed, QString& strError);
 

@@ -1,9 +1,9 @@
 #include "cli/clicommand.h"
 #include "cli/commands/device_safewrite.h"
 #include "cli/commands/device_session.h"
+#include "cli/commands/device_transfer.h"
 #include "cli/commands/library_session.h"
 #include "cli/jsonout.h"
-#include "cli/progressbar.h"
 #include "cli/stopsignals.h"
 #include "device/memoryfigures.h"
 #include "library/listrows.h"
@@ -139,13 +139,17 @@ int run(QStringList args)
 
     pedalwrite::stResult result;
     {
-        CliProgressBar bar(QStringLiteral("Copying"));
+        // Each slot weighs what the plan says it sends (nothing for a slot emptied).
+        QList<qint64> bytes;
+        if (plan.slots.size() == items.size()) {
+            for (const pedalwrite::stSlotPlan& slot : std::as_const(plan.slots))
+                bytes << (slot.bClear ? 0 : slot.audio.iBytes);
+        }
+        WriteProgress progress(QStringLiteral("Copying"), bytes);
         pedalwrite::stHooks hooks;
-        hooks.progress = [&bar](int iItem, int iItems, int, const QString&, int iPercent) {
-            bar.update((iItem + iPercent / 100.0) / std::max(1, iItems));
-        };
+        hooks.progress = progress.hook();
         result = operation.run(memory, items, hooks, &stopsignals::cancelToken());
-        bar.finish();
+        progress.finish();
     }
     // A slot the run did not reach is reported only when the plan gave it something to do: an
     // empty list slot over an empty pedal slot was never part of the copy.

@@ -1,7 +1,11 @@
 #include "cli/clicommand.h"
 #include "cli/commands/device_session.h"
 #include "cli/jsonout.h"
+#include "core/paths.h"
 #include "device/jdeviceinterface.h"
+#include "device/pedalhistory.h"
+
+#include <QSettings>
 
 namespace {
 QString hex4(int iValue)
@@ -14,8 +18,42 @@ QJsonObject memoryJson(int iUsed, int iFree)
     return QJsonObject {{QStringLiteral("usedMB"), iUsed}, {QStringLiteral("freeMB"), iFree}};
 }
 
+// Where everything is kept, without asking a pedal.
+int printPaths(const QStringList& args)
+{
+    QStringList rest = args;
+    rest.removeAll(QStringLiteral("--paths"));
+    const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
+    if (!rest.isEmpty())
+        return cli::fail(QStringLiteral("--paths takes no other option than --json"), cli::E_EXIT_USAGE);
+    const pedalhistory::stRoots roots = pedalhistory::defaultRoots();
+    const QList<QPair<QString, QString>> places {
+        {QStringLiteral("library"), paths::databaseFile()},
+        {QStringLiteral("libraryAudio"), paths::libraryAudioFolder()},
+        {QStringLiteral("snapshots"), roots.strSnapshots},
+        {QStringLiteral("backups"), roots.strBackups},
+        {QStringLiteral("preferences"),
+            QSettings(QStringLiteral("Velmora"), QStringLiteral("Loopdesk ZR")).fileName()},
+        {QStringLiteral("log"), paths::logFile()},
+        {QStringLiteral("cache"), paths::cacheFolder()},
+        {QStringLiteral("lock"), paths::lockFolder()},
+    };
+    if (json) {
+        QJsonObject document;
+        for (const auto& [key, path] : places)
+            document.insert(key, path);
+        jsonout::print(document);
+        return 0;
+    }
+    for (const auto& [key, path] : places)
+        cli::out(QStringLiteral("%1 %2").arg(key + QLatin1Char(':'), -14).arg(cli::printable(path)));
+    return 0;
+}
+
 int run(const QStringList& args)
 {
+    if (args.contains(QStringLiteral("--paths")))
+        return printPaths(args);
     stDeviceArgs parsed;
     QString error;
     if (!devicecli::parseArgs(args, devicecli::E_OPT_JSON, 0, parsed, error))
@@ -77,10 +115,14 @@ int run(const QStringList& args)
 const CliCommandRegistrar registrar({
     QStringLiteral("info"),
     QStringLiteral("who the pedal is and how much of its memory is used"),
-    QStringLiteral("Usage: loopdesk-cli info [--json] [--port PATH]\n\n"
+    QStringLiteral("Usage: loopdesk-cli info [--json] [--port PATH]\n"
+                   "       loopdesk-cli info --paths [--json]\n\n"
                    "Prints the pedal's identity (name, family and device id, firmware) and the used\n"
-                   "and free memory of its internal memory and memory card in whole megabytes.\n\n"
+                   "and free memory of its internal memory and memory card in whole megabytes.\n"
+                   "With --paths, where Loopdesk keeps the library, its audio, snapshots, backups,\n"
+                   "preferences, log, downloads and lock (no pedal needed).\n\n"
                    "  --json        print one JSON document instead of text\n"
+                   "  --paths       print where the files are kept\n"
                    "  --port PATH   use this serial device instead of discovering the pedal"),
     run,
 });

@@ -16,8 +16,10 @@ const char* const kHelp
       "your user needs access to its serial device (the installed udev rule gives it to the user\n"
       "at the seat, or join the dialout group). Only one Loopdesk runs per user.\n"
       "\n"
-      "Files: the library in ~/Velmora/Loopdesk/Loopdesk.db.sqlite, audio copied from a pedal in\n"
-      "~/Velmora/Loopdesk/Library, preferences in ~/.config/Velmora/Loopdesk ZR.conf.\n"
+      "Files: the library, audio copied from a pedal, snapshots and backups in\n"
+      "$XDG_DATA_HOME/loopdesk (~/.local/share/loopdesk; an existing ~/Velmora/Loopdesk is used\n"
+      "where it is), the log in $XDG_STATE_HOME/loopdesk (~/.local/state/loopdesk), the firmware\n"
+      "image in $XDG_CACHE_HOME/loopdesk, preferences in ~/.config/Velmora/Loopdesk ZR.conf.\n"
       "For scripts and terminals: loopdesk-cli --help.\n";
 } // namespace
 
