@@ -94,10 +94,11 @@ void JContentViewCommand::processUndoRedoAction(E_ACTION /*eAction*/)
     }
 }
 
-bool JContentViewCommand::removeRows(const QList<QSqlRecord>& lstRows)
+bool JContentViewCommand::removeRows(const QList<QSqlRecord>& lstRows, E_CONTENTTYPE eType)
 {
+    // A list keeps its slot rows, emptied; elsewhere the row goes.
     for (const QSqlRecord& row : lstRows) {
-        const bool ok = m_data.eTargetType == E_CONTENT_LIST
+        const bool ok = eType == E_CONTENT_LIST
             ? looprows::update(looprows::emptiedSlot(row), looprows::whereListSlot(row))
             : looprows::removeById(row.value(QStringLiteral("id")).toInt());
         if (!ok)
@@ -117,18 +118,6 @@ bool JContentViewCommand::writeSlots(const QList<QSqlRecord>& lstRows)
 {
     for (const QSqlRecord& row : lstRows) {
         if (!looprows::update(row, looprows::whereListSlot(row)))
-            return false;
-    }
-    return true;
-}
-
-bool JContentViewCommand::removeSources()
-{
-    for (const QSqlRecord& source : std::as_const(m_data.lstSources)) {
-        const bool ok = m_data.eSourceType == E_CONTENT_LIST
-            ? looprows::update(looprows::emptiedSlot(source), looprows::whereListSlot(source))
-            : looprows::removeById(source.value(QStringLiteral("id")).toInt());
-        if (!ok)
             return false;
     }
     return true;
@@ -156,7 +145,7 @@ bool JContentViewCommand::finish(JTransaction& transaction, bool bAllDone)
 void JContentViewCommand::removeRecords()
 {
     JTransaction transaction(dbm);
-    if (finish(transaction, removeRows(m_data.lstRows)))
+    if (finish(transaction, removeRows(m_data.lstRows, m_data.eTargetType)))
         m_data.eAction = E_ADD_RECORDS;
 }
 
@@ -205,7 +194,7 @@ void JContentViewCommand::moveForward()
     J_TRACE();
     {
         JTransaction transaction(dbm);
-        bool ok = removeSources();
+        bool ok = removeRows(m_data.lstSources, m_data.eSourceType);
         if (ok)
             ok = m_data.eTargetType == E_CONTENT_LIST ? writeSlots(m_data.lstRows)
                                                       : insertRows(m_data.lstRows);

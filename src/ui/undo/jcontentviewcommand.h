@@ -63,10 +63,9 @@ private:
     void moveBackward();
     void editField();
     // Each is false as soon as one statement fails.
-    bool removeRows(const QList<QSqlRecord>& lstRows);
+    bool removeRows(const QList<QSqlRecord>& lstRows, E_CONTENTTYPE eType);
     bool insertRows(QList<QSqlRecord>& lstRows);
     bool writeSlots(const QList<QSqlRecord>& lstRows);
-    bool removeSources();
     // Commits when every statement succeeded; otherwise rolls back, says so and leaves the stack.
     bool finish(JTransaction& transaction, bool bAllDone);
 
