@@ -29,7 +29,9 @@ const CliCommandRegistrar registrar({
                    "both descriptions) into DIR, which must not exist yet (or be empty), and writes\n"
                    "DIR/manifest.json with the device, the date and every file's size and SHA-256.\n"
                    "Every file is checked against the manifest; a backup that did not finish is marked\n"
-                   "\"incomplete\" in its manifest and cannot be restored.\n\n"
+                   "\"incomplete\" in its manifest and cannot be restored: a pedal unplugged or silent\n"
+                   "during the backup is exit status 4. A disk that fills up is named, and no manifest\n"
+                   "is left claiming a whole backup.\n\n"
                    "  --port PATH   use this serial device instead of discovering the pedal"),
     run,
 });

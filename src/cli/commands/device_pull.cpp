@@ -26,7 +26,8 @@ const CliCommandRegistrar registrar({
     QStringLiteral("copy a slot's audio from the pedal into a WAV file"),
     QStringLiteral("Usage: loopdesk-cli pull SLOT OUT.wav [--memory internal|external] [--port PATH]\n\n"
                    "Copies the audio of slot SLOT into OUT.wav. OUT.wav is written only when the whole\n"
-                   "file has arrived.\n\n"
+                   "file has arrived: a pedal unplugged or silent during the copy is exit status 4 and\n"
+                   "leaves OUT.wav as it was.\n\n"
                    "  --memory M    internal (default) or external (the memory card)\n"
                    "  --port PATH   use this serial device instead of discovering the pedal"),
     run,

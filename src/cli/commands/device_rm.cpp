@@ -32,7 +32,9 @@ const CliCommandRegistrar registrar({
     QStringLiteral("Usage: loopdesk-cli rm SLOT [--memory internal|external] [--port PATH]\n\n"
                    "Erases slot SLOT: its audio and both descriptions. The slot is copied into a\n"
                    "snapshot first (see 'loopdesk-cli snapshots'), from which restore-snapshot brings\n"
-                   "it back.\n\n"
+                   "it back. Ctrl+C (or a closed terminal, or kill) lets the erase finish, then exits\n"
+                   "with 128 + the signal. A pedal unplugged or silent is exit status 4; the loop stays\n"
+                   "in the snapshot taken first.\n\n"
                    "  --memory M    internal (default) or external (the memory card)\n"
                    "  --port PATH   use this serial device instead of discovering the pedal"),
     run,

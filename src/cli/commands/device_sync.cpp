@@ -275,7 +275,9 @@ const CliCommandRegistrar registrar({
         "  pedal-wins    add the new ones; changed loops replace the library's\n"
         "  library-wins  add the new ones; the library's loops replace changed ones on the pedal\n"
         "A replaced pedal slot is kept in a snapshot first. The exit status is 5 when any\n"
-        "loop could not be synchronized, 4 when the pedal stopped answering.\n\n"
+        "loop could not be synchronized, 4 when the pedal stopped answering. Ctrl+C (or a\n"
+        "closed terminal, or kill) finishes the slot in hand, then exits with 128 + the\n"
+        "signal. A library on a disk that fills up is named as the cause.\n\n"
         "  --json        print one JSON document instead of a table\n"
         "  --verify      how a replaced slot is checked (default full)\n"
         "  --port PATH   use this serial device instead of discovering the pedal"),
