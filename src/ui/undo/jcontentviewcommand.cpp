@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
+#include "device/pedalmemory.h"
 #include "device/slotdescription.h"
 #include "device/snapshotstore.h"
 #include "library/jdatabasemanager.h"
@@ -47,6 +48,19 @@ JContentViewCommand::JContentViewCommand(const stUndoRedoData& data, QUndoComman
 {
     m_data.bFirstRun = true;
     m_data.bRedo = true;
+    if (m_data.eAction == E_EDIT_FIELD) {
+        // The Edit menu says what Undo takes back, and on a pedal which slot it rewrites.
+        QString text = QCoreApplication::translate("JContentViewCommand", "Edit %1").arg(m_data.strColumn);
+        if (isPedal(m_data.eTargetType)) {
+            const QSqlRecord row = looprows::read(m_data.iRowId);
+            if (!row.isEmpty())
+                text = QCoreApplication::translate("JContentViewCommand", "%1 on %2")
+                           .arg(text,
+                               pedalmemory::slotWords(m_data.eTargetType == E_CONTENT_INTERNAL,
+                                   row.value(QStringLiteral("Loop #")).toInt()));
+        }
+        setText(text);
+    }
 }
 
 JContentViewCommand::~JContentViewCommand() = default;

@@ -298,6 +298,8 @@ private Q_SLOTS:
         data.varNewValue = QStringLiteral("Renamed");
         m_stack->push(new Cmd(data));
         QVERIFY2(text(patch).contains(QStringLiteral(">Renamed<")), qPrintable(text(patch)));
+        // The Edit menu names the slot that undo rewrites.
+        QCOMPARE(m_stack->undoText(), QStringLiteral("Edit Name on slot 2 of the internal memory"));
         m_stack->undo();
         QVERIFY2(text(patch).contains(QStringLiteral(">Seeded<")), qPrintable(text(patch)));
 
