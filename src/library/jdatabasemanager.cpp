@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <QUrl>
+#include <mutex>
 #include <utility>
 
 JDatabaseManager* dbm = nullptr;
@@ -529,11 +530,28 @@ void JDatabaseManager::announce(const stLibraryChange& change)
 
 void JDatabaseManager::emitNow(const stLibraryChange& change)
 {
-    if (QThread::currentThread() == thread())
+    if (QThread::currentThread() == thread()) {
         Q_EMIT changed(change);
-    else
-        QMetaObject::invokeMethod(
-            this, [this, change]() { Q_EMIT changed(change); }, Qt::QueuedConnection);
+        return;
+    }
+    // Another thread's change waits in a list under a mutex, and the queued call carries no
+    // argument: the change is copied and released only where the mutex orders it.
+    {
+        const std::lock_guard lock(m_crossThreadMutex);
+        m_lstCrossThread << change;
+    }
+    QMetaObject::invokeMethod(this, "announceCrossThread", Qt::QueuedConnection);
+}
+
+void JDatabaseManager::announceCrossThread()
+{
+    QList<stLibraryChange> changes;
+    {
+        const std::lock_guard lock(m_crossThreadMutex);
+        changes.swap(m_lstCrossThread);
+    }
+    for (const stLibraryChange& change : std::as_const(changes))
+        Q_EMIT changed(change);
 }
 
 JTransaction::JTransaction(JDatabaseManager* pDbm)

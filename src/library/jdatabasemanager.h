@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <mutex>
+
 // The library database: one SQLite file with the tables `tarvolists` and `loops`.
 //
 // Each thread that issues statements has its own connection to the file: the thread that opened
@@ -77,6 +79,9 @@ public:
 Q_SIGNALS:
     void changed(const stLibraryChange& change);
 
+private Q_SLOTS:
+    void announceCrossThread();
+
 private:
     void emitNow(const stLibraryChange& change);
     bool isOpen() const;
@@ -94,6 +99,8 @@ private:
     QString m_strPath;
     QString m_strOpenError;
     QString m_strMigrateError;
+    std::mutex m_crossThreadMutex; // guards the changes other threads announced, not yet emitted
+    QList<stLibraryChange> m_lstCrossThread;
     bool m_bReadOnly = false;
     Qt::HANDLE m_ownerThread = nullptr;
 };

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <mutex>
+
 using testfiles::contents;
 
 namespace {
@@ -403,17 +405,23 @@ private Q_SLOTS:
 
     void workerThreadHasItsOwnConnection()
     {
+        // Handed back under a mutex: the thread's end is ordered where the sanitizer sees it.
+        std::mutex handed;
         bool inserted = false;
         QString connection;
         std::unique_ptr<QThread> worker(QThread::create([&] {
             int id = 0;
-            inserted
+            const bool ok
                 = m_dbm.insertRow(JDatabaseManager::E_TABLE_LISTS, {4, QStringLiteral("from worker")}, id);
-            connection = m_dbm.database().connectionName();
+            const QString name = m_dbm.database().connectionName();
             m_dbm.releaseThreadConnection();
+            const std::lock_guard lock(handed);
+            inserted = ok;
+            connection = name;
         }));
         worker->start();
         QVERIFY(worker->wait(10000));
+        const std::lock_guard lock(handed);
         QVERIFY(inserted);
         QVERIFY(connection != JDatabaseManager::kConnectionName);
         QVERIFY(!QSqlDatabase::contains(connection));

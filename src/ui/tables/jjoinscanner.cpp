@@ -121,6 +121,9 @@ public Q_SLOTS:
             m_done.insert(marks);
         }
         Q_EMIT measured();
+        // The thread's last touch of this object, ordered by the lock before drop() and the
+        // object's end (the thread's wait alone happens where the sanitizer cannot see it).
+        const QMutexLocker lock(&m_mutex);
     }
 
 private:
