@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <utility>
@@ -98,6 +99,10 @@ Q_SIGNALS:
 public Q_SLOTS:
     void measure()
     {
+        // The thread's last touch of this object on every way out, ordered by the lock before
+        // drop() and the object's end (the thread's wait alone happens where the sanitizer
+        // cannot see it). Declared first, so it runs after every local is gone.
+        const auto lastTouch = qScopeGuard([this]() { const QMutexLocker lock(&m_mutex); });
         QStringList paths;
         {
             const QMutexLocker lock(&m_mutex);
@@ -121,9 +126,6 @@ public Q_SLOTS:
             m_done.insert(marks);
         }
         Q_EMIT measured();
-        // The thread's last touch of this object, ordered by the lock before drop() and the
-        // object's end (the thread's wait alone happens where the sanitizer cannot see it).
-        const QMutexLocker lock(&m_mutex);
     }
 
 private:
