@@ -36,9 +36,8 @@ pedalstore::Progress percentOf(JBgThread& worker, ProgressThrottle& throttle)
     };
 }
 
-void backupPedal(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+void backupPedal(JBgThread& worker, JBgThread::stBackupPedal& job, JBgThread::stOutcome& outcome)
 {
-    auto& job = *static_cast<JBgThread::stBackupPedal*>(pPayload);
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     if (facade == nullptr || !facade->isConnected()) {
         job.strError = tr("The pedal is not connected.");
@@ -56,9 +55,8 @@ void backupPedal(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcom
             = tr("The backup failed: %1. Nothing of it was kept.").arg(job.strError.toHtmlEscaped());
 }
 
-void addBackup(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+void addBackup(JBgThread& worker, JBgThread::stBackupPedal& job, JBgThread::stOutcome& outcome)
 {
-    auto& job = *static_cast<JBgThread::stBackupPedal*>(pPayload);
     ProgressThrottle throttle;
     const JCancelToken token = worker.cancelToken();
     outcome.bData = pedalhistory::addBackup(
@@ -66,9 +64,8 @@ void addBackup(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
     job.bCancelled = worker.isCancelRequested();
 }
 
-void restoreSlots(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+void restoreSlots(JBgThread& worker, stRestore& job, JBgThread::stOutcome& outcome)
 {
-    auto& job = *static_cast<stRestore*>(pPayload);
     job.results.clear();
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     if (facade == nullptr || !facade->isConnected() || job.requests.isEmpty()) {
@@ -116,9 +113,9 @@ void install()
         return;
     installed = true;
     source();
-    JBgThread::setOperation(JBgThread::E_BACKUP_PEDAL, &backupPedal);
-    JBgThread::setOperation(JBgThread::E_ADD_BACKUP, &addBackup);
-    JBgThread::setOperation(JBgThread::E_RESTORE_SLOTS, &restoreSlots);
+    JBgThread::setOperation(JBgThread::E_BACKUP_PEDAL, JBgThread::typed(&backupPedal));
+    JBgThread::setOperation(JBgThread::E_ADD_BACKUP, JBgThread::typed(&addBackup));
+    JBgThread::setOperation(JBgThread::E_RESTORE_SLOTS, JBgThread::typed(&restoreSlots));
 }
 
 QStringList changedWords(const stRestore& restore)

@@ -108,12 +108,13 @@ bool JPedalHistory::backUpNow(const QString& strReason)
         JPrompter::warning(m_services.pParent, tr("Back Up Pedal Now"), tr("No pedal is connected."));
         return false;
     }
-    JBgThread::stBackupPedal job;
-    job.strRoot = m_roots.strBackups;
-    job.limits = limits();
-    job.strReason = strReason;
+    const auto pJob = std::make_shared<JBgThread::stBackupPedal>();
+    const JBgThread::stBackupPedal& job = *pJob;
+    pJob->strRoot = m_roots.strBackups;
+    pJob->limits = limits();
+    pJob->strReason = strReason;
     {
-        JProgressDialog dialog(JBgThread::E_BACKUP_PEDAL, &job, m_services.pParent);
+        JProgressDialog dialog(JBgThread::E_BACKUP_PEDAL, pJob, m_services.pParent);
         dialog.showProgessDialog();
     }
     refreshWindow();
@@ -136,12 +137,13 @@ bool JPedalHistory::addBackup()
     const QStringList chosen = JPrompter::instance().files(m_services.pParent, request);
     if (chosen.isEmpty())
         return false;
-    JBgThread::stBackupPedal job;
-    job.strRoot = m_roots.strBackups;
-    job.limits = limits();
-    job.strSource = chosen.first();
+    const auto pJob = std::make_shared<JBgThread::stBackupPedal>();
+    const JBgThread::stBackupPedal& job = *pJob;
+    pJob->strRoot = m_roots.strBackups;
+    pJob->limits = limits();
+    pJob->strSource = chosen.first();
     {
-        JProgressDialog dialog(JBgThread::E_ADD_BACKUP, &job, m_services.pParent);
+        JProgressDialog dialog(JBgThread::E_ADD_BACKUP, pJob, m_services.pParent);
         dialog.showProgessDialog();
     }
     if (job.strId.isEmpty()) {
@@ -171,9 +173,14 @@ void JPedalHistory::listen(const pedalhistory::stSlot& slot)
 bool JPedalHistory::runRestore(historyjobs::stRestore& job)
 {
     {
-        JProgressDialog dialog(JBgThread::E_RESTORE_SLOTS, &job, m_services.pParent);
-        dialog.setSnapshotLookup([&job] { return job.strSnapshotId; });
-        dialog.showProgessDialog();
+        // The worker shares a copy; the caller's record takes the results back once it has ended.
+        const auto pJob = std::make_shared<historyjobs::stRestore>(std::move(job));
+        {
+            JProgressDialog dialog(JBgThread::E_RESTORE_SLOTS, pJob, m_services.pParent);
+            dialog.setSnapshotLookup([pJob] { return pJob->strSnapshotId; });
+            dialog.showProgessDialog();
+        }
+        job = std::move(*pJob);
     }
     Q_EMIT pedalChanged();
     if (job.bFigures)

@@ -153,8 +153,9 @@ public Q_SLOTS:
 private:
     // Plugs the pane's worker operations in.
     static void registerOperations();
-    static void createDeviceNode(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome);
-    static void createTarvoList(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome);
+    static void createDeviceNode(JBgThread& worker, stDeviceData& device, JBgThread::stOutcome& outcome);
+    static void createTarvoList(
+        JBgThread& worker, JBgThread::stCreateTarvolist& payload, JBgThread::stOutcome& outcome);
     void placeListEntry(JTarvoList* pEntry, int iWidgetIndex);
     void tellUser(const QString& strText);
     // The shell's parent for the pane's boxes and dialogs, or null.

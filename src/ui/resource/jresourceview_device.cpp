@@ -20,9 +20,8 @@
 #include <QVBoxLayout>
 
 // E_CREATE_DEVICE_NODE on the worker: the payload is the worker's own copy of the record.
-void JResourceView::createDeviceNode(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+void JResourceView::createDeviceNode(JBgThread& worker, stDeviceData& device, JBgThread::stOutcome& outcome)
 {
-    auto* data = static_cast<stDeviceData*>(pPayload);
     JResourceView* pane = m_pInstance;
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     if (pane == nullptr || facade == nullptr)
@@ -31,19 +30,20 @@ void JResourceView::createDeviceNode(JBgThread& worker, void* pPayload, JBgThrea
     // is another pedal as far as the rows are concerned.
     pane->m_iLoadingGeneration = facade->connectionGeneration();
     pane->m_pLoadingWorker = &worker;
-    facade->loadInternalLoops(data, &JResourceView::fileProgressCallback);
-    pane->updateDBWithDeviceLoops(*data, true);
+    facade->loadInternalLoops(&device, &JResourceView::fileProgressCallback);
+    pane->updateDBWithDeviceLoops(device, true);
     if (!worker.isCancelRequested()) {
-        outcome.bData = facade->loadExternalLoops(data, &JResourceView::fileProgressCallback);
-        pane->updateDBWithDeviceLoops(*data, false);
+        outcome.bData = facade->loadExternalLoops(&device, &JResourceView::fileProgressCallback);
+        pane->updateDBWithDeviceLoops(device, false);
     }
     pane->m_pLoadingWorker = nullptr;
 }
 
 void JResourceView::registerOperations()
 {
-    JBgThread::setOperation(JBgThread::E_CREATE_DEVICE_NODE, &JResourceView::createDeviceNode);
-    JBgThread::setOperation(JBgThread::E_CREATE_TARVOLIST, &JResourceView::createTarvoList);
+    JBgThread::setOperation(
+        JBgThread::E_CREATE_DEVICE_NODE, JBgThread::typed(&JResourceView::createDeviceNode));
+    JBgThread::setOperation(JBgThread::E_CREATE_TARVOLIST, JBgThread::typed(&JResourceView::createTarvoList));
     // The list copy is the one write of loops into pedal slots; its progress and the memory
     // figures it reads after each slot reach this pane.
     pedalwritejob::stReport report;
@@ -92,11 +92,11 @@ void JResourceView::loadDevice(const stDeviceData& device)
     QCoreApplication::processEvents();
 
     // The worker fills a record of its own; the one handed in stays untouched.
-    stDeviceData workerCopy = device;
+    const auto workerCopy = std::make_shared<stDeviceData>(device);
     m_bLoading = true;
     bool cancelled = false;
     {
-        JProgressDialog dialog(JBgThread::E_CREATE_DEVICE_NODE, &workerCopy, dialogParent());
+        JProgressDialog dialog(JBgThread::E_CREATE_DEVICE_NODE, workerCopy, dialogParent());
         m_pLoadingDialog = &dialog;
         dialog.showProgessDialog();
         cancelled = dialog.worker()->isCancelRequested();

@@ -17,13 +17,13 @@
 #include <QVBoxLayout>
 
 // E_CREATE_TARVOLIST on the worker: the list row and its slots in one transaction, on the
-// worker's own connection. The outcome points at the payload, which carries the key obtained.
-void JResourceView::createTarvoList(JBgThread& /*worker*/, void* pPayload, JBgThread::stOutcome& outcome)
+// worker's own connection; the payload carries the key obtained.
+void JResourceView::createTarvoList(
+    JBgThread& /*worker*/, JBgThread::stCreateTarvolist& payload, JBgThread::stOutcome& outcome)
 {
-    auto* payload = static_cast<JBgThread::stCreateTarvolist*>(pPayload);
-    payload->bOk = dbm != nullptr
-        && listrows::createList(*dbm, payload->iKey, payload->iColor, payload->strName, payload->lstRecords);
-    outcome.pData = payload;
+    payload.bOk = dbm != nullptr
+        && listrows::createList(*dbm, payload.iKey, payload.iColor, payload.strName, payload.lstRecords);
+    outcome.bData = payload.bOk;
 }
 
 QUndoStack* JResourceView::undoStack() const
@@ -72,7 +72,8 @@ bool JResourceView::createTarvoListWithRecords(JTarvoList* pTarvoList, const QLi
         J_LOG_WARNING("Found null pointer");
         return false;
     }
-    JBgThread::stCreateTarvolist payload;
+    const auto pJob = std::make_shared<JBgThread::stCreateTarvolist>();
+    JBgThread::stCreateTarvolist& payload = *pJob;
     payload.iKey = pTarvoList->getSetPrimaryKey();
     payload.strName = pTarvoList->getTarvoListName();
     // An entry shown again keeps, and stores, its own colour; a new one takes the next.
@@ -80,7 +81,7 @@ bool JResourceView::createTarvoListWithRecords(JTarvoList* pTarvoList, const QLi
     payload.iColor = fresh ? JTarvoList::m_iAutoColorCode : pTarvoList->getSetColorCode();
     payload.lstRecords = lstRecords;
     {
-        JProgressDialog dialog(JBgThread::E_CREATE_TARVOLIST, &payload, dialogParent());
+        JProgressDialog dialog(JBgThread::E_CREATE_TARVOLIST, pJob, dialogParent());
         dialog.showProgessDialog();
     }
     if (!payload.bOk) {

@@ -35,18 +35,17 @@ bool hasLoops(const stDeviceData* pData)
 }
 
 // Runs on the worker: the choices are values, the pedal is reached through the facade only.
-void synchronizeOperation(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+void synchronizeOperation(JBgThread& worker, JBgThread::stSynchronize& job, JBgThread::stOutcome& outcome)
 {
-    auto* payload = static_cast<JBgThread::stSynchronize*>(pPayload);
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     if (facade == nullptr) {
-        payload->result.bPedalGone = true;
+        job.result.bPedalGone = true;
         outcome.bData = false;
         return;
     }
     const JCancelToken token = worker.cancelToken();
-    payload->result = syncapply::apply(
-        *facade, payload->request,
+    job.result = syncapply::apply(
+        *facade, job.request,
         [&worker](int iPercent, const QString& strStep) {
             Q_EMIT worker.progress(iPercent,
                 strStep.isEmpty() ? QString()
@@ -54,7 +53,7 @@ void synchronizeOperation(JBgThread& worker, void* pPayload, JBgThread::stOutcom
                         + strStep.toHtmlEscaped() + QStringLiteral("</b>"));
         },
         &token);
-    outcome.bData = !payload->result.bPedalGone;
+    outcome.bData = !job.result.bPedalGone;
 }
 
 // A merge touches the library and the pedal's memories at once: whatever shows them re-reads.
@@ -185,7 +184,8 @@ void run(const stDeviceData* pInternal, const stDeviceData* pExternal)
         return;
 
     // Everything the worker and the follow-up need, as values, before the dialog goes.
-    JBgThread::stSynchronize payload;
+    const auto pPayload = std::make_shared<JBgThread::stSynchronize>();
+    JBgThread::stSynchronize& payload = *pPayload;
     payload.request = buildRequest(*widget);
     const stListRequest internalList = listRequest(*widget, true);
     const stListRequest externalList = listRequest(*widget, false);
@@ -193,7 +193,7 @@ void run(const stDeviceData* pInternal, const stDeviceData* pExternal)
     if (payload.request.choices.isEmpty())
         return;
     {
-        JProgressDialog progress(JBgThread::E_SYNCHRONIZE, &payload, shellservices::dialogParent());
+        JProgressDialog progress(JBgThread::E_SYNCHRONIZE, pPayload, shellservices::dialogParent());
         progress.showProgessDialog();
     }
     followUp(payload.result, internalList, externalList);
@@ -202,7 +202,7 @@ void run(const stDeviceData* pInternal, const stDeviceData* pExternal)
 void registerOperation()
 {
     if (!JBgThread::operation(JBgThread::E_SYNCHRONIZE))
-        JBgThread::setOperation(JBgThread::E_SYNCHRONIZE, synchronizeOperation);
+        JBgThread::setOperation(JBgThread::E_SYNCHRONIZE, JBgThread::typed(&synchronizeOperation));
 }
 
 } // namespace synchflow

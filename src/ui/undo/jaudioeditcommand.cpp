@@ -177,14 +177,15 @@ bool JAudioEditCommand::applyPedal(stChange& change, bool bForward, QString& str
         return false;
     }
     // Through the snapshot like any write: the slot's audio as it is now is kept first.
-    JBgThread::stWriteToPedal send;
+    const auto pSend = std::make_shared<JBgThread::stWriteToPedal>();
+    JBgThread::stWriteToPedal& send = *pSend;
     send.request.memory.strDeviceName = change.strDeviceName;
     send.request.memory.bInternal = change.bInternal;
     send.request.items = {pedalwrite::stItem::audio(change.iSlot, change.strOther)};
     send.request.settings = writesettings::pedalSettings(QStringLiteral("undo of an audio edit"));
     int sent = -1;
     {
-        JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY, &send, shellservices::dialogParent());
+        JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY, pSend, shellservices::dialogParent());
         dialog.showProgessDialog();
         dialog.getResult(sent);
     }

@@ -23,25 +23,23 @@ QString tr(const char* pText)
 }
 
 // Reads one pedal file to a local path, on the worker. Plugged in when nothing else has.
-void readFromDevice(JBgThread& /*worker*/, void* pPayload, JBgThread::stOutcome& outcome)
+void readFromDevice(JBgThread& /*worker*/, JBgThread::stReadFromDevice& read, JBgThread::stOutcome& outcome)
 {
-    const auto* pRead = static_cast<const JBgThread::stReadFromDevice*>(pPayload);
     JDeviceInterface* pDevice = JDeviceInterface::GetInstance();
-    outcome.iData = pDevice == nullptr
-        ? -1
-        : pDevice->ReadRemoteFile(pRead->strDevicePath, pRead->strLocalPath, nullptr);
+    outcome.iData
+        = pDevice == nullptr ? -1 : pDevice->ReadRemoteFile(read.strDevicePath, read.strLocalPath, nullptr);
 }
 } // namespace
 
 int readPedalFile(const QString& strDevicePath, const QString& strLocalPath, QWidget* pParent)
 {
     if (!JBgThread::operation(JBgThread::E_READ_FROM_DEVICE))
-        JBgThread::setOperation(JBgThread::E_READ_FROM_DEVICE, readFromDevice);
-    JBgThread::stReadFromDevice payload;
-    payload.strDevicePath = strDevicePath;
-    payload.strLocalPath = strLocalPath;
+        JBgThread::setOperation(JBgThread::E_READ_FROM_DEVICE, JBgThread::typed(&readFromDevice));
+    const auto pRead = std::make_shared<JBgThread::stReadFromDevice>();
+    pRead->strDevicePath = strDevicePath;
+    pRead->strLocalPath = strLocalPath;
     int result = 0;
-    JProgressDialog dialog(JBgThread::E_READ_FROM_DEVICE, &payload, pParent);
+    JProgressDialog dialog(JBgThread::E_READ_FROM_DEVICE, pRead, pParent);
     dialog.showProgessDialog();
     dialog.getResult(result);
     return result;

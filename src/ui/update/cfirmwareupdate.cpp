@@ -149,15 +149,17 @@ int CFirmwareUpdate::update()
     if (JPrompter::question(parent, tr("Update Found"), question) != QMessageBox::Yes)
         return 0;
 
-    JBgThread::setOperation(JBgThread::E_UPDATE_FIRMWARE, &CFirmwareUpdate::transferOperation);
-    stTransfer transfer;
+    JBgThread::setOperation(
+        JBgThread::E_UPDATE_FIRMWARE, JBgThread::typed(&CFirmwareUpdate::transferOperation));
+    const auto pTransfer = std::make_shared<stTransfer>();
+    stTransfer& transfer = *pTransfer;
     transfer.catalogue = check.catalogue;
     transfer.revision = check.revision;
     transfer.iGeneration = generation;
     transfer.result.eResult = I::E_CANCELLED;
     {
         const PollingPause pause;
-        JProgressDialog dialog(JBgThread::E_UPDATE_FIRMWARE, &transfer, shellservices::dialogParent());
+        JProgressDialog dialog(JBgThread::E_UPDATE_FIRMWARE, pTransfer, shellservices::dialogParent());
         dialog.showProgessDialog();
     }
     if (!transfer.result.strDetail.isEmpty())
@@ -178,9 +180,9 @@ void CFirmwareUpdate::tellFailure(QWidget* pParent, const QString& strTitle, con
         tr("Firmware check not possible (%1). Preferences > Check Now tries again.").arg(strTitle), 60000);
 }
 
-void CFirmwareUpdate::transferOperation(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+void CFirmwareUpdate::transferOperation(
+    JBgThread& worker, stTransfer& transfer, JBgThread::stOutcome& outcome)
 {
-    auto& transfer = *static_cast<stTransfer*>(pPayload);
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     // The image is for the pedal the catalogue was asked about, never one plugged in since.
     if (facade == nullptr || !facade->isConnected()

@@ -44,7 +44,7 @@ public:
     static bool isRunning();
 
     // The worker side of E_UPDATE_FIRMWARE.
-    static void transferOperation(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome);
+    static void transferOperation(JBgThread& worker, stTransfer& transfer, JBgThread::stOutcome& outcome);
 
 private:
     QWidget* parentWidget() const;

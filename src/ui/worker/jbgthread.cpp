@@ -114,11 +114,11 @@ bool JBgThread::event(QEvent* pEvent)
     const int type = pEvent->type();
     if ((type >= E_COPY_TARVOLIST_TO_DEVICE && type <= E_NORMALIZE) || type == E_UPDATE_FIRMWARE
         || (type >= E_IMPORT_FILES && type <= E_RESTORE_SLOTS))
-        dispatch(type, static_cast<JEvent*>(pEvent)->userData());
+        dispatch(type, static_cast<JEvent*>(pEvent)->payload());
     return QThread::event(pEvent);
 }
 
-void JBgThread::dispatch(int iEvent, void* pPayload)
+void JBgThread::dispatch(int iEvent, const JJobPayload& payload)
 {
     J_TRACE();
     m_strCurrentItemName.clear();
@@ -131,10 +131,10 @@ void JBgThread::dispatch(int iEvent, void* pPayload)
         return;
 
     stOutcome outcome = e->info.nullResult;
-    if (pPayload != nullptr) {
+    if (!payload.isEmpty()) {
         const Operation fn = operation(e->info.eEvent);
         if (fn) {
-            fn(*this, pPayload, outcome);
+            fn(*this, payload, outcome);
         } else {
             // Nothing plugged in is a failure, never the default result (a "success" for some).
             J_LOG_WARNING("No operation for event %d", iEvent);
@@ -143,6 +143,11 @@ void JBgThread::dispatch(int iEvent, void* pPayload)
         }
     }
     emitFinished(e->info.eFinish, outcome);
+}
+
+void JBgThread::wrongPayload(int iEvent)
+{
+    J_LOG_WARNING("Event %d posted with a record of another kind", iEvent);
 }
 
 QString JBgThread::notAvailableText()
@@ -157,9 +162,6 @@ void JBgThread::emitFinished(E_FINISH eFinish, const stOutcome& outcome)
         Q_EMIT operationFailed(outcome.strText);
     switch (eFinish) {
     case E_FINISH::None:
-        break;
-    case E_FINISH::Pointer:
-        Q_EMIT operationFinished(outcome.pData);
         break;
     case E_FINISH::Integer:
         Q_EMIT operationFinished(outcome.iData);

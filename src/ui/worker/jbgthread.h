@@ -6,6 +6,7 @@
 #include "device/safeslotwrite.h"
 #include "pedalwrite/pedalwrite.h"
 #include "sync/syncapply.h"
+#include "ui/worker/jobpayload.h"
 
 #include <QList>
 #include <QSqlRecord>
@@ -46,10 +47,8 @@ public:
     };
     Q_ENUM(E_USER_EVENT)
 
-    // Payload records. The poster owns the payload and keeps it alive until showProgessDialog()
-    // has returned, which is never before the operation has stopped; a dialog that is never
-    // shown waits for its operation when destroyed, so then the payload must outlive the dialog.
-    // The worker reads and fills it but never frees it.
+    // Payload records, posted as a JJobPayload (a shared record): the worker reads and fills it,
+    // the poster reads the results once the dialog has returned.
     // E_COPY_TARVOLIST_TO_DEVICE, E_SAVE_TO_DEVICE and E_SAVE_TO_DEVICE_LOOP_ONLY: loops put into
     // pedal slots by the one write (pedalwrite); the result, slot by slot, is filled in.
     struct stWriteToPedal {
@@ -107,25 +106,44 @@ public:
     };
 
     // Which operationFinished signal an event ends with.
-    enum class E_FINISH { None, Pointer, Integer, Boolean, BooleanText };
+    enum class E_FINISH { None, Integer, Boolean, BooleanText };
 
     // What an operation hands back; the signal of its event carries the matching fields.
     struct stOutcome {
-        void* pData = nullptr;
         int iData = 0;
         bool bData = false;
         // An error text for the user ("Operation failed."); empty when there is nothing to say.
         QString strText;
     };
 
-    // Runs on the worker thread with a non-null payload and fills the outcome.
-    using Operation = std::function<void(JBgThread& worker, void* pPayload, stOutcome& outcome)>;
+    // Runs on the worker thread with a non-empty payload and fills the outcome.
+    using Operation = std::function<void(JBgThread& worker, const JJobPayload& payload, stOutcome& outcome)>;
+
+    // An operation on records of type T; a payload of another type fails with
+    // notAvailableText() instead of running.
+    template <typename T, typename Fn> static Operation typed(Fn fn)
+    {
+        return [fn = std::move(fn)](JBgThread& worker, const JJobPayload& payload, stOutcome& outcome) {
+            if (T* pRecord = payload.get<T>()) {
+                fn(worker, *pRecord, outcome);
+                return;
+            }
+            outcome = stOutcome();
+            outcome.strText = notAvailableText();
+            wrongPayload(worker.currentEventType());
+        };
+    }
+    template <typename T> static Operation typed(void (*fn)(JBgThread&, T&, stOutcome&))
+    {
+        return typed<T>(
+            [fn](JBgThread& worker, T& record, stOutcome& outcome) { fn(worker, record, outcome); });
+    }
 
     struct stEventInfo {
         E_USER_EVENT eEvent;
         const char* pszLogName; // the diagnostic "received event ..." name
         E_FINISH eFinish;
-        stOutcome nullResult; // reported when the payload pointer is null
+        stOutcome nullResult; // reported when the payload is empty
     };
 
     explicit JBgThread(QObject* pParent = nullptr);
@@ -168,7 +186,6 @@ public:
     bool event(QEvent* pEvent) override;
 
 Q_SIGNALS:
-    void operationFinished(void* pData);
     void operationFinished(int iData);
     void operationFinished(bool bData);
     void operationFinished(bool bData, QString strText);
@@ -183,7 +200,8 @@ protected:
     void run() override;
 
 private:
-    void dispatch(int iEvent, void* pPayload);
+    void dispatch(int iEvent, const JJobPayload& payload);
+    static void wrongPayload(int iEvent);
     void emitFinished(E_FINISH eFinish, const stOutcome& outcome);
 
     QString m_strCurrentItemName;

@@ -1,19 +1,21 @@
 #pragma once
 
+#include "ui/worker/jobpayload.h"
+
 #include <QEvent>
 
 // One request for the background worker: the operation is the event type (a value of
-// JBgThread::E_USER_EVENT), the payload an untyped pointer that the poster owns.
+// JBgThread::E_USER_EVENT), the payload the record it works on.
 class JEvent : public QEvent {
 public:
-    JEvent(QEvent::Type eType, void* pUserData)
+    JEvent(QEvent::Type eType, JJobPayload payload)
         : QEvent(eType)
-        , m_pUserData(pUserData)
+        , m_payload(std::move(payload))
     {
     }
 
-    void* userData() const { return m_pUserData; }
+    const JJobPayload& payload() const { return m_payload; }
 
 private:
-    void* m_pUserData;
+    JJobPayload m_payload;
 };

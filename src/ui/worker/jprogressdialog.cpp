@@ -114,7 +114,7 @@ bool JProgressDialog::hasAnimation(int iEvent)
 }
 
 JProgressDialog::JProgressDialog(
-    JBgThread::E_USER_EVENT eEvent, void* pPayload, QWidget* pParent, Qt::WindowFlags flags)
+    JBgThread::E_USER_EVENT eEvent, JJobPayload payload, QWidget* pParent, Qt::WindowFlags flags)
     : QDialog(pParent, flags | Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
 {
     J_TRACE();
@@ -150,15 +150,13 @@ JProgressDialog::JProgressDialog(
     connect(m_pCancelButton, &QPushButton::clicked, this, &JProgressDialog::onCancel);
 
     m_pWorker = new JBgThread();
-    auto event = std::make_unique<JEvent>(static_cast<QEvent::Type>(eEvent), pPayload);
+    auto event = std::make_unique<JEvent>(static_cast<QEvent::Type>(eEvent), std::move(payload));
     // The worker handles its events on its own thread; moved before it starts so that nothing
     // can reach it on the wrong one.
     m_pWorker->moveToThread(m_pWorker);
     m_pWorker->start(QThread::InheritPriority);
     J_LOG_DEBUG("Thread id: %d", static_cast<int>(::gettid()));
 
-    connect(m_pWorker, qOverload<void*>(&JBgThread::operationFinished), this,
-        qOverload<void*>(&JProgressDialog::onOperationFinished), Qt::QueuedConnection);
     connect(m_pWorker, qOverload<int>(&JBgThread::operationFinished), this,
         qOverload<int>(&JProgressDialog::onOperationFinished), Qt::QueuedConnection);
     connect(m_pWorker, qOverload<bool>(&JBgThread::operationFinished), this,
@@ -182,8 +180,8 @@ JProgressDialog::~JProgressDialog()
 {
     J_TRACE();
     // A worker never outlives its dialog: an idle loop (a dialog finished from outside) is
-    // stopped here, a running operation is asked to stop and waited for because it still reads
-    // the payload.
+    // stopped here, a running operation is asked to stop and waited for because it may still be
+    // talking to the pedal.
     if (m_bAwaitingWorker)
         m_pWorker->requestCancel();
     m_pWorker->quit();
@@ -273,12 +271,6 @@ void JProgressDialog::enableMainWindow()
     shellservices::ungrey(std::exchange(m_lstDisabled, {}));
 }
 
-void JProgressDialog::getResult(void** ppData) const
-{
-    if (ppData != nullptr)
-        *ppData = m_pResult;
-}
-
 void JProgressDialog::getResult(int& iData) const
 {
     iData = m_iResult;
@@ -327,13 +319,6 @@ void JProgressDialog::operationEnded()
         historylink::inform(shellservices::dialogParent(), tr("Operation failed."), m_strError,
             m_snapshotLookup ? m_snapshotLookup() : QString(), true);
     finish(m_iPendingFinish >= 0 ? m_iPendingFinish : 0);
-}
-
-void JProgressDialog::onOperationFinished(void* pData)
-{
-    J_TRACE();
-    m_pResult = pData;
-    operationEnded();
 }
 
 void JProgressDialog::onOperationFinished(int iData)

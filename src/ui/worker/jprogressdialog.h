@@ -20,21 +20,20 @@ class QVBoxLayout;
 //
 // The dialog never ends while its operation still runs: a finish from elsewhere (the device
 // removed, emitFinished, Cancel) asks the operation to stop and takes effect once the worker has
-// reported, so the payload and the pedal are free when showProgessDialog() returns.
+// reported, so the payload is whole and the pedal free when showProgessDialog() returns.
 //
 // A dialog whose event runs nothing on the worker is driven from another thread with
 // emitProgress(int) and emitFinished().
 class JProgressDialog : public QDialog {
     Q_OBJECT
 public:
-    JProgressDialog(JBgThread::E_USER_EVENT eEvent, void* pPayload, QWidget* pParent = nullptr,
+    JProgressDialog(JBgThread::E_USER_EVENT eEvent, JJobPayload payload, QWidget* pParent = nullptr,
         Qt::WindowFlags flags = {});
     ~JProgressDialog() override;
 
     // Returns once the dialog has been closed by a finish and the operation has stopped.
     void showProgessDialog();
 
-    void getResult(void** ppData) const;
     void getResult(int& iData) const;
     void getResult(bool& bData) const;
 
@@ -71,7 +70,6 @@ Q_SIGNALS:
     void emitFinished(bool bFinished);
 
 public Q_SLOTS:
-    void onOperationFinished(void* pData);
     void onOperationFinished(int iData);
     void onOperationFinished(bool bData);
     void onOperationFinished(bool bData, QString strText);
@@ -103,7 +101,6 @@ private:
     QLabel* m_pAnimationLabel = nullptr;
     QMovie* m_pMovie = nullptr;
     QPushButton* m_pCancelButton = nullptr;
-    void* m_pResult = nullptr;
     int m_iResult = 0;
     bool m_bResult = false;
     bool m_bFinished = false;

@@ -9,40 +9,41 @@ namespace pedalwritejob {
 
 JBgThread::Operation operation(stReport report)
 {
-    return [report](JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome) {
-        auto& job = *static_cast<JBgThread::stWriteToPedal*>(pPayload);
-        job.result = pedalwrite::stResult();
-        outcome.bData = false;
-        outcome.iData = -1;
-        JDeviceInterface* facade = JDeviceInterface::GetInstance();
-        if (facade == nullptr || !facade->isConnected()) {
-            job.result.bPedalGone = true;
-            outcome.strText = QCoreApplication::translate("pedalwritejob", "The pedal is not connected.");
-            return;
-        }
-        ProgressThrottle throttle;
-        int shownItem = -1;
-        pedalwrite::stHooks hooks;
-        hooks.progress = [&](int iItem, int /*iItems*/, int /*iSlot*/, const QString& strName, int iPercent) {
-            // Each loop's progress starts from 0 again.
-            if (iItem != shownItem) {
-                shownItem = iItem;
-                throttle = ProgressThrottle();
+    return JBgThread::typed<JBgThread::stWriteToPedal>(
+        [report](JBgThread& worker, JBgThread::stWriteToPedal& job, JBgThread::stOutcome& outcome) {
+            job.result = pedalwrite::stResult();
+            outcome.bData = false;
+            outcome.iData = -1;
+            JDeviceInterface* facade = JDeviceInterface::GetInstance();
+            if (facade == nullptr || !facade->isConnected()) {
+                job.result.bPedalGone = true;
+                outcome.strText = QCoreApplication::translate("pedalwritejob", "The pedal is not connected.");
+                return;
             }
-            worker.setCurrentItemName(strName);
-            if (report.progress && throttle.due(iPercent))
-                report.progress(iPercent, strName);
-        };
-        hooks.figures = report.figures;
-        const JCancelToken token = worker.cancelToken();
-        job.result = pedalwrite::write(*facade, job.request, hooks, &token);
-        worker.setCurrentItemName(QString());
-        const bool done = job.result.allDone();
-        outcome.bData = done;
-        outcome.iData = done ? 0 : -1;
-        if (!done)
-            outcome.strText = job.result.problems(true, false).join(QStringLiteral("<br>"));
-    };
+            ProgressThrottle throttle;
+            int shownItem = -1;
+            pedalwrite::stHooks hooks;
+            hooks.progress
+                = [&](int iItem, int /*iItems*/, int /*iSlot*/, const QString& strName, int iPercent) {
+                      // Each loop's progress starts from 0 again.
+                      if (iItem != shownItem) {
+                          shownItem = iItem;
+                          throttle = ProgressThrottle();
+                      }
+                      worker.setCurrentItemName(strName);
+                      if (report.progress && throttle.due(iPercent))
+                          report.progress(iPercent, strName);
+                  };
+            hooks.figures = report.figures;
+            const JCancelToken token = worker.cancelToken();
+            job.result = pedalwrite::write(*facade, job.request, hooks, &token);
+            worker.setCurrentItemName(QString());
+            const bool done = job.result.allDone();
+            outcome.bData = done;
+            outcome.iData = done ? 0 : -1;
+            if (!done)
+                outcome.strText = job.result.problems(true, false).join(QStringLiteral("<br>"));
+        });
 }
 
 } // namespace pedalwritejob

@@ -398,11 +398,11 @@ private Q_SLOTS:
         // asked for, so the cancel always lands while it runs.
         const JBgThread::Operation original = JBgThread::operation(JBgThread::E_IMPORT_FILES);
         JBgThread::setOperation(JBgThread::E_IMPORT_FILES,
-            [original](JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome) {
+            [original](JBgThread& worker, const JJobPayload& payload, JBgThread::stOutcome& outcome) {
                 for (int i = 0; i < 500 && !worker.isCancelRequested(); ++i)
                     QThread::msleep(10);
                 if (original)
-                    original(worker, pPayload, outcome);
+                    original(worker, payload, outcome);
             });
         bool bClicked = false;
         QTimer poll;

@@ -173,18 +173,18 @@ private Q_SLOTS:
 
         JBgThread::stSynchronize seen;
         std::atomic_int runs {0};
-        const JBgThread::Operation previous = JBgThread::setOperation(
-            JBgThread::E_SYNCHRONIZE, [&](JBgThread&, void* pPayload, JBgThread::stOutcome& outcome) {
-                auto* payload = static_cast<JBgThread::stSynchronize*>(pPayload);
-                seen.request = payload->request;
-                ++runs;
-                // The card's loop reached the library folder; another step failed.
-                stLoop added = payload->request.choices.last().loop;
-                added.strFilePath = payload->request.strLibraryFolder + QStringLiteral("/Card Loop.wav");
-                payload->result.addedExternal = {added};
-                payload->result.failures = {QStringLiteral("Slot 9 could not be written.")};
-                outcome.bData = true;
-            });
+        const JBgThread::Operation previous = JBgThread::setOperation(JBgThread::E_SYNCHRONIZE,
+            JBgThread::typed<JBgThread::stSynchronize>(
+                [&](JBgThread&, JBgThread::stSynchronize& payload, JBgThread::stOutcome& outcome) {
+                    seen.request = payload.request;
+                    ++runs;
+                    // The card's loop reached the library folder; another step failed.
+                    stLoop added = payload.request.choices.last().loop;
+                    added.strFilePath = payload.request.strLibraryFolder + QStringLiteral("/Card Loop.wav");
+                    payload.result.addedExternal = {added};
+                    payload.result.failures = {QStringLiteral("Slot 9 could not be written.")};
+                    outcome.bData = true;
+                }));
 
         ScopedScriptedPrompter prompter;
         prompter->strict = true;
@@ -243,7 +243,7 @@ private Q_SLOTS:
         JMainWindow window; // only as the source of deviceRemoved()
         std::atomic_int runs {0};
         const JBgThread::Operation previous = JBgThread::setOperation(
-            JBgThread::E_SYNCHRONIZE, [&](JBgThread&, void*, JBgThread::stOutcome&) { ++runs; });
+            JBgThread::E_SYNCHRONIZE, [&](JBgThread&, const JJobPayload&, JBgThread::stOutcome&) { ++runs; });
         ScopedScriptedPrompter prompter;
         prompter->strict = true;
         bool closed = false;

@@ -50,17 +50,15 @@ Q_SIGNALS:
 };
 
 struct stResults {
-    void* pData = nullptr;
     int iData = -1;
     bool bData = false;
 };
 
-stResults run(E eEvent, void* pPayload)
+stResults run(E eEvent, JJobPayload payload)
 {
-    JProgressDialog dialog(eEvent, pPayload);
+    JProgressDialog dialog(eEvent, std::move(payload));
     dialog.showProgessDialog();
     stResults r;
-    dialog.getResult(&r.pData);
     dialog.getResult(r.iData);
     dialog.getResult(r.bData);
     return r;
@@ -82,27 +80,26 @@ private Q_SLOTS:
         dbm = nullptr;
     }
 
-    // Each finish signal stores its result; a null payload runs nothing and reports the default.
+    // Each finish signal stores its result; an empty payload runs nothing and reports the default.
     void storedResults_data()
     {
         QTest::addColumn<E>("event");
         QTest::addColumn<bool>("withPayload");
         QTest::addColumn<int>("iData");
         QTest::addColumn<bool>("bData");
-        QTest::addColumn<bool>("pointer");
-        QTest::newRow("copy list") << E::E_COPY_TARVOLIST_TO_DEVICE << true << -1 << false << false;
-        QTest::newRow("copy list, null") << E::E_COPY_TARVOLIST_TO_DEVICE << false << -1 << true << false;
-        QTest::newRow("save") << E::E_SAVE_TO_DEVICE << true << -1 << true << false;
-        QTest::newRow("save, null") << E::E_SAVE_TO_DEVICE << false << -1 << false << false;
-        QTest::newRow("loop only") << E::E_SAVE_TO_DEVICE_LOOP_ONLY << true << 7 << false << false;
-        QTest::newRow("loop only, null") << E::E_SAVE_TO_DEVICE_LOOP_ONLY << false << 0 << false << false;
-        QTest::newRow("read") << E::E_READ_FROM_DEVICE << true << -3 << false << false;
-        QTest::newRow("create list") << E::E_CREATE_TARVOLIST << true << -1 << false << true;
-        QTest::newRow("create list, null") << E::E_CREATE_TARVOLIST << false << -1 << false << false;
-        QTest::newRow("device node") << E::E_CREATE_DEVICE_NODE << true << -1 << true << false;
-        QTest::newRow("device node, null") << E::E_CREATE_DEVICE_NODE << false << -1 << false << false;
-        QTest::newRow("synchronize, null") << E::E_SYNCHRONIZE << false << -1 << true << false;
-        QTest::newRow("multiply") << E::E_MULTIPLY << true << 4 << false << false;
+        QTest::newRow("copy list") << E::E_COPY_TARVOLIST_TO_DEVICE << true << -1 << false;
+        QTest::newRow("copy list, null") << E::E_COPY_TARVOLIST_TO_DEVICE << false << -1 << true;
+        QTest::newRow("save") << E::E_SAVE_TO_DEVICE << true << -1 << true;
+        QTest::newRow("save, null") << E::E_SAVE_TO_DEVICE << false << -1 << false;
+        QTest::newRow("loop only") << E::E_SAVE_TO_DEVICE_LOOP_ONLY << true << 7 << false;
+        QTest::newRow("loop only, null") << E::E_SAVE_TO_DEVICE_LOOP_ONLY << false << 0 << false;
+        QTest::newRow("read") << E::E_READ_FROM_DEVICE << true << -3 << false;
+        QTest::newRow("create list") << E::E_CREATE_TARVOLIST << true << -1 << true;
+        QTest::newRow("create list, null") << E::E_CREATE_TARVOLIST << false << -1 << false;
+        QTest::newRow("device node") << E::E_CREATE_DEVICE_NODE << true << -1 << true;
+        QTest::newRow("device node, null") << E::E_CREATE_DEVICE_NODE << false << -1 << false;
+        QTest::newRow("synchronize, null") << E::E_SYNCHRONIZE << false << -1 << true;
+        QTest::newRow("multiply") << E::E_MULTIPLY << true << 4 << false;
     }
     void storedResults()
     {
@@ -110,19 +107,14 @@ private Q_SLOTS:
         QFETCH(bool, withPayload);
         QFETCH(int, iData);
         QFETCH(bool, bData);
-        QFETCH(bool, pointer);
 
-        // Payloads stay opaque to the worker.
-        int opaque = 0;
-        void* payload = &opaque;
         bool ran = false;
-        ScopedOperation op(event, [&](JBgThread&, void* p, JBgThread::stOutcome& out) {
+        ScopedOperation op(event, [&](JBgThread&, const JJobPayload&, JBgThread::stOutcome& out) {
             ran = true;
-            out.pData = p;
             out.iData = iData;
             out.bData = bData;
         });
-        const stResults r = run(event, withPayload ? payload : nullptr);
+        const stResults r = run(event, withPayload ? JJobPayload(std::make_shared<int>(0)) : JJobPayload());
         QCOMPARE(ran, withPayload);
         const JBgThread::stEventInfo* info = JBgThread::eventInfo(event);
         QVERIFY(info != nullptr);
@@ -131,7 +123,6 @@ private Q_SLOTS:
         const bool boolKind = info->eFinish == F::Boolean || info->eFinish == F::BooleanText;
         QCOMPARE(r.iData, intKind ? iData : 0);
         QCOMPARE(r.bData, boolKind ? bData : false);
-        QCOMPARE(r.pData, pointer ? payload : nullptr);
     }
 
     void workerRunsOnItsOwnThreadAndConnection()
@@ -140,7 +131,7 @@ private Q_SLOTS:
         QString connection;
         int rows = -1;
         QPointer<JBgThread> worker;
-        ScopedOperation op(E::E_MULTIPLY, [&](JBgThread&, void*, JBgThread::stOutcome& out) {
+        ScopedOperation op(E::E_MULTIPLY, [&](JBgThread&, const JJobPayload&, JBgThread::stOutcome& out) {
             workerThread = QThread::currentThreadId();
             connection = dbm->database().connectionName();
             QSqlQuery q;
@@ -148,9 +139,9 @@ private Q_SLOTS:
                 rows = q.value(0).toInt();
             out.iData = 1;
         });
-        int payload = 0;
+        const auto payload = std::make_shared<int>(0);
         {
-            JProgressDialog dialog(E::E_MULTIPLY, &payload);
+            JProgressDialog dialog(E::E_MULTIPLY, payload);
             worker = dialog.worker();
             dialog.showProgessDialog();
             int result = 0;
@@ -171,16 +162,16 @@ private Q_SLOTS:
         JBgThread::addProgressSource(&source);
         QSemaphore reported;
         QSemaphore go;
-        ScopedOperation op(
-            E::E_COPY_TARVOLIST_TO_DEVICE, [&](JBgThread& worker, void*, JBgThread::stOutcome& out) {
+        ScopedOperation op(E::E_COPY_TARVOLIST_TO_DEVICE,
+            [&](JBgThread& worker, const JJobPayload&, JBgThread::stOutcome& out) {
                 worker.setCurrentItemName(QStringLiteral("Intro <2>"));
                 Q_EMIT source.progress(40, QStringLiteral("ignored"));
                 reported.release();
                 go.acquire();
                 out.bData = true;
             });
-        JBgThread::stWriteToPedal payload;
-        JProgressDialog dialog(E::E_COPY_TARVOLIST_TO_DEVICE, &payload);
+        const auto payload = std::make_shared<JBgThread::stWriteToPedal>();
+        JProgressDialog dialog(E::E_COPY_TARVOLIST_TO_DEVICE, payload);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Copying to device"));
         QCOMPARE(dialog.textArea()->toPlainText(), QStringLiteral("Copying to device..."));
         QTimer::singleShot(0, &dialog, [&] {
@@ -216,31 +207,32 @@ private Q_SLOTS:
     void errorTextGivesOperationFailedBox()
     {
         ScopedScriptedPrompter prompter;
-        ScopedOperation op(E::E_COPY_TARVOLIST_TO_DEVICE, [](JBgThread&, void*, JBgThread::stOutcome& out) {
-            out.bData = true;
-            out.strText = QStringLiteral("Slot 3 could not be written.");
-        });
-        JBgThread::stWriteToPedal payload;
-        QVERIFY(run(E::E_COPY_TARVOLIST_TO_DEVICE, &payload).bData);
+        ScopedOperation op(
+            E::E_COPY_TARVOLIST_TO_DEVICE, [](JBgThread&, const JJobPayload&, JBgThread::stOutcome& out) {
+                out.bData = true;
+                out.strText = QStringLiteral("Slot 3 could not be written.");
+            });
+        const auto payload = std::make_shared<JBgThread::stWriteToPedal>();
+        QVERIFY(run(E::E_COPY_TARVOLIST_TO_DEVICE, payload).bData);
         QCOMPARE(prompter->asked.size(), 1);
         QCOMPARE(prompter->asked.first().eKind, JPrompter::Kind::Warning);
         QCOMPARE(prompter->asked.first().strTitle, QStringLiteral("Operation failed."));
         QCOMPARE(prompter->asked.first().strText, QStringLiteral("Slot 3 could not be written."));
 
         // A failure without text: no box, false stored.
-        ScopedOperation save(
-            E::E_SAVE_TO_DEVICE, [](JBgThread&, void*, JBgThread::stOutcome& out) { out.bData = false; });
-        JBgThread::stWriteToPedal savePayload;
-        QVERIFY(!run(E::E_SAVE_TO_DEVICE, &savePayload).bData);
+        ScopedOperation save(E::E_SAVE_TO_DEVICE,
+            [](JBgThread&, const JJobPayload&, JBgThread::stOutcome& out) { out.bData = false; });
+        const auto savePayload = std::make_shared<JBgThread::stWriteToPedal>();
+        QVERIFY(!run(E::E_SAVE_TO_DEVICE, savePayload).bData);
         QCOMPARE(prompter->asked.size(), 1);
     }
 
     void finishBeforeShown()
     {
-        ScopedOperation op(
-            E::E_READ_FROM_DEVICE, [](JBgThread&, void*, JBgThread::stOutcome& out) { out.iData = 5; });
-        JBgThread::stReadFromDevice payload;
-        JProgressDialog dialog(E::E_READ_FROM_DEVICE, &payload);
+        ScopedOperation op(E::E_READ_FROM_DEVICE,
+            [](JBgThread&, const JJobPayload&, JBgThread::stOutcome& out) { out.iData = 5; });
+        const auto payload = std::make_shared<JBgThread::stReadFromDevice>();
+        JProgressDialog dialog(E::E_READ_FROM_DEVICE, payload);
         QTRY_VERIFY(dialog.isFinished()); // delivered while nobody showed the dialog yet
         dialog.showProgessDialog(); // returns at once instead of waiting for ever
         int result = 0;
@@ -253,13 +245,13 @@ private Q_SLOTS:
     {
         QSemaphore started;
         QSemaphore go;
-        ScopedOperation op(E::E_SYNCHRONIZE, [&](JBgThread&, void*, JBgThread::stOutcome& out) {
+        ScopedOperation op(E::E_SYNCHRONIZE, [&](JBgThread&, const JJobPayload&, JBgThread::stOutcome& out) {
             started.release();
             go.acquire();
             out.bData = true;
         });
-        JBgThread::stSynchronize payload;
-        JProgressDialog dialog(E::E_SYNCHRONIZE, &payload);
+        const auto payload = std::make_shared<JBgThread::stSynchronize>();
+        JProgressDialog dialog(E::E_SYNCHRONIZE, payload);
         bool stayedOpen = false;
         QTimer::singleShot(0, &dialog, [&] {
             QVERIFY(started.tryAcquire(1, 10000));
@@ -292,20 +284,21 @@ private Q_SLOTS:
         QSemaphore looked;
         std::atomic_bool sawCancel {false};
         std::atomic_bool ended {false};
-        ScopedOperation op(E::E_SYNCHRONIZE, [&](JBgThread& worker, void*, JBgThread::stOutcome& out) {
-            started.release();
-            QElapsedTimer waited;
-            waited.start();
-            while (!worker.isCancelRequested() && waited.elapsed() < 10000)
-                QThread::msleep(5);
-            sawCancel = worker.cancelToken().isCancelRequested();
-            // The step under way ends only after the dialog has been looked at.
-            looked.tryAcquire(1, 10000);
-            ended = true;
-            out.bData = true;
-        });
-        JBgThread::stSynchronize payload;
-        JProgressDialog dialog(E::E_SYNCHRONIZE, &payload);
+        ScopedOperation op(
+            E::E_SYNCHRONIZE, [&](JBgThread& worker, const JJobPayload&, JBgThread::stOutcome& out) {
+                started.release();
+                QElapsedTimer waited;
+                waited.start();
+                while (!worker.isCancelRequested() && waited.elapsed() < 10000)
+                    QThread::msleep(5);
+                sawCancel = worker.cancelToken().isCancelRequested();
+                // The step under way ends only after the dialog has been looked at.
+                looked.tryAcquire(1, 10000);
+                ended = true;
+                out.bData = true;
+            });
+        const auto payload = std::make_shared<JBgThread::stSynchronize>();
+        JProgressDialog dialog(E::E_SYNCHRONIZE, payload);
         bool stayedUp = false;
         QTimer::singleShot(0, &dialog, [&] {
             QVERIFY(started.tryAcquire(1, 10000));
@@ -349,20 +342,21 @@ private Q_SLOTS:
         QSemaphore started;
         QSemaphore cancelShown;
         std::atomic_bool sawCancel {false};
-        ScopedOperation op(E::E_SYNCHRONIZE, [&](JBgThread& worker, void*, JBgThread::stOutcome& out) {
-            started.release();
-            QElapsedTimer waited;
-            waited.start();
-            while (!worker.isCancelRequested() && waited.elapsed() < 10000)
-                QThread::msleep(5);
-            sawCancel = worker.isCancelRequested();
-            // A slow line still reports before the operation reaches its next step.
-            Q_EMIT worker.progress(50, QStringLiteral("Replacing 'Bass' on the pedal"));
-            cancelShown.tryAcquire(1, 10000);
-            out.bData = true;
-        });
-        JBgThread::stSynchronize payload;
-        JProgressDialog dialog(E::E_SYNCHRONIZE, &payload, table);
+        ScopedOperation op(
+            E::E_SYNCHRONIZE, [&](JBgThread& worker, const JJobPayload&, JBgThread::stOutcome& out) {
+                started.release();
+                QElapsedTimer waited;
+                waited.start();
+                while (!worker.isCancelRequested() && waited.elapsed() < 10000)
+                    QThread::msleep(5);
+                sawCancel = worker.isCancelRequested();
+                // A slow line still reports before the operation reaches its next step.
+                Q_EMIT worker.progress(50, QStringLiteral("Replacing 'Bass' on the pedal"));
+                cancelShown.tryAcquire(1, 10000);
+                out.bData = true;
+            });
+        const auto payload = std::make_shared<JBgThread::stSynchronize>();
+        JProgressDialog dialog(E::E_SYNCHRONIZE, payload, table);
         bool cancelEnabled = false;
         bool otherGreyed = false;
         QString shownAfterCancel;
@@ -388,20 +382,32 @@ private Q_SLOTS:
 
     // An event whose operation was never plugged in fails with a text instead of reporting its
     // default result (a "success" for the list copy and the synchronization).
+    // So does an operation handed a record of another kind than it works on: it does not run.
     void missingOperationFails_data()
     {
         QTest::addColumn<E>("event");
-        QTest::newRow("copy list") << E::E_COPY_TARVOLIST_TO_DEVICE;
-        QTest::newRow("synchronize") << E::E_SYNCHRONIZE;
-        QTest::newRow("multiply") << E::E_MULTIPLY;
+        QTest::addColumn<bool>("typedOperation");
+        QTest::newRow("copy list") << E::E_COPY_TARVOLIST_TO_DEVICE << false;
+        QTest::newRow("synchronize") << E::E_SYNCHRONIZE << false;
+        QTest::newRow("multiply") << E::E_MULTIPLY << false;
+        QTest::newRow("copy list, record of another kind") << E::E_COPY_TARVOLIST_TO_DEVICE << true;
+        QTest::newRow("multiply, record of another kind") << E::E_MULTIPLY << true;
     }
     void missingOperationFails()
     {
         QFETCH(E, event);
+        QFETCH(bool, typedOperation);
         ScopedScriptedPrompter prompter;
-        ScopedOperation op(event, {});
-        int payload = 0;
-        JProgressDialog dialog(event, &payload);
+        bool ran = false;
+        ScopedOperation op(event,
+            typedOperation ? JBgThread::typed<JBgThread::stMultiplyLoop>(
+                [&](JBgThread&, JBgThread::stMultiplyLoop&, JBgThread::stOutcome& out) {
+                    ran = true;
+                    out.bData = true;
+                })
+                           : JBgThread::Operation());
+        const auto payload = std::make_shared<int>(0);
+        JProgressDialog dialog(event, payload);
         dialog.showProgessDialog();
         bool b = true;
         int i = -1;
@@ -413,6 +419,28 @@ private Q_SLOTS:
         QCOMPARE(prompter->asked.size(), 1);
         QCOMPARE(prompter->asked.first().strTitle, QStringLiteral("Operation failed."));
         QCOMPARE(prompter->asked.first().strText, JBgThread::notAvailableText());
+        QVERIFY(!ran);
+    }
+
+    // What a typed operation writes into its record is what the poster reads once the dialog
+    // has returned, and the record outlives the worker's hold on it.
+    void typedRecordCarriesResultsBack()
+    {
+        ScopedOperation op(E::E_MULTIPLY,
+            JBgThread::typed<JBgThread::stMultiplyLoop>([](JBgThread&, JBgThread::stMultiplyLoop& multiply,
+                                                            JBgThread::stOutcome& out) {
+                multiply.strTargetPath = multiply.strSourcePath + QStringLiteral(".x%1").arg(multiply.iCount);
+                out.iData = 0;
+            }));
+        const auto multiply = std::make_shared<JBgThread::stMultiplyLoop>();
+        multiply->strSourcePath = QStringLiteral("/loops/a.wav");
+        multiply->iCount = 3;
+        {
+            JProgressDialog dialog(E::E_MULTIPLY, multiply);
+            dialog.showProgessDialog();
+        }
+        QCOMPARE(multiply->strTargetPath, QStringLiteral("/loops/a.wav.x3"));
+        QCOMPARE(multiply.use_count(), 1);
     }
 
     void indicators_data()
@@ -478,13 +506,10 @@ private Q_SLOTS:
     void resultsBeforeAnyFinish()
     {
         JProgressDialog dialog(E::E_UPDATE_FIRMWARE, nullptr);
-        void* p = &dialog;
         int i = -1;
         bool b = true;
-        dialog.getResult(&p);
         dialog.getResult(i);
         dialog.getResult(b);
-        QVERIFY(p == nullptr);
         QCOMPARE(i, 0);
         QVERIFY(!b);
     }

@@ -84,10 +84,9 @@ bool sendToPedal(const stStep& step, pedalwrite::PedalWrite* pWrite, QString& st
     return pWrite->replaceAudio(step.strDevicePath, step.strResult, strWhy);
 }
 
-void runJob(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+void runJob(JBgThread& worker, stJob& job, JBgThread::stOutcome& outcome)
 {
-    auto* job = static_cast<stJob*>(pPayload);
-    const int count = static_cast<int>(job->lstSteps.size());
+    const int count = static_cast<int>(job.lstSteps.size());
     int failed = 0;
     QStringList errors;
     // The pedal loops one job changes are kept in one snapshot set, restored together.
@@ -95,10 +94,10 @@ void runJob(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     if (facade != nullptr && facade->isConnected())
         write.emplace(*facade,
-            writesettings::pedalSettings(job->lstSteps.isEmpty() ? QStringLiteral("audio edit")
-                                                                 : editWords(job->lstSteps.first().eEdit)));
+            writesettings::pedalSettings(job.lstSteps.isEmpty() ? QStringLiteral("audio edit")
+                                                                : editWords(job.lstSteps.first().eEdit)));
     for (int i = 0; i < count; ++i) {
-        stStep& step = job->lstSteps[i];
+        stStep& step = job.lstSteps[i];
         if (worker.isCancelRequested()) {
             step.strError = failureText(NormLibResult::Cancelled, step.strName);
             ++failed;
@@ -114,8 +113,8 @@ void runJob(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
             errors << step.strError;
         }
     }
-    job->bCancelled = worker.isCancelRequested();
-    job->strSnapshotFolder = write ? write->snapshotFolder() : QString();
+    job.bCancelled = worker.isCancelRequested();
+    job.strSnapshotFolder = write ? write->snapshotFolder() : QString();
     outcome.iData = failed == 0 ? 0 : -1;
     // A cancelled job is the user's own doing: nothing to tell.
     if (!worker.isCancelRequested())
@@ -123,27 +122,26 @@ void runJob(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
 }
 
 // E_MULTIPLY: the loop followed by `iCount` copies of itself.
-void runMultiply(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+void runMultiply(JBgThread& worker, JBgThread::stMultiplyLoop& multiply, JBgThread::stOutcome& outcome)
 {
-    const auto* m = static_cast<const JBgThread::stMultiplyLoop*>(pPayload);
-    J_LOG_DEBUG("target file path: %s, source file path: %s", qUtf8Printable(m->strTargetPath),
-        qUtf8Printable(m->strSourcePath));
-    const int result = CopyAndAppendAudioFile(QFile::encodeName(m->strSourcePath).constData(),
-        QFile::encodeName(m->strTargetPath).constData(), m->iCount, [&worker](int iPercent) {
+    J_LOG_DEBUG("target file path: %s, source file path: %s", qUtf8Printable(multiply.strTargetPath),
+        qUtf8Printable(multiply.strSourcePath));
+    const int result = CopyAndAppendAudioFile(QFile::encodeName(multiply.strSourcePath).constData(),
+        QFile::encodeName(multiply.strTargetPath).constData(), multiply.iCount, [&worker](int iPercent) {
             panewrites::reportProgress(iPercent, QString());
             return !worker.isCancelRequested();
         });
     outcome.iData = result;
     if (result != NormLibResult::Success && result != NormLibResult::Cancelled)
-        outcome.strText
-            = failureText(result, QFileInfo(m->strSourcePath).completeBaseName(), m->strSourcePath);
+        outcome.strText = failureText(
+            result, QFileInfo(multiply.strSourcePath).completeBaseName(), multiply.strSourcePath);
 }
 } // namespace
 
 void install()
 {
-    JBgThread::setOperation(JBgThread::E_NORMALIZE, &runJob);
-    JBgThread::setOperation(JBgThread::E_MULTIPLY, &runMultiply);
+    JBgThread::setOperation(JBgThread::E_NORMALIZE, JBgThread::typed(&runJob));
+    JBgThread::setOperation(JBgThread::E_MULTIPLY, JBgThread::typed(&runMultiply));
 }
 
 bool runStep(stStep& step, const NormLibProgress& progress, pedalwrite::PedalWrite* pWrite)

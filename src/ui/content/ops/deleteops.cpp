@@ -182,9 +182,14 @@ QString snapshotWords(const JBgThread::stEraseSlots& erase)
 bool runSlotJob(historyjobs::stRestore& job, const QString& strDone)
 {
     {
-        JProgressDialog dialog(JBgThread::E_RESTORE_SLOTS, &job, opscontext::dialogParent());
-        dialog.setSnapshotLookup([&job] { return job.strSnapshotId; });
-        dialog.showProgessDialog();
+        // The worker shares a copy; the caller's record takes the results back once it has ended.
+        const auto pJob = std::make_shared<historyjobs::stRestore>(std::move(job));
+        {
+            JProgressDialog dialog(JBgThread::E_RESTORE_SLOTS, pJob, opscontext::dialogParent());
+            dialog.setSnapshotLookup([pJob] { return pJob->strSnapshotId; });
+            dialog.showProgessDialog();
+        }
+        job = std::move(*pJob);
     }
     if (job.bFigures && pane())
         Q_EMIT pane()->memoryInfo(
@@ -246,14 +251,15 @@ bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
     if (!ask(tr("Each loop is copied into a snapshot before its slot is erased; "
                 "the Pedal History (View menu) brings it back. Do you want to proceed?")))
         return false;
-    JBgThread::stEraseSlots erase;
+    const auto pErase = std::make_shared<JBgThread::stEraseSlots>();
+    JBgThread::stEraseSlots& erase = *pErase;
     erase.bInternal = pView->contentType() == E_CONTENT_INTERNAL;
     for (const QSqlRecord& record : lstRecords)
         erase.lstSlots << record.value(QStringLiteral("Loop #")).toInt();
     if (erase.lstSlots.isEmpty())
         return true;
     {
-        JProgressDialog dialog(JBgThread::E_ERASE_SLOTS, &erase, opscontext::dialogParent());
+        JProgressDialog dialog(JBgThread::E_ERASE_SLOTS, pErase, opscontext::dialogParent());
         dialog.showProgessDialog();
     }
     // Only the slots that are empty on the pedal now are emptied in the library.
@@ -291,9 +297,8 @@ bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
 
 // On the worker: each slot is snapshotted and erased through the safe slot write, which keeps
 // the change between the two loop-update commands.
-void eraseSlots(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+void eraseSlots(JBgThread& worker, JBgThread::stEraseSlots& erase, JBgThread::stOutcome& outcome)
 {
-    auto* erase = static_cast<JBgThread::stEraseSlots*>(pPayload);
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     if (facade == nullptr || !facade->isConnected()) {
         outcome.strText = tr("The pedal is not connected.");
@@ -304,34 +309,33 @@ void eraseSlots(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome
         SnapshotStore store = writesettings::snapshotStore(QStringLiteral("erase"));
         SafeSlotWriter writer(*facade, store, writesettings::verifyMode());
         const quint64 generation = facade->connectionGeneration();
-        for (const int slot : std::as_const(erase->lstSlots)) {
+        for (const int slot : std::as_const(erase.lstSlots)) {
             if (worker.isCancelRequested()) {
-                errors << tr("Cancelled before %1.").arg(SafeSlotWriter::slotWords(erase->bInternal, slot));
+                errors << tr("Cancelled before %1.").arg(SafeSlotWriter::slotWords(erase.bInternal, slot));
                 break;
             }
             if (facade->connectionGeneration() != generation || !facade->isConnected()) {
                 errors << tr("The pedal went away before %1 was erased.")
-                              .arg(SafeSlotWriter::slotWords(erase->bInternal, slot));
+                              .arg(SafeSlotWriter::slotWords(erase.bInternal, slot));
                 break;
             }
             bool filled = false;
             qint64 bytes = 0;
             QString error;
-            if (!writer.slotBytes(erase->bInternal, slot, filled, bytes, error)) {
+            if (!writer.slotBytes(erase.bInternal, slot, filled, bytes, error)) {
                 errors << error;
                 continue;
             }
             // Already empty on the pedal: only its row is left to empty.
-            if (!filled || writer.eraseSlot(erase->bInternal, slot, error))
-                erase->lstErased << slot;
+            if (!filled || writer.eraseSlot(erase.bInternal, slot, error))
+                erase.lstErased << slot;
             else
                 errors << error;
         }
-        erase->strSnapshotId = store.currentId();
-        erase->strSnapshotFolder = store.currentFolder();
+        erase.strSnapshotId = store.currentId();
+        erase.strSnapshotFolder = store.currentFolder();
     }
-    erase->bFigures
-        = facade->readMemoryInfo(erase->iFreeInt, erase->iUsedInt, erase->iFreeExt, erase->iUsedExt);
+    erase.bFigures = facade->readMemoryInfo(erase.iFreeInt, erase.iUsedInt, erase.iFreeExt, erase.iUsedExt);
     outcome.bData = errors.isEmpty();
     outcome.strText = errors.join(QLatin1Char('\n'));
 }
@@ -340,7 +344,7 @@ void eraseSlots(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome
 void install(JContentView* pPane, JToolbar* pToolbar, QUndoStack* pUndoStack)
 {
     opscontext::install(pPane, pUndoStack);
-    JBgThread::setOperation(JBgThread::E_ERASE_SLOTS, &eraseSlots);
+    JBgThread::setOperation(JBgThread::E_ERASE_SLOTS, JBgThread::typed(&eraseSlots));
     if (pToolbar != nullptr)
         pPane->registerActionHandler(
             pToolbar->getAction(JToolbar::E_ACTION_DELETE), [pPane]() { onDelete(pPane->activeView()); });

@@ -33,31 +33,30 @@ QPointer<JLoopFileService>& current()
 
 // Runs on the worker: reads every file's header, reporting each name; a cancel stops it
 // between two files.
-void importOperation(JBgThread& worker, void* pPayload, JBgThread::stOutcome& outcome)
+void importOperation(JBgThread& worker, stImportFiles& import, JBgThread::stOutcome& outcome)
 {
-    auto* pImport = static_cast<stImportFiles*>(pPayload);
-    const auto total = static_cast<int>(pImport->lstFiles.size());
+    const auto total = static_cast<int>(import.lstFiles.size());
     // The dialog hears a few times a second, not once per file: laying out its text costs more
     // than reading a header.
     constexpr qint64 kProgressMs = 40;
     QElapsedTimer sinceProgress;
-    pImport->plan = audioimport::plan(
-        pImport->lstFiles, pImport->strRhythm, pImport->templ, [&](int iDone, const QString& strPath) {
+    import.plan = audioimport::plan(
+        import.lstFiles, import.strRhythm, import.templ, [&](int iDone, const QString& strPath) {
             // The dialog's Cancel (or its end from outside) asks the worker to stop.
             if (worker.isCancelRequested())
                 return false;
-            if (sinceProgress.isValid() && sinceProgress.elapsed() < kProgressMs)
-                return true;
-            sinceProgress.start();
-            Q_EMIT worker.progress(total > 0 ? iDone * 100 / total : 0,
-                JLoopFileService::tr("Adding files to Library...") + QStringLiteral("<br><b>")
-                    + QFileInfo(strPath).fileName().toHtmlEscaped() + QStringLiteral("</b>"));
-            return true;
-        });
-    if (!pImport->plan.bCancelled)
-        Q_EMIT worker.progress(100, QString());
-    outcome.bData = !pImport->plan.bCancelled;
-}
+    if (sinceProgress.isValid() && sinceProgress.elapsed() < kProgressMs)
+        return true;
+    sinceProgress.start();
+    Q_EMIT worker.progress(total > 0 ? iDone * 100 / total : 0,
+        JLoopFileService::tr("Adding files to Library...") + QStringLiteral("<br><b>")
+            + QFileInfo(strPath).fileName().toHtmlEscaped() + QStringLiteral("</b>"));
+    return true;
+});
+if (!import.plan.bCancelled)
+    Q_EMIT worker.progress(100, QString());
+outcome.bData = !import.plan.bCancelled;
+} // namespace
 
 QString joinedNames(const QStringList& lstPaths)
 {
@@ -82,7 +81,7 @@ JLoopFileService::JLoopFileService(JContentView* pPane, QUndoStack* pUndoStack, 
 {
     current() = this;
     if (!JBgThread::operation(JBgThread::E_IMPORT_FILES))
-        JBgThread::setOperation(JBgThread::E_IMPORT_FILES, importOperation);
+        JBgThread::setOperation(JBgThread::E_IMPORT_FILES, JBgThread::typed(&importOperation));
 }
 
 JLoopFileService::~JLoopFileService() = default;
@@ -146,13 +145,14 @@ void JLoopFileService::importFiles(
 bool JLoopFileService::readOnWorker(
     const QStringList& lstFiles, const QString& strRhythm, const QSqlRecord& templ, audioimport::stPlan& plan)
 {
-    stImportFiles payload;
+    const auto pPayload = std::make_shared<stImportFiles>();
+    stImportFiles& payload = *pPayload;
     payload.lstFiles = lstFiles;
     payload.strRhythm = strRhythm;
     payload.templ = templ;
     bool bFinished = false;
     {
-        JProgressDialog dialog(JBgThread::E_IMPORT_FILES, &payload, opscontext::dialogParent());
+        JProgressDialog dialog(JBgThread::E_IMPORT_FILES, pPayload, opscontext::dialogParent());
         dialog.showProgessDialog();
         dialog.getResult(bFinished);
     }

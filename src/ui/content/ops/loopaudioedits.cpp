@@ -168,15 +168,16 @@ bool JLoopAudioEdits::runEdit(const stEdit& edit, const QString& strSource, cons
     QFile::remove(strResult);
     int result = -1;
     if (edit.eKind == E_KIND::Multiply) {
-        JBgThread::stMultiplyLoop payload;
-        payload.strSourcePath = strSource;
-        payload.strTargetPath = strResult;
-        payload.iCount = edit.iCopies;
-        JProgressDialog dialog(JBgThread::E_MULTIPLY, &payload, dialogParent());
+        const auto pPayload = std::make_shared<JBgThread::stMultiplyLoop>();
+        pPayload->strSourcePath = strSource;
+        pPayload->strTargetPath = strResult;
+        pPayload->iCount = edit.iCopies;
+        JProgressDialog dialog(JBgThread::E_MULTIPLY, pPayload, dialogParent());
         dialog.showProgessDialog();
         dialog.getResult(result);
     } else {
-        audioeditjob::stJob job;
+        const auto pJob = std::make_shared<audioeditjob::stJob>();
+        audioeditjob::stJob& job = *pJob;
         audioeditjob::stStep step;
         step.eEdit = edit.eEdit;
         step.dValue = edit.dValue;
@@ -187,7 +188,7 @@ bool JLoopAudioEdits::runEdit(const stEdit& edit, const QString& strSource, cons
         step.bSendToPedal = !strSendTo.isEmpty();
         step.eVerify = writesettings::verifyMode();
         job.lstSteps << step;
-        JProgressDialog dialog(JBgThread::E_NORMALIZE, &job, dialogParent());
+        JProgressDialog dialog(JBgThread::E_NORMALIZE, pJob, dialogParent());
         dialog.showProgessDialog();
         dialog.getResult(result);
         if (pSnapshotFolder != nullptr)
@@ -281,7 +282,8 @@ void JLoopAudioEdits::editPedalLoop(const stEdit& edit, QSqlRecord& record, cons
     QString snapshot;
     if (edit.eKind == E_KIND::Multiply) {
         if (runEdit(edit, working, result, name)) {
-            JBgThread::stWriteToPedal send;
+            const auto pSend = std::make_shared<JBgThread::stWriteToPedal>();
+            JBgThread::stWriteToPedal& send = *pSend;
             send.request.memory.strDeviceName = record.value(QStringLiteral("devicename")).toString();
             send.request.memory.strDeviceId = record.value(QStringLiteral("deviceid")).toString();
             send.request.memory.bInternal = internal;
@@ -289,7 +291,7 @@ void JLoopAudioEdits::editPedalLoop(const stEdit& edit, QSqlRecord& record, cons
                 = {pedalwrite::stItem::audio(record.value(QStringLiteral("Loop #")).toInt(), result)};
             send.request.settings = writesettings::pedalSettings(QStringLiteral("multiply"));
             int sent = -1;
-            JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY, &send, dialogParent());
+            JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY, pSend, dialogParent());
             dialog.showProgessDialog();
             dialog.getResult(sent);
             // A failure has been told by the dialog, with the safe write's own account of the slot.

@@ -69,9 +69,14 @@ QString freeName(const QString& strFolder, const QString& strBase, const QString
 bool runJob(audioeditjob::stJob& job, QWidget* pParent)
 {
     int result = -1;
-    JProgressDialog dialog(JBgThread::E_NORMALIZE, &job, pParent);
-    dialog.showProgessDialog();
-    dialog.getResult(result);
+    // The worker shares a copy; the caller's record takes the results back once it has ended.
+    const auto pJob = std::make_shared<audioeditjob::stJob>(std::move(job));
+    {
+        JProgressDialog dialog(JBgThread::E_NORMALIZE, pJob, pParent);
+        dialog.showProgessDialog();
+        dialog.getResult(result);
+    }
+    job = std::move(*pJob);
     return result == 0;
 }
 

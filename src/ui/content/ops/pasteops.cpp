@@ -173,8 +173,9 @@ QList<QSqlRecord> intoMemory(
     if (facade == nullptr || !facade->isConnected())
         return {};
 
-    JBgThread::stWriteToPedal payload;
-    pedalwrite::stRequest& request = payload.request;
+    const auto pPayload = std::make_shared<JBgThread::stWriteToPedal>();
+    const JBgThread::stWriteToPedal& payload = *pPayload;
+    pedalwrite::stRequest& request = pPayload->request;
     request.memory.strDeviceName = pView->deviceName();
     request.memory.bInternal = pView->contentType() == E_CONTENT_INTERNAL;
     request.settings = writesettings::pedalSettings(QStringLiteral("paste"));
@@ -191,8 +192,8 @@ QList<QSqlRecord> intoMemory(
             tr("%1 loops").arg(request.items.size()), request.memory, request.items))
         return {};
     {
-        JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE, &payload, pView);
-        dialog.setSnapshotLookup([&payload] { return payload.result.strSnapshotId; });
+        JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE, pPayload, pView);
+        dialog.setSnapshotLookup([pPayload] { return pPayload->result.strSnapshotId; });
         dialog.showProgessDialog();
     }
     refresh();

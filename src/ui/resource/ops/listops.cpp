@@ -135,7 +135,8 @@ bool copyOntoMemory(QWidget* pParent, qint32 iKey, JDeviceMemoryNode* pMemory, b
     if (slots < 1 || rows.isEmpty() || facade == nullptr || !facade->isConnected() || !bDevicePresent)
         return false;
 
-    JBgThread::stWriteToPedal payload;
+    const auto pPayload = std::make_shared<JBgThread::stWriteToPedal>();
+    JBgThread::stWriteToPedal& payload = *pPayload;
     payload.request.memory.strDeviceName = deviceName;
     payload.request.memory.strDeviceId = facade->devicePath();
     payload.request.memory.bInternal = pMemory->isInternal();
@@ -148,8 +149,8 @@ bool copyOntoMemory(QWidget* pParent, qint32 iKey, JDeviceMemoryNode* pMemory, b
             payload.request.items))
         return false;
     {
-        JProgressDialog dialog(JBgThread::E_COPY_TARVOLIST_TO_DEVICE, &payload, pParent);
-        dialog.setSnapshotLookup([&payload] { return payload.result.strSnapshotId; });
+        JProgressDialog dialog(JBgThread::E_COPY_TARVOLIST_TO_DEVICE, pPayload, pParent);
+        dialog.setSnapshotLookup([pPayload] { return pPayload->result.strSnapshotId; });
         dialog.showProgessDialog();
     }
     return true;
