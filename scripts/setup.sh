@@ -10,6 +10,8 @@ packages=(
   # Qt 6 and its SQLite driver, multimedia on GStreamer
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
   qt6-multimedia-dev gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  # translations: lupdate and lrelease for ours, Qt's own catalogues for its dialogs' buttons
+  qt6-l10n-tools qt6-translations-l10n
   # audio files
   libsndfile1-dev libvorbis-dev
   # loudness measurement (EBU R128)

@@ -10,10 +10,10 @@
 
 namespace conversioncheck {
 namespace {
-QString tr(const char* szText)
-{
-    return QCoreApplication::translate("conversioncheck", szText);
-}
+// The texts of this file, in the "conversioncheck" context of the translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(conversioncheck)
+};
 
 // A conversion keeps the level of each stretch of audio (filters pass the band and remove what
 // lies above it). A mono conversion of a stereo file keeps its first channel, which may hold all
@@ -87,21 +87,21 @@ QString problem(const QString& strSource, const QString& strConverted)
     const stLevels source = levels(strSource);
     const stLevels converted = levels(strConverted);
     if (!source.bRead || !converted.bRead)
-        return tr("its converted audio cannot be read back");
+        return Texts::tr("its converted audio cannot be read back");
     const std::unique_ptr<AudioReader> reader
         = AudioReader::open(strConverted, AudioReader::E_SAMPLES_UNCHECKED);
     const int rate = reader ? reader->sampleRate() : 1;
     if (converted.iNonFiniteAt >= 0)
-        return tr("its converted audio holds samples that are not numbers from %1 s on")
+        return Texts::tr("its converted audio holds samples that are not numbers from %1 s on")
             .arg(secondsText(converted.iNonFiniteAt, rate));
     // Silence converted stays near silence: a source below -100 dBFS counts as that level.
     const double louder
         = 10.0 * std::log10(std::max(converted.dLoudestBlock, 1e-20) / std::max(source.dLoudestBlock, 1e-10));
     if (louder > kLouderDb)
-        return tr("its converted audio is %1 dB louder than the file at %2 s")
+        return Texts::tr("its converted audio is %1 dB louder than the file at %2 s")
             .arg(QString::number(louder, 'f', 1), secondsText(converted.iLoudestAt, rate));
     if (converted.iRunAt >= 0 && source.fPeak < kHeadroom)
-        return tr("its converted audio is clipped at full scale at %1 s, which the file never reaches")
+        return Texts::tr("its converted audio is clipped at full scale at %1 s, which the file never reaches")
             .arg(secondsText(converted.iRunAt, rate));
     return {};
 }

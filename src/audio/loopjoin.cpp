@@ -19,10 +19,10 @@ constexpr double kRampMs = 5.0; // the length of the smoothing on each side
 // Below this the movement around the join counts as silence (-100 dBFS).
 constexpr double kSilentMovement = 1e-5;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("loopjoin", text);
-}
+// The texts of this file, in the "loopjoin" context of the translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(loopjoin)
+};
 
 // The first and last `frames` frames of a file, interleaved.
 struct Ends {
@@ -50,7 +50,7 @@ bool readEnds(const QString& strPath, double dMs, Ends& ends, QString* pError)
     ends.channels = reader->channels();
     ends.total = reader->frames();
     if (ends.total < 4)
-        return fail(tr("the loop is too short to have a join"));
+        return fail(Texts::tr("the loop is too short to have a join"));
     const long long wanted = std::max<long long>(2, std::llround(reader->sampleRate() * dMs / 1000.0));
     ends.frames = std::min(wanted, ends.total / 2);
     const auto size = static_cast<std::size_t>(ends.frames * ends.channels);
@@ -58,7 +58,7 @@ bool readEnds(const QString& strPath, double dMs, Ends& ends, QString* pError)
     ends.tail.assign(size, 0.0f);
     if (reader->read(ends.head.data(), ends.frames) != ends.frames || !reader->seek(ends.total - ends.frames)
         || reader->read(ends.tail.data(), ends.frames) != ends.frames)
-        return fail(tr("the audio cannot be read to its end"));
+        return fail(Texts::tr("the audio cannot be read to its end"));
     return true;
 }
 

@@ -30,10 +30,10 @@ using State = std::unique_ptr<ebur128_state, StateDeleter>;
 constexpr long long kMinimumPartSeconds = 30;
 constexpr long long kMaxParts = 16;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("loudness", text);
-}
+// The texts of this file, in the "loudness" context of the translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(loudness)
+};
 
 struct Audio {
     QString strPath;
@@ -79,14 +79,14 @@ void measurePart(const Audio& audio, Part& part, std::atomic<long long>& done, c
     const long long readFrom = std::max(0LL, std::min(meterFrom, peakFrom));
     const long long readTo = std::min(audio.frames, peakTo);
     if (!reader || !reader->seek(readFrom)) {
-        part.strError = tr("the audio cannot be read to its end");
+        part.strError = Texts::tr("the audio cannot be read to its end");
         return;
     }
     std::vector<float> block(static_cast<std::size_t>(kBlockFrames * channels));
     for (long long at = readFrom; at < readTo && !stop;) {
         const long long n = reader->read(block.data(), std::min(readTo - at, kBlockFrames));
         if (n <= 0) {
-            part.strError = tr("the audio ends before its announced length");
+            part.strError = Texts::tr("the audio ends before its announced length");
             return;
         }
         // The frames of [from, to) within this block.
@@ -103,7 +103,7 @@ void measurePart(const Audio& audio, Part& part, std::atomic<long long>& done, c
                 != EBUR128_SUCCESS;
         });
         if (failed) {
-            part.strError = tr("the loudness meter failed");
+            part.strError = Texts::tr("the loudness meter failed");
             return;
         }
         share(peakFrom, peakTo, [&](const float* p, long long frames) { part.truePeak->add(p, frames); });
@@ -155,7 +155,7 @@ bool measure(
             static_cast<unsigned>(audio.channels), static_cast<unsigned long>(rate), EBUR128_MODE_I));
         if (!part.state)
             return fail(
-                tr("the loudness meter cannot take %1 channels at %2 Hz").arg(audio.channels).arg(rate));
+                Texts::tr("the loudness meter cannot take %1 channels at %2 Hz").arg(audio.channels).arg(rate));
         part.truePeak = std::make_unique<TruePeakMeter>(audio.channels, rate);
     }
 
@@ -179,7 +179,7 @@ bool measure(
     for (std::thread& worker : workers)
         worker.join();
     if (stop)
-        return fail(tr("stopped"));
+        return fail(Texts::tr("stopped"));
     for (const Part& part : parts) {
         if (!part.strError.isEmpty())
             return fail(part.strError);
@@ -190,7 +190,7 @@ bool measure(
         states.push_back(part.state.get());
     double lufs = 0.0;
     if (ebur128_loudness_global_multiple(states.data(), states.size(), &lufs) != EBUR128_SUCCESS)
-        return fail(tr("the loudness meter failed"));
+        return fail(Texts::tr("the loudness meter failed"));
     double peak = 0.0;
     for (const Part& part : parts) {
         for (const double channelPeak : part.truePeak->peaks())

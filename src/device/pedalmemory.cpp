@@ -21,11 +21,14 @@ QString slotWords(bool bInternal, int iSlot)
 
 QString notEnoughRoom(bool bInternal, qint64 iNeeded, qint64 iFree, int iSlots)
 {
+    // Marked for the translations; translated below, with the one chosen.
     const char* text = bInternal
-        ? (iSlots == 1 ? "not enough room on the internal memory: the loop takes %1, %2 are free"
-                       : "not enough room on the internal memory: the slots take %1, %2 are free")
-        : (iSlots == 1 ? "not enough room on the memory card: the loop takes %1, %2 are free"
-                       : "not enough room on the memory card: the slots take %1, %2 are free");
+        ? (iSlots == 1
+                ? QT_TRANSLATE_NOOP("pedalmemory", "not enough room on the internal memory: the loop takes %1, %2 are free")
+                : QT_TRANSLATE_NOOP("pedalmemory", "not enough room on the internal memory: the slots take %1, %2 are free"))
+        : (iSlots == 1
+                ? QT_TRANSLATE_NOOP("pedalmemory", "not enough room on the memory card: the loop takes %1, %2 are free")
+                : QT_TRANSLATE_NOOP("pedalmemory", "not enough room on the memory card: the slots take %1, %2 are free"));
     return QCoreApplication::translate("pedalmemory", text)
         .arg(memoryfigures::megabytes(iNeeded), memoryfigures::megabytes(std::max<qint64>(0, iFree)));
 }

@@ -12,9 +12,14 @@
 
 namespace loopsource {
 namespace {
-QString tr(const char* szText)
+// The texts of this file, in the "pedalwrite" context of the translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(pedalwrite)
+};
+
+QString unreadableText()
 {
-    return QCoreApplication::translate("pedalwrite", szText);
+    return Texts::tr("its audio could not be read from the pedal");
 }
 
 QString storageOf(bool bInternal)
@@ -77,7 +82,7 @@ pedalplan::stAudioPlan planPedalAudio(JDeviceInterface& facade, const QSqlRecord
     const QString remote = row.value(QStringLiteral("filepath")).toString();
     FileSystemEntryInfo info;
     if (remote.isEmpty() || facade.client()->GetInfo(remote, false, &info) != 0 || !info.exists) {
-        plan.strWhat = tr("its audio could not be read from the pedal");
+        plan.strWhat = unreadableText();
         return plan;
     }
     plan.eKind = pedalplan::E_KIND::AsIs;
@@ -100,7 +105,7 @@ bool fetch(JDeviceInterface& facade, const QSqlRecord& row, const QString& strLo
         || facade.client()->GetInfo(remote, false, &info) != 0 || !info.exists
         || info.size != QFileInfo(strLocal).size()) {
         QFile::remove(strLocal);
-        strWhy = tr("its audio could not be read from the pedal");
+        strWhy = unreadableText();
         return false;
     }
     return true;
@@ -112,7 +117,7 @@ bool giveIdentity(stSource& source, QString& strWhy)
     if (!source.bFromPedal && source.iRowId > 0 && dbm != nullptr) {
         libraryloops::stIdentity identity;
         if (!libraryloops::identityForPedal(*dbm, source.iRowId, source.strAudio, identity, &strWhy)) {
-            strWhy = tr("its identifiers could not be stored in the library (%1)").arg(strWhy);
+            strWhy = Texts::tr("its identifiers could not be stored in the library (%1)").arg(strWhy);
             return false;
         }
         loop.strPatchGuid = identity.strPatch;

@@ -23,10 +23,10 @@
 #include <optional>
 namespace pedalwrite {
 namespace {
-QString tr(const char* szText)
-{
-    return QCoreApplication::translate("pedalwrite", szText);
-}
+// The texts of this file, in the "pedalwrite" context of the translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(pedalwrite)
+};
 
 const QString kAudioInSlot = QStringLiteral("PhraseA/phrase.wav");
 } // namespace
@@ -400,7 +400,7 @@ E_OUTCOME PedalWrite::Run::replaceAudio(int iItem, const stItem& item, stSlotRes
     const QString folder = m_work.filePath(QStringLiteral("audio-%1").arg(iItem));
     const QString audio = folder + QLatin1Char('/') + kAudioInSlot;
     if (!QDir().mkpath(folder + QStringLiteral("/PhraseA"))) {
-        result.strWhy = tr("cannot create the working folder %1").arg(folder);
+        result.strWhy = Texts::tr("cannot create the working folder %1").arg(folder);
         return E_OUTCOME::Failed;
     }
     QString why;
@@ -440,13 +440,13 @@ E_OUTCOME PedalWrite::Run::restoreFolder(int iItem, const stItem& item, stSlotRe
     QString why;
     for (const stBackupFile& file : item.files) {
         if (!slotfolder::slotFiles().contains(file.strPath)) {
-            result.strWhy = tr("its folder holds %1, which a slot folder never holds").arg(file.strPath);
+            result.strWhy = Texts::tr("its folder holds %1, which a slot folder never holds").arg(file.strPath);
             return E_OUTCOME::Skipped;
         }
     }
     if (item.files.isEmpty() || !localslot::check(item.strFile, item.files, why)) {
         result.strWhy
-            = why.isEmpty() ? tr("its folder holds no files") : tr("its copy is damaged: %1").arg(why);
+            = why.isEmpty() ? Texts::tr("its folder holds no files") : Texts::tr("its copy is damaged: %1").arg(why);
         return E_OUTCOME::Skipped;
     }
     qint64 bytes = 0;
@@ -493,7 +493,7 @@ stResult PedalWrite::Run::go()
     if (!m_work.isValid()) {
         for (stSlotResult& slot : m_result.slots) {
             slot.eOutcome = E_OUTCOME::Failed;
-            slot.strWhy = tr("there is no working folder for the loop's files");
+            slot.strWhy = Texts::tr("there is no working folder for the loop's files");
         }
         return m_result;
     }
@@ -554,7 +554,7 @@ stResult PedalWrite::Run::go()
             // its old loop restored, or a part to be removed once the card is back); the pedal's
             // own words for the failed read do not.
             const qsizetype clause = slot.strWhy.lastIndexOf(QStringLiteral("); "));
-            slot.strWhy = tr("the memory card was taken out while it was written")
+            slot.strWhy = Texts::tr("the memory card was taken out while it was written")
                 + (clause < 0 ? QString() : QStringLiteral("; ") + slot.strWhy.mid(clause + 3));
             break;
         }
@@ -615,7 +615,7 @@ bool PedalWrite::slotOfAudio(const QString& strRemote, bool& bInternal, int& iSl
         }
     }
     if (strError.isEmpty())
-        strError = tr("“%1” is not a loop of the pedal").arg(strRemote);
+        strError = Texts::tr("“%1” is not a loop of the pedal").arg(strRemote);
     return false;
 }
 

@@ -12,25 +12,25 @@
 
 namespace pedalwrite {
 namespace {
-QString tr(const char* szText)
-{
-    return QCoreApplication::translate("pedalwrite", szText);
-}
+// The texts of this file, in the "pedalwrite" context of the translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(pedalwrite)
+};
 } // namespace
 
 QString stSlotPlan::words() const
 {
     if (bClear)
-        return bFilled ? tr("emptied (its loop is kept in a snapshot)") : QString();
+        return bFilled ? Texts::tr("emptied (its loop is kept in a snapshot)") : QString();
     switch (audio.eKind) {
     case pedalplan::E_KIND::AsIs:
-        return tr("as it is");
+        return Texts::tr("as it is");
     case pedalplan::E_KIND::Converted:
-        return tr("converted (%1)").arg(audio.strWhat);
+        return Texts::tr("converted (%1)").arg(audio.strWhat);
     case pedalplan::E_KIND::Cannot:
         break;
     }
-    return tr("cannot be written: %1; the slot keeps what it holds").arg(audio.strWhat);
+    return Texts::tr("cannot be written: %1; the slot keeps what it holds").arg(audio.strWhat);
 }
 
 bool PedalWrite::plan(const stMemory& wanted, const QList<stItem>& lstItems, stPlan& plan, QString& strError)
@@ -39,7 +39,7 @@ bool PedalWrite::plan(const stMemory& wanted, const QList<stItem>& lstItems, stP
     const stMemory memory = resolved(wanted);
     const int channels = pedalmodels::channelsOf(memory.strDeviceName);
     if (QString ignored; !m_writer.freeBytes(memory.bInternal, plan.iFreeBytes, ignored)) {
-        strError = tr("The pedal does not answer.");
+        strError = Texts::tr("The pedal does not answer.");
         return false;
     }
     plan.iFreeBytes = usableFreeBytes(plan.iFreeBytes);

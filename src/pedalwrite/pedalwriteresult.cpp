@@ -8,10 +8,10 @@
 
 namespace pedalwrite {
 namespace {
-QString tr(const char* szText)
-{
-    return QCoreApplication::translate("pedalwrite", szText);
-}
+// The texts of this file, in the "pedalwrite" context of the translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(pedalwrite)
+};
 
 QString nameOf(const stSlotResult& slot, bool bRich)
 {
@@ -20,8 +20,8 @@ QString nameOf(const stSlotResult& slot, bool bRich)
 
 QString slotWords(const stSlotResult& slot, bool bRich)
 {
-    return slot.strName.isEmpty() ? tr("slot %1").arg(slot.iSlot)
-                                  : tr("slot %1 (%2)").arg(slot.iSlot).arg(nameOf(slot, bRich));
+    return slot.strName.isEmpty() ? Texts::tr("slot %1").arg(slot.iSlot)
+                                  : Texts::tr("slot %1 (%2)").arg(slot.iSlot).arg(nameOf(slot, bRich));
 }
 } // namespace
 
@@ -37,7 +37,7 @@ QString slotRanges(QList<int> lstSlots)
                          : QStringLiteral("%1–%2").arg(lstSlots.at(i)).arg(lstSlots.at(j)));
         i = j + 1;
     }
-    return parts.isEmpty() ? tr("none") : parts.join(QStringLiteral(", "));
+    return parts.isEmpty() ? Texts::tr("none") : parts.join(QStringLiteral(", "));
 }
 
 QList<int> stResult::changedSlots() const
@@ -69,59 +69,59 @@ QStringList stResult::problems(bool bRich, bool bCommandLine) const
     const stSlotResult* notReached = firstOf(E_OUTCOME::NotReached);
     const QString written = slotRanges(changedSlots());
     if (bCardGone) {
-        QString line = tr("The memory card was taken out during the copy. Slots written: %1.").arg(written);
+        QString line = Texts::tr("The memory card was taken out during the copy. Slots written: %1.").arg(written);
         if (const stSlotResult* cut = firstOf(E_OUTCOME::Interrupted))
             line += QLatin1Char(' ')
-                + tr("Slot %1 was being written; its old loop is kept in the snapshot below.")
+                + Texts::tr("Slot %1 was being written; its old loop is kept in the snapshot below.")
                       .arg(cut->strName.isEmpty()
                               ? QString::number(cut->iSlot)
                               : QStringLiteral("%1 (%2)").arg(cut->iSlot).arg(nameOf(*cut, bRich)));
         if (notReached != nullptr)
-            line += QLatin1Char(' ') + tr("The slots from %1 on are unchanged.").arg(notReached->iSlot);
+            line += QLatin1Char(' ') + Texts::tr("The slots from %1 on are unchanged.").arg(notReached->iSlot);
         lines << line;
     } else if (bPedalGone) {
-        QString line = tr("The pedal went away during the copy. Slots written: %1.").arg(written);
+        QString line = Texts::tr("The pedal went away during the copy. Slots written: %1.").arg(written);
         if (const stSlotResult* cut = firstOf(E_OUTCOME::Interrupted))
             line += QLatin1Char(' ')
-                + tr("Slot %1 was being written: %2.")
+                + Texts::tr("Slot %1 was being written: %2.")
                       .arg(cut->strName.isEmpty()
                               ? QString::number(cut->iSlot)
                               : QStringLiteral("%1 (%2)").arg(cut->iSlot).arg(nameOf(*cut, bRich)),
                           cut->strWhy);
         else if (notReached != nullptr)
-            line += QLatin1Char(' ') + tr("The copy stopped before slot %1.").arg(notReached->iSlot);
+            line += QLatin1Char(' ') + Texts::tr("The copy stopped before slot %1.").arg(notReached->iSlot);
         lines << line;
     } else if (bCancelled && notReached != nullptr) {
-        lines << tr("The copy was stopped before slot %1. Slots written: %2.")
+        lines << Texts::tr("The copy was stopped before slot %1. Slots written: %2.")
                      .arg(notReached->iSlot)
                      .arg(written);
     } else if (bCancelled) {
-        lines << tr("The copy was stopped. Slots written: %1.").arg(written);
+        lines << Texts::tr("The copy was stopped. Slots written: %1.").arg(written);
     }
     if (const stSlotResult* full = firstOf(E_OUTCOME::NoRoom)) {
         const QString file = QFileInfo(full->strFile).fileName();
         const QString shown
             = bRich ? QStringLiteral("<b>") + file.toHtmlEscaped() + QStringLiteral("</b>") : file;
         lines << (bInternalMemory
-                ? tr("There is not enough space on internal storage to copy the file '%1'. Please free some "
+                ? Texts::tr("There is not enough space on internal storage to copy the file '%1'. Please free some "
                      "space and try again.")
-                : tr("There is not enough space on external storage to copy the file '%1'. Please free some "
+                : Texts::tr("There is not enough space on external storage to copy the file '%1'. Please free some "
                      "space and try again."))
                      .arg(shown);
     }
     QStringList skipped;
     for (const stSlotResult& slot : slots) {
         if (slot.eOutcome == E_OUTCOME::Skipped)
-            skipped << tr("%1: skipped, %2").arg(slotWords(slot, bRich), slot.strWhy);
+            skipped << Texts::tr("%1: skipped, %2").arg(slotWords(slot, bRich), slot.strWhy);
         else if (slot.eOutcome == E_OUTCOME::Failed)
-            skipped << tr("%1: %2").arg(slotWords(slot, bRich), slot.strWhy);
+            skipped << Texts::tr("%1: %2").arg(slotWords(slot, bRich), slot.strWhy);
     }
     if (!skipped.isEmpty())
-        lines << tr("These slots were not written:") << skipped;
+        lines << Texts::tr("These slots were not written:") << skipped;
     if (!strSnapshotId.isEmpty() && !lines.isEmpty())
-        lines << (bCommandLine ? tr("The loops that were replaced are kept in snapshot %1; loopdesk-cli "
+        lines << (bCommandLine ? Texts::tr("The loops that were replaced are kept in snapshot %1; loopdesk-cli "
                                     "restore-snapshot %1 brings them back.")
-                               : tr("The loops that were replaced are kept in snapshot %1 of the Pedal "
+                               : Texts::tr("The loops that were replaced are kept in snapshot %1 of the Pedal "
                                     "History, which puts them back."))
                      .arg(strSnapshotId);
     return lines;

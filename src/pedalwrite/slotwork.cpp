@@ -15,10 +15,10 @@
 
 namespace slotwork {
 namespace {
-QString tr(const char* szText)
-{
-    return QCoreApplication::translate("pedalwrite", szText);
-}
+// The texts of this file, in the "pedalwrite" context of the translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(pedalwrite)
+};
 
 // The path of the slot's working folder with nothing there any more: what was there is moved to
 // strAside (removing a loop's audio takes longer than the move) or, without one, removed; a
@@ -27,7 +27,7 @@ QString freeWorkingFolder(bool bInternal, int iSlot, const QString& strAside, QS
 {
     tempRoot();
     if (strTempDirPath.isEmpty()) {
-        strWhy = tr("there is no working folder for the loop's files");
+        strWhy = Texts::tr("there is no working folder for the loop's files");
         return {};
     }
     const QString memory = slotfolder::memoryFolderName(bInternal);
@@ -55,7 +55,7 @@ QString workingFolder(bool bInternal, int iSlot, QString& strWhy)
     if (folder.isEmpty())
         return {};
     if (!QDir().mkpath(folder + QStringLiteral("/PhraseA"))) {
-        strWhy = tr("cannot create the working folder %1").arg(folder);
+        strWhy = Texts::tr("cannot create the working folder %1").arg(folder);
         return {};
     }
     return folder;
@@ -68,7 +68,7 @@ E_AUDIO pedalAudio(const QString& strSource, const pedalplan::stAudioPlan& plan,
     if (plan.eKind == pedalplan::E_KIND::AsIs) {
         if (QFile::copy(strSource, strTarget))
             return E_AUDIO::Done;
-        strWhy = tr("cannot copy %1 into the working folder").arg(strSource);
+        strWhy = Texts::tr("cannot copy %1 into the working folder").arg(strSource);
         return E_AUDIO::Failed;
     }
     // As a loop: the pedal plays it round and round, and its end must still meet its start.
@@ -92,11 +92,11 @@ E_AUDIO pedalAudio(const QString& strSource, const pedalplan::stAudioPlan& plan,
         return E_AUDIO::Cancelled;
     if (result == NormLibResult::NoReader) {
         const QString why = AudioReader::whyNotOpened(strSource);
-        strWhy = why.isEmpty() ? tr("its audio cannot be read") : tr("its audio cannot be read: %1").arg(why);
+        strWhy = why.isEmpty() ? Texts::tr("its audio cannot be read") : Texts::tr("its audio cannot be read: %1").arg(why);
     } else if (result == NormLibResult::OutputNotWritable) {
-        strWhy = tr("the working folder is full or not writable");
+        strWhy = Texts::tr("the working folder is full or not writable");
     } else {
-        strWhy = tr("its audio could not be converted for the pedal");
+        strWhy = Texts::tr("its audio could not be converted for the pedal");
     }
     return E_AUDIO::Failed;
 }
@@ -126,7 +126,7 @@ stSlotFiles prepareSlot(const stLoop& loop, const QString& strDeviceName, const 
     const QString phrase = strFolder + QStringLiteral("/PhraseA");
     if ((QFileInfo::exists(strFolder) && !QDir(strFolder).removeRecursively()) || !QDir().mkpath(phrase)) {
         files.bFolderFailed = true;
-        files.strWhy = tr("cannot create the working folder %1").arg(strFolder);
+        files.strWhy = Texts::tr("cannot create the working folder %1").arg(strFolder);
         return files;
     }
     const QString audio = phrase + QStringLiteral("/phrase.wav");
@@ -140,7 +140,7 @@ stSlotFiles prepareSlot(const stLoop& loop, const QString& strDeviceName, const 
             phrase, QString::fromLatin1(loopxml::kPhraseFileName), loopxml::phraseDocument(files.loop))) {
         files.eAudio = E_AUDIO::Failed;
         files.bFolderFailed = true;
-        files.strWhy = tr("cannot write the loop's descriptions into %1").arg(strFolder);
+        files.strWhy = Texts::tr("cannot write the loop's descriptions into %1").arg(strFolder);
     }
     return files;
 }
@@ -152,7 +152,7 @@ QString takeWorkingFolder(
     if (folder.isEmpty())
         return {};
     if (!QDir().mkpath(QFileInfo(folder).path()) || !QDir().rename(strPrepared, folder)) {
-        strWhy = tr("cannot create the working folder %1").arg(folder);
+        strWhy = Texts::tr("cannot create the working folder %1").arg(folder);
         return {};
     }
     return folder;

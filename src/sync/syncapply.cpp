@@ -28,15 +28,15 @@
 namespace syncapply {
 namespace {
 
-QString tr(const char* szText)
-{
-    return QCoreApplication::translate("syncapply", szText);
-}
+// The texts of this file, in the "syncapply" context of the translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(syncapply)
+};
 
 // "slot 12 'Bass'", "card slot 12 'Bass'"
 QString rowWords(const stChoice& choice)
 {
-    return (choice.bInternal ? tr("slot %1 '%2'") : tr("card slot %1 '%2'"))
+    return (choice.bInternal ? Texts::tr("slot %1 '%2'") : Texts::tr("card slot %1 '%2'"))
         .arg(choice.loop.iLoopNumber)
         .arg(choice.loop.strName);
 }
@@ -128,7 +128,7 @@ Applier::E_STEP Applier::failed(const stChoice& choice, const QString& strWhy)
 {
     if (gone()) {
         m_result.bPedalGone = true;
-        m_result.failures << tr("%1: the pedal went away (%2)").arg(rowWords(choice), strWhy);
+        m_result.failures << Texts::tr("%1: the pedal went away (%2)").arg(rowWords(choice), strWhy);
         return E_STEP::E_GONE;
     }
     m_result.failures << rowWords(choice) + QStringLiteral(": ") + strWhy;
@@ -174,11 +174,11 @@ Applier::E_STEP Applier::fetchVerified(
     // In the run's own folder below the library folder: the rename that puts it in place never
     // crosses file systems, and a killed run leaves nothing among the library's files.
     if (!incoming().isValid())
-        return failed(choice, tr("cannot create a folder in %1").arg(m_strFolder));
+        return failed(choice, Texts::tr("cannot create a folder in %1").arg(m_strFolder));
     pTemp = std::make_unique<QTemporaryFile>(incoming().path() + QLatin1Char('/')
         + QFileInfo(strTarget).fileName() + QStringLiteral(".XXXXXX.part"));
     if (!pTemp->open())
-        return failed(choice, tr("cannot create a file in %1").arg(incoming().path()));
+        return failed(choice, Texts::tr("cannot create a file in %1").arg(incoming().path()));
     pTemp->close();
     const QString temp = pTemp->fileName();
     const int read = m_facade.ReadRemoteFile(remote, temp, &transferProgress);
@@ -189,18 +189,18 @@ Applier::E_STEP Applier::fetchVerified(
         const QStorageInfo disk(incoming().path());
         if (!gone() && m_facade.client()->GetInfo(remote, false, &size) == 0 && disk.isValid()
             && disk.bytesAvailable() + QFileInfo(temp).size() < size.size + kDiskReserve)
-            return failed(choice, tr("the disk holding %1 is full").arg(m_strFolder));
-        return failed(choice, tr("the loop could not be read from the pedal"));
+            return failed(choice, Texts::tr("the disk holding %1 is full").arg(m_strFolder));
+        return failed(choice, Texts::tr("the loop could not be read from the pedal"));
     }
     FileSystemEntryInfo info;
     if (m_facade.client()->GetInfo(remote, false, &info) != 0 || !info.exists)
-        return failed(choice, tr("the pedal did not tell the size of the loop's file"));
+        return failed(choice, Texts::tr("the pedal did not tell the size of the loop's file"));
     const qint64 local = QFileInfo(temp).size();
     if (info.size != local)
-        return failed(choice, tr("the copy holds %1 bytes, the pedal's file %2").arg(local).arg(info.size));
+        return failed(choice, Texts::tr("the copy holds %1 bytes, the pedal's file %2").arg(local).arg(info.size));
     const std::unique_ptr<AudioReader> reader = AudioReader::open(temp);
     if (!reader || reader->sampleRate() <= 0)
-        return failed(choice, tr("the copy read from the pedal is not audio"));
+        return failed(choice, Texts::tr("the copy read from the pedal is not audio"));
     // The length of the audio that arrived, never the header's word for it: a header that lies
     // about its data size would give the library a loop of no length.
     // A header that says its data is shorter than the file (0, say) reads as that much: the
@@ -215,7 +215,7 @@ Applier::E_STEP Applier::fetchVerified(
 Applier::E_STEP Applier::addToLibrary(stChoice& choice)
 {
     if (!QDir().mkpath(m_strFolder))
-        return failed(choice, tr("cannot create the library folder %1").arg(m_strFolder));
+        return failed(choice, Texts::tr("cannot create the library folder %1").arg(m_strFolder));
     const QString name = libraryFileName(choice.loop.strName, m_strFolder, m_written);
     const QString target = m_strFolder + QLatin1Char('/') + name + QStringLiteral(".wav");
     std::unique_ptr<QTemporaryFile> pTemp;
@@ -248,7 +248,7 @@ Applier::E_STEP Applier::addToLibrary(stChoice& choice)
             return failed(choice,
                 error.startsWith(QLatin1StringView("left as it is"))
                     ? error
-                    : tr("not added to the library: its identifier could not be written to the pedal (%1)")
+                    : Texts::tr("not added to the library: its identifier could not be written to the pedal (%1)")
                           .arg(error));
         m_result.strSnapshotId = pedal().snapshotId();
         added.strRhythmType = described.strRhythmType;
@@ -265,11 +265,11 @@ Applier::E_STEP Applier::addToLibrary(stChoice& choice)
     // The name is free (unique above); the rename never overwrites, so nothing is lost if it was
     // taken meanwhile.
     if (!incoming().place(pTemp->fileName(), target))
-        return failed(choice, tr("cannot put the copy in place as %1").arg(target));
+        return failed(choice, Texts::tr("cannot put the copy in place as %1").arg(target));
     pTemp->setAutoRemove(false);
     m_written << name;
     (choice.bInternal ? m_result.addedInternal : m_result.addedExternal) << added;
-    m_result.done << tr("%1: added to the library as %2").arg(rowWords(choice), QFileInfo(target).fileName());
+    m_result.done << Texts::tr("%1: added to the library as %2").arg(rowWords(choice), QFileInfo(target).fileName());
     return E_STEP::E_DONE;
 }
 
@@ -279,7 +279,7 @@ Applier::E_STEP Applier::replaceOnTarvo(const stChoice& choice)
     const QSqlRecord row
         = dbm != nullptr ? libraryloops::libraryRowOfOrigin(*dbm, choice.loop.strOriginalGuid) : QSqlRecord();
     if (row.isEmpty())
-        return failed(choice, tr("the library has no loop of the same origin"));
+        return failed(choice, Texts::tr("the library has no loop of the same origin"));
     // The library's loop in the pedal's slot, its identifiers on the pedal and in the library,
     // the pedal's row following, as every write of a loop into a slot does.
     pedalwrite::stMemory target;
@@ -294,11 +294,11 @@ Applier::E_STEP Applier::replaceOnTarvo(const stChoice& choice)
     const pedalwrite::stSlotResult& slot = result.slots.first();
     if (slot.eOutcome != pedalwrite::E_OUTCOME::Written) {
         if (result.bCancelled && slot.strWhy.isEmpty())
-            return failed(choice, tr("not replaced on the pedal: stopped before it was written"));
-        return failed(choice, tr("not replaced on the pedal: %1").arg(slot.strWhy));
+            return failed(choice, Texts::tr("not replaced on the pedal: stopped before it was written"));
+        return failed(choice, Texts::tr("not replaced on the pedal: %1").arg(slot.strWhy));
     }
     m_result.done
-        << tr("%1: replaced on the pedal by the library's '%2'").arg(rowWords(choice), slot.loop.strName);
+        << Texts::tr("%1: replaced on the pedal by the library's '%2'").arg(rowWords(choice), slot.loop.strName);
     return E_STEP::E_DONE;
 }
 
@@ -308,9 +308,9 @@ Applier::E_STEP Applier::replaceInLibrary(const stChoice& choice)
     const QSqlRecord row
         = dbm != nullptr ? libraryloops::libraryRowOfOrigin(*dbm, choice.loop.strOriginalGuid) : QSqlRecord();
     if (row.isEmpty())
-        return failed(choice, tr("the library has no loop of the same origin"));
+        return failed(choice, Texts::tr("the library has no loop of the same origin"));
     if (!QDir().mkpath(m_strFolder))
-        return failed(choice, tr("cannot create the library folder %1").arg(m_strFolder));
+        return failed(choice, Texts::tr("cannot create the library folder %1").arg(m_strFolder));
     // Only the row's own file is replaced: a file of the same name that another loop uses, or
     // that this run has just written, makes way for a new name.
     QString name = uniquename::cleanLoopName(choice.loop.strName);
@@ -332,23 +332,23 @@ Applier::E_STEP Applier::replaceInLibrary(const stChoice& choice)
     // The row and the file change together: the row is written in a transaction that is
     // committed only once the verified copy is in place.
     if (dbm == nullptr)
-        return failed(choice, tr("the library is not open"));
+        return failed(choice, Texts::tr("the library is not open"));
     JTransaction transaction(dbm);
-    QString why = tr("no transaction");
+    QString why = Texts::tr("no transaction");
     if (!transaction.isActive()
         || !libraryloops::takeOverPedalLoop(dbm->database(), row.value(QStringLiteral("id")).toInt(),
             choice.loop, name, looplength::toText(seconds), target, &why))
-        return failed(choice, tr("the library's row could not be updated: %1").arg(why));
+        return failed(choice, Texts::tr("the library's row could not be updated: %1").arg(why));
     // rename(2) swaps the file in whole: readers see the old or the new audio, never a part.
     if (std::rename(QFile::encodeName(pTemp->fileName()).constData(), QFile::encodeName(target).constData())
         != 0)
-        return failed(choice, tr("cannot put the copy in place as %1").arg(target));
+        return failed(choice, Texts::tr("cannot put the copy in place as %1").arg(target));
     pTemp->setAutoRemove(false);
     if (!transaction.commit())
-        return failed(choice, tr("the library's row could not be updated: %1").arg(dbm->lastError().text()));
+        return failed(choice, Texts::tr("the library's row could not be updated: %1").arg(dbm->lastError().text()));
     m_written << name;
     m_result.done
-        << tr("%1: replaced the library's loop (%2)").arg(rowWords(choice), QFileInfo(target).fileName());
+        << Texts::tr("%1: replaced the library's loop (%2)").arg(rowWords(choice), QFileInfo(target).fileName());
     return E_STEP::E_DONE;
 }
 
@@ -367,7 +367,7 @@ stResult Applier::run()
     if (gone()) {
         m_result.bPedalGone = true;
         if (count > 0)
-            m_result.failures << tr("the pedal is not connected: nothing was applied");
+            m_result.failures << Texts::tr("the pedal is not connected: nothing was applied");
         return m_result;
     }
     for (int i = 0; i < count; ++i) {
@@ -379,7 +379,7 @@ stResult Applier::run()
         if (gone()) {
             m_result.bPedalGone = true;
             m_result.failures
-                << tr("%1 and the rows after it were not applied: the pedal went away").arg(rowWords(choice));
+                << Texts::tr("%1 and the rows after it were not applied: the pedal went away").arg(rowWords(choice));
             break;
         }
         // A loop without identifiers gets them now: a library row without any would never be
@@ -394,32 +394,32 @@ stResult Applier::run()
         // A slot read without its description is shown with stand-ins for its values: nothing
         // is taken from it or written over it.
         if (choice.loop.strUnreadable.contains(QLatin1StringView("description"))) {
-            outcome = failed(choice, tr("left as it is: its description could not be read"));
+            outcome = failed(choice, Texts::tr("left as it is: its description could not be read"));
         } else {
             const QString identity
                 = choice.loop.strPatchGuid + QLatin1Char('/') + choice.loop.strOriginalGuid;
             if (choice.bAddToLibrary && !choice.bNewGuid && m_addedIdentities.contains(identity)) {
                 // The same loop in both memories: one loop, one library row.
                 m_result.done
-                    << tr("%1: already added to the library from the other memory").arg(rowWords(choice));
+                    << Texts::tr("%1: already added to the library from the other memory").arg(rowWords(choice));
             } else if (choice.bAddToLibrary) {
-                step(i, tr("Adding '%1' to the library").arg(choice.loop.strName));
+                step(i, Texts::tr("Adding '%1' to the library").arg(choice.loop.strName));
                 outcome = addToLibrary(choice);
                 if (outcome == E_STEP::E_DONE && !choice.bNewGuid)
                     m_addedIdentities.insert(identity);
             }
             if (outcome != E_STEP::E_GONE && choice.bReplaceOnTarvo) {
-                step(i, tr("Replacing '%1' on the pedal").arg(choice.loop.strName));
+                step(i, Texts::tr("Replacing '%1' on the pedal").arg(choice.loop.strName));
                 outcome = replaceOnTarvo(choice);
             } else if (outcome != E_STEP::E_GONE && choice.bReplaceInLibrary && !choice.bAddToLibrary) {
-                step(i, tr("Replacing '%1' in the library").arg(choice.loop.strName));
+                step(i, Texts::tr("Replacing '%1' in the library").arg(choice.loop.strName));
                 outcome = replaceInLibrary(choice);
             }
         }
         if (outcome == E_STEP::E_GONE || gone()) {
             m_result.bPedalGone = true;
             if (i + 1 < count)
-                m_result.failures << tr("%1 and the rows after it were not applied: the pedal went away")
+                m_result.failures << Texts::tr("%1 and the rows after it were not applied: the pedal went away")
                                          .arg(rowWords(m_request.choices.at(i + 1)));
             break;
         }
@@ -453,7 +453,7 @@ bool addLoopsToLibrary(const QList<stLoop>& loops, QString* pError)
 {
     if (dbm == nullptr) {
         if (pError != nullptr)
-            *pError = tr("the library is not open");
+            *pError = Texts::tr("the library is not open");
         return false;
     }
     return libraryloops::insert(*dbm, loops, nullptr, pError);

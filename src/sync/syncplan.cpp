@@ -18,10 +18,10 @@ namespace {
 // same audio.
 constexpr qint64 kSameLengthMs = 10;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("syncplan", text);
-}
+// The texts of this file, in the "syncplan" context of the translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(syncplan)
+};
 
 // Stored as "true"/"false" by most writers and as 1/0 by the driver's own updates.
 bool truthOf(const QVariant& value)
@@ -59,36 +59,36 @@ QString stRow::reasonText() const
 {
     QStringList what;
     if (iChanges & E_CHANGE_AUDIO)
-        what << tr("audio");
+        what << Texts::tr("audio");
     if (iChanges & E_CHANGE_OPTIONS)
-        what << tr("options");
+        what << Texts::tr("options");
     if (iChanges & E_CHANGE_DETAILS)
-        what << tr("name or description");
+        what << Texts::tr("name or description");
     const QString detail
         = what.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(what.join(QStringLiteral(", ")));
     switch (eReason) {
     case E_REASON::NewOnPedal:
-        return tr("new on the pedal");
+        return Texts::tr("new on the pedal");
     case E_REASON::ChangedOnPedal:
-        return tr("changed on the pedal") + detail;
+        return Texts::tr("changed on the pedal") + detail;
     case E_REASON::ChangedInLibrary:
-        return tr("changed in the library") + detail;
+        return Texts::tr("changed in the library") + detail;
     case E_REASON::Same:
         break;
     }
-    return tr("same");
+    return Texts::tr("same");
 }
 
 QString stRow::proposalText() const
 {
     QStringList parts;
     if (bAddToLibrary)
-        parts << tr("add to library");
+        parts << Texts::tr("add to library");
     if (bReplaceOnTarvo)
-        parts << tr("replace on pedal");
+        parts << Texts::tr("replace on pedal");
     if (bReplaceInLibrary)
-        parts << tr("replace in library");
-    return parts.isEmpty() ? tr("nothing") : parts.join(QStringLiteral(", "));
+        parts << Texts::tr("replace in library");
+    return parts.isEmpty() ? Texts::tr("nothing") : parts.join(QStringLiteral(", "));
 }
 
 bool LibraryIndex::read(const QSqlDatabase& db, const QList<stLoop>& lstPedalLoops, QString* pError)

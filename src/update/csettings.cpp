@@ -8,6 +8,9 @@ namespace {
 const QString kGroup = QStringLiteral("Settings");
 const QString kAutoSync = QStringLiteral("AutoSync");
 const QString kLanguage = QStringLiteral("Language");
+// The window's language by code ("de"); empty or missing: the system's. "Language" keeps its
+// index, which other versions read, and is no longer what chooses.
+const QString kUiLanguage = QStringLiteral("UiLanguage");
 const QString kManualUpdate = QStringLiteral("ManualUpdate");
 const QString kPreserveLoop = QStringLiteral("PreserveLoop");
 const QString kVerifyWrites = QStringLiteral("VerifyWrites");
@@ -65,6 +68,7 @@ void CSettings::readSettings()
     const Store settings;
     bAutoSync = settings.value(kAutoSync, false).toBool();
     iLanguage = settings.value(kLanguage, 0).toInt();
+    strUiLanguage = settings.value(kUiLanguage).toString();
     bManualUpdate = settings.value(kManualUpdate, false).toBool();
     bPreserveLoop = settings.value(kPreserveLoop, false).toBool();
     eVerifyWrites = verifyWritesFromText(settings.value(kVerifyWrites).toString());
@@ -80,6 +84,7 @@ void CSettings::writeSettings() const
     Store settings;
     settings.setValue(kAutoSync, bAutoSync);
     settings.setValue(kLanguage, iLanguage);
+    settings.setValue(kUiLanguage, strUiLanguage);
     settings.setValue(kManualUpdate, bManualUpdate);
     settings.setValue(kPreserveLoop, bPreserveLoop);
     settings.setValue(kVerifyWrites, verifyWritesText(eVerifyWrites));
@@ -95,6 +100,7 @@ void CSettings::resetToDefaults()
 {
     bAutoSync = false;
     iLanguage = 0;
+    strUiLanguage.clear();
     bManualUpdate = false;
     bPreserveLoop = true;
     eVerifyWrites = kDefaultVerifyWrites;
@@ -128,6 +134,11 @@ QString CSettings::storedExportFolder()
 void CSettings::storeExportFolder(const QString& strFolder)
 {
     StateStore().setValue(QStringLiteral("ExportFolder"), strFolder);
+}
+
+QString CSettings::storedUiLanguage()
+{
+    return Store().value(kUiLanguage).toString();
 }
 
 bool CSettings::storedAutoBackup()

@@ -25,6 +25,8 @@ public:
 
     bool bAutoSync = false;
     qint32 iLanguage = 0;
+    // The window's language ("de", "es", "en"); empty: the system's. Applies at the next start.
+    QString strUiLanguage;
     bool bManualUpdate = false;
     bool bPreserveLoop = false;
     E_VERIFY_WRITES eVerifyWrites = kDefaultVerifyWrites;
@@ -51,6 +53,7 @@ public:
     static int storedSnapshotSets();
     static qint64 storedSnapshotBytes();
     static bool storedAutoBackup();
+    static QString storedUiLanguage();
 
     // What the program remembers between runs beside the preferences (group "State"): the main
     // window's geometry and dock layout, and the folder of the last export. Empty when unset.

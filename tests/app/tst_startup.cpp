@@ -117,22 +117,6 @@ private Q_SLOTS:
         QVERIFY(before.contains(paths::lockFolder() + QStringLiteral("/Velmora_Loopdesk_Application")));
     }
 
-    void splashTiming_data()
-    {
-        QTest::addColumn<qint64>("elapsed");
-        QTest::addColumn<int>("remaining");
-        QTest::newRow("instant") << qint64(0) << 4000;
-        QTest::newRow("1.5 s") << qint64(1500) << 2500;
-        QTest::newRow("exactly 4 s") << qint64(4000) << 0;
-        QTest::newRow("5 s") << qint64(5000) << 0;
-    }
-    void splashTiming()
-    {
-        QFETCH(qint64, elapsed);
-        QFETCH(int, remaining);
-        QCOMPARE(JMainWindow::splashRemainingMs(elapsed), remaining);
-    }
-
     void splashClicks()
     {
         auto* startup = new JSplashScreen(QPixmap(600, 300), QStringLiteral("Loading..."), true);
@@ -223,10 +207,10 @@ private Q_SLOTS:
             window.initialize();
             QVERIFY(window.deviceManagerThread() != nullptr);
             QVERIFY(!window.deviceManagerThread()->isRunning());
-            QTest::qWait(testtiming::scaled(300));
-            QCOMPARE(detected.size(), 0);
-
-            window.finishSplashTimer();
+            QVERIFY(!window.isVisible());
+            // The window comes at the event loop's next turn, without a wait of the splash's
+            // own, and the polling with it.
+            QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 5000);
             QVERIFY(window.deviceManagerThread()->isRunning());
             QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 1, 10000);
             QVERIFY(window.deviceDetectedSinceStart());

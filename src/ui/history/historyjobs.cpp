@@ -10,10 +10,10 @@
 
 namespace historyjobs {
 namespace {
-QString tr(const char* szText)
-{
-    return QCoreApplication::translate("historyjobs", szText);
-}
+// The texts of this file, in the "historyjobs" context of the translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(historyjobs)
+};
 
 ProgressSource& source()
 {
@@ -40,7 +40,7 @@ void backupPedal(JBgThread& worker, JBgThread::stBackupPedal& job, JBgThread::st
 {
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     if (facade == nullptr || !facade->isConnected()) {
-        job.strError = tr("The pedal is not connected.");
+        job.strError = Texts::tr("The pedal is not connected.");
         outcome.strText = job.strError;
         return;
     }
@@ -52,7 +52,7 @@ void backupPedal(JBgThread& worker, JBgThread::stBackupPedal& job, JBgThread::st
     // A cancel the user asked for is no failure to report.
     if (!outcome.bData && !job.bCancelled)
         outcome.strText
-            = tr("The backup failed: %1. Nothing of it was kept.").arg(job.strError.toHtmlEscaped());
+            = Texts::tr("The backup failed: %1. Nothing of it was kept.").arg(job.strError.toHtmlEscaped());
 }
 
 void addBackup(JBgThread& worker, JBgThread::stBackupPedal& job, JBgThread::stOutcome& outcome)
@@ -69,7 +69,7 @@ void restoreSlots(JBgThread& worker, stRestore& job, JBgThread::stOutcome& outco
     job.results.clear();
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     if (facade == nullptr || !facade->isConnected() || job.requests.isEmpty()) {
-        outcome.strText = tr("The pedal is not connected.");
+        outcome.strText = Texts::tr("The pedal is not connected.");
         return;
     }
     ProgressThrottle throttle;
@@ -125,8 +125,8 @@ QStringList changedWords(const stRestore& restore)
         const QList<int> changed = result.changedSlots();
         if (changed.isEmpty())
             continue;
-        words << (result.bInternalMemory ? tr("slot %1 of the internal memory")
-                                         : tr("slot %1 of the memory card"))
+        words << (result.bInternalMemory ? Texts::tr("slot %1 of the internal memory")
+                                         : Texts::tr("slot %1 of the memory card"))
                      .arg(pedalwrite::slotRanges(changed));
     }
     return words;

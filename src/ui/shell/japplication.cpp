@@ -2,9 +2,11 @@
 
 #include "audio/normlib.h"
 #include "core/logging.h"
+#include "core/uilanguage.h"
 #include "ui/content/ops/contentops.h"
 #include "ui/shell/jinstancehandover.h"
 #include "ui/shell/jmainwindow.h"
+#include "update/csettings.h"
 
 #include <QFile>
 
@@ -22,6 +24,11 @@ JApplication::JApplication(int& argc, char** argv)
     // until the message hook is in place, and the audio operations' diagnostics after it.
     jlog::silenceDebugOutput();
     NormLibSetDiagnostics(false);
+    // Before the first window, so that every text is made in the user's language.
+    const QString language = uilanguage::resolve(CSettings::storedUiLanguage());
+    if (!uilanguage::install(language))
+        J_LOG_WARNING("No catalogue for the language %s in %s", qUtf8Printable(language),
+            qUtf8Printable(uilanguage::catalogueFolder()));
 }
 
 JApplication::~JApplication() = default;

@@ -92,13 +92,6 @@ QList<QPointer<QWidget>> JMainWindow::greyContents(const QWidget* pKeep)
     return greyed;
 }
 
-int JMainWindow::splashRemainingMs(qint64 iElapsedMs)
-{
-    if (iElapsedMs >= kSplashMinimumMs)
-        return 0;
-    return static_cast<int>(kSplashMinimumMs - std::max<qint64>(iElapsedMs, 0));
-}
-
 void JMainWindow::showSplash(const QString& strText, bool bStartup)
 {
     J_TRACE();
@@ -316,19 +309,26 @@ void JMainWindow::initialize()
     // Files a killed run was bringing into the library folder.
     if (m_strLibraryError.isEmpty())
         libraryincoming::settle(paths::libraryAudioFolder(), dbm);
-    QTimer::singleShot(splashRemainingMs(started.elapsed()), this, &JMainWindow::finishSplashTimer);
+    J_LOG_DEBUG("Ready after %lld ms", static_cast<long long>(started.elapsed()));
+    // The window comes as soon as it is ready: the splash covers the work, never a wait of its own.
+    QTimer::singleShot(0, this, &JMainWindow::finishSplashTimer);
 }
 
 void JMainWindow::finishSplashTimer()
 {
     J_TRACE();
-    // finish() waits for the window and may let the splash's deferred deletion run meanwhile.
-    if (m_pSplash)
-        m_pSplash->finish(this);
-    if (m_pSplash)
-        m_pSplash->close();
-    m_pSplash = nullptr;
+    // Once: the start's timer and a direct call (or a nested event loop) may both come.
+    if (m_bStartFinished)
+        return;
+    m_bStartFinished = true;
+    const QPointer<JSplashScreen> splash = std::exchange(m_pSplash, nullptr);
     show();
+    // The splash goes once the window is on the screen; finish() waits for that and may let the
+    // splash's deferred deletion run meanwhile.
+    if (splash)
+        splash->finish(this);
+    if (splash)
+        splash->close();
     // Once the window has its frame, the whole of it must be on the screen.
     QTimer::singleShot(0, this, &JMainWindow::keepOnScreen);
     // Detection begins only after the window is visible.

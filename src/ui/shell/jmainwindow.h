@@ -27,7 +27,6 @@ class QUndoStack;
 class JMainWindow : public QMainWindow, public JShellServices {
     Q_OBJECT
 public:
-    static constexpr int kSplashMinimumMs = 4000;
     // The narrowest the resource and options panes get when the window is small.
     static constexpr int kSidePaneMinimum = 180;
     static constexpr int kResourcePaneMinimum = 265;
@@ -56,9 +55,6 @@ public:
     QDockWidget* resourceDock() const { return m_pDockResourceView; }
     QDockWidget* optionDock() const { return m_pDockOptionView; }
     JPedalHistory* pedalHistory() const { return m_pHistory; }
-
-    // Milliseconds the start-up splash still has to stay after initialisation took `iElapsedMs`.
-    static int splashRemainingMs(qint64 iElapsedMs);
 
     // The synchronization entry (the facade's synch handler): refuses when neither listing holds
     // a loop, else runs the dialog and applies what the user chose. Either pointer may be null.
@@ -136,6 +132,7 @@ private:
     QString m_strResourceBundle;
     QString m_strLibraryError; // shown once the start-up splash has gone
     bool m_bShutDown = false;
+    bool m_bStartFinished = false; // the window was shown after the start's splash
     bool m_bAutoSyncPending = false;
     QStringList m_lstHandedFiles; // waiting for a running dialog to end
     JPedalHistory* m_pHistory = nullptr;

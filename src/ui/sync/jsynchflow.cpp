@@ -24,10 +24,10 @@
 
 namespace synchflow {
 namespace {
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("JSynchMainDialogWidget", text);
-}
+// The texts of this file, in the "JSynchMainDialogWidget" context of the translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(JSynchMainDialogWidget)
+};
 
 bool hasLoops(const stDeviceData* pData)
 {
@@ -49,7 +49,7 @@ void synchronizeOperation(JBgThread& worker, JBgThread::stSynchronize& job, JBgT
         [&worker](int iPercent, const QString& strStep) {
             Q_EMIT worker.progress(iPercent,
                 strStep.isEmpty() ? QString()
-                                  : tr("Synchronizing...") + QStringLiteral("<br><b>")
+                                  : Texts::tr("Synchronizing...") + QStringLiteral("<br><b>")
                         + strStep.toHtmlEscaped() + QStringLiteral("</b>"));
         },
         &token);
@@ -134,20 +134,20 @@ QString followUp(
     if (!added.isEmpty()) {
         QString error;
         if (!syncapply::addLoopsToLibrary(added, &error))
-            failures << tr("The loops could not be added to the library: %1").arg(error);
+            failures << Texts::tr("The loops could not be added to the library: %1").arg(error);
     }
     refreshContent();
 
     QStringList lines;
     if (result.bPedalGone)
-        lines << tr("The pedal was disconnected during synchronization.");
+        lines << Texts::tr("The pedal was disconnected during synchronization.");
     else if (result.bCancelled)
-        lines << tr("Synchronization was cancelled: the remaining loops were not synchronized.");
+        lines << Texts::tr("Synchronization was cancelled: the remaining loops were not synchronized.");
     lines += failures;
     if (lines.isEmpty())
         return {};
     const QString text = lines.join(QLatin1Char('\n'));
-    JPrompter::warning(shellservices::dialogParent(), tr("Synchronize"), text);
+    JPrompter::warning(shellservices::dialogParent(), Texts::tr("Synchronize"), text);
     return text;
 }
 
@@ -155,8 +155,8 @@ void run(const stDeviceData* pInternal, const stDeviceData* pExternal)
 {
     J_TRACE();
     if (!canSynchronize(pInternal, pExternal)) {
-        JPrompter::information(nullptr, tr("Synchronization Failed"),
-            tr("Either the device is not connected or the loops are not available in the device for "
+        JPrompter::information(nullptr, Texts::tr("Synchronization Failed"),
+            Texts::tr("Either the device is not connected or the loops are not available in the device for "
                "Synchronization with the Library."));
         return;
     }
@@ -166,7 +166,7 @@ void run(const stDeviceData* pInternal, const stDeviceData* pExternal)
         Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     const QPointer<QDialog> guard(dialog);
     dialog->setObjectName(QStringLiteral("JSynchDialog"));
-    dialog->setWindowTitle(tr("Synchronize Library"));
+    dialog->setWindowTitle(Texts::tr("Synchronize Library"));
     dialog->setFixedSize(700, 650);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);

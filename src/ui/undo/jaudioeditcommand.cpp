@@ -22,10 +22,10 @@
 #include <QUuid>
 
 namespace {
-QString tr(const char* szText)
-{
-    return QCoreApplication::translate("JAudioEditCommand", szText);
-}
+// The texts of this file, in the "JAudioEditCommand" context of the translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(JAudioEditCommand)
+};
 } // namespace
 
 JAudioEditCommand::JAudioEditCommand(const QString& strText, QList<stChange> lstChanges, Changed changed)
@@ -47,7 +47,7 @@ JAudioEditCommand::~JAudioEditCommand()
                 QFile::remove(change.strWorking);
         } else if (!change.strKept.isEmpty()) {
             audioversions::toTrash(
-                change.strKept, change.strFile, m_bDone ? tr("before edit") : tr("edited"));
+                change.strKept, change.strFile, m_bDone ? Texts::tr("before edit") : Texts::tr("edited"));
         }
     }
 }
@@ -132,12 +132,12 @@ void JAudioEditCommand::apply(bool bForward)
     }
     m_bDone = bForward;
     const QString status = failed.isEmpty()
-        ? (bForward ? tr("Redone: %1").arg(text()) : tr("Undone: %1").arg(text()))
-        : tr("Could not take back “%1” for %2.").arg(text(), failed.join(QStringLiteral(", ")));
+        ? (bForward ? Texts::tr("Redone: %1").arg(text()) : Texts::tr("Undone: %1").arg(text()))
+        : Texts::tr("Could not take back “%1” for %2.").arg(text(), failed.join(QStringLiteral(", ")));
     if (!failed.isEmpty()) {
-        JPrompter::warning(shellservices::dialogParent(), tr("Undo"),
+        JPrompter::warning(shellservices::dialogParent(), Texts::tr("Undo"),
             status + (why.isEmpty() ? QString() : QLatin1Char('\n') + why)
-                + tr("\nThe step is taken off the Edit menu; what was not taken back stays as it is."));
+                + Texts::tr("\nThe step is taken off the Edit menu; what was not taken back stays as it is."));
         // The stack must not pretend: a step that did not go through leaves it.
         setObsolete(true);
     }
@@ -165,7 +165,7 @@ bool JAudioEditCommand::applyPedal(stChange& change, bool bForward, QString& str
 {
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     if (facade == nullptr || !facade->isConnected()) {
-        strWhy = tr("The pedal is not connected.");
+        strWhy = Texts::tr("The pedal is not connected.");
         return false;
     }
     // The pedal may have been detected again since (its rows are new then).
@@ -173,7 +173,7 @@ bool JAudioEditCommand::applyPedal(stChange& change, bool bForward, QString& str
         change.strDeviceName, change.bInternal, change.iSlot);
     const QSqlRecord row = looprows::read(id);
     if (row.isEmpty() || !QFileInfo(change.strOther).isFile()) {
-        strWhy = tr("The loop is no longer on the pedal as it was.");
+        strWhy = Texts::tr("The loop is no longer on the pedal as it was.");
         return false;
     }
     // Through the snapshot like any write: the slot's audio as it is now is kept first.

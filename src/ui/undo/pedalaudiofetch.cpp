@@ -17,10 +17,10 @@
 
 namespace pedalaudiofetch {
 namespace {
-QString tr(const char* pText)
-{
-    return QCoreApplication::translate("JContentViewCommand", pText);
-}
+// The texts of this file, in the "JContentViewCommand" context of the translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(JContentViewCommand)
+};
 
 // Reads one pedal file to a local path, on the worker. Plugged in when nothing else has.
 void readFromDevice(JBgThread& /*worker*/, JBgThread::stReadFromDevice& read, JBgThread::stOutcome& outcome)
@@ -69,7 +69,7 @@ void fetch(QSqlRecord& record)
     if (QFileInfo::exists(target)) {
         uniquename::getUniqueName(name, folder);
         JPrompter::information(shellservices::dialogParent(), QString(),
-            tr("There is already a loop with same name in your Library.\nThe copied loop will be renamed "
+            Texts::tr("There is already a loop with same name in your Library.\nThe copied loop will be renamed "
                "as '%1' and added to your Library.")
                 .arg(name));
         target = folder + QDir::separator() + name + QStringLiteral(".wav");
@@ -89,7 +89,7 @@ void fetch(QSqlRecord& record)
             QFile::rename(staged, target);
     } else if (!incoming.isValid() || !QFile::copy(workingCopy, staged) || !QFile::rename(staged, target)) {
         JPrompter::warning(shellservices::dialogParent(), QString(),
-            tr("Could not copy the file '%1' to your Library?\nPlease try again.")
+            Texts::tr("Could not copy the file '%1' to your Library?\nPlease try again.")
                 .arg(QFileInfo(target).fileName()));
     }
     record.setValue(QStringLiteral("filepath"), target);

@@ -4,10 +4,19 @@
 
 JPlayer::JPlayer(QObject* pParent)
     : QObject(pParent)
-    , m_pPlayer(new QMediaPlayer(this))
-    , m_pOutput(new QAudioOutput(this))
 {
+}
+
+void JPlayer::ensurePlayer()
+{
+    if (m_pPlayer != nullptr)
+        return;
+    m_pPlayer = new QMediaPlayer(this);
+    m_pOutput = new QAudioOutput(this);
+    m_pOutput->setVolume(m_fVolume);
+    m_pOutput->setMuted(m_bMuted);
     m_pPlayer->setAudioOutput(m_pOutput);
+    m_pPlayer->setLoops(m_bRepeat ? QMediaPlayer::Infinite : QMediaPlayer::Once);
     connect(m_pPlayer, &QMediaPlayer::playbackStateChanged, this, &JPlayer::update);
     connect(m_pPlayer, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus eStatus) {
         if (eStatus == QMediaPlayer::EndOfMedia)
@@ -34,39 +43,67 @@ void JPlayer::setSource(const QString& strPath)
 {
     m_bError = false;
     m_bFatal = false;
-    m_pPlayer->setSource(QUrl::fromLocalFile(strPath));
+    // Nothing to unload before anything was loaded.
+    if (strPath.isEmpty() && m_pPlayer == nullptr)
+        return;
+    ensurePlayer();
+    m_pPlayer->setSource(strPath.isEmpty() ? QUrl() : QUrl::fromLocalFile(strPath));
     update();
 }
 
 void JPlayer::setRepeat(bool bRepeat)
 {
-    m_pPlayer->setLoops(bRepeat ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+    m_bRepeat = bRepeat;
+    if (m_pPlayer != nullptr)
+        m_pPlayer->setLoops(bRepeat ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+}
+
+void JPlayer::setVolume(float fVolume)
+{
+    m_fVolume = fVolume;
+    if (m_pOutput != nullptr)
+        m_pOutput->setVolume(fVolume);
+}
+
+void JPlayer::setMuted(bool bMuted)
+{
+    if (bMuted == m_bMuted)
+        return;
+    m_bMuted = bMuted;
+    if (m_pOutput != nullptr)
+        m_pOutput->setMuted(bMuted);
+    Q_EMIT mutedChanged(bMuted);
 }
 
 void JPlayer::play()
 {
+    if (m_pPlayer == nullptr)
+        return;
     m_bError = false;
     m_pPlayer->play();
 }
 
 void JPlayer::pause()
 {
-    m_pPlayer->pause();
+    if (m_pPlayer != nullptr)
+        m_pPlayer->pause();
 }
 
 void JPlayer::stop()
 {
-    m_pPlayer->stop();
+    if (m_pPlayer != nullptr)
+        m_pPlayer->stop();
 }
 
 void JPlayer::seek(qint64 iPositionMs)
 {
-    m_pPlayer->setPosition(iPositionMs);
+    if (m_pPlayer != nullptr)
+        m_pPlayer->setPosition(iPositionMs);
 }
 
 void JPlayer::update()
 {
-    if (m_bError)
+    if (m_bError || m_pPlayer == nullptr)
         return;
     if (m_pPlayer->mediaStatus() == QMediaPlayer::LoadingMedia) {
         setState(E_LOADING);

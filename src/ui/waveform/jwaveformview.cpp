@@ -122,15 +122,14 @@ void JWaveformView::initializeUIComponents()
     m_pMuteButton->setToolTip(tr("Mute"));
     m_pVolumeSlider = new QSlider(Qt::Horizontal, volume);
     m_pVolumeSlider->setRange(0, 100);
-    m_pVolumeSlider->setValue(qRound(m_pPlayer->audioOutput()->volume() * 100.0F));
+    m_pVolumeSlider->setValue(qRound(m_pPlayer->volume() * 100.0F));
     volumeLayout->addWidget(m_pMuteButton);
     volumeLayout->addWidget(m_pVolumeSlider, 1);
-    QAudioOutput* output = m_pPlayer->audioOutput();
-    connect(m_pVolumeSlider, &QSlider::valueChanged, output,
-        [output](int iValue) { output->setVolume(static_cast<float>(iValue) / 100.0F); });
-    connect(m_pMuteButton, &QToolButton::toggled, output, &QAudioOutput::setMuted);
-    connect(output, &QAudioOutput::mutedChanged, this, &JWaveformView::onMutedChanged, Qt::UniqueConnection);
-    onMutedChanged(output->isMuted());
+    connect(m_pVolumeSlider, &QSlider::valueChanged, m_pPlayer,
+        [this](int iValue) { m_pPlayer->setVolume(static_cast<float>(iValue) / 100.0F); });
+    connect(m_pMuteButton, &QToolButton::toggled, m_pPlayer, &JPlayer::setMuted);
+    connect(m_pPlayer, &JPlayer::mutedChanged, this, &JWaveformView::onMutedChanged, Qt::UniqueConnection);
+    onMutedChanged(m_pPlayer->isMuted());
 
     auto* mainRow = new QHBoxLayout(main);
     mainRow->setContentsMargins(0, 10, 0, 10);

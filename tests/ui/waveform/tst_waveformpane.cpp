@@ -9,6 +9,7 @@
 #include "ui/waveform/jwaveformview.h"
 
 #include <QApplication>
+#include <QAudioOutput>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -332,13 +333,21 @@ private Q_SLOTS:
         QVERIFY(m_view->seekBar()->waveform()->overview() == nullptr);
     }
 
+    // The sound system is opened with the first loop, not with the window; what the user set
+    // before that reaches the output made then.
     void mutedIconFollowsOutput()
     {
+        QVERIFY(m_view->player()->audioOutput() == nullptr);
         m_view->muteButton()->click();
-        QVERIFY(m_view->player()->audioOutput() != nullptr);
+        QVERIFY(m_view->player()->isMuted());
         QVERIFY(m_view->muteButton()->isChecked());
+        stDeviceData one = details(m_oneSecond, 1.0F);
+        m_view->setCurrentSource(&one, false);
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->player()->audioOutput() != nullptr, kWait);
+        QVERIFY(m_view->player()->audioOutput()->isMuted());
         m_view->muteButton()->click();
         QVERIFY(!m_view->muteButton()->isChecked());
+        QVERIFY(!m_view->player()->audioOutput()->isMuted());
     }
 
     void workingCopyPaths()

@@ -21,10 +21,10 @@
 
 namespace audioeditjob {
 namespace {
-QString tr(const char* szText)
-{
-    return QCoreApplication::translate("audioedits", szText);
-}
+// The texts of this file, in the "audioedits" context of the translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(audioedits)
+};
 
 // `strSource`: the file read, whose reader may say more.
 // What the history says made the snapshot of the loops an edit changed.
@@ -49,21 +49,21 @@ QString failureText(int iResult, const QString& strName, const QString& strSourc
 {
     switch (iResult) {
     case NormLibResult::InputMissing:
-        return tr("The audio file of “%1” does not exist.").arg(strName);
+        return Texts::tr("The audio file of “%1” does not exist.").arg(strName);
     case NormLibResult::NoReader: {
         const QString why = strSource.isEmpty() ? QString() : AudioReader::whyNotOpened(strSource);
-        return why.isEmpty() ? tr("The audio file of “%1” cannot be read.").arg(strName)
-                             : tr("The audio file of “%1” cannot be read: %2.").arg(strName, why);
+        return why.isEmpty() ? Texts::tr("The audio file of “%1” cannot be read.").arg(strName)
+                             : Texts::tr("The audio file of “%1” cannot be read: %2.").arg(strName, why);
     }
     case NormLibResult::OutputNotWritable:
-        return tr("The edited audio of “%1” cannot be written: the folder is full or not writable.")
+        return Texts::tr("The edited audio of “%1” cannot be written: the folder is full or not writable.")
             .arg(strName);
     case NormLibResult::FormatProblem:
-        return tr("“%1” cannot be written in this file format.").arg(strName);
+        return Texts::tr("“%1” cannot be written in this file format.").arg(strName);
     case NormLibResult::Cancelled:
-        return tr("Stopped before “%1” was changed.").arg(strName);
+        return Texts::tr("Stopped before “%1” was changed.").arg(strName);
     default:
-        return tr("Editing “%1” failed.").arg(strName);
+        return Texts::tr("Editing “%1” failed.").arg(strName);
     }
 }
 
@@ -72,7 +72,7 @@ bool sendToPedal(const stStep& step, pedalwrite::PedalWrite* pWrite, QString& st
 {
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     if (facade == nullptr || !facade->isConnected()) {
-        strWhy = tr("The pedal is not connected.");
+        strWhy = Texts::tr("The pedal is not connected.");
         return false;
     }
     std::optional<pedalwrite::PedalWrite> own;
@@ -153,7 +153,7 @@ bool runStep(stStep& step, const NormLibProgress& progress, pedalwrite::PedalWri
             || facade->ReadRemoteFile(step.strDevicePath, step.strSource, nullptr) != 0
             || QFileInfo(step.strSource).size() == 0) {
             QFile::remove(step.strSource);
-            step.strError = tr("“%1” could not be read from the pedal.").arg(step.strName);
+            step.strError = Texts::tr("“%1” could not be read from the pedal.").arg(step.strName);
             return false;
         }
     }
@@ -164,7 +164,7 @@ bool runStep(stStep& step, const NormLibProgress& progress, pedalwrite::PedalWri
     case E_EDIT::Measure: {
         QString why;
         if (!loudness::measure(step.strSource, step.measured, &why, progress)) {
-            step.strError = tr("The loudness of “%1” could not be measured: %2").arg(step.strName, why);
+            step.strError = Texts::tr("The loudness of “%1” could not be measured: %2").arg(step.strName, why);
             return false;
         }
         step.bDone = true;
@@ -192,7 +192,7 @@ bool runStep(stStep& step, const NormLibProgress& progress, pedalwrite::PedalWri
     QString why;
     if (step.bSendToPedal && !sendToPedal(step, pWrite, why)) {
         QFile::remove(step.strResult);
-        step.strError = tr("“%1” could not be written to the pedal: %2").arg(step.strName, why);
+        step.strError = Texts::tr("“%1” could not be written to the pedal: %2").arg(step.strName, why);
         return false;
     }
     step.bDone = true;
@@ -236,7 +236,7 @@ bool replaceWith(const QString& strResult, const QString& strTarget, bool bKeepO
     if (pKept != nullptr)
         *pKept = kept;
     else
-        audioversions::toTrash(kept, strTarget, tr("before edit"));
+        audioversions::toTrash(kept, strTarget, Texts::tr("before edit"));
     return true;
 }
 

@@ -33,16 +33,10 @@ namespace {
 using opscontext::pane;
 using opscontext::undoStack;
 
-QString tr(const char* szText)
-{
-    return QCoreApplication::translate("deleteops", szText);
-}
-
-// "1 file" / "3 files"
-QString count(qsizetype iCount, const char* szOne, const char* szMany)
-{
-    return iCount == 1 ? tr(szOne) : tr(szMany).arg(iCount);
-}
+// The texts of this file, in the "deleteops" context of the translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(deleteops)
+};
 
 // The confirmation of the library and list views; -1 when not confirmed, else the choice.
 int confirm(bool bSingle, const QStringList& lstChoices, bool bList = false)
@@ -51,13 +45,13 @@ int confirm(bool bSingle, const QStringList& lstChoices, bool bList = false)
     prompt.eIcon = QMessageBox::Question;
     // A list slot only lets go of its loop: nothing happens to the audio file.
     if (bList)
-        prompt.strText = bSingle ? tr("Remove this loop from the list? Its audio file stays where it is.")
-                                 : tr("Remove the selected loops from the list? Their audio files stay "
+        prompt.strText = bSingle ? Texts::tr("Remove this loop from the list? Its audio file stays where it is.")
+                                 : Texts::tr("Remove the selected loops from the list? Their audio files stay "
                                       "where they are.");
     else
-        prompt.strText = bSingle ? tr("Are you sure you want to delete this file?")
-                                 : tr("Are you sure you want to delete selected files?");
-    prompt.lstButtons = {tr("Yes"), tr("No")};
+        prompt.strText = bSingle ? Texts::tr("Are you sure you want to delete this file?")
+                                 : Texts::tr("Are you sure you want to delete selected files?");
+    prompt.lstButtons = {Texts::tr("Yes"), Texts::tr("No")};
     prompt.lstChoices = lstChoices;
     prompt.iCheckedChoice = 0;
     const JPrompter::stPromptAnswer answer = JPrompter::instance().prompt(opscontext::dialogParent(), prompt);
@@ -116,14 +110,16 @@ QString filesReport(const QList<JTrashFilesCommand::stFile>& lstFiles)
     QStringList lines;
     if (trashed > 0)
         lines << (trashed == 1
-                ? tr("1 file was moved to the trash. Undo puts the loop and its file back.")
-                : tr("%1 files were moved to the trash. Undo puts the loops and their files back.")
+                ? Texts::tr("1 file was moved to the trash. Undo puts the loop and its file back.")
+                : Texts::tr("%1 files were moved to the trash. Undo puts the loops and their files back.")
                       .arg(trashed));
     if (deleted > 0)
-        lines << count(deleted, "1 file was deleted for good: there is no trash for its folder.",
-            "%1 files were deleted for good: there is no trash for their folders.");
+        lines << (deleted == 1
+                ? Texts::tr("1 file was deleted for good: there is no trash for its folder.")
+                : Texts::tr("%1 files were deleted for good: there is no trash for their folders.")
+                      .arg(deleted));
     if (!kept.isEmpty())
-        lines << tr("These files could not be removed and stay where they are:") + QLatin1Char('\n')
+        lines << Texts::tr("These files could not be removed and stay where they are:") + QLatin1Char('\n')
                 + kept.join(QLatin1Char('\n'));
     return lines.join(QStringLiteral("\n\n"));
 }
@@ -131,7 +127,7 @@ QString filesReport(const QList<JTrashFilesCommand::stFile>& lstFiles)
 bool deleteFromLibrary(const QList<QSqlRecord>& lstRecords)
 {
     const int choice = confirm(
-        lstRecords.size() == 1, {tr("Delete from library only"), tr("Delete from library and computer")});
+        lstRecords.size() == 1, {Texts::tr("Delete from library only"), Texts::tr("Delete from library and computer")});
     if (choice < 0)
         return false;
     if (choice == 0) {
@@ -140,9 +136,9 @@ bool deleteFromLibrary(const QList<QSqlRecord>& lstRecords)
         return true;
     }
     if (!ask(lstRecords.size() == 1
-                ? tr("The file will be moved to the trash, or deleted where there is no trash. Do you want "
+                ? Texts::tr("The file will be moved to the trash, or deleted where there is no trash. Do you want "
                      "to proceed?")
-                : tr("The files will be moved to the trash, or deleted where there is no trash. Do you want "
+                : Texts::tr("The files will be moved to the trash, or deleted where there is no trash. Do you want "
                      "to proceed?")))
         return false;
     if (lstRecords.isEmpty())
@@ -164,7 +160,7 @@ bool deleteFromLibrary(const QList<QSqlRecord>& lstRecords)
     }
     const QString report = filesReport(files);
     if (!report.isEmpty())
-        JPrompter::information(opscontext::dialogParent(), tr("Delete"), report);
+        JPrompter::information(opscontext::dialogParent(), Texts::tr("Delete"), report);
     return true;
 }
 
@@ -172,7 +168,7 @@ QString snapshotWords(const JBgThread::stEraseSlots& erase)
 {
     if (erase.strSnapshotId.isEmpty())
         return {};
-    return tr("The erased loops are kept in snapshot %1 of the Pedal History, which writes them back "
+    return Texts::tr("The erased loops are kept in snapshot %1 of the Pedal History, which writes them back "
               "to the pedal.")
         .arg(erase.strSnapshotId);
 }
@@ -230,8 +226,8 @@ void pushEraseStep(const JBgThread::stEraseSlots& erase, const QList<QSqlRecord>
     done.strSnapshotId = erase.strSnapshotId;
     done.strSnapshotFolder = erase.strSnapshotFolder;
     const QString what = erase.lstErased.size() == 1
-        ? tr("Erase %1").arg(SafeSlotWriter::slotWords(erase.bInternal, erase.lstErased.first()))
-        : tr("Erase %1 slots").arg(erase.lstErased.size());
+        ? Texts::tr("Erase %1").arg(SafeSlotWriter::slotWords(erase.bInternal, erase.lstErased.first()))
+        : Texts::tr("Erase %1 slots").arg(erase.lstErased.size());
     historyjobs::install();
     undoStack()->push(new JPedalRestoreCommand(what, done, [](historyjobs::stRestore& job) {
         // Undo writes loops back and redo empties slots: the words follow what the job does.
@@ -242,13 +238,13 @@ void pushEraseStep(const JBgThread::stEraseSlots& erase, const QList<QSqlRecord>
                         return item.eKind == pedalwrite::stItem::E_KIND::Clear;
                     });
             });
-        return runSlotJob(job, erasing ? tr("Erased again: %1.") : tr("Put back on the pedal: %1."));
+        return runSlotJob(job, erasing ? Texts::tr("Erased again: %1.") : Texts::tr("Put back on the pedal: %1."));
     }));
 }
 
 bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
 {
-    if (!ask(tr("Each loop is copied into a snapshot before its slot is erased; "
+    if (!ask(Texts::tr("Each loop is copied into a snapshot before its slot is erased; "
                 "the Pedal History (View menu) brings it back. Do you want to proceed?")))
         return false;
     const auto pErase = std::make_shared<JBgThread::stEraseSlots>();
@@ -285,11 +281,11 @@ bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
     // A failure has been shown by the progress dialog; what was erased is still worth knowing.
     if (!erase.lstErased.isEmpty()) {
         QString done = erase.lstErased.size() == 1
-            ? tr("%1 was erased.").arg(SafeSlotWriter::slotWords(erase.bInternal, erase.lstErased.first()))
-            : tr("%1 slots were erased.").arg(erase.lstErased.size());
+            ? Texts::tr("%1 was erased.").arg(SafeSlotWriter::slotWords(erase.bInternal, erase.lstErased.first()))
+            : Texts::tr("%1 slots were erased.").arg(erase.lstErased.size());
         done[0] = done[0].toUpper();
         const QString kept = snapshotWords(erase);
-        historylink::inform(opscontext::dialogParent(), tr("Delete"),
+        historylink::inform(opscontext::dialogParent(), Texts::tr("Delete"),
             kept.isEmpty() ? done : done + QLatin1Char(' ') + kept, erase.strSnapshotId);
     }
     return true;
@@ -301,7 +297,7 @@ void eraseSlots(JBgThread& worker, JBgThread::stEraseSlots& erase, JBgThread::st
 {
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     if (facade == nullptr || !facade->isConnected()) {
-        outcome.strText = tr("The pedal is not connected.");
+        outcome.strText = Texts::tr("The pedal is not connected.");
         return;
     }
     QStringList errors;
@@ -311,11 +307,11 @@ void eraseSlots(JBgThread& worker, JBgThread::stEraseSlots& erase, JBgThread::st
         const quint64 generation = facade->connectionGeneration();
         for (const int slot : std::as_const(erase.lstSlots)) {
             if (worker.isCancelRequested()) {
-                errors << tr("Cancelled before %1.").arg(SafeSlotWriter::slotWords(erase.bInternal, slot));
+                errors << Texts::tr("Cancelled before %1.").arg(SafeSlotWriter::slotWords(erase.bInternal, slot));
                 break;
             }
             if (facade->connectionGeneration() != generation || !facade->isConnected()) {
-                errors << tr("The pedal went away before %1 was erased.")
+                errors << Texts::tr("The pedal went away before %1 was erased.")
                               .arg(SafeSlotWriter::slotWords(erase.bInternal, slot));
                 break;
             }

@@ -27,10 +27,10 @@ namespace {
 using opscontext::pane;
 using opscontext::undoStack;
 
-QString tr(const char* szText)
-{
-    return QCoreApplication::translate("pasteops", szText);
-}
+// The texts of this file, in the "pasteops" context of the translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(pasteops)
+};
 
 bool ask(const QString& strText)
 {
@@ -98,12 +98,12 @@ bool rangeHoldsLoop(JSqlTableModel* pModel, int iRow, qsizetype iCount)
 
 QString overwriteQuestion()
 {
-    return tr("Do you want to overwrite the current contents?");
+    return Texts::tr("Do you want to overwrite the current contents?");
 }
 
 QString lastSlotQuestion()
 {
-    return tr("Only the loops that do not exceed the last slot will be copied. Do you want to proceed?");
+    return Texts::tr("Only the loops that do not exceed the last slot will be copied. Do you want to proceed?");
 }
 
 // A paste or drop below the last row addresses no slot: the user is told instead.
@@ -112,7 +112,7 @@ bool refuseWithoutRow(int iRow)
     if (iRow >= 0)
         return false;
     JPrompter::information(opscontext::dialogParent(), QString(),
-        tr("Choose the slot to paste at: click a slot row first, then paste or drop onto it."));
+        Texts::tr("Choose the slot to paste at: click a slot row first, then paste or drop onto it."));
     return true;
 }
 
@@ -162,7 +162,7 @@ void intoList(JSqlTableModel* pModel, const QList<QSqlRecord>& lstRecords, E_CON
 QList<QSqlRecord> intoMemory(
     JTableView* pView, JSqlTableModel* pModel, const QList<QSqlRecord>& lstRecords, int iRow)
 {
-    if (!ask(tr("A slot's loop is copied into a snapshot before it is replaced; "
+    if (!ask(Texts::tr("A slot's loop is copied into a snapshot before it is replaced; "
                 "the Pedal History (View menu) brings it back. Do you want to proceed?")))
         return {};
     if (rangeHoldsLoop(pModel, iRow, lstRecords.size()) && !ask(overwriteQuestion()))
@@ -189,7 +189,7 @@ QList<QSqlRecord> intoMemory(
     }
     if (request.items.size() > 1
         && !writepreflight::planAndAsk(opscontext::dialogParent(), *facade,
-            tr("%1 loops").arg(request.items.size()), request.memory, request.items))
+            Texts::tr("%1 loops").arg(request.items.size()), request.memory, request.items))
         return {};
     {
         JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE, pPayload, pView);

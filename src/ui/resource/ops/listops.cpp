@@ -25,10 +25,9 @@ namespace listops {
 
 namespace {
 // The pane's texts keep the pane's translation context.
-QString tr(const char* szText)
-{
-    return QCoreApplication::translate("JResourceView", szText);
-}
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(JResourceView)
+};
 } // namespace
 
 QString defaultName()
@@ -116,7 +115,7 @@ bool copyOntoMemory(QWidget* pParent, qint32 iKey, JDeviceMemoryNode* pMemory, b
 {
     if (pMemory == nullptr || dbm == nullptr)
         return false;
-    const QString question = tr("The loops now on the device are copied into a snapshot before they are "
+    const QString question = Texts::tr("The loops now on the device are copied into a snapshot before they are "
                                 "replaced; the Pedal History (View menu) brings them back. Are you sure "
                                 "you want to replace the existing items in the device?");
     if (JPrompter::question(pParent, QString(), question) != QMessageBox::Yes)
@@ -128,7 +127,7 @@ bool copyOntoMemory(QWidget* pParent, qint32 iKey, JDeviceMemoryNode* pMemory, b
         [slots](const QSqlRecord& row) { return row.value(QStringLiteral("Loop #")).toInt() > slots; });
     if (beyond > 0
         && JPrompter::question(pParent, QString(),
-               tr("Only first %1 loops will be copied to the device. Do you want to proceed?").arg(slots))
+               Texts::tr("Only first %1 loops will be copied to the device. Do you want to proceed?").arg(slots))
             != QMessageBox::Yes)
         return false;
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
@@ -145,7 +144,7 @@ bool copyOntoMemory(QWidget* pParent, qint32 iKey, JDeviceMemoryNode* pMemory, b
         QStringLiteral("list copy '%1'").arg(listrows::storedName(*dbm, iKey)));
     // Nothing is written before the user has seen what will happen to every slot.
     if (!writepreflight::planAndAsk(pParent, *facade,
-            tr("the list “%1”").arg(listrows::storedName(*dbm, iKey)), payload.request.memory,
+            Texts::tr("the list “%1”").arg(listrows::storedName(*dbm, iKey)), payload.request.memory,
             payload.request.items))
         return false;
     {
