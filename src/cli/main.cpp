@@ -1,6 +1,7 @@
 // loopdesk-cli: the headless companion for pedal owners. Commands live in commands/.
 #include "audio/normlib.h"
 #include "cli/clicommand.h"
+#include "cli/cliparser.h"
 #include "cli/stopsignals.h"
 #include "core/logging.h"
 #include "core/paths.h"
@@ -134,52 +135,44 @@ QString usageText()
         width = std::max(width, command.strName.size());
     for (const CliCommand& command : commands)
         text += QStringLiteral("  %1  %2\n").arg(command.strName, -int(width)).arg(command.strSummary);
-    text
-        += QStringLiteral("\nOptions:\n"
-                          "  -h, --help     show this help and exit\n"
-                          "  -V, --version  show the version and exit\n"
-                          "  -q, --quiet    with any command: no progress bars and no lines that only tell\n"
-                          "                 what was done; errors, the data asked for and JSON still come\n\n"
-                          "Run 'loopdesk-cli help COMMAND' or 'loopdesk-cli COMMAND --help' for a command's "
-                          "options.\n\n")
+    text += QStringLiteral(
+                "\nOptions:\n"
+                "  -h, --help     show this help and exit\n"
+                "  -V, --version  show the version and exit\n"
+                "  -q, --quiet    with any command: no progress bars and no lines that only tell\n"
+                "                 what was done; errors, the data asked for and JSON still come\n\n"
+                "Run 'loopdesk-cli help COMMAND' or 'loopdesk-cli COMMAND --help' for a command's "
+                "options.\n"
+                "Every command takes these three options too. A value follows its option or an '='\n"
+                "(--port /dev/ttyACM0, --port=/dev/ttyACM0); '--' ends the options, so that a file\n"
+                "named '-x' can follow it.\n\n")
         + exitStatuses()
         + QStringLiteral("\nSee README.md; environment: LOOPDESK_PORT (the pedal's serial device when no "
                          "--port is given), LOOPDESK_SYSFS_ROOT (device tree to search), "
-                         "LOOPDESK_UPDATE_URL (firmware catalogue).");
+                         "LOOPDESK_UPDATE_URL (firmware catalogue), XDG_DATA_HOME, XDG_STATE_HOME, "
+                         "XDG_CACHE_HOME and XDG_RUNTIME_DIR (where files are kept: see info --paths), "
+                         "COLUMNS (the width of ls's table), TMPDIR (working files).");
     return text;
 }
 
 int help(const QStringList& args)
 {
-    if (args.isEmpty()) {
+    CliParser parser(QStringLiteral("help"));
+    if (!parser.parse(args))
+        return parser.status();
+    const QStringList names = parser.positional();
+    if (names.isEmpty()) {
         cli::out(usageText());
         return 0;
     }
-    if (args.size() > 1)
+    if (names.size() > 1)
         return cli::fail(QStringLiteral("help takes one command name (see loopdesk-cli --help)"), 2);
-    const CliCommand* command = findCommand(args.first());
+    const CliCommand* command = findCommand(names.first());
     if (command == nullptr)
         return cli::fail(
-            QStringLiteral("unknown command '%1' (see loopdesk-cli --help)").arg(args.first()), 2);
+            QStringLiteral("unknown command '%1' (see loopdesk-cli --help)").arg(names.first()), 2);
     cli::out(command->strUsage);
     return 0;
-}
-
-// -q and --quiet anywhere before a "--" (before the command too) switch quiet on and are taken
-// out, so that no command's own parsing needs to know them.
-QStringList takeQuiet(const QStringList& args)
-{
-    QStringList rest;
-    bool bOptions = true;
-    for (const QString& arg : args) {
-        if (arg == QLatin1String("--"))
-            bOptions = false;
-        if (bOptions && (arg == QLatin1String("-q") || arg == QLatin1String("--quiet")))
-            cli::setQuiet(true);
-        else
-            rest << arg;
-    }
-    return rest;
 }
 
 const CliCommandRegistrar helpCommand({
@@ -187,7 +180,10 @@ const CliCommandRegistrar helpCommand({
     QStringLiteral("show a command's usage and options"),
     QStringLiteral("Usage: loopdesk-cli help [COMMAND]\n\n"
                    "Prints COMMAND's usage and options, as 'loopdesk-cli COMMAND --help' does; without\n"
-                   "COMMAND, the list of commands."),
+                   "COMMAND, the list of commands.\n\n"
+                   "Example:\n"
+                   "  loopdesk-cli help push")
+        + cli::helpEnd(cli::E_ENV_NONE),
     help,
 });
 } // namespace
@@ -206,27 +202,20 @@ int main(int argc, char** argv)
     // Every command that converts audio (push, copy-list, sync) keeps the converter's developer
     // lines off the terminal, not only the audio commands.
     NormLibSetDiagnostics(false);
-    QStringList args = takeQuiet(app.arguments().mid(1));
+    // The program's own options come before the command; the command reads the rest.
+    CliParser top(QString(), usageText());
+    top.stopAtFirstArgument();
+    if (!top.parse(app.arguments().mid(1)))
+        return top.status();
+    QStringList args = top.positional();
     if (args.isEmpty()) {
         // Not what was asked for: the usage is an error message here.
         cli::err(usageText());
-        return 2;
-    }
-    if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-        cli::out(usageText());
-        return 0;
-    }
-    if (args.first() == QLatin1String("--version") || args.first() == QLatin1String("-V")) {
-        cli::out(QStringLiteral("loopdesk-cli " LOOPDESK_VERSION));
-        return 0;
+        return cli::E_EXIT_USAGE;
     }
     const QString name = args.takeFirst();
     if (const CliCommand* found = findCommand(name)) {
         const CliCommand& command = *found;
-        if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-            cli::out(command.strUsage);
-            return 0;
-        }
         int status = 0;
         {
             // Working files (descriptions fetched during a scan, converted audio) live in a

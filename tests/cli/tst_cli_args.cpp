@@ -1,10 +1,14 @@
-// loopdesk-cli's own arguments (help, version, no command), the manual page written from its
-// --help, and the bash completion that knows its commands.
+// loopdesk-cli's own arguments (help, version, no command), how every command reads its options,
+// the manual page written from its --help, and the bash completion that knows its commands.
 #include "support/clidriver.h"
 #include "support/testenv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTest>
 
@@ -109,6 +113,112 @@ private Q_SLOTS:
             << QStringList {QStringLiteral("info"), QStringLiteral("--paths"), QStringLiteral("--port"),
                    QStringLiteral("/dev/x")}
             << 2 << false << QStringList {QStringLiteral("--paths takes no other option")};
+
+        // Every command reads its line alike. A value after '=': the command gets it and judges
+        // it, as it does a value after a space.
+        QTest::newRow("--port=PATH") << QStringList {QStringLiteral("ls"),
+            QStringLiteral("--port=/dev/loopdesk-no-such-tty")}
+                                     << 3 << false
+                                     << QStringList {QStringLiteral(
+                                            "loopdesk-cli: /dev/loopdesk-no-such-tty does not exist")};
+        QTest::newRow("--memory=M") << QStringList {QStringLiteral("pull"), QStringLiteral("3"),
+            QStringLiteral("out.wav"), QStringLiteral("--memory=sideways")}
+                                    << 2 << false
+                                    << QStringList {
+                                           QStringLiteral("loopdesk-cli: pull: --memory takes "
+                                                          "'internal' or 'external', not 'sideways'")};
+        QTest::newRow("--slots=LIST")
+            << QStringList {QStringLiteral("restore"), QStringLiteral("x"), QStringLiteral("--slots=3-1")}
+            << 2 << false << QStringList {QStringLiteral("loopdesk-cli: restore: '3-1' is not a slot list")};
+        QTest::newRow("--from-slot=N")
+            << QStringList {QStringLiteral("push"), QStringLiteral("dir"),
+                   QStringLiteral("--from-slot=first")}
+            << 2 << false << QStringList {QStringLiteral("loopdesk-cli: push: 'first' is not a slot number")};
+        QTest::newRow("--apply=RULES")
+            << QStringList {QStringLiteral("sync"), QStringLiteral("--apply=sideways")} << 2 << false
+            << QStringList {QStringLiteral("loopdesk-cli: sync: --apply takes add-new, pedal-wins or "
+                                           "library-wins, not 'sideways'")};
+        QTest::newRow("--rate=R") << QStringList {QStringLiteral("convert"), QStringLiteral("in.wav"),
+            QStringLiteral("out.wav"), QStringLiteral("--rate=fast")}
+                                  << 2 << false
+                                  << QStringList {QStringLiteral(
+                                         "loopdesk-cli: convert: --rate must be a whole number")};
+        QTest::newRow("--beats=N") << QStringList {QStringLiteral("tempo"), QStringLiteral("loop.wav"),
+            QStringLiteral("--beats=0")}
+                                   << 2 << false
+                                   << QStringList {QStringLiteral("loopdesk-cli: tempo: --beats must be")};
+
+        // An option the command does not have is named as typed, with where to look.
+        QTest::newRow("unknown option of a pedal command")
+            << QStringList {QStringLiteral("ls"), QStringLiteral("--bogus")} << 2 << false
+            << QStringList {QStringLiteral(
+                   "loopdesk-cli: ls: unknown argument '--bogus' (see loopdesk-cli ls --help)")};
+        QTest::newRow("unknown option of an audio command")
+            << QStringList {QStringLiteral("probe"), QStringLiteral("-x.wav")} << 2 << false
+            << QStringList {QStringLiteral("loopdesk-cli: probe: unknown argument '-x.wav'")};
+        QTest::newRow("single-dash word is no long option")
+            << QStringList {QStringLiteral("lists"), QStringLiteral("-json")} << 2 << false
+            << QStringList {QStringLiteral("loopdesk-cli: lists: unknown argument '-json'")};
+        QTest::newRow("unknown letter in a cluster")
+            << QStringList {QStringLiteral("ls"), QStringLiteral("-qx")} << 2 << false
+            << QStringList {QStringLiteral("loopdesk-cli: ls: unknown argument '-qx'")};
+        QTest::newRow("option of the command that has no options")
+            << QStringList {QStringLiteral("version"), QStringLiteral("--bogus")} << 2 << false
+            << QStringList {QStringLiteral("loopdesk-cli: version: unknown argument '--bogus'")};
+        QTest::newRow("unknown option before the command")
+            << QStringList {QStringLiteral("--bogus"), QStringLiteral("ls")} << 2 << false
+            << QStringList {
+                   QStringLiteral("loopdesk-cli: unknown argument '--bogus' (see loopdesk-cli --help)")};
+        QTest::newRow("a flag given a value")
+            << QStringList {QStringLiteral("snapshots"), QStringLiteral("--json=yes")} << 2 << false
+            << QStringList {QStringLiteral("loopdesk-cli: snapshots: unexpected value after '--json'")};
+
+        // A value that is missing or empty.
+        QTest::newRow("value missing at the end")
+            << QStringList {QStringLiteral("seam"), QStringLiteral("loop.wav"), QStringLiteral("--fix")} << 2
+            << false << QStringList {QStringLiteral("loopdesk-cli: seam: --fix needs a value")};
+        QTest::newRow("missing value said in the option's words")
+            << QStringList {QStringLiteral("sync"), QStringLiteral("--apply")} << 2 << false
+            << QStringList {QStringLiteral("--apply needs a rule: add-new, pedal-wins or library-wins")};
+        QTest::newRow("empty value after '='")
+            << QStringList {QStringLiteral("info"), QStringLiteral("--port=")} << 2 << false
+            << QStringList {QStringLiteral("loopdesk-cli: info: --port needs a value")};
+        QTest::newRow("empty value after a space")
+            << QStringList {QStringLiteral("ls"), QStringLiteral("--port"), QString()} << 2 << false
+            << QStringList {QStringLiteral("loopdesk-cli: ls: --port needs a value")};
+
+        // "--" ends the options: what follows is a file whatever its name; "-" alone is one too.
+        QTest::newRow("file named -x after --")
+            << QStringList {QStringLiteral("probe"), QStringLiteral("--"), QStringLiteral("-x.wav")} << 11
+            << false << QStringList {QStringLiteral("'-x.wav' does not exist")};
+        QTest::newRow("--help after -- is a file")
+            << QStringList {QStringLiteral("probe"), QStringLiteral("--"), QStringLiteral("--help")} << 11
+            << false << QStringList {QStringLiteral("'--help' does not exist")};
+        QTest::newRow("file named -- after --") << QStringList {QStringLiteral("probe"), QStringLiteral("--"),
+            QStringLiteral("--")} << 11 << false << QStringList {QStringLiteral("'--' does not exist")};
+        QTest::newRow("-- alone is no file")
+            << QStringList {QStringLiteral("probe"), QStringLiteral("--")} << 2 << false
+            << QStringList {QStringLiteral("loopdesk-cli: probe: expected one file")};
+        QTest::newRow("- is a file") << QStringList {QStringLiteral("probe"), QStringLiteral("-")} << 11
+                                     << false << QStringList {QStringLiteral("'-' does not exist")};
+
+        // --help (and --version) anywhere among a command's options is answered, whatever else
+        // the line holds; short options cluster.
+        QTest::newRow("--help after other arguments")
+            << QStringList {QStringLiteral("convert"), QStringLiteral("in.wav"), QStringLiteral("out.wav"),
+                   QStringLiteral("--rate"), QStringLiteral("5"), QStringLiteral("--help")}
+            << 0 << true << QStringList {QStringLiteral("Usage: loopdesk-cli convert IN OUT")};
+        QTest::newRow("--help after an unknown option")
+            << QStringList {QStringLiteral("ls"), QStringLiteral("--bogus"), QStringLiteral("--help")} << 0
+            << true << QStringList {QStringLiteral("Usage: loopdesk-cli ls")};
+        QTest::newRow("-qh") << QStringList {QStringLiteral("ls"), QStringLiteral("-qh")} << 0 << true
+                             << QStringList {QStringLiteral("Usage: loopdesk-cli ls")};
+        QTest::newRow("-qV") << QStringList {QStringLiteral("-qV")} << 0 << true << QStringList {version};
+        QTest::newRow("COMMAND --version")
+            << QStringList {QStringLiteral("probe"), QStringLiteral("--version")} << 0 << true
+            << QStringList {version};
+        QTest::newRow("-q and no command")
+            << QStringList {QStringLiteral("-q")} << 2 << false << QStringList {usage};
     }
 
     void argumentsAndTheirAnswers()
@@ -127,6 +237,65 @@ private Q_SLOTS:
             QCOMPARE(said, kVersionLine);
         if (args.size() == 2 && args.first() == QLatin1String("help") && exit == 0)
             QCOMPARE(said, clidriver::run({args.last(), QStringLiteral("--help")}).strOut);
+    }
+
+    // Every command's help shows it at work and ends saying where to read on, naming the
+    // variables of the environment that choose a pedal when the command works with one.
+    void everyCommandsHelpEndsTheSameWay()
+    {
+        for (const QString& name : commandsOf(m_strHelp)) {
+            const Run run = clidriver::run({name, QStringLiteral("--help")});
+            QCOMPARE(run.iExit, 0);
+            QVERIFY2(run.strOut.startsWith(QStringLiteral("Usage: loopdesk-cli ") + name), qPrintable(name));
+            QVERIFY2(run.strOut.contains(QStringLiteral("\n\nExample")), qPrintable(name));
+            const QString end = run.strOut.trimmed().section(QStringLiteral("\n\n"), -1);
+            QVERIFY2(
+                end.startsWith(QStringLiteral("See README.md")), qPrintable(name + QLatin1Char(' ') + end));
+            if (run.strOut.contains(QStringLiteral("--port PATH")))
+                QVERIFY2(end.contains(QStringLiteral("LOOPDESK_PORT")), qPrintable(name));
+        }
+    }
+
+    // What the forms of the options give reaches a pedal command: the memory and the port after
+    // '=' or a space, -q before or after the command, and a file named like an option after "--".
+    void pedalCommandReadsEveryForm()
+    {
+        Driver driver(this);
+        PedalSim sim;
+        QVERIFY2(driver.startPedal(sim,
+                     {QStringLiteral("--seed-internal"), QStringLiteral("1"), QStringLiteral("--seed-card"),
+                         QStringLiteral("2")}),
+            qPrintable(sim.errors()));
+        const QString port = sim.devicePath();
+        for (const QStringList& args : {
+                 QStringList {
+                     QStringLiteral("ls"), QStringLiteral("--json"), QStringLiteral("--memory=external")},
+                 QStringList {QStringLiteral("-q"), QStringLiteral("ls"), QStringLiteral("--memory"),
+                     QStringLiteral("external"), QStringLiteral("--port=") + port, QStringLiteral("--json")},
+                 QStringList {QStringLiteral("ls"), QStringLiteral("--port"), port, QStringLiteral("-q"),
+                     QStringLiteral("--memory=external"), QStringLiteral("--json")},
+             }) {
+            const Run run = driver.cli(args);
+            QVERIFY2(run.iExit == 0, qPrintable(args.join(QLatin1Char(' ')) + QLatin1Char(' ') + run.strErr));
+            const QJsonObject listing = QJsonDocument::fromJson(run.strOut.toUtf8()).object();
+            QCOMPARE(listing.value(QStringLiteral("memory")).toString(), QStringLiteral("external"));
+            QCOMPARE(listing.value(QStringLiteral("slots")).toArray().size(), 2);
+        }
+
+        // The files land in the working folder, where "-x.wav" is a name that looks like an option.
+        QTemporaryDir work;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
+        const Run pulled = driver.cli({QStringLiteral("pull"), QStringLiteral("--memory=external"),
+            QStringLiteral("--"), QStringLiteral("2"), QStringLiteral("-x.wav")});
+        const Run refused
+            = driver.cli({QStringLiteral("pull"), QStringLiteral("2"), QStringLiteral("-y.wav")});
+        QVERIFY(QDir::setCurrent(previous));
+        QVERIFY2(pulled.iExit == 0, qPrintable(pulled.strErr));
+        QVERIFY(QFileInfo(work.filePath(QStringLiteral("-x.wav"))).size() > 44);
+        QCOMPARE(refused.iExit, 2);
+        expectFailure(refused, "unknown argument '-y.wav'");
+        QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("-y.wav"))));
     }
 
     // The table of exit statuses closes the help, then one line says where to read on.

@@ -13,68 +13,47 @@
 
 namespace audiocli {
 
-Arguments parse(
-    const QStringList& args, const QStringList& valueOptions, const QStringList& flags, int iPositional)
+bool parse(CliParser& parser, const QStringList& args, int iPositional)
 {
-    Arguments result;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (!arg.startsWith(QLatin1String("--")) || arg == QLatin1String("--")) {
-            result.lstPositional << arg;
-            continue;
-        }
-        const qsizetype eq = arg.indexOf(QLatin1Char('='));
-        const QString name = eq < 0 ? arg : arg.left(eq);
-        if (flags.contains(name) && eq < 0) {
-            result.options.insert(name, QString());
-        } else if (valueOptions.contains(name)) {
-            if (eq >= 0) {
-                result.options.insert(name, arg.mid(eq + 1));
-            } else if (i + 1 < args.size()) {
-                result.options.insert(name, args[++i]);
-            } else {
-                result.strError = QStringLiteral("option %1 needs a value").arg(name);
-                return result;
-            }
-        } else {
-            result.strError = QStringLiteral("unknown option '%1'").arg(arg);
-            return result;
-        }
-    }
-    if (iPositional == kAnyPositional)
-        return result;
-    if (iPositional < 0 && result.lstPositional.isEmpty())
-        result.strError = QStringLiteral("expected one or more files");
-    else if (iPositional >= 0 && result.lstPositional.size() != iPositional)
-        result.strError = iPositional == 1 ? QStringLiteral("expected one file")
-                                           : QStringLiteral("expected an input and an output file");
-    return result;
+    if (!parser.parse(args))
+        return false;
+    const qsizetype files = parser.positional().size();
+    QString error;
+    if (iPositional == -1 && files == 0)
+        error = QStringLiteral("expected one or more files");
+    else if (iPositional >= 0 && files != iPositional)
+        error = iPositional == 1 ? QStringLiteral("expected one file")
+                                 : QStringLiteral("expected an input and an output file");
+    if (error.isEmpty())
+        return true;
+    parser.fail(error + parser.seeHelp());
+    return false;
 }
 
 bool intOption(
-    const Arguments& arguments, const QString& strName, int min, int max, int& value, QString& strError)
+    const CliParser& parser, const QString& strName, int min, int max, int& value, QString& strError)
 {
-    if (!arguments.options.contains(strName))
+    if (!parser.isSet(strName))
         return true;
     bool ok = false;
-    const int v = arguments.options.value(strName).toInt(&ok);
+    const int v = parser.value(strName).toInt(&ok);
     if (!ok || v < min || v > max) {
-        strError = QStringLiteral("%1 must be a whole number from %2 to %3").arg(strName).arg(min).arg(max);
+        strError = QStringLiteral("--%1 must be a whole number from %2 to %3").arg(strName).arg(min).arg(max);
         return false;
     }
     value = v;
     return true;
 }
 
-bool doubleOption(const Arguments& arguments, const QString& strName, double min, double max, double& value,
-    QString& strError)
+bool doubleOption(
+    const CliParser& parser, const QString& strName, double min, double max, double& value, QString& strError)
 {
-    if (!arguments.options.contains(strName))
+    if (!parser.isSet(strName))
         return true;
     bool ok = false;
-    const double v = arguments.options.value(strName).toDouble(&ok);
+    const double v = parser.value(strName).toDouble(&ok);
     if (!ok || !(v >= min && v <= max)) {
-        strError = QStringLiteral("%1 must be a number from %2 to %3").arg(strName).arg(min).arg(max);
+        strError = QStringLiteral("--%1 must be a number from %2 to %3").arg(strName).arg(min).arg(max);
         return false;
     }
     value = v;

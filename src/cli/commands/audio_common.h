@@ -1,10 +1,10 @@
 #pragma once
 
 #include "audio/normlib.h"
+#include "cli/cliparser.h"
 #include "cli/progressbar.h"
 #include "cli/stopsignals.h"
 
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -16,21 +16,17 @@ namespace audiocli {
 constexpr int kUsageError = 2;
 constexpr int kAnyPositional = -2;
 
-struct Arguments {
-    QStringList lstPositional;
-    QMap<QString, QString> options; // "--rate" -> "48000"; flags map to an empty text
-    QString strError; // set when the command line is not understood
-};
+// Parses `args` with `parser`, on which the command declared its options, and counts the files:
+// `iPositional` of them, -1 for one or more, or kAnyPositional when the caller counts them.
+// False when the command ends here with parser.status(): after --help, or after a usage error
+// (printed).
+bool parse(CliParser& parser, const QStringList& args, int iPositional);
 
-// `valueOptions` take a value ("--rate 48000" or "--rate=48000"); `flags` take none. `iPositional`
-// is the number of files, -1 for one or more, or kAnyPositional when the caller counts them.
-Arguments parse(
-    const QStringList& args, const QStringList& valueOptions, const QStringList& flags, int iPositional);
-
-// Reads an option as a number in [min, max]; fails with a clear message otherwise.
+// Reads option --`strName`, when given, as a number in [min, max]; fails with a clear message
+// otherwise.
 bool intOption(
-    const Arguments& arguments, const QString& strName, int min, int max, int& value, QString& strError);
-bool doubleOption(const Arguments& arguments, const QString& strName, double min, double max, double& value,
+    const CliParser& parser, const QString& strName, int min, int max, int& value, QString& strError);
+bool doubleOption(const CliParser& parser, const QString& strName, double min, double max, double& value,
     QString& strError);
 
 // The library's trace lines and diagnostics are for the desktop program's log; a command prints

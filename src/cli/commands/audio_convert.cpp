@@ -168,14 +168,14 @@ int giveStandardOutput(const QString& strPath)
 }
 
 // --type: the extension written where no file name gives one; empty when absent.
-bool typeOption(const audiocli::Arguments& a, QString& strType, QString& strError)
+bool typeOption(const CliParser& parser, QString& strType, QString& strError)
 {
-    if (!a.options.contains(QStringLiteral("--type")))
+    if (!parser.isSet(QStringLiteral("type")))
         return true;
-    strType = a.options.value(QStringLiteral("--type")).toLower();
+    strType = parser.value(QStringLiteral("type")).toLower();
     if (audioformats::findByExtension(strType) == nullptr) {
         strError = QStringLiteral("--type takes wav, flac, aiff or ogg, not '%1'")
-                       .arg(a.options.value(QStringLiteral("--type")));
+                       .arg(parser.value(QStringLiteral("type")));
         return false;
     }
     return true;
@@ -291,36 +291,42 @@ int convertBatch(
 
 int convert(const QStringList& args)
 {
-    const audiocli::Arguments a = audiocli::parse(args,
-        {QStringLiteral("--rate"), QStringLiteral("--channels"), QStringLiteral("--bits"),
-            QStringLiteral("--threads"), QStringLiteral("--type"), QStringLiteral("--out-dir")},
-        {QStringLiteral("--mix"), QStringLiteral("--loop")}, audiocli::kAnyPositional);
-    const bool batch = a.options.contains(QStringLiteral("--out-dir"));
-    QString error = a.strError;
-    if (error.isEmpty() && batch && a.lstPositional.isEmpty())
-        error = QStringLiteral("expected one or more files");
-    else if (error.isEmpty() && !batch && a.lstPositional.size() != 2)
-        error = QStringLiteral("expected an input and an output file");
-    if (!error.isEmpty())
-        return cli::fail(error + QStringLiteral(" (see loopdesk-cli convert --help)"), audiocli::kUsageError);
+    CliParser parser(QStringLiteral("convert"));
+    parser.option(QStringLiteral("rate"), QStringLiteral("R"))
+        .option(QStringLiteral("channels"), QStringLiteral("C"))
+        .option(QStringLiteral("bits"), QStringLiteral("B"))
+        .option(QStringLiteral("threads"), QStringLiteral("N"))
+        .option(QStringLiteral("type"), QStringLiteral("T"))
+        .option(QStringLiteral("out-dir"), QStringLiteral("DIR"))
+        .flag(QStringLiteral("mix"))
+        .flag(QStringLiteral("loop"));
+    if (!audiocli::parse(parser, args, audiocli::kAnyPositional))
+        return parser.status();
+    const bool batch = parser.isSet(QStringLiteral("out-dir"));
+    const QStringList files = parser.positional();
+    if (batch && files.isEmpty())
+        return parser.fail(QStringLiteral("expected one or more files") + parser.seeHelp());
+    if (!batch && files.size() != 2)
+        return parser.fail(QStringLiteral("expected an input and an output file") + parser.seeHelp());
     stOptions options;
     QString type;
-    if (!audiocli::intOption(a, QStringLiteral("--rate"), 0, 768000, options.iRate, error)
-        || !audiocli::intOption(a, QStringLiteral("--channels"), 1, 64, options.iChannels, error)
-        || !audiocli::intOption(a, QStringLiteral("--bits"), 16, 32, options.iBits, error)
-        || !audiocli::intOption(a, QStringLiteral("--threads"), 1, 64, options.iThreads, error)
-        || !typeOption(a, type, error))
-        return cli::fail(error, audiocli::kUsageError);
-    if (a.options.contains(QStringLiteral("--bits")) && options.iBits != 16 && options.iBits != 24
+    QString error;
+    if (!audiocli::intOption(parser, QStringLiteral("rate"), 0, 768000, options.iRate, error)
+        || !audiocli::intOption(parser, QStringLiteral("channels"), 1, 64, options.iChannels, error)
+        || !audiocli::intOption(parser, QStringLiteral("bits"), 16, 32, options.iBits, error)
+        || !audiocli::intOption(parser, QStringLiteral("threads"), 1, 64, options.iThreads, error)
+        || !typeOption(parser, type, error))
+        return parser.fail(error);
+    if (parser.isSet(QStringLiteral("bits")) && options.iBits != 16 && options.iBits != 24
         && options.iBits != 32)
-        return cli::fail(QStringLiteral("--bits must be 16, 24 or 32"), audiocli::kUsageError);
-    options.bMix = a.options.contains(QStringLiteral("--mix"));
-    options.bLoop = a.options.contains(QStringLiteral("--loop"));
+        return parser.fail(QStringLiteral("--bits must be 16, 24 or 32"));
+    options.bMix = parser.isSet(QStringLiteral("mix"));
+    options.bLoop = parser.isSet(QStringLiteral("loop"));
     audiocli::quietLibraryOutput();
     const audiocli::InterruptGuard guard;
     if (batch)
-        return convertBatch(a.lstPositional, a.options.value(QStringLiteral("--out-dir")), type, options);
-    return convertOne(a.lstPositional[0], a.lstPositional[1], type, options);
+        return convertBatch(files, parser.value(QStringLiteral("out-dir")), type, options);
+    return convertOne(files[0], files[1], type, options);
 }
 
 const CliCommandRegistrar registrar({
@@ -354,7 +360,8 @@ const CliCommandRegistrar registrar({
         "Exit status: 0 done, 2 usage error, 11 input missing, 12 input unreadable,\n"
         "13 output not writable, 14 unsupported format, 15 stopped (Ctrl+C); with --out-dir,\n"
         "5 when some files were converted and others not, or the first failure's status when\n"
-        "none was."),
+        "none was.")
+        + cli::helpEnd(cli::E_ENV_TMPDIR),
     convert,
 });
 } // namespace

@@ -21,20 +21,18 @@ QString figure(double value, const QString& strUnit)
                                 : QStringLiteral("silent");
 }
 
-int match(const audiocli::Arguments& a)
+int match(CliParser& parser)
 {
     double target = loudness::kDefaultTargetLufs;
     double ceiling = loudness::kDefaultCeilingDbtp;
     QString error;
-    if (!audiocli::doubleOption(a, QStringLiteral("--match"), -70.0, 0.0, target, error)
-        || !audiocli::doubleOption(a, QStringLiteral("--ceiling"), -20.0, 0.0, ceiling, error))
-        return cli::fail(error, audiocli::kUsageError);
-    if (a.lstPositional.size() != 2)
-        return cli::fail(
-            QStringLiteral("--match needs an input and an output file (see loopdesk-cli loudness --help)"),
-            audiocli::kUsageError);
-    const QString in = a.lstPositional[0];
-    const QString out = a.lstPositional[1];
+    if (!audiocli::doubleOption(parser, QStringLiteral("match"), -70.0, 0.0, target, error)
+        || !audiocli::doubleOption(parser, QStringLiteral("ceiling"), -20.0, 0.0, ceiling, error))
+        return parser.fail(error);
+    if (parser.positional().size() != 2)
+        return parser.fail(QStringLiteral("--match needs an input and an output file") + parser.seeHelp());
+    const QString in = parser.positional().at(0);
+    const QString out = parser.positional().at(1);
     if (const int truncated = audiocli::refuseTruncated(in))
         return truncated;
     audiocli::quietLibraryOutput();
@@ -61,18 +59,20 @@ int match(const audiocli::Arguments& a)
 
 int measureAll(const QStringList& args)
 {
-    const audiocli::Arguments a = audiocli::parse(
-        args, {QStringLiteral("--match"), QStringLiteral("--ceiling")}, {QStringLiteral("--json")}, -1);
-    if (!a.strError.isEmpty())
-        return cli::fail(
-            a.strError + QStringLiteral(" (see loopdesk-cli loudness --help)"), audiocli::kUsageError);
-    if (a.options.contains(QStringLiteral("--match")))
-        return match(a);
+    CliParser parser(QStringLiteral("loudness"));
+    parser.option(QStringLiteral("match"), QStringLiteral("LUFS"))
+        .option(QStringLiteral("ceiling"), QStringLiteral("DBTP"))
+        .flag(QStringLiteral("json"));
+    if (!audiocli::parse(parser, args, -1))
+        return parser.status();
+    if (parser.isSet(QStringLiteral("match")))
+        return match(parser);
     audiocli::quietLibraryOutput();
-    const bool json = a.options.contains(QStringLiteral("--json"));
+    const bool json = parser.isSet(QStringLiteral("json"));
     QJsonArray rows;
     int status = 0;
-    for (const QString& path : a.lstPositional) {
+    const QStringList files = parser.positional();
+    for (const QString& path : files) {
         loudness::stLoudness measured;
         QString error;
         if (!loudness::measure(path, measured, &error)) {
@@ -113,7 +113,11 @@ const CliCommandRegistrar loudnessCommand({
                    "the gain that would bring it to -16 LUFS. With --match, writes IN brought to LUFS\n"
                    "(-70 to 0), or as close as the true-peak ceiling allows (--ceiling, default -1 dBTP).\n"
                    "--json prints the measurements as a JSON object, one entry per FILE.\n"
-                   "OUT keeps IN's rate, channels and bit depth. Exit status as for 'convert'."),
-    [](const QStringList& args) { return measureAll(args); },
+                   "OUT keeps IN's rate, channels and bit depth. Exit status as for 'convert'.\n\n"
+                   "Examples:\n"
+                   "  loopdesk-cli loudness --json *.wav\n"
+                   "  loopdesk-cli loudness --match -14 take.wav take-14.wav")
+        + cli::helpEnd(cli::E_ENV_NONE),
+    measureAll,
 });
 } // namespace

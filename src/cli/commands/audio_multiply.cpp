@@ -4,18 +4,18 @@
 namespace {
 int multiply(const QStringList& args)
 {
-    const audiocli::Arguments a = audiocli::parse(args, {QStringLiteral("--copies")}, {}, 2);
-    if (!a.strError.isEmpty())
-        return cli::fail(
-            a.strError + QStringLiteral(" (see loopdesk-cli multiply --help)"), audiocli::kUsageError);
-    if (!a.options.contains(QStringLiteral("--copies")))
-        return cli::fail(QStringLiteral("multiply needs --copies"), audiocli::kUsageError);
+    CliParser parser(QStringLiteral("multiply"));
+    parser.option(QStringLiteral("copies"), QStringLiteral("N"));
+    if (!audiocli::parse(parser, args, 2))
+        return parser.status();
+    if (!parser.isSet(QStringLiteral("copies")))
+        return parser.fail(QStringLiteral("needs --copies"));
     int copies = 0;
     QString error;
-    if (!audiocli::intOption(a, QStringLiteral("--copies"), 2, 100, copies, error))
-        return cli::fail(error, audiocli::kUsageError);
-    const QString in = a.lstPositional[0];
-    const QString out = a.lstPositional[1];
+    if (!audiocli::intOption(parser, QStringLiteral("copies"), 2, 100, copies, error))
+        return parser.fail(error);
+    const QString in = parser.positional().at(0);
+    const QString out = parser.positional().at(1);
     audiocli::quietLibraryOutput();
     CliProgressBar bar(QStringLiteral("Multiplying"));
     const audiocli::InterruptGuard guard;
@@ -31,7 +31,10 @@ const CliCommandRegistrar registrar({
     QStringLiteral("Usage: loopdesk-cli multiply IN OUT --copies N\n\n"
                    "Writes N copies of IN (2 to 100) one after the other, with 12 ms fades at the joins.\n"
                    "OUT keeps IN's rate, channels and bit depth; its extension picks the format.\n"
-                   "Exit status as for 'convert'."),
+                   "Exit status as for 'convert'.\n\n"
+                   "Example:\n"
+                   "  loopdesk-cli multiply bar.wav four-bars.wav --copies 4")
+        + cli::helpEnd(cli::E_ENV_NONE),
     multiply,
 });
 } // namespace

@@ -26,11 +26,11 @@ QString formatText(int sfFormat)
 
 int probe(const QStringList& args)
 {
-    const audiocli::Arguments a = audiocli::parse(args, {}, {QStringLiteral("--json")}, 1);
-    if (!a.strError.isEmpty())
-        return cli::fail(
-            a.strError + QStringLiteral(" (see loopdesk-cli probe --help)"), audiocli::kUsageError);
-    const QString path = a.lstPositional[0];
+    CliParser parser(QStringLiteral("probe"));
+    parser.flag(QStringLiteral("json"));
+    if (!audiocli::parse(parser, args, 1))
+        return parser.status();
+    const QString path = parser.positional().at(0);
     audiocli::quietLibraryOutput();
     if (!QFileInfo::exists(path))
         return audiocli::failure(NormLibResult::InputMissing, path, QString());
@@ -61,7 +61,7 @@ int probe(const QStringList& args)
     bar.finish();
     const double seconds = static_cast<double>(frames) / reader->sampleRate();
     const bool pedalReady = pedalwav::isCanonicalPedalWav(path);
-    if (a.options.contains(QStringLiteral("--json"))) {
+    if (parser.isSet(QStringLiteral("json"))) {
         // "format" is the document's own version: the file's format goes by another name.
         jsonout::print(QJsonObject {
             {QStringLiteral("file"), path},
@@ -102,7 +102,11 @@ const CliCommandRegistrar registrar({
                    "Prints the format, sample rate, channels, bits per sample, frames, seconds and peak\n"
                    "of FILE, and whether it is a WAV the pedal can take unchanged.\n"
                    "--json prints the same as a JSON object.\n"
-                   "Exit status: 0 done, 2 usage error, 11 missing, 12 unreadable, 14 unsupported format."),
+                   "Exit status: 0 done, 2 usage error, 11 missing, 12 unreadable, 14 unsupported format.\n\n"
+                   "Examples:\n"
+                   "  loopdesk-cli probe take.wav\n"
+                   "  loopdesk-cli probe --json -- -take-.wav")
+        + cli::helpEnd(cli::E_ENV_NONE),
     probe,
 });
 } // namespace

@@ -16,18 +16,18 @@ QJsonValue finiteOrNull(double value)
 
 int seam(const QStringList& args)
 {
-    audiocli::Arguments a = audiocli::parse(args, {QStringLiteral("--fix")}, {QStringLiteral("--json")}, 1);
-    if (!a.strError.isEmpty())
-        return cli::fail(
-            a.strError + QStringLiteral(" (see loopdesk-cli seam --help)"), audiocli::kUsageError);
-    const QString in = a.lstPositional[0];
+    CliParser parser(QStringLiteral("seam"));
+    parser.option(QStringLiteral("fix"), QStringLiteral("OUT")).flag(QStringLiteral("json"));
+    if (!audiocli::parse(parser, args, 1))
+        return parser.status();
+    const QString in = parser.positional().at(0);
     audiocli::quietLibraryOutput();
     loopjoin::stJoin join;
     QString error;
     if (!loopjoin::measure(in, join, &error))
         return cli::fail(QStringLiteral("cannot measure the join of '%1': %2").arg(in, error),
             10 + NormLibResult::NoReader);
-    if (a.options.contains(QStringLiteral("--json"))) {
+    if (parser.isSet(QStringLiteral("json"))) {
         // One line, as it always was: a script may read it with a line reader.
         jsonout::print(
             QJsonObject {
@@ -45,7 +45,7 @@ int seam(const QStringList& args)
     } else {
         cli::out(QStringLiteral("%1: the join is smooth").arg(cli::printable(in)));
     }
-    const QString out = a.options.value(QStringLiteral("--fix"));
+    const QString out = parser.value(QStringLiteral("fix"));
     if (out.isEmpty())
         return 0;
     if (const int truncated = audiocli::refuseTruncated(in))
@@ -64,7 +64,11 @@ const CliCommandRegistrar seamCommand({
                    "Measures the jump from FILE's last sample to its first against the audio's own\n"
                    "movement around the join; a jump 12 dB above it (and above -60 dBFS) is a click.\n"
                    "With --fix, writes OUT with the join smoothed over 5 ms on each side; the length\n"
-                   "stays the same to the frame. Exit status as for 'convert'."),
-    [](const QStringList& args) { return seam(args); },
+                   "stays the same to the frame. Exit status as for 'convert'.\n\n"
+                   "Examples:\n"
+                   "  loopdesk-cli seam loop.wav\n"
+                   "  loopdesk-cli seam loop.wav --fix smooth.wav")
+        + cli::helpEnd(cli::E_ENV_NONE),
+    seam,
 });
 } // namespace

@@ -9,17 +9,15 @@
 namespace {
 int tempoCommand(const QStringList& args)
 {
-    const audiocli::Arguments a
-        = audiocli::parse(args, {QStringLiteral("--beats")}, {QStringLiteral("--json")}, 1);
-    if (!a.strError.isEmpty())
-        return cli::fail(
-            a.strError + QStringLiteral(" (see loopdesk-cli tempo --help)"), audiocli::kUsageError);
+    CliParser parser(QStringLiteral("tempo"));
+    parser.option(QStringLiteral("beats"), QStringLiteral("N")).flag(QStringLiteral("json"));
+    if (!audiocli::parse(parser, args, 1))
+        return parser.status();
     int beats = 4;
     QString error;
-    if (a.options.contains(QStringLiteral("--beats"))
-        && !audiocli::intOption(a, QStringLiteral("--beats"), 1, 16, beats, error))
-        return cli::fail(error, audiocli::kUsageError);
-    const QString path = a.lstPositional[0];
+    if (!audiocli::intOption(parser, QStringLiteral("beats"), 1, 16, beats, error))
+        return parser.fail(error);
+    const QString path = parser.positional().at(0);
     audiocli::quietLibraryOutput();
     if (!QFileInfo(path).isFile())
         return audiocli::failure(NormLibResult::InputMissing, path, QString());
@@ -28,7 +26,7 @@ int tempoCommand(const QStringList& args)
     if (!result.strError.isEmpty())
         return audiocli::failure(NormLibResult::NoReader, path, QString());
 
-    if (a.options.contains(QStringLiteral("--json"))) {
+    if (parser.isSet(QStringLiteral("json"))) {
         QJsonArray list;
         for (const stTempoCandidate& c : result.candidates) {
             list.append(QJsonObject {{QStringLiteral("bpm"), std::round(c.dBpm * 10.0) / 10.0},
@@ -56,7 +54,11 @@ const CliCommandRegistrar registrar({
                    "Lists the tempos from 40 to 240 BPM at which FILE is 1 to 32 whole bars of N beats\n"
                    "(default 4), the one nearest the tempo heard in the audio first.\n"
                    "--json prints the same as a JSON object.\n"
-                   "Exit status: 0 done, 2 usage error, 11 missing, 12 unreadable."),
+                   "Exit status: 0 done, 2 usage error, 11 missing, 12 unreadable.\n\n"
+                   "Examples:\n"
+                   "  loopdesk-cli tempo loop.wav\n"
+                   "  loopdesk-cli tempo waltz.wav --beats 3 --json")
+        + cli::helpEnd(cli::E_ENV_NONE),
     tempoCommand,
 });
 } // namespace

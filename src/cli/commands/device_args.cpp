@@ -1,64 +1,57 @@
 #include "cli/commands/device_args.h"
 
+#include "cli/cliparser.h"
+
 #include <QSet>
 
 namespace devicecli {
 
 bool parseArgs(
-    const QStringList& args, int iOptions, int iPositional, stDeviceArgs& parsed, QString& strError)
+    CliParser& parser, const QStringList& args, int iOptions, int iPositional, stDeviceArgs& parsed)
 {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        const auto value = [&](QString& target) {
-            if (i + 1 >= args.size() || args.at(i + 1).isEmpty()) {
-                strError = QStringLiteral("%1 needs a value").arg(arg);
-                return false;
-            }
-            target = args.at(++i);
-            return true;
-        };
-        if (arg == QLatin1StringView("--port")) {
-            if (!value(parsed.strPort))
-                return false;
-        } else if (arg == QLatin1StringView("--memory") && (iOptions & E_OPT_MEMORY) != 0) {
-            QString memory;
-            if (!value(memory))
-                return false;
-            if (memory != QLatin1StringView("internal") && memory != QLatin1StringView("external")) {
-                strError = QStringLiteral("--memory takes 'internal' or 'external', not '%1'").arg(memory);
-                return false;
-            }
-            parsed.bInternal = memory == QLatin1StringView("internal");
-            parsed.bMemoryGiven = true;
-        } else if (arg == QLatin1StringView("--json") && (iOptions & E_OPT_JSON) != 0) {
-            parsed.bJson = true;
-        } else if (arg == QLatin1StringView("--slots") && (iOptions & E_OPT_SLOTS) != 0) {
-            if (!value(parsed.strSlots))
-                return false;
-        } else if (arg == QLatin1StringView("--verify") && (iOptions & E_OPT_VERIFY) != 0) {
-            if (!value(parsed.strVerify))
-                return false;
-        } else if (arg == QLatin1StringView("--from-slot") && (iOptions & E_OPT_FROM_SLOT) != 0) {
-            if (!value(parsed.strFromSlot))
-                return false;
-        } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
-            strError = QStringLiteral("unknown option '%1' (see --help)").arg(arg);
+    parser.option(QStringLiteral("port"), QStringLiteral("PATH"));
+    if ((iOptions & E_OPT_MEMORY) != 0)
+        parser.option(QStringLiteral("memory"), QStringLiteral("M"));
+    if ((iOptions & E_OPT_JSON) != 0)
+        parser.flag(QStringLiteral("json"));
+    if ((iOptions & E_OPT_SLOTS) != 0)
+        parser.option(QStringLiteral("slots"), QStringLiteral("LIST"));
+    if ((iOptions & E_OPT_VERIFY) != 0)
+        parser.option(QStringLiteral("verify"), QStringLiteral("V"));
+    if ((iOptions & E_OPT_FROM_SLOT) != 0)
+        parser.option(QStringLiteral("from-slot"), QStringLiteral("N"));
+    if (!parser.parse(args))
+        return false;
+    parsed.strPort = parser.value(QStringLiteral("port"));
+    if ((iOptions & E_OPT_MEMORY) != 0 && parser.isSet(QStringLiteral("memory"))) {
+        const QString memory = parser.value(QStringLiteral("memory"));
+        if (memory != QLatin1StringView("internal") && memory != QLatin1StringView("external")) {
+            parser.fail(QStringLiteral("--memory takes 'internal' or 'external', not '%1'").arg(memory));
             return false;
-        } else {
-            parsed.positional.append(arg);
         }
+        parsed.bInternal = memory == QLatin1StringView("internal");
+        parsed.bMemoryGiven = true;
     }
+    parsed.bJson = (iOptions & E_OPT_JSON) != 0 && parser.isSet(QStringLiteral("json"));
+    if ((iOptions & E_OPT_SLOTS) != 0)
+        parsed.strSlots = parser.value(QStringLiteral("slots"));
+    if ((iOptions & E_OPT_VERIFY) != 0)
+        parsed.strVerify = parser.value(QStringLiteral("verify"));
+    if ((iOptions & E_OPT_FROM_SLOT) != 0)
+        parsed.strFromSlot = parser.value(QStringLiteral("from-slot"));
+    parsed.positional = parser.positional();
     // A pedal named once in the environment serves every command; --port still picks another.
     if (parsed.strPort.isEmpty()) {
         parsed.strPort = qEnvironmentVariable("LOOPDESK_PORT");
         parsed.bPortFromEnvironment = !parsed.strPort.isEmpty();
     }
     if (iPositional >= 0 && parsed.positional.size() != iPositional) {
-        strError = iPositional == 0
-            ? QStringLiteral("unexpected argument '%1' (see --help)").arg(parsed.positional.first())
-            : QStringLiteral("expected %1 argument(s), got %2 (see --help)")
-                  .arg(iPositional)
-                  .arg(parsed.positional.size());
+        parser.fail(iPositional == 0
+                ? QStringLiteral("unexpected argument '%1'").arg(parsed.positional.first()) + parser.seeHelp()
+                : QStringLiteral("expected %1 argument(s), got %2")
+                        .arg(iPositional)
+                        .arg(parsed.positional.size())
+                    + parser.seeHelp());
         return false;
     }
     return true;

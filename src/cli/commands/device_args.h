@@ -17,16 +17,20 @@ struct stDeviceArgs {
     QStringList positional;
 };
 
+class CliParser;
+
 namespace devicecli {
 
 // Options a command accepts besides --port.
 enum Option { E_OPT_MEMORY = 1, E_OPT_JSON = 2, E_OPT_SLOTS = 4, E_OPT_VERIFY = 8, E_OPT_FROM_SLOT = 16 };
 
-// Parses `args`; false with `strError` for an unknown option, a missing value or the wrong
-// number of positional arguments (not counted when `iPositional` is -1: the command does).
-// Without --port, the port is LOOPDESK_PORT's when it is set.
+// Declares --port and the options of `iOptions` on `parser`, next to any the command declared
+// itself, parses `args` and reads them into `parsed`. False when the command ends here with
+// parser.status(): after --help, or after a usage error (printed): an unknown option, a missing
+// or wrong value, or the wrong number of positional arguments (not counted when `iPositional`
+// is -1: the command does). Without --port, the port is LOOPDESK_PORT's when it is set.
 bool parseArgs(
-    const QStringList& args, int iOptions, int iPositional, stDeviceArgs& parsed, QString& strError);
+    CliParser& parser, const QStringList& args, int iOptions, int iPositional, stDeviceArgs& parsed);
 
 // "3", "1,4,7-9": sorted, without duplicates; false for anything else or numbers outside
 // 1..iMaxSlot.

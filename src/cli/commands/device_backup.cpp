@@ -1,14 +1,16 @@
 #include "cli/clicommand.h"
+#include "cli/cliparser.h"
 #include "cli/commands/device_session.h"
 #include "cli/commands/device_transfer.h"
 
 namespace {
 int run(const QStringList& args)
 {
+    CliParser parser(QStringLiteral("backup"));
     stDeviceArgs parsed;
+    if (!devicecli::parseArgs(parser, args, 0, 1, parsed))
+        return parser.status();
     QString error;
-    if (!devicecli::parseArgs(args, 0, 1, parsed, error))
-        return cli::fail(error, cli::E_EXIT_USAGE);
     DeviceSession session;
     if (!session.open(parsed, error))
         return cli::fail(error, cli::E_EXIT_NO_PEDAL);
@@ -32,7 +34,10 @@ const CliCommandRegistrar registrar({
                    "\"incomplete\" in its manifest and cannot be restored: a pedal unplugged or silent\n"
                    "during the backup is exit status 4. A disk that fills up is named, and no manifest\n"
                    "is left claiming a whole backup.\n\n"
-                   "  --port PATH   use this serial device instead of discovering the pedal"),
+                   "  --port PATH   use this serial device instead of discovering the pedal\n\n"
+                   "Example:\n"
+                   "  loopdesk-cli backup ~/pedal-2026-12-12")
+        + cli::helpEnd(cli::E_ENV_PEDAL),
     run,
 });
 } // namespace

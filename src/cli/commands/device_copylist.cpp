@@ -1,4 +1,5 @@
 #include "cli/clicommand.h"
+#include "cli/cliparser.h"
 #include "cli/commands/device_safewrite.h"
 #include "cli/commands/device_session.h"
 #include "cli/commands/device_transfer.h"
@@ -72,16 +73,19 @@ void printPlan(const pedalwrite::stPlan& plan, const QString& strList, const QSt
                      .arg(memoryfigures::megabytes(plan.iPeak - plan.iFreeBytes)));
 }
 
-int run(QStringList args)
+int run(const QStringList& args)
 {
-    const bool dryRun = args.removeAll(QStringLiteral("--dry-run")) > 0;
+    CliParser parser(QStringLiteral("copy-list"));
+    parser.flag(QStringLiteral("dry-run"));
     stDeviceArgs parsed;
+    if (!devicecli::parseArgs(parser, args,
+            devicecli::E_OPT_MEMORY | devicecli::E_OPT_JSON | devicecli::E_OPT_VERIFY, 1, parsed))
+        return parser.status();
+    const bool dryRun = parser.isSet(QStringLiteral("dry-run"));
     QString error;
     E_VERIFY_WRITES verify = E_VERIFY_FULL;
-    if (!devicecli::parseArgs(
-            args, devicecli::E_OPT_MEMORY | devicecli::E_OPT_JSON | devicecli::E_OPT_VERIFY, 1, parsed, error)
-        || !devicecli::parseVerify(parsed.strVerify, verify, error))
-        return cli::fail(error, cli::E_EXIT_USAGE);
+    if (!devicecli::parseVerify(parsed.strVerify, verify, error))
+        return parser.fail(error);
     const QString name = parsed.positional.first();
     LibrarySession library;
     if (!library.open(LibrarySession::E_OPEN::IfThere, error))
@@ -217,7 +221,11 @@ const CliCommandRegistrar registrar({
         "  --dry-run     show what would happen to each slot, and whether it fits\n"
         "  --json        print one JSON document instead of text\n"
         "  --verify V    full (default: read every file back) or size-only\n"
-        "  --port PATH   use this serial device instead of discovering the pedal"),
-    [](const QStringList& args) { return run(args); },
+        "  --port PATH   use this serial device instead of discovering the pedal\n\n"
+        "Examples:\n"
+        "  loopdesk-cli copy-list 'Friday gig' --dry-run\n"
+        "  loopdesk-cli copy-list 'Friday gig' --memory=external")
+        + cli::helpEnd(cli::E_ENV_PEDAL | cli::E_ENV_FILES),
+    run,
 });
 } // namespace

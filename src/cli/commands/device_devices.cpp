@@ -1,4 +1,5 @@
 #include "cli/clicommand.h"
+#include "cli/cliparser.h"
 #include "cli/commands/device_session.h"
 #include "cli/jsonout.h"
 #include "device/jdeviceinterface.h"
@@ -14,10 +15,11 @@ QString hex4(int iValue)
 
 int run(const QStringList& args)
 {
+    CliParser parser(QStringLiteral("devices"));
     stDeviceArgs parsed;
+    if (!devicecli::parseArgs(parser, args, devicecli::E_OPT_JSON, 0, parsed))
+        return parser.status();
     QString error;
-    if (!devicecli::parseArgs(args, devicecli::E_OPT_JSON, 0, parsed, error))
-        return cli::fail(error, cli::E_EXIT_USAGE);
     const QStringList paths = parsed.strPort.isEmpty()
         ? SerialPort::getSerialPortPaths(SerialPort::eTarvoDevices).values()
         : QStringList {parsed.strPort};
@@ -67,7 +69,11 @@ const CliCommandRegistrar registrar({
                    "identifiers and firmware version (tab-separated, one pedal a line). A pedal that\n"
                    "does not answer is named on standard error; none answering is exit status 3.\n\n"
                    "  --json        print one JSON document instead of text\n"
-                   "  --port PATH   ask only the pedal on this serial device (default: LOOPDESK_PORT)"),
+                   "  --port PATH   ask only the pedal on this serial device (default: LOOPDESK_PORT)\n\n"
+                   "Examples:\n"
+                   "  loopdesk-cli devices\n"
+                   "  loopdesk-cli devices --json --port=/dev/ttyACM0")
+        + cli::helpEnd(cli::E_ENV_PEDAL),
     run,
 });
 } // namespace

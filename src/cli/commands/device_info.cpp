@@ -1,4 +1,5 @@
 #include "cli/clicommand.h"
+#include "cli/cliparser.h"
 #include "cli/commands/device_session.h"
 #include "cli/jsonout.h"
 #include "core/paths.h"
@@ -19,13 +20,8 @@ QJsonObject memoryJson(int iUsed, int iFree)
 }
 
 // Where everything is kept, without asking a pedal.
-int printPaths(const QStringList& args)
+int printPaths(bool json)
 {
-    QStringList rest = args;
-    rest.removeAll(QStringLiteral("--paths"));
-    const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
-    if (!rest.isEmpty())
-        return cli::fail(QStringLiteral("--paths takes no other option than --json"), cli::E_EXIT_USAGE);
     const pedalhistory::stRoots roots = pedalhistory::defaultRoots();
     const QList<QPair<QString, QString>> places {
         {QStringLiteral("library"), paths::databaseFile()},
@@ -52,12 +48,17 @@ int printPaths(const QStringList& args)
 
 int run(const QStringList& args)
 {
-    if (args.contains(QStringLiteral("--paths")))
-        return printPaths(args);
+    CliParser parser(QStringLiteral("info"));
+    parser.flag(QStringLiteral("paths"));
     stDeviceArgs parsed;
+    if (!devicecli::parseArgs(parser, args, devicecli::E_OPT_JSON, 0, parsed))
+        return parser.status();
+    if (parser.isSet(QStringLiteral("paths"))) {
+        if (parser.isSet(QStringLiteral("port")))
+            return parser.fail(QStringLiteral("--paths takes no other option than --json"));
+        return printPaths(parsed.bJson);
+    }
     QString error;
-    if (!devicecli::parseArgs(args, devicecli::E_OPT_JSON, 0, parsed, error))
-        return cli::fail(error, cli::E_EXIT_USAGE);
     DeviceSession session;
     if (!session.open(parsed, error))
         return cli::fail(error, cli::E_EXIT_NO_PEDAL);
@@ -123,7 +124,11 @@ const CliCommandRegistrar registrar({
                    "preferences, log, downloads and lock (no pedal needed).\n\n"
                    "  --json        print one JSON document instead of text\n"
                    "  --paths       print where the files are kept\n"
-                   "  --port PATH   use this serial device instead of discovering the pedal"),
+                   "  --port PATH   use this serial device instead of discovering the pedal\n\n"
+                   "Examples:\n"
+                   "  loopdesk-cli info --json\n"
+                   "  loopdesk-cli info --paths")
+        + cli::helpEnd(cli::E_ENV_PEDAL | cli::E_ENV_FILES),
     run,
 });
 } // namespace

@@ -1,4 +1,5 @@
 #include "cli/clicommand.h"
+#include "cli/cliparser.h"
 #include "cli/commands/device_session.h"
 #include "cli/jsonout.h"
 #include "cli/progressbar.h"
@@ -175,10 +176,11 @@ void printTable(const QList<stLoop>& lstLoops, int iMaxWidth)
 
 int run(const QStringList& args)
 {
+    CliParser parser(QStringLiteral("ls"));
     stDeviceArgs parsed;
+    if (!devicecli::parseArgs(parser, args, devicecli::E_OPT_MEMORY | devicecli::E_OPT_JSON, 0, parsed))
+        return parser.status();
     QString error;
-    if (!devicecli::parseArgs(args, devicecli::E_OPT_MEMORY | devicecli::E_OPT_JSON, 0, parsed, error))
-        return cli::fail(error, cli::E_EXIT_USAGE);
     DeviceSession session;
     if (!session.open(parsed, error))
         return cli::fail(error, cli::E_EXIT_NO_PEDAL);
@@ -228,7 +230,11 @@ const CliCommandRegistrar registrar({
                    "is shortened ends in \"…\"; into a file or a pipe every name goes whole.\n\n"
                    "  --memory M    internal (default) or external (the memory card)\n"
                    "  --json        print one JSON document instead of a table\n"
-                   "  --port PATH   use this serial device instead of discovering the pedal"),
+                   "  --port PATH   use this serial device instead of discovering the pedal\n\n"
+                   "Examples:\n"
+                   "  loopdesk-cli ls --memory external\n"
+                   "  loopdesk-cli -q ls --json --port=/dev/ttyACM0")
+        + cli::helpEnd(cli::E_ENV_PEDAL | cli::E_ENV_COLUMNS),
     run,
 });
 } // namespace

@@ -1,16 +1,19 @@
 #include "cli/clicommand.h"
+#include "cli/cliparser.h"
 #include "cli/commands/device_session.h"
 #include "cli/commands/device_transfer.h"
 
 namespace {
 int run(const QStringList& args)
 {
+    CliParser parser(QStringLiteral("pull"));
     stDeviceArgs parsed;
+    if (!devicecli::parseArgs(parser, args, devicecli::E_OPT_MEMORY, 2, parsed))
+        return parser.status();
     QString error;
     int slot = 0;
-    if (!devicecli::parseArgs(args, devicecli::E_OPT_MEMORY, 2, parsed, error)
-        || !devicecli::parseSlot(parsed.positional.at(0), slot, error))
-        return cli::fail(error, cli::E_EXIT_USAGE);
+    if (!devicecli::parseSlot(parsed.positional.at(0), slot, error))
+        return parser.fail(error);
     DeviceSession session;
     if (!session.open(parsed, error))
         return cli::fail(error, cli::E_EXIT_NO_PEDAL);
@@ -29,7 +32,11 @@ const CliCommandRegistrar registrar({
                    "file has arrived: a pedal unplugged or silent during the copy is exit status 4 and\n"
                    "leaves OUT.wav as it was.\n\n"
                    "  --memory M    internal (default) or external (the memory card)\n"
-                   "  --port PATH   use this serial device instead of discovering the pedal"),
+                   "  --port PATH   use this serial device instead of discovering the pedal\n\n"
+                   "Examples:\n"
+                   "  loopdesk-cli pull 7 take.wav\n"
+                   "  loopdesk-cli pull 2 card-loop.wav --memory=external")
+        + cli::helpEnd(cli::E_ENV_PEDAL),
     run,
 });
 } // namespace

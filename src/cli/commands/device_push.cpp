@@ -1,6 +1,7 @@
 #include "audio/audioformats.h"
 #include "audio/pedalplan.h"
 #include "cli/clicommand.h"
+#include "cli/cliparser.h"
 #include "cli/commands/device_safewrite.h"
 #include "cli/commands/device_session.h"
 #include "cli/commands/device_transfer.h"
@@ -91,19 +92,18 @@ int partialStatus(const pedalwrite::stResult& result, DeviceSession& session)
     return result.bPedalGone || session.stoppedAnswering() ? cli::E_EXIT_PEDAL_SILENT : cli::E_EXIT_PARTIAL;
 }
 
-int pushFile(const stDeviceArgs& parsed, E_VERIFY_WRITES verify)
+int pushFile(CliParser& parser, const stDeviceArgs& parsed, E_VERIFY_WRITES verify)
 {
     QString error;
     int slot = 0;
     if (!devicecli::parseSlot(parsed.positional.at(1), slot, error))
-        return cli::fail(error, cli::E_EXIT_USAGE);
+        return parser.fail(error);
     const QString input = QFileInfo(parsed.positional.at(0)).absoluteFilePath();
     if (QFileInfo(parsed.positional.at(0)).isDir())
-        return cli::fail(
+        return parser.fail(
             QStringLiteral("%1 is a folder: loopdesk-cli push %1 --from-slot %2 writes its files")
                 .arg(parsed.positional.at(0))
-                .arg(slot),
-            cli::E_EXIT_USAGE);
+                .arg(slot));
     if (!QFileInfo(parsed.positional.at(0)).isFile())
         return cli::fail(QStringLiteral("%1 does not exist").arg(parsed.positional.at(0)));
     // A file the library holds goes with that loop's name, options and identifiers.
@@ -153,17 +153,16 @@ int pushFile(const stDeviceArgs& parsed, E_VERIFY_WRITES verify)
 
 // DIR --from-slot N: the folder's audio files into slots N, N+1, ... in one write, planned first
 // so that nothing is written when they do not fit.
-int pushFolder(const stDeviceArgs& parsed, E_VERIFY_WRITES verify)
+int pushFolder(CliParser& parser, const stDeviceArgs& parsed, E_VERIFY_WRITES verify)
 {
     QString error;
     int first = 0;
     if (!devicecli::parseSlot(parsed.strFromSlot, first, error))
-        return cli::fail(error, cli::E_EXIT_USAGE);
+        return parser.fail(error);
     const QString folder = parsed.positional.at(0);
     if (!QFileInfo(folder).isDir())
-        return cli::fail(
-            QStringLiteral("%1 is not a folder: --from-slot writes a folder's audio files").arg(folder),
-            cli::E_EXIT_USAGE);
+        return parser.fail(
+            QStringLiteral("%1 is not a folder: --from-slot writes a folder's audio files").arg(folder));
     const QStringList files = audioFilesOf(folder);
     if (files.isEmpty())
         return cli::fail(
@@ -236,20 +235,22 @@ int pushFolder(const stDeviceArgs& parsed, E_VERIFY_WRITES verify)
 
 int run(const QStringList& args)
 {
+    CliParser parser(QStringLiteral("push"));
     stDeviceArgs parsed;
+    if (!devicecli::parseArgs(parser, args,
+            devicecli::E_OPT_MEMORY | devicecli::E_OPT_VERIFY | devicecli::E_OPT_FROM_SLOT, -1, parsed))
+        return parser.status();
     QString error;
     E_VERIFY_WRITES verify = E_VERIFY_FULL;
-    if (!devicecli::parseArgs(args,
-            devicecli::E_OPT_MEMORY | devicecli::E_OPT_VERIFY | devicecli::E_OPT_FROM_SLOT, -1, parsed, error)
-        || !devicecli::parseVerify(parsed.strVerify, verify, error))
-        return cli::fail(error, cli::E_EXIT_USAGE);
-    const bool folder = !parsed.strFromSlot.isEmpty();
+    if (!devicecli::parseVerify(parsed.strVerify, verify, error))
+        return parser.fail(error);
+    const bool folder = parser.isSet(QStringLiteral("from-slot"));
     if (parsed.positional.size() != (folder ? 1 : 2))
-        return cli::fail(folder
-                ? QStringLiteral("--from-slot takes one folder (see --help)")
-                : QStringLiteral("expected 2 argument(s), got %1 (see --help)").arg(parsed.positional.size()),
-            cli::E_EXIT_USAGE);
-    return folder ? pushFolder(parsed, verify) : pushFile(parsed, verify);
+        return parser.fail(folder
+                ? QStringLiteral("--from-slot takes one folder") + parser.seeHelp()
+                : QStringLiteral("expected 2 argument(s), got %1").arg(parsed.positional.size())
+                    + parser.seeHelp());
+    return folder ? pushFolder(parser, parsed, verify) : pushFile(parser, parsed, verify);
 }
 
 const CliCommandRegistrar registrar({
@@ -279,7 +280,8 @@ const CliCommandRegistrar registrar({
         "  --port PATH      use this serial device instead of discovering the pedal\n\n"
         "Examples:\n"
         "  loopdesk-cli push 'Take Five.wav' 12\n"
-        "  loopdesk-cli push ~/gig-loops --from-slot 1 --memory external"),
+        "  loopdesk-cli push ~/gig-loops --from-slot 1 --memory external")
+        + cli::helpEnd(cli::E_ENV_PEDAL | cli::E_ENV_FILES),
     run,
 });
 } // namespace

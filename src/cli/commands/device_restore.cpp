@@ -1,6 +1,7 @@
 #include "cli/commands/device_restore.h"
 
 #include "cli/clicommand.h"
+#include "cli/cliparser.h"
 #include "cli/commands/device_safewrite.h"
 #include "cli/commands/device_session.h"
 #include "cli/commands/device_transfer.h"
@@ -13,19 +14,19 @@
 
 namespace devicecli {
 
-int runRestore(const QStringList& args, const stRestoreSource& source)
+int runRestore(CliParser& parser, const QStringList& args, const stRestoreSource& source)
 {
     stDeviceArgs parsed;
+    if (!parseArgs(parser, args, E_OPT_MEMORY | E_OPT_SLOTS | E_OPT_VERIFY, 1, parsed))
+        return parser.status();
     QString error;
-    if (!parseArgs(args, E_OPT_MEMORY | E_OPT_SLOTS | E_OPT_VERIFY, 1, parsed, error))
-        return cli::fail(error, cli::E_EXIT_USAGE);
     pedalstore::stRestoreOptions options;
     options.bInternalOnly = parsed.bMemoryGiven && parsed.bInternal;
     options.bExternalOnly = parsed.bMemoryGiven && !parsed.bInternal;
     E_VERIFY_WRITES verify = E_VERIFY_FULL;
     if ((!parsed.strSlots.isEmpty() && !parseSlotList(parsed.strSlots, 999, options.slots, error))
         || !parseVerify(parsed.strVerify, verify, error))
-        return cli::fail(error, cli::E_EXIT_USAGE);
+        return parser.fail(error);
     QString folder;
     if (!source.folder(parsed.positional.at(0), folder, error))
         return cli::fail(error);
@@ -81,7 +82,8 @@ bool sameModel(const QString& strFolder, DeviceSession& session, QString& strErr
 int run(const QStringList& args)
 {
     auto folder = std::make_shared<QString>();
-    return devicecli::runRestore(args,
+    CliParser parser(QStringLiteral("restore"));
+    return devicecli::runRestore(parser, args,
         {
             [folder](const QString& strArgument, QString& strFolder, QString& /*strError*/) {
                 strFolder = strArgument;
@@ -112,7 +114,11 @@ const CliCommandRegistrar registrar({
                    "  --memory M    restore only the slots of this memory (internal or external)\n"
                    "  --slots LIST  restore only these slots, e.g. 1,4,7-9\n"
                    "  --verify V    full (default: read every file back) or size-only\n"
-                   "  --port PATH   use this serial device instead of discovering the pedal"),
+                   "  --port PATH   use this serial device instead of discovering the pedal\n\n"
+                   "Examples:\n"
+                   "  loopdesk-cli restore ~/pedal-2026-12-12\n"
+                   "  loopdesk-cli restore ~/pedal-2026-12-12 --slots 1,4,7-9 --verify size-only")
+        + cli::helpEnd(cli::E_ENV_PEDAL | cli::E_ENV_FILES),
     run,
 });
 } // namespace

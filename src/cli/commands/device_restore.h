@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class CliParser;
 class DeviceSession;
 
 namespace devicecli {
@@ -20,9 +21,10 @@ struct stRestoreSource {
     std::function<QString()> done;
 };
 
-// The body of both restore commands: the options (--memory, --slots, --verify, --port), the
-// pedal opened, the chosen slots checked against its model before anything is written, the
-// slots written back through the safe slot write, and where the replaced loops were kept.
-int runRestore(const QStringList& args, const stRestoreSource& source);
+// The body of both restore commands: the options (--memory, --slots, --verify, --port) read
+// with the command's `parser`, the pedal opened, the chosen slots checked against its model
+// before anything is written, the slots written back through the safe slot write, and where the
+// replaced loops were kept.
+int runRestore(CliParser& parser, const QStringList& args, const stRestoreSource& source);
 
 } // namespace devicecli

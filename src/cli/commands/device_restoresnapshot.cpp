@@ -1,4 +1,5 @@
 #include "cli/clicommand.h"
+#include "cli/cliparser.h"
 #include "cli/commands/device_restore.h"
 #include "cli/commands/device_session.h"
 #include "device/jdeviceinterface.h"
@@ -8,7 +9,8 @@ namespace {
 int run(const QStringList& args)
 {
     SnapshotStore::stSet set;
-    return devicecli::runRestore(args,
+    CliParser parser(QStringLiteral("restore-snapshot"));
+    return devicecli::runRestore(parser, args,
         {
             [&set](const QString& strId, QString& strFolder, QString& strError) {
                 if (!SnapshotStore().load(strId, set, strError))
@@ -42,7 +44,11 @@ const CliCommandRegistrar registrar({
                    "  --slots LIST  restore only these slots, e.g. 1,4,7-9\n"
                    "  --memory M    restore only the slots of this memory (internal or external)\n"
                    "  --verify V    full (default: read every file back) or size-only\n"
-                   "  --port PATH   use this serial device instead of discovering the pedal"),
+                   "  --port PATH   use this serial device instead of discovering the pedal\n\n"
+                   "Examples:\n"
+                   "  loopdesk-cli restore-snapshot 20261212-182001-123\n"
+                   "  loopdesk-cli restore-snapshot 20261212-182001-123 --slots 7 --memory external")
+        + cli::helpEnd(cli::E_ENV_PEDAL | cli::E_ENV_FILES),
     run,
 });
 } // namespace

@@ -1,4 +1,5 @@
 #include "cli/clicommand.h"
+#include "cli/cliparser.h"
 #include "cli/commands/device_safewrite.h"
 #include "cli/commands/device_session.h"
 #include "cli/stopsignals.h"
@@ -6,12 +7,14 @@
 namespace {
 int run(const QStringList& args)
 {
+    CliParser parser(QStringLiteral("rm"));
     stDeviceArgs parsed;
+    if (!devicecli::parseArgs(parser, args, devicecli::E_OPT_MEMORY, 1, parsed))
+        return parser.status();
     QString error;
     int slot = 0;
-    if (!devicecli::parseArgs(args, devicecli::E_OPT_MEMORY, 1, parsed, error)
-        || !devicecli::parseSlot(parsed.positional.at(0), slot, error))
-        return cli::fail(error, cli::E_EXIT_USAGE);
+    if (!devicecli::parseSlot(parsed.positional.at(0), slot, error))
+        return parser.fail(error);
     // A signal from here on ends the command after the slot in hand, never inside it.
     const stopsignals::Guard stop(stopsignals::E_AFTER::ExitStatus);
     DeviceSession session;
@@ -36,7 +39,11 @@ const CliCommandRegistrar registrar({
                    "with 128 + the signal. A pedal unplugged or silent is exit status 4; the loop stays\n"
                    "in the snapshot taken first.\n\n"
                    "  --memory M    internal (default) or external (the memory card)\n"
-                   "  --port PATH   use this serial device instead of discovering the pedal"),
+                   "  --port PATH   use this serial device instead of discovering the pedal\n\n"
+                   "Examples:\n"
+                   "  loopdesk-cli rm 7\n"
+                   "  loopdesk-cli rm 2 --memory external")
+        + cli::helpEnd(cli::E_ENV_PEDAL | cli::E_ENV_FILES),
     run,
 });
 } // namespace

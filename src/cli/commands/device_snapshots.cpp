@@ -1,4 +1,5 @@
 #include "cli/clicommand.h"
+#include "cli/cliparser.h"
 #include "cli/commands/device_args.h"
 #include "cli/jsonout.h"
 #include "device/snapshotstore.h"
@@ -28,10 +29,10 @@ QString slotSummary(const QList<stBackupSlot>& slots)
 
 int run(const QStringList& args)
 {
+    CliParser parser(QStringLiteral("snapshots"));
     stDeviceArgs parsed;
-    QString error;
-    if (!devicecli::parseArgs(args, devicecli::E_OPT_JSON, 0, parsed, error))
-        return cli::fail(error, cli::E_EXIT_USAGE);
+    if (!devicecli::parseArgs(parser, args, devicecli::E_OPT_JSON, 0, parsed))
+        return parser.status();
     const SnapshotStore store;
     const QList<SnapshotStore::stSet> sets = store.list();
     if (parsed.bJson) {
@@ -100,7 +101,11 @@ const CliCommandRegistrar registrar({
                    "Lists the snapshot sets, oldest first: every slot that a command overwrote or erased\n"
                    "was copied into one before it changed. The newest 50 sets, and at most 2 GiB, are\n"
                    "kept. Bring slots back with 'loopdesk-cli restore-snapshot ID'.\n\n"
-                   "  --json        print one JSON document instead of a table"),
+                   "  --json        print one JSON document instead of a table\n\n"
+                   "Examples:\n"
+                   "  loopdesk-cli snapshots\n"
+                   "  loopdesk-cli snapshots --json")
+        + cli::helpEnd(cli::E_ENV_FILES),
     run,
 });
 } // namespace

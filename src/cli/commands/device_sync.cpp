@@ -1,4 +1,5 @@
 #include "cli/clicommand.h"
+#include "cli/cliparser.h"
 #include "cli/commands/device_safewrite.h"
 #include "cli/commands/device_session.h"
 #include "cli/jsonout.h"
@@ -162,33 +163,26 @@ int applyRows(DeviceSession& session, const QList<syncplan::stRow>& rows, E_RULE
     return status;
 }
 
-int run(QStringList args)
+int run(const QStringList& args)
 {
-    const bool dryRun = args.removeAll(QStringLiteral("--dry-run")) > 0;
-    QString rulesText;
-    const qsizetype applyAt = args.indexOf(QStringLiteral("--apply"));
-    if (applyAt >= 0) {
-        if (applyAt + 1 >= args.size())
-            return cli::fail(QStringLiteral("--apply needs a rule: add-new, pedal-wins or library-wins"),
-                cli::E_EXIT_USAGE);
-        rulesText = args.at(applyAt + 1);
-        args.remove(applyAt, 2);
-    }
+    CliParser parser(QStringLiteral("sync"));
+    parser.flag(QStringLiteral("dry-run"))
+        .option(QStringLiteral("apply"), QStringLiteral("RULES"),
+            QStringLiteral("a rule: add-new, pedal-wins or library-wins"));
     stDeviceArgs parsed;
+    if (!devicecli::parseArgs(parser, args, devicecli::E_OPT_JSON | devicecli::E_OPT_VERIFY, 0, parsed))
+        return parser.status();
+    const bool dryRun = parser.isSet(QStringLiteral("dry-run"));
     QString error;
-    if (!devicecli::parseArgs(args, devicecli::E_OPT_JSON | devicecli::E_OPT_VERIFY, 0, parsed, error))
-        return cli::fail(error, cli::E_EXIT_USAGE);
     E_RULES rules = E_RULES::AddNew;
-    if (dryRun == (applyAt >= 0))
-        return cli::fail(
-            QStringLiteral("sync needs either --dry-run (show what a synchronization would do) or "
-                           "--apply RULES (do it)"),
-            cli::E_EXIT_USAGE);
-    if (!dryRun && !parseRules(rulesText, rules, error))
-        return cli::fail(error, cli::E_EXIT_USAGE);
+    if (dryRun == parser.isSet(QStringLiteral("apply")))
+        return parser.fail(QStringLiteral("needs either --dry-run (show what a synchronization would do) or "
+                                          "--apply RULES (do it)"));
+    if (!dryRun && !parseRules(parser.value(QStringLiteral("apply")), rules, error))
+        return parser.fail(error);
     E_VERIFY_WRITES verify = E_VERIFY_FULL;
     if (!devicecli::parseVerify(parsed.strVerify, verify, error))
-        return cli::fail(error, cli::E_EXIT_USAGE);
+        return parser.fail(error);
 
     // A dry run reads the library as it is and never creates one; applying makes it if needed.
     JDatabaseManager database;
@@ -280,7 +274,11 @@ const CliCommandRegistrar registrar({
         "signal. A library on a disk that fills up is named as the cause.\n\n"
         "  --json        print one JSON document instead of a table\n"
         "  --verify      how a replaced slot is checked (default full)\n"
-        "  --port PATH   use this serial device instead of discovering the pedal"),
-    [](const QStringList& args) { return run(args); },
+        "  --port PATH   use this serial device instead of discovering the pedal\n\n"
+        "Examples:\n"
+        "  loopdesk-cli sync --dry-run\n"
+        "  loopdesk-cli sync --apply pedal-wins")
+        + cli::helpEnd(cli::E_ENV_PEDAL | cli::E_ENV_FILES),
+    run,
 });
 } // namespace

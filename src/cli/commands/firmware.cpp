@@ -1,4 +1,5 @@
 #include "cli/clicommand.h"
+#include "cli/cliparser.h"
 #include "cli/commands/device_session.h"
 #include "cli/jsonout.h"
 #include "cli/progressbar.h"
@@ -121,20 +122,20 @@ bool confirm(const QString& strVersion)
 
 int run(const QStringList& args)
 {
-    QStringList rest = args;
-    const bool yes = rest.removeAll(QStringLiteral("--yes")) > 0;
+    CliParser parser(QStringLiteral("firmware"));
+    parser.flag(QStringLiteral("yes"));
     stDeviceArgs parsed;
-    QString error;
-    if (!devicecli::parseArgs(rest, devicecli::E_OPT_JSON, 1, parsed, error))
-        return cli::fail(error, cli::E_EXIT_USAGE);
+    if (!devicecli::parseArgs(parser, args, devicecli::E_OPT_JSON, 1, parsed))
+        return parser.status();
+    const bool yes = parser.isSet(QStringLiteral("yes"));
     const QString action = parsed.positional.at(0);
     if (action != QLatin1String("check") && action != QLatin1String("update"))
-        return cli::fail(
-            QStringLiteral("firmware takes 'check' or 'update', not '%1'").arg(action), cli::E_EXIT_USAGE);
+        return parser.fail(QStringLiteral("takes 'check' or 'update', not '%1'").arg(action));
     if (action == QLatin1String("check") && yes)
-        return cli::fail(QStringLiteral("--yes belongs to 'firmware update'"), cli::E_EXIT_USAGE);
+        return parser.fail(QStringLiteral("--yes belongs to 'firmware update'"));
     if (action == QLatin1String("update") && parsed.bJson)
-        return cli::fail(QStringLiteral("--json belongs to 'firmware check'"), cli::E_EXIT_USAGE);
+        return parser.fail(QStringLiteral("--json belongs to 'firmware check'"));
+    QString error;
 
     DeviceSession session;
     if (!session.open(parsed, error))
@@ -187,7 +188,11 @@ const CliCommandRegistrar registrar({
         "  --json        print the check as JSON\n"
         "  --yes         update without asking\n"
         "  --port PATH   use this serial device instead of discovering the pedal\n\n"
-        "The catalogue address is built in; the environment variable LOOPDESK_UPDATE_URL replaces it."),
+        "The catalogue address is built in; the environment variable LOOPDESK_UPDATE_URL replaces it.\n\n"
+        "Examples:\n"
+        "  loopdesk-cli firmware check\n"
+        "  loopdesk-cli firmware update --yes --port /dev/ttyACM0")
+        + cli::helpEnd(cli::E_ENV_PEDAL | cli::E_ENV_UPDATE),
     run,
 });
 } // namespace

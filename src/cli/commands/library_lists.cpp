@@ -1,4 +1,5 @@
 #include "cli/clicommand.h"
+#include "cli/cliparser.h"
 #include "cli/commands/library_session.h"
 #include "cli/jsonout.h"
 #include "library/listrows.h"
@@ -18,14 +19,14 @@ QJsonObject slotJson(const QSqlRecord& row)
 
 int run(const QStringList& args)
 {
-    bool json = false;
-    for (const QString& arg : args) {
-        if (arg == QLatin1StringView("--json"))
-            json = true;
-        else
-            return cli::fail(
-                QStringLiteral("unknown argument '%1' (see --help)").arg(arg), cli::E_EXIT_USAGE);
-    }
+    CliParser parser(QStringLiteral("lists"));
+    parser.flag(QStringLiteral("json"));
+    if (!parser.parse(args))
+        return parser.status();
+    if (!parser.positional().isEmpty())
+        return parser.fail(
+            QStringLiteral("unknown argument '%1'").arg(parser.positional().first()) + parser.seeHelp());
+    const bool json = parser.isSet(QStringLiteral("json"));
     LibrarySession library;
     QString error;
     if (!library.open(LibrarySession::E_OPEN::IfThere, error))
@@ -75,7 +76,11 @@ const CliCommandRegistrar registrar({
     QStringLiteral("Usage: loopdesk-cli lists [--json]\n\n"
                    "Shows every list of the library by name, each with its filled slots: number,\n"
                    "name, length and audio file. A library that does not exist is not created.\n\n"
-                   "  --json        print one JSON document instead of text"),
+                   "  --json        print one JSON document instead of text\n\n"
+                   "Examples:\n"
+                   "  loopdesk-cli lists\n"
+                   "  loopdesk-cli lists --json")
+        + cli::helpEnd(cli::E_ENV_FILES),
     run,
 });
 } // namespace
