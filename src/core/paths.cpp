@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
+
+#include <mutex>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -29,8 +32,52 @@ QString legacyLibraryFolder()
     return QDir::homePath() + QStringLiteral("/Velmora/Loopdesk");
 }
 
+namespace {
+// The organization and application names are given here rather than taken from the application
+// object, so that the command line reaches the same store as the window.
+const QString kLibraryFolderKey = QStringLiteral("Library/Folder");
+
+QSettings store()
+{
+    return QSettings(QStringLiteral("Velmora"), QStringLiteral("Loopdesk ZR"));
+}
+
+// Worker threads read the folder while the GUI thread may set it.
+std::mutex g_keptMutex;
+QString g_keptFolder;
+} // namespace
+
+QString recordedLibraryFolder()
+{
+    const QString value = store().value(kLibraryFolderKey).toString();
+    return !value.isEmpty() && QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : QString();
+}
+
+bool recordLibraryFolder(const QString& strFolder)
+{
+    if (strFolder.isEmpty() || !QDir::isAbsolutePath(strFolder))
+        return false;
+    QSettings settings = store();
+    settings.setValue(kLibraryFolderKey, QDir::cleanPath(strFolder));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+void keepLibraryFolderForThisRun(const QString& strFolder)
+{
+    const std::scoped_lock lock(g_keptMutex);
+    g_keptFolder = strFolder.isEmpty() ? QString() : QDir::cleanPath(strFolder);
+}
+
 QString libraryFolder()
 {
+    {
+        const std::scoped_lock lock(g_keptMutex);
+        if (!g_keptFolder.isEmpty())
+            return g_keptFolder;
+    }
+    if (QString recorded = recordedLibraryFolder(); !recorded.isEmpty())
+        return recorded;
     const QString legacy = legacyLibraryFolder();
     if (QFileInfo(legacy).isDir())
         return legacy;
@@ -42,9 +89,14 @@ QString cacheFolder()
     return baseFolder("XDG_CACHE_HOME", ".cache") + QStringLiteral("/loopdesk");
 }
 
+QString databaseFileName()
+{
+    return QStringLiteral("Loopdesk.db.sqlite");
+}
+
 QString databaseFile()
 {
-    return QDir::toNativeSeparators(libraryFolder() + QStringLiteral("/Loopdesk.db.sqlite"));
+    return QDir::toNativeSeparators(libraryFolder() + QLatin1Char('/') + databaseFileName());
 }
 
 QString libraryAudioFolder()

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTest>
 
 // Where the files go: the XDG base folders when their variables are set (absolute paths only),
@@ -74,6 +75,51 @@ private Q_SLOTS:
         QCOMPARE(paths::databaseFile(), expand(library) + QStringLiteral("/Loopdesk.db.sqlite"));
         QCOMPARE(paths::logFile(), expand(log));
         QCOMPARE(paths::cacheFolder(), expand(cached));
+    }
+
+    // A moved library is found first, also over an old library's folder; a run that moved it
+    // keeps the folder it opened until it restarts.
+    void aMovedLibraryComesFirst_data()
+    {
+        QTest::addColumn<QString>("recorded");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("library");
+        QTest::newRow("nothing recorded") << ""
+                                          << ""
+                                          << "~/Velmora/Loopdesk";
+        QTest::newRow("recorded") << "/x/moved/"
+                                  << ""
+                                  << "/x/moved";
+        QTest::newRow("recorded relative: ignored") << "moved"
+                                                    << ""
+                                                    << "~/Velmora/Loopdesk";
+        QTest::newRow("kept by this run") << "/x/moved"
+                                          << "/x/before"
+                                          << "/x/before";
+    }
+    void aMovedLibraryComesFirst()
+    {
+        QFETCH(QString, recorded);
+        QFETCH(QString, kept);
+        QFETCH(QString, library);
+        QSettings store(QStringLiteral("Velmora"), QStringLiteral("Loopdesk ZR"));
+        const auto restore = qScopeGuard([&] {
+            paths::keepLibraryFolderForThisRun(QString());
+            store.remove(QStringLiteral("Library"));
+            QDir(testenv::home() + QStringLiteral("/Velmora")).removeRecursively();
+        });
+        QVERIFY(QDir().mkpath(paths::legacyLibraryFolder()));
+        if (!recorded.isEmpty())
+            store.setValue(QStringLiteral("Library/Folder"), recorded);
+        store.sync();
+        paths::keepLibraryFolderForThisRun(kept);
+        const QString expected = QString(library).replace(QStringLiteral("~"), testenv::home());
+        QCOMPARE(paths::libraryFolder(), expected);
+        QCOMPARE(paths::databaseFile(), expected + QStringLiteral("/Loopdesk.db.sqlite"));
+        // What a move records is what the next start reads.
+        QVERIFY(paths::recordLibraryFolder(QStringLiteral("/y/next")));
+        paths::keepLibraryFolderForThisRun(QString());
+        QCOMPARE(paths::libraryFolder(), QStringLiteral("/y/next"));
     }
 
     // The lock lives in the runtime folder when there is one, else with the cache.

@@ -6,6 +6,8 @@
 
 class QComboBox;
 class QDialogButtonBox;
+class QFormLayout;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -28,6 +30,7 @@ public:
         qint32 iSnapshotSets = 0;
         qint32 iSnapshotMiB = 0;
         bool bAutoBackup = false;
+        QString strUiLanguage; // "de"; empty: the system's
     };
     const stValues& values() const { return m_values; }
     bool isModified() const { return m_bModified; }
@@ -50,12 +53,16 @@ public Q_SLOTS:
     void extractSettings();
     void changeVerifyWrites();
     void changeSnapshotLimits();
+    // Asks for a folder and moves the library there (copied and checked; used from the next
+    // start); says how it went.
+    void moveLibrary();
 
 protected:
     void reject() override;
 
 private:
     void buildLayout();
+    void showLibraryFolders();
     void modified();
     void store();
 
@@ -63,6 +70,7 @@ private:
     bool m_bModified = false;
     bool m_bUpdating = false; // updateDialog is setting the controls: no edit of the user's
     bool m_bChecking = false; // "Check Now" runs
+    bool m_bMoving = false; // the library is being moved
     QRadioButton* m_pStartupRadioButton = nullptr;
     QRadioButton* m_pManualRadioButton = nullptr;
     QPushButton* m_pFirmwareUpdateButton = nullptr;
@@ -72,6 +80,10 @@ private:
     QComboBox* m_pVerifyWritesComboBox = nullptr;
     QSpinBox* m_pSnapshotSetsSpinBox = nullptr;
     QSpinBox* m_pSnapshotSizeSpinBox = nullptr;
+    QFormLayout* m_pLibraryForm = nullptr;
+    QLineEdit* m_pLibraryFolderEdit = nullptr;
+    QLineEdit* m_pLibraryNextEdit = nullptr;
+    QPushButton* m_pMoveLibraryButton = nullptr;
     QPushButton* m_pResetButton = nullptr;
     QDialogButtonBox* m_pButtonBox = nullptr;
 };
