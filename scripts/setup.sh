@@ -29,7 +29,7 @@ packages=(
   # checking the desktop entry and the AppStream metainfo
   desktop-file-utils appstream
   # looking at the program headless
-  xvfb imagemagick xauth xdotool
+  xvfb imagemagick xauth xdotool openbox
   # the converter's tests on an emulated processor without AVX or FMA (scripts/oldcpu)
   qemu-user
   # the Debian package: dpkg-shlibdeps for its dependencies, lintian to check it

@@ -74,7 +74,8 @@ double launchMs(const QString& strProgram, const QString& strMode, const QProces
     return -1.0;
 }
 
-double medianLaunchMs(const QString& strProgram, const QString& strMode, const QProcessEnvironment& environment)
+double medianLaunchMs(
+    const QString& strProgram, const QString& strMode, const QProcessEnvironment& environment)
 {
     QList<double> times;
     for (int i = 0; i < kRuns; ++i) {

@@ -174,10 +174,6 @@ An Ihr Gerät wurde nichts gesendet.</translation>
         <translation>Sprache auswählen</translation>
     </message>
     <message>
-        <source>English</source>
-        <translation>Englisch</translation>
-    </message>
-    <message>
         <source>&amp;Language:</source>
         <translation>Sp&amp;rache:</translation>
     </message>
@@ -317,6 +313,14 @@ An Ihr Gerät wurde nichts gesendet.</translation>
         <source>Changes were made to the Preferences. Do you wish to keep these changes?</source>
         <translation>Die Einstellungen wurden geändert. Möchten Sie diese Änderungen behalten?</translation>
     </message>
+    <message>
+        <source>As the system (%1)</source>
+        <translation>Wie das System (%1)</translation>
+    </message>
+    <message>
+        <source>The language of the window, from the next start.</source>
+        <translation>Die Sprache des Fensters, ab dem nächsten Start.</translation>
+    </message>
 </context>
 <context>
     <name>JApplication</name>
@@ -373,20 +377,14 @@ Der Schritt wird aus dem Menü „Bearbeiten“ entfernt; was nicht rückgängig
         <translation>Dieser Vorgang ist nicht verfügbar.</translation>
     </message>
     <message>
-        <source>Copying </source>
-        <translation>Kopieren von </translation>
+        <source>Copying %1 to device</source>
+        <extracomment>%1 is the loop&apos;s name, in bold</extracomment>
+        <translation>Kopieren von %1 auf das Gerät</translation>
     </message>
     <message>
-        <source>to device</source>
-        <translation>auf das Gerät</translation>
-    </message>
-    <message>
-        <source>Reading loop </source>
-        <translation>Lesen von Loop </translation>
-    </message>
-    <message>
-        <source>from device</source>
-        <translation>vom Gerät</translation>
+        <source>Reading loop %1 from device</source>
+        <extracomment>%1 is the loop&apos;s name, in bold</extracomment>
+        <translation>Lesen von Loop %1 vom Gerät</translation>
     </message>
 </context>
 <context>
@@ -1380,6 +1378,14 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>the list “%1”</source>
         <translation>Liste „%1“</translation>
     </message>
+    <message>
+        <source>Devices</source>
+        <translation>Geräte</translation>
+    </message>
+    <message>
+        <source>TarvoLists</source>
+        <translation>TarvoLists</translation>
+    </message>
 </context>
 <context>
     <name>JSqlTableModel</name>
@@ -1546,6 +1552,14 @@ Der Sprung vom Ende zurück zum Anfang liegt %1 dB über dem Audio rund um den L
         <source>Tags</source>
         <translation>Tags</translation>
     </message>
+    <message>
+        <source>Loop #</source>
+        <translation>Platz</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
 </context>
 <context>
     <name>JTarvoList</name>
@@ -1564,6 +1578,10 @@ Der Sprung vom Ende zurück zum Anfang liegt %1 dB über dem Audio rund um den L
     <message>
         <source>Rename</source>
         <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Bibliothek</translation>
     </message>
 </context>
 <context>
@@ -2224,6 +2242,14 @@ Der Sprung vom Ende zurück zum Anfang liegt %1 dB über dem Audio rund um den L
     <message>
         <source>not enough room on the memory card: the slots take %1, %2 are free</source>
         <translation>die Speicherkarte ist zu voll: Die Plätze benötigen %1, frei sind %2</translation>
+    </message>
+    <message>
+        <source>slot %1 of the internal memory</source>
+        <translation>Platz %1 des internen Speichers</translation>
+    </message>
+    <message>
+        <source>slot %1 of the memory card</source>
+        <translation>Platz %1 der Speicherkarte</translation>
     </message>
 </context>
 <context>

@@ -174,10 +174,6 @@ No se envió nada a su dispositivo.</translation>
         <translation>Seleccionar idioma</translation>
     </message>
     <message>
-        <source>English</source>
-        <translation>Inglés</translation>
-    </message>
-    <message>
         <source>&amp;Language:</source>
         <translation>&amp;Idioma:</translation>
     </message>
@@ -317,6 +313,14 @@ No se envió nada a su dispositivo.</translation>
         <source>Changes were made to the Preferences. Do you wish to keep these changes?</source>
         <translation>Se hicieron cambios en las preferencias. ¿Desea conservarlos?</translation>
     </message>
+    <message>
+        <source>As the system (%1)</source>
+        <translation>Como el sistema (%1)</translation>
+    </message>
+    <message>
+        <source>The language of the window, from the next start.</source>
+        <translation>El idioma de la ventana, a partir del próximo inicio.</translation>
+    </message>
 </context>
 <context>
     <name>JApplication</name>
@@ -373,20 +377,14 @@ El paso se quita del menú Edición; lo que no se pudo deshacer queda como está
         <translation>Esta operación no está disponible.</translation>
     </message>
     <message>
-        <source>Copying </source>
-        <translation>Copiando </translation>
+        <source>Copying %1 to device</source>
+        <extracomment>%1 is the loop&apos;s name, in bold</extracomment>
+        <translation>Copiando %1 al dispositivo</translation>
     </message>
     <message>
-        <source>to device</source>
-        <translation>al dispositivo</translation>
-    </message>
-    <message>
-        <source>Reading loop </source>
-        <translation>Leyendo el loop </translation>
-    </message>
-    <message>
-        <source>from device</source>
-        <translation>del dispositivo</translation>
+        <source>Reading loop %1 from device</source>
+        <extracomment>%1 is the loop&apos;s name, in bold</extracomment>
+        <translation>Leyendo el loop %1 del dispositivo</translation>
     </message>
 </context>
 <context>
@@ -1380,6 +1378,14 @@ Do you want to replace it?</source>
         <source>the list “%1”</source>
         <translation>la lista «%1»</translation>
     </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>TarvoLists</source>
+        <translation>TarvoLists</translation>
+    </message>
 </context>
 <context>
     <name>JSqlTableModel</name>
@@ -1546,6 +1552,14 @@ El salto de su final a su principio sobresale %1 dB por encima del audio que rod
         <source>Tags</source>
         <translation>Etiquetas</translation>
     </message>
+    <message>
+        <source>Loop #</source>
+        <translation>Posición</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
 </context>
 <context>
     <name>JTarvoList</name>
@@ -1564,6 +1578,10 @@ El salto de su final a su principio sobresale %1 dB por encima del audio que rod
     <message>
         <source>Rename</source>
         <translation>Renombrar</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Biblioteca</translation>
     </message>
 </context>
 <context>
@@ -2224,6 +2242,14 @@ El salto de su final a su principio sobresale %1 dB por encima del audio que rod
     <message>
         <source>not enough room on the memory card: the slots take %1, %2 are free</source>
         <translation>no hay espacio suficiente en la tarjeta de memoria: las posiciones ocupan %1 y hay %2 libres</translation>
+    </message>
+    <message>
+        <source>slot %1 of the internal memory</source>
+        <translation>posición %1 de la memoria interna</translation>
+    </message>
+    <message>
+        <source>slot %1 of the memory card</source>
+        <translation>posición %1 de la tarjeta de memoria</translation>
     </message>
 </context>
 <context>

@@ -154,8 +154,9 @@ bool measure(
         part.state.reset(ebur128_init(
             static_cast<unsigned>(audio.channels), static_cast<unsigned long>(rate), EBUR128_MODE_I));
         if (!part.state)
-            return fail(
-                Texts::tr("the loudness meter cannot take %1 channels at %2 Hz").arg(audio.channels).arg(rate));
+            return fail(Texts::tr("the loudness meter cannot take %1 channels at %2 Hz")
+                            .arg(audio.channels)
+                            .arg(rate));
         part.truePeak = std::make_unique<TruePeakMeter>(audio.channels, rate);
     }
 

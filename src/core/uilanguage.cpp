@@ -54,8 +54,8 @@ QString catalogueFolder()
 QStringList available()
 {
     QStringList codes;
-    const QStringList files = QDir(catalogueFolder())
-                                  .entryList({kPrefix + QStringLiteral("*.qm")}, QDir::Files | QDir::Readable);
+    const QStringList files
+        = QDir(catalogueFolder()).entryList({kPrefix + QStringLiteral("*.qm")}, QDir::Files | QDir::Readable);
     for (const QString& file : files) {
         const QString code = file.mid(kPrefix.size()).chopped(3);
         if (!code.isEmpty() && code != kEnglish)

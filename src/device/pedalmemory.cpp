@@ -16,19 +16,24 @@ QString words(bool bInternal)
 
 QString slotWords(bool bInternal, int iSlot)
 {
-    return QStringLiteral("slot %1 of the %2").arg(iSlot).arg(words(bInternal));
+    // Whole sentences for the translations: the words around the number differ by memory.
+    return (bInternal ? QCoreApplication::translate("pedalmemory", "slot %1 of the internal memory")
+                      : QCoreApplication::translate("pedalmemory", "slot %1 of the memory card"))
+        .arg(iSlot);
 }
 
 QString notEnoughRoom(bool bInternal, qint64 iNeeded, qint64 iFree, int iSlots)
 {
     // Marked for the translations; translated below, with the one chosen.
     const char* text = bInternal
-        ? (iSlots == 1
-                ? QT_TRANSLATE_NOOP("pedalmemory", "not enough room on the internal memory: the loop takes %1, %2 are free")
-                : QT_TRANSLATE_NOOP("pedalmemory", "not enough room on the internal memory: the slots take %1, %2 are free"))
-        : (iSlots == 1
-                ? QT_TRANSLATE_NOOP("pedalmemory", "not enough room on the memory card: the loop takes %1, %2 are free")
-                : QT_TRANSLATE_NOOP("pedalmemory", "not enough room on the memory card: the slots take %1, %2 are free"));
+        ? (iSlots == 1 ? QT_TRANSLATE_NOOP(
+               "pedalmemory", "not enough room on the internal memory: the loop takes %1, %2 are free")
+                       : QT_TRANSLATE_NOOP("pedalmemory",
+                           "not enough room on the internal memory: the slots take %1, %2 are free"))
+        : (iSlots == 1 ? QT_TRANSLATE_NOOP(
+               "pedalmemory", "not enough room on the memory card: the loop takes %1, %2 are free")
+                       : QT_TRANSLATE_NOOP("pedalmemory",
+                           "not enough room on the memory card: the slots take %1, %2 are free"));
     return QCoreApplication::translate("pedalmemory", text)
         .arg(memoryfigures::megabytes(iNeeded), memoryfigures::megabytes(std::max<qint64>(0, iFree)));
 }

@@ -440,13 +440,14 @@ E_OUTCOME PedalWrite::Run::restoreFolder(int iItem, const stItem& item, stSlotRe
     QString why;
     for (const stBackupFile& file : item.files) {
         if (!slotfolder::slotFiles().contains(file.strPath)) {
-            result.strWhy = Texts::tr("its folder holds %1, which a slot folder never holds").arg(file.strPath);
+            result.strWhy
+                = Texts::tr("its folder holds %1, which a slot folder never holds").arg(file.strPath);
             return E_OUTCOME::Skipped;
         }
     }
     if (item.files.isEmpty() || !localslot::check(item.strFile, item.files, why)) {
-        result.strWhy
-            = why.isEmpty() ? Texts::tr("its folder holds no files") : Texts::tr("its copy is damaged: %1").arg(why);
+        result.strWhy = why.isEmpty() ? Texts::tr("its folder holds no files")
+                                      : Texts::tr("its copy is damaged: %1").arg(why);
         return E_OUTCOME::Skipped;
     }
     qint64 bytes = 0;

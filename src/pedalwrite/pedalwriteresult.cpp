@@ -69,7 +69,8 @@ QStringList stResult::problems(bool bRich, bool bCommandLine) const
     const stSlotResult* notReached = firstOf(E_OUTCOME::NotReached);
     const QString written = slotRanges(changedSlots());
     if (bCardGone) {
-        QString line = Texts::tr("The memory card was taken out during the copy. Slots written: %1.").arg(written);
+        QString line
+            = Texts::tr("The memory card was taken out during the copy. Slots written: %1.").arg(written);
         if (const stSlotResult* cut = firstOf(E_OUTCOME::Interrupted))
             line += QLatin1Char(' ')
                 + Texts::tr("Slot %1 was being written; its old loop is kept in the snapshot below.")
@@ -77,7 +78,8 @@ QStringList stResult::problems(bool bRich, bool bCommandLine) const
                               ? QString::number(cut->iSlot)
                               : QStringLiteral("%1 (%2)").arg(cut->iSlot).arg(nameOf(*cut, bRich)));
         if (notReached != nullptr)
-            line += QLatin1Char(' ') + Texts::tr("The slots from %1 on are unchanged.").arg(notReached->iSlot);
+            line
+                += QLatin1Char(' ') + Texts::tr("The slots from %1 on are unchanged.").arg(notReached->iSlot);
         lines << line;
     } else if (bPedalGone) {
         QString line = Texts::tr("The pedal went away during the copy. Slots written: %1.").arg(written);
@@ -103,10 +105,12 @@ QStringList stResult::problems(bool bRich, bool bCommandLine) const
         const QString shown
             = bRich ? QStringLiteral("<b>") + file.toHtmlEscaped() + QStringLiteral("</b>") : file;
         lines << (bInternalMemory
-                ? Texts::tr("There is not enough space on internal storage to copy the file '%1'. Please free some "
-                     "space and try again.")
-                : Texts::tr("There is not enough space on external storage to copy the file '%1'. Please free some "
-                     "space and try again."))
+                ? Texts::tr(
+                    "There is not enough space on internal storage to copy the file '%1'. Please free some "
+                    "space and try again.")
+                : Texts::tr(
+                    "There is not enough space on external storage to copy the file '%1'. Please free some "
+                    "space and try again."))
                      .arg(shown);
     }
     QStringList skipped;
@@ -119,10 +123,11 @@ QStringList stResult::problems(bool bRich, bool bCommandLine) const
     if (!skipped.isEmpty())
         lines << Texts::tr("These slots were not written:") << skipped;
     if (!strSnapshotId.isEmpty() && !lines.isEmpty())
-        lines << (bCommandLine ? Texts::tr("The loops that were replaced are kept in snapshot %1; loopdesk-cli "
-                                    "restore-snapshot %1 brings them back.")
-                               : Texts::tr("The loops that were replaced are kept in snapshot %1 of the Pedal "
-                                    "History, which puts them back."))
+        lines << (bCommandLine
+                ? Texts::tr("The loops that were replaced are kept in snapshot %1; loopdesk-cli "
+                            "restore-snapshot %1 brings them back.")
+                : Texts::tr("The loops that were replaced are kept in snapshot %1 of the Pedal "
+                            "History, which puts them back."))
                      .arg(strSnapshotId);
     return lines;
 }

@@ -92,7 +92,8 @@ E_AUDIO pedalAudio(const QString& strSource, const pedalplan::stAudioPlan& plan,
         return E_AUDIO::Cancelled;
     if (result == NormLibResult::NoReader) {
         const QString why = AudioReader::whyNotOpened(strSource);
-        strWhy = why.isEmpty() ? Texts::tr("its audio cannot be read") : Texts::tr("its audio cannot be read: %1").arg(why);
+        strWhy = why.isEmpty() ? Texts::tr("its audio cannot be read")
+                               : Texts::tr("its audio cannot be read: %1").arg(why);
     } else if (result == NormLibResult::OutputNotWritable) {
         strWhy = Texts::tr("the working folder is full or not writable");
     } else {

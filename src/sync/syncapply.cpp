@@ -197,7 +197,8 @@ Applier::E_STEP Applier::fetchVerified(
         return failed(choice, Texts::tr("the pedal did not tell the size of the loop's file"));
     const qint64 local = QFileInfo(temp).size();
     if (info.size != local)
-        return failed(choice, Texts::tr("the copy holds %1 bytes, the pedal's file %2").arg(local).arg(info.size));
+        return failed(
+            choice, Texts::tr("the copy holds %1 bytes, the pedal's file %2").arg(local).arg(info.size));
     const std::unique_ptr<AudioReader> reader = AudioReader::open(temp);
     if (!reader || reader->sampleRate() <= 0)
         return failed(choice, Texts::tr("the copy read from the pedal is not audio"));
@@ -248,7 +249,8 @@ Applier::E_STEP Applier::addToLibrary(stChoice& choice)
             return failed(choice,
                 error.startsWith(QLatin1StringView("left as it is"))
                     ? error
-                    : Texts::tr("not added to the library: its identifier could not be written to the pedal (%1)")
+                    : Texts::tr(
+                        "not added to the library: its identifier could not be written to the pedal (%1)")
                           .arg(error));
         m_result.strSnapshotId = pedal().snapshotId();
         added.strRhythmType = described.strRhythmType;
@@ -269,7 +271,8 @@ Applier::E_STEP Applier::addToLibrary(stChoice& choice)
     pTemp->setAutoRemove(false);
     m_written << name;
     (choice.bInternal ? m_result.addedInternal : m_result.addedExternal) << added;
-    m_result.done << Texts::tr("%1: added to the library as %2").arg(rowWords(choice), QFileInfo(target).fileName());
+    m_result.done
+        << Texts::tr("%1: added to the library as %2").arg(rowWords(choice), QFileInfo(target).fileName());
     return E_STEP::E_DONE;
 }
 
@@ -297,8 +300,8 @@ Applier::E_STEP Applier::replaceOnTarvo(const stChoice& choice)
             return failed(choice, Texts::tr("not replaced on the pedal: stopped before it was written"));
         return failed(choice, Texts::tr("not replaced on the pedal: %1").arg(slot.strWhy));
     }
-    m_result.done
-        << Texts::tr("%1: replaced on the pedal by the library's '%2'").arg(rowWords(choice), slot.loop.strName);
+    m_result.done << Texts::tr("%1: replaced on the pedal by the library's '%2'")
+                         .arg(rowWords(choice), slot.loop.strName);
     return E_STEP::E_DONE;
 }
 
@@ -345,10 +348,11 @@ Applier::E_STEP Applier::replaceInLibrary(const stChoice& choice)
         return failed(choice, Texts::tr("cannot put the copy in place as %1").arg(target));
     pTemp->setAutoRemove(false);
     if (!transaction.commit())
-        return failed(choice, Texts::tr("the library's row could not be updated: %1").arg(dbm->lastError().text()));
+        return failed(
+            choice, Texts::tr("the library's row could not be updated: %1").arg(dbm->lastError().text()));
     m_written << name;
-    m_result.done
-        << Texts::tr("%1: replaced the library's loop (%2)").arg(rowWords(choice), QFileInfo(target).fileName());
+    m_result.done << Texts::tr("%1: replaced the library's loop (%2)")
+                         .arg(rowWords(choice), QFileInfo(target).fileName());
     return E_STEP::E_DONE;
 }
 
@@ -378,8 +382,8 @@ stResult Applier::run()
         }
         if (gone()) {
             m_result.bPedalGone = true;
-            m_result.failures
-                << Texts::tr("%1 and the rows after it were not applied: the pedal went away").arg(rowWords(choice));
+            m_result.failures << Texts::tr("%1 and the rows after it were not applied: the pedal went away")
+                                     .arg(rowWords(choice));
             break;
         }
         // A loop without identifiers gets them now: a library row without any would never be
@@ -400,8 +404,8 @@ stResult Applier::run()
                 = choice.loop.strPatchGuid + QLatin1Char('/') + choice.loop.strOriginalGuid;
             if (choice.bAddToLibrary && !choice.bNewGuid && m_addedIdentities.contains(identity)) {
                 // The same loop in both memories: one loop, one library row.
-                m_result.done
-                    << Texts::tr("%1: already added to the library from the other memory").arg(rowWords(choice));
+                m_result.done << Texts::tr("%1: already added to the library from the other memory")
+                                     .arg(rowWords(choice));
             } else if (choice.bAddToLibrary) {
                 step(i, Texts::tr("Adding '%1' to the library").arg(choice.loop.strName));
                 outcome = addToLibrary(choice);
@@ -419,7 +423,8 @@ stResult Applier::run()
         if (outcome == E_STEP::E_GONE || gone()) {
             m_result.bPedalGone = true;
             if (i + 1 < count)
-                m_result.failures << Texts::tr("%1 and the rows after it were not applied: the pedal went away")
+                m_result.failures << Texts::tr(
+                    "%1 and the rows after it were not applied: the pedal went away")
                                          .arg(rowWords(m_request.choices.at(i + 1)));
             break;
         }

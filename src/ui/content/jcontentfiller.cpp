@@ -13,6 +13,8 @@
 #include <QSignalBlocker>
 #include <QSqlError>
 
+#include <algorithm>
+
 namespace {
 // Columns the user never sees: bookkeeping, options shown in the options pane, identifiers.
 const char* const kHiddenColumns[] = {
@@ -44,6 +46,13 @@ const char* const kHiddenColumns[] = {
 // a large library is never read to its end just to restore a selection.
 constexpr int kRestoreSearchRows = 4096;
 
+// At least as wide as the column's title in the user's language, with room for the sort mark.
+int fitTitle(const JSqlTableModel* pModel, const JTableView* pView, int iColumn, int iWidth)
+{
+    const QString title = pModel->headerData(iColumn, Qt::Horizontal).toString();
+    return std::max(iWidth, pView->horizontalHeader()->fontMetrics().horizontalAdvance(title) + 28);
+}
+
 // Widths that fit a loop's texts, set when a view is first filled; after that they are the user's.
 void applyFirstWidths(JSqlTableModel* pModel, JTableView* pView)
 {
@@ -56,7 +65,7 @@ void applyFirstWidths(JSqlTableModel* pModel, JTableView* pView)
     for (const auto& [pName, width] : widths) {
         const int column = pModel->fieldIndex(QString::fromLatin1(pName));
         if (column >= 0)
-            pView->setColumnWidth(column, width);
+            pView->setColumnWidth(column, fitTitle(pModel, pView, column, width));
     }
 }
 } // namespace
@@ -211,7 +220,7 @@ bool JContentFiller::fill(const stContent& content, JSqlTableModel* pModel, JTab
 
     if (iRatingColumn >= 0) {
         pView->horizontalHeader()->setSectionResizeMode(iRatingColumn, QHeaderView::Fixed);
-        pView->setColumnWidth(iRatingColumn, 70);
+        pView->setColumnWidth(iRatingColumn, fitTitle(pModel, pView, iRatingColumn, 70));
     }
     hideColumns(pModel, pView, content.bHideLoopNumber);
     applyFirstWidths(pModel, pView);

@@ -10,6 +10,7 @@
 #include "ui/toolbar/jtoolbar.h"
 #include "ui/widgets/jdevicedetailswidget.h"
 #include "ui/widgets/jdockwindowtitlebar.h"
+#include "ui/widgets/jsectionheading.h"
 #include "ui/worker/jbgthread.h"
 
 #include <QHBoxLayout>
@@ -83,7 +84,7 @@ void JResourceView::initializeUIComponents()
     layout->addWidget(m_pLibrary);
     layout->addSpacing(10);
 
-    m_pDevicesLabel = new QLabel(m_pMainWidget);
+    m_pDevicesLabel = new JSectionHeading(tr("Devices"), m_pMainWidget);
     m_pDevicesLabel->setObjectName(QStringLiteral("JResourceViewLabelDevices"));
     m_pDevicesLabel->setStyleSheet(QStringLiteral("QLabel{border: none}"));
     layout->addWidget(m_pDevicesLabel);
@@ -95,7 +96,7 @@ void JResourceView::initializeUIComponents()
 
     auto* listsRow = new QHBoxLayout();
     listsRow->setContentsMargins(0, 0, 0, 0);
-    m_pListsLabel = new QLabel(m_pMainWidget);
+    m_pListsLabel = new JSectionHeading(tr("TarvoLists"), m_pMainWidget);
     m_pListsLabel->setObjectName(QStringLiteral("JResourceViewLabelTarvoLists"));
     m_pListsLabel->setStyleSheet(QStringLiteral("QLabel{border: none}"));
     m_pAddButton = new QPushButton(m_pMainWidget);

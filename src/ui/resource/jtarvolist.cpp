@@ -54,9 +54,16 @@ JTarvoList::JTarvoList(QWidget* pParent, Qt::WindowFlags flags, bool bLibrary)
     m_pLayout->setAlignment(Qt::AlignLeft);
     m_pLabel = new QLabel(this);
     if (m_bLibrary) {
+        auto* icon = new QLabel(this);
+        icon->setObjectName(QStringLiteral("JResourceViewLabelLibraryIcon"));
+        // Drawn at twice its size, shown at 24 px: sharp on scaled screens too.
+        QPixmap picture(QStringLiteral(":/images/Resource/library_icon.png"));
+        picture.setDevicePixelRatio(2.0);
+        icon->setPixmap(picture);
+        m_pLayout->addWidget(icon);
         m_pLabel->setObjectName(QStringLiteral("JResourceViewLabelLibrary"));
         m_pLabel->setMinimumHeight(20);
-        m_pLabel->setPixmap(QPixmap(QStringLiteral(":/images/Resource/Library.png")));
+        m_pLabel->setText(tr("Library"));
         m_pLayout->addWidget(m_pLabel);
     } else {
         m_pLabel->setObjectName(QStringLiteral("JTarvoListLabelName"));

@@ -15,9 +15,7 @@ foreach(model tarvo_kiro tarvo_dabo tarvo_temi tarvo_kiro_zr)
     ${RES_ART}/device_${model}.svg images/ToolBar/${model}_toolbar.png 48x48)
 endforeach()
 list(APPEND res_entries
-  ${RES_ART}/library.svg images/Resource/Library.png 120x24
-  ${RES_ART}/heading_devices.svg images/Resource/heading_devices.png 120x20
-  ${RES_ART}/heading_lists.svg images/Resource/heading_lists.png 120x20
+  ${RES_ART}/library_icon.svg images/Resource/library_icon.png 48x48
   ${RES_ART}/add.svg images/Resource/add.png 48x48
   ${RES_ART}/memory_internal.svg images/Resource/memory_internal.png 32x32
   ${RES_ART}/memory_external.svg images/Resource/memory_external.png 32x32)

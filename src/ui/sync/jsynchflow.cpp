@@ -157,7 +157,7 @@ void run(const stDeviceData* pInternal, const stDeviceData* pExternal)
     if (!canSynchronize(pInternal, pExternal)) {
         JPrompter::information(nullptr, Texts::tr("Synchronization Failed"),
             Texts::tr("Either the device is not connected or the loops are not available in the device for "
-               "Synchronization with the Library."));
+                      "Synchronization with the Library."));
         return;
     }
     registerOperation();

@@ -7,6 +7,7 @@
 #include "ui/tables/jtableview.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMetaMethod>
 #include <QPixmap>
@@ -260,6 +261,21 @@ int JSqlTableModel::rowOfId(int iId)
         if (QSqlTableModel::data(index(row, m_iIdColumn), Qt::DisplayRole).toInt() == iId)
             return row;
     }
+}
+
+// The titles of the columns shown besides those the user may hide (JTableView lists those), for
+// the translations; a title is looked up by the field's name.
+[[maybe_unused]] const char* const kShownColumnTitles[] = {
+    QT_TRANSLATE_NOOP("JTableView", "Loop #"),
+    QT_TRANSLATE_NOOP("JTableView", "Name"),
+};
+
+QVariant JSqlTableModel::headerData(int iSection, Qt::Orientation eOrientation, int iRole) const
+{
+    const QVariant value = QSqlTableModel::headerData(iSection, eOrientation, iRole);
+    if (eOrientation != Qt::Horizontal || iRole != Qt::DisplayRole || value.typeId() != QMetaType::QString)
+        return value;
+    return QCoreApplication::translate("JTableView", value.toString().toUtf8().constData());
 }
 
 QVariant JSqlTableModel::data(const QModelIndex& index, int role) const

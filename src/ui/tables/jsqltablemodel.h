@@ -22,6 +22,9 @@ public:
     JSqlTableModel(QObject* pParent, const QSqlDatabase& db, QTableView* pView);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Column titles in the user's language; the fields keep their stored names.
+    QVariant headerData(
+        int iSection, Qt::Orientation eOrientation, int iRole = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QUndoStack>
 
 #ifndef LOOPDESK_WEB_HOST
@@ -21,6 +22,9 @@
 JToolbar* pToolBarMain = nullptr;
 
 namespace {
+// Room beside a menu button's word (the flat button's own margins).
+constexpr int kMenuButtonPadding = 12;
+
 const char* const kSearchStyle = "QLineEdit {border: 2px solid gray;border-radius: 10px;padding: 0 8px;"
                                  "background: darkgray;selection-background-color: black;}";
 
@@ -91,8 +95,14 @@ QPushButton* JToolbar::makeMenuButton(
 {
     auto* button = new QPushButton(strText, this);
     button->setObjectName(strName);
-    button->setMaximumWidth(iMaxWidth);
     button->setFlat(true);
+    // The width drawn for the English word; a longer one (a translation, a larger font) widens the
+    // button instead of being cut.
+    button->ensurePolished();
+    QString shown = strText;
+    shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    const int textWidth = button->fontMetrics().horizontalAdvance(shown) + kMenuButtonPadding;
+    button->setFixedWidth(std::max(iMaxWidth, textWidth));
     button->setFocusPolicy(Qt::NoFocus);
     button->setMenu(pMenu);
     return button;

@@ -137,7 +137,8 @@ void JAudioEditCommand::apply(bool bForward)
     if (!failed.isEmpty()) {
         JPrompter::warning(shellservices::dialogParent(), Texts::tr("Undo"),
             status + (why.isEmpty() ? QString() : QLatin1Char('\n') + why)
-                + Texts::tr("\nThe step is taken off the Edit menu; what was not taken back stays as it is."));
+                + Texts::tr(
+                    "\nThe step is taken off the Edit menu; what was not taken back stays as it is."));
         // The stack must not pretend: a step that did not go through leaves it.
         setObsolete(true);
     }

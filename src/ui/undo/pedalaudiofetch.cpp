@@ -69,8 +69,9 @@ void fetch(QSqlRecord& record)
     if (QFileInfo::exists(target)) {
         uniquename::getUniqueName(name, folder);
         JPrompter::information(shellservices::dialogParent(), QString(),
-            Texts::tr("There is already a loop with same name in your Library.\nThe copied loop will be renamed "
-               "as '%1' and added to your Library.")
+            Texts::tr(
+                "There is already a loop with same name in your Library.\nThe copied loop will be renamed "
+                "as '%1' and added to your Library.")
                 .arg(name));
         target = folder + QDir::separator() + name + QStringLiteral(".wav");
         record.setValue(QStringLiteral("Name"), name);

@@ -26,7 +26,10 @@ public:
     QString errorString() const { return m_pPlayer != nullptr ? m_pPlayer->errorString() : QString(); }
 
     // The loaded file's path, empty when nothing was ever loaded.
-    QString currentFile() const { return m_pPlayer != nullptr ? m_pPlayer->source().toLocalFile() : QString(); }
+    QString currentFile() const
+    {
+        return m_pPlayer != nullptr ? m_pPlayer->source().toLocalFile() : QString();
+    }
     bool hasSource() const { return m_pPlayer != nullptr && !m_pPlayer->source().isEmpty(); }
     void setSource(const QString& strPath);
 

@@ -183,16 +183,17 @@ void JBgThread::onProgress(int iPercentage, QString strFileName)
     if (shown.isEmpty())
         shown = QFileInfo(strFileName).fileName();
     // Names are shown as rich text: escape them so a '<' in a file name stays a character.
-    const QString name = QStringLiteral("%1 ").arg(shown.toHtmlEscaped(), 0, QLatin1Char(' '));
+    const QString name = QStringLiteral("<b>%1</b>").arg(shown.toHtmlEscaped());
     QString text;
     switch (m_iCurrentEventType) {
     case E_COPY_TARVOLIST_TO_DEVICE:
     case E_SAVE_TO_DEVICE:
-        text = tr("Copying ") + QStringLiteral("<b>") + name + QStringLiteral("</b>") + tr("to device");
+        //: %1 is the loop's name, in bold
+        text = tr("Copying %1 to device").arg(name);
         break;
     case E_READ_FROM_DEVICE:
-        text
-            = tr("Reading loop ") + QStringLiteral("<b>") + name + QStringLiteral("</b>") + tr("from device");
+        //: %1 is the loop's name, in bold
+        text = tr("Reading loop %1 from device").arg(name);
         break;
     default:
         break;

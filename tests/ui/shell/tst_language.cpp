@@ -1,8 +1,11 @@
 #include "core/uilanguage.h"
 #include "support/testenv.h"
+#include "ui/toolbar/jtoolbar.h"
 #include "ui/worker/jprogressdialog.h"
 
 #include <QDialogButtonBox>
+#include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -26,10 +29,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("nothing chosen: the system's") << "" << "de";
-        QTest::newRow("chosen") << "es" << "es";
-        QTest::newRow("English chosen on a German system") << "en" << "en";
-        QTest::newRow("no catalogue: the system's") << "fr" << "de";
+        QTest::newRow("nothing chosen: the system's") << ""
+                                                      << "de";
+        QTest::newRow("chosen") << "es"
+                                << "es";
+        QTest::newRow("English chosen on a German system") << "en"
+                                                           << "en";
+        QTest::newRow("no catalogue: the system's") << "fr"
+                                                    << "de";
     }
     void resolve()
     {
@@ -58,6 +65,17 @@ private Q_SLOTS:
         const QDialogButtonBox box(QDialogButtonBox::Cancel);
         QVERIFY2(box.button(QDialogButtonBox::Cancel)->text() != QStringLiteral("&Cancel"),
             qPrintable(box.button(QDialogButtonBox::Cancel)->text()));
+
+        // The menu buttons take the width of their translated words ("&Bearbeiten").
+        QMainWindow window;
+        auto* bar = new JToolbar(QStringLiteral("Toolbar"), &window);
+        bar->initializeUIComponents();
+        for (QMenu* menu : {bar->fileMenu(), bar->editMenu(), bar->viewMenu(), bar->helpMenu()}) {
+            const QPushButton* button = bar->menuButton(menu);
+            QString words = button->text();
+            words.remove(QLatin1Char('&'));
+            QVERIFY2(button->fontMetrics().horizontalAdvance(words) < button->width(), qPrintable(words));
+        }
 
         QVERIFY(uilanguage::install(QStringLiteral("en")));
         const JProgressDialog english(JBgThread::E_MULTIPLY, nullptr);

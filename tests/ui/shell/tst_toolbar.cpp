@@ -173,8 +173,8 @@ private Q_SLOTS:
                 "JToolbarWidgetPrefAction", "JToolbarWidgetHelpAction", "|", "JToolbarWidgetSingleViewAction",
                 "JToolbarWidgetSplitViewAction", "|", "JToolbarWidgetSpacer", "search", "-", "-"};
         QCOMPARE(row, expected);
-        QCOMPARE(bar->menuButton(bar->fileMenu())->maximumWidth(), 40);
-        QCOMPARE(bar->menuButton(bar->viewMenu())->maximumWidth(), 52);
+        QCOMPARE(bar->menuButton(bar->fileMenu())->width(), 40);
+        QCOMPARE(bar->menuButton(bar->viewMenu())->width(), 52);
 
         // Every tool icon is compiled in.
         for (QAction* a : bar->actions()) {

@@ -164,7 +164,8 @@ bool runStep(stStep& step, const NormLibProgress& progress, pedalwrite::PedalWri
     case E_EDIT::Measure: {
         QString why;
         if (!loudness::measure(step.strSource, step.measured, &why, progress)) {
-            step.strError = Texts::tr("The loudness of “%1” could not be measured: %2").arg(step.strName, why);
+            step.strError
+                = Texts::tr("The loudness of “%1” could not be measured: %2").arg(step.strName, why);
             return false;
         }
         step.bDone = true;

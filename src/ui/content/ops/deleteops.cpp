@@ -45,9 +45,10 @@ int confirm(bool bSingle, const QStringList& lstChoices, bool bList = false)
     prompt.eIcon = QMessageBox::Question;
     // A list slot only lets go of its loop: nothing happens to the audio file.
     if (bList)
-        prompt.strText = bSingle ? Texts::tr("Remove this loop from the list? Its audio file stays where it is.")
-                                 : Texts::tr("Remove the selected loops from the list? Their audio files stay "
-                                      "where they are.");
+        prompt.strText = bSingle
+            ? Texts::tr("Remove this loop from the list? Its audio file stays where it is.")
+            : Texts::tr("Remove the selected loops from the list? Their audio files stay "
+                        "where they are.");
     else
         prompt.strText = bSingle ? Texts::tr("Are you sure you want to delete this file?")
                                  : Texts::tr("Are you sure you want to delete selected files?");
@@ -126,8 +127,8 @@ QString filesReport(const QList<JTrashFilesCommand::stFile>& lstFiles)
 
 bool deleteFromLibrary(const QList<QSqlRecord>& lstRecords)
 {
-    const int choice = confirm(
-        lstRecords.size() == 1, {Texts::tr("Delete from library only"), Texts::tr("Delete from library and computer")});
+    const int choice = confirm(lstRecords.size() == 1,
+        {Texts::tr("Delete from library only"), Texts::tr("Delete from library and computer")});
     if (choice < 0)
         return false;
     if (choice == 0) {
@@ -136,10 +137,12 @@ bool deleteFromLibrary(const QList<QSqlRecord>& lstRecords)
         return true;
     }
     if (!ask(lstRecords.size() == 1
-                ? Texts::tr("The file will be moved to the trash, or deleted where there is no trash. Do you want "
-                     "to proceed?")
-                : Texts::tr("The files will be moved to the trash, or deleted where there is no trash. Do you want "
-                     "to proceed?")))
+                ? Texts::tr(
+                    "The file will be moved to the trash, or deleted where there is no trash. Do you want "
+                    "to proceed?")
+                : Texts::tr(
+                    "The files will be moved to the trash, or deleted where there is no trash. Do you want "
+                    "to proceed?")))
         return false;
     if (lstRecords.isEmpty())
         return true;
@@ -169,7 +172,7 @@ QString snapshotWords(const JBgThread::stEraseSlots& erase)
     if (erase.strSnapshotId.isEmpty())
         return {};
     return Texts::tr("The erased loops are kept in snapshot %1 of the Pedal History, which writes them back "
-              "to the pedal.")
+                     "to the pedal.")
         .arg(erase.strSnapshotId);
 }
 
@@ -238,14 +241,15 @@ void pushEraseStep(const JBgThread::stEraseSlots& erase, const QList<QSqlRecord>
                         return item.eKind == pedalwrite::stItem::E_KIND::Clear;
                     });
             });
-        return runSlotJob(job, erasing ? Texts::tr("Erased again: %1.") : Texts::tr("Put back on the pedal: %1."));
+        return runSlotJob(
+            job, erasing ? Texts::tr("Erased again: %1.") : Texts::tr("Put back on the pedal: %1."));
     }));
 }
 
 bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
 {
     if (!ask(Texts::tr("Each loop is copied into a snapshot before its slot is erased; "
-                "the Pedal History (View menu) brings it back. Do you want to proceed?")))
+                       "the Pedal History (View menu) brings it back. Do you want to proceed?")))
         return false;
     const auto pErase = std::make_shared<JBgThread::stEraseSlots>();
     JBgThread::stEraseSlots& erase = *pErase;
@@ -281,7 +285,8 @@ bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
     // A failure has been shown by the progress dialog; what was erased is still worth knowing.
     if (!erase.lstErased.isEmpty()) {
         QString done = erase.lstErased.size() == 1
-            ? Texts::tr("%1 was erased.").arg(SafeSlotWriter::slotWords(erase.bInternal, erase.lstErased.first()))
+            ? Texts::tr("%1 was erased.")
+                  .arg(SafeSlotWriter::slotWords(erase.bInternal, erase.lstErased.first()))
             : Texts::tr("%1 slots were erased.").arg(erase.lstErased.size());
         done[0] = done[0].toUpper();
         const QString kept = snapshotWords(erase);
@@ -307,7 +312,8 @@ void eraseSlots(JBgThread& worker, JBgThread::stEraseSlots& erase, JBgThread::st
         const quint64 generation = facade->connectionGeneration();
         for (const int slot : std::as_const(erase.lstSlots)) {
             if (worker.isCancelRequested()) {
-                errors << Texts::tr("Cancelled before %1.").arg(SafeSlotWriter::slotWords(erase.bInternal, slot));
+                errors << Texts::tr("Cancelled before %1.")
+                              .arg(SafeSlotWriter::slotWords(erase.bInternal, slot));
                 break;
             }
             if (facade->connectionGeneration() != generation || !facade->isConnected()) {

@@ -103,7 +103,8 @@ QString overwriteQuestion()
 
 QString lastSlotQuestion()
 {
-    return Texts::tr("Only the loops that do not exceed the last slot will be copied. Do you want to proceed?");
+    return Texts::tr(
+        "Only the loops that do not exceed the last slot will be copied. Do you want to proceed?");
 }
 
 // A paste or drop below the last row addresses no slot: the user is told instead.
@@ -163,7 +164,7 @@ QList<QSqlRecord> intoMemory(
     JTableView* pView, JSqlTableModel* pModel, const QList<QSqlRecord>& lstRecords, int iRow)
 {
     if (!ask(Texts::tr("A slot's loop is copied into a snapshot before it is replaced; "
-                "the Pedal History (View menu) brings it back. Do you want to proceed?")))
+                       "the Pedal History (View menu) brings it back. Do you want to proceed?")))
         return {};
     if (rangeHoldsLoop(pModel, iRow, lstRecords.size()) && !ask(overwriteQuestion()))
         return {};

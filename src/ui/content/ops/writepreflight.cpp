@@ -30,7 +30,8 @@ QString describe(const stCheck& check)
         if (state.isEmpty())
             continue;
         rows += QStringLiteral("<tr><td>%1&nbsp;</td><td>%2&nbsp;</td><td>%3</td></tr>")
-                    .arg(Texts::tr("Slot %1").arg(slot.iSlot), slot.strName.toHtmlEscaped(), state.toHtmlEscaped());
+                    .arg(Texts::tr("Slot %1").arg(slot.iSlot), slot.strName.toHtmlEscaped(),
+                        state.toHtmlEscaped());
     }
     const pedalwrite::stPlan& plan = check.plan;
     QString text = Texts::tr("<p>Copying %1 to %2:</p>").arg(check.strWhat.toHtmlEscaped(), check.strMemory);
@@ -52,7 +53,8 @@ bool ask(QWidget* pParent, const stCheck& check)
     prompt.eIcon = fits ? QMessageBox::Question : QMessageBox::Warning;
     prompt.strTitle = Texts::tr("Copy to device");
     prompt.strText = describe(check);
-    prompt.lstButtons = fits ? QStringList {Texts::tr("Copy"), Texts::tr("Cancel")} : QStringList {Texts::tr("Cancel")};
+    prompt.lstButtons
+        = fits ? QStringList {Texts::tr("Copy"), Texts::tr("Cancel")} : QStringList {Texts::tr("Cancel")};
     const JPrompter::stPromptAnswer answer = JPrompter::instance().prompt(pParent, prompt);
     return fits && answer.iButton == 0;
 }

@@ -115,9 +115,10 @@ bool copyOntoMemory(QWidget* pParent, qint32 iKey, JDeviceMemoryNode* pMemory, b
 {
     if (pMemory == nullptr || dbm == nullptr)
         return false;
-    const QString question = Texts::tr("The loops now on the device are copied into a snapshot before they are "
-                                "replaced; the Pedal History (View menu) brings them back. Are you sure "
-                                "you want to replace the existing items in the device?");
+    const QString question
+        = Texts::tr("The loops now on the device are copied into a snapshot before they are "
+                    "replaced; the Pedal History (View menu) brings them back. Are you sure "
+                    "you want to replace the existing items in the device?");
     if (JPrompter::question(pParent, QString(), question) != QMessageBox::Yes)
         return false;
     const QList<QSqlRecord> rows = listrows::slotRows(*dbm, iKey, false);
@@ -127,7 +128,8 @@ bool copyOntoMemory(QWidget* pParent, qint32 iKey, JDeviceMemoryNode* pMemory, b
         [slots](const QSqlRecord& row) { return row.value(QStringLiteral("Loop #")).toInt() > slots; });
     if (beyond > 0
         && JPrompter::question(pParent, QString(),
-               Texts::tr("Only first %1 loops will be copied to the device. Do you want to proceed?").arg(slots))
+               Texts::tr("Only first %1 loops will be copied to the device. Do you want to proceed?")
+                   .arg(slots))
             != QMessageBox::Yes)
         return false;
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
