@@ -1745,6 +1745,10 @@ Der Sprung vom Ende zurück zum Anfang liegt %1 dB über dem Audio rund um den L
         <source>Device Details</source>
         <translation>Gerätedetails</translation>
     </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
 </context>
 <context>
     <name>JTrashFilesCommand</name>

@@ -1745,6 +1745,10 @@ El salto de su final a su principio sobresale %1 dB por encima del audio que rod
         <source>Device Details</source>
         <translation>Detalles del dispositivo</translation>
     </message>
+    <message>
+        <source>Find</source>
+        <translation>Buscar</translation>
+    </message>
 </context>
 <context>
     <name>JTrashFilesCommand</name>

@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "core/paths.h"
+#include "library/libraryfolderlisting.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -34,111 +35,7 @@ constexpr qint64 kChunkBytes = 1024 * 1024;
 // rows are rewritten, and a disk filled to the last byte serves nobody.
 constexpr qint64 kMarginBytes = 8 * 1024 * 1024;
 
-QString native(const QString& strPath)
-{
-    return QDir::toNativeSeparators(strPath);
-}
-
-QString absoluteClean(const QString& strPath)
-{
-    return QDir::cleanPath(QFileInfo(strPath).absoluteFilePath());
-}
-
-// The nearest folder at or above `strPath` that exists.
-QString existingAncestor(const QString& strPath)
-{
-    QString path = strPath;
-    while (!QFileInfo::exists(path) && QFileInfo(path).path() != path)
-        path = QFileInfo(path).path();
-    return path;
-}
-
-// `strPath` with every link resolved, also when its last parts do not exist yet.
-QString canonicalOf(const QString& strPath)
-{
-    const QString existing = existingAncestor(strPath);
-    const QString canonical = QFileInfo(existing).canonicalFilePath();
-    if (canonical.isEmpty())
-        return strPath;
-    return QDir::cleanPath(QDir(canonical).filePath(QDir(existing).relativeFilePath(strPath)));
-}
-
-bool isAtOrBelow(const QString& strPath, const QString& strFolder)
-{
-    return strPath == strFolder || strPath.startsWith(strFolder + QLatin1Char('/'));
-}
-
-struct stEntry {
-    QString strRelative;
-    bool bFolder = false;
-    qint64 iSize = 0; // as listed
-    qint64 iModifiedMs = 0;
-    QFileDevice::Permissions permissions;
-    // What was read from the original while copying: what the copy must hold.
-    qint64 iCopiedSize = 0;
-    QByteArray sha256;
-};
-
-// Lists the library folder, parents before their children, without following links. Anything
-// but plain files and folders stops the move: a link copied as a link may point into the old
-// folder, and a link followed may reach anything.
-bool scan(const QString& strRoot, const QStringList& lstSkipped, const JCancelToken& cancel,
-    QList<stEntry>& entries, QString& strWhy)
-{
-    entries.clear();
-    QDirIterator it(strRoot, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-        QDirIterator::Subdirectories);
-    const QDir root(strRoot);
-    while (it.hasNext()) {
-        if (cancel.isCancelRequested()) {
-            strWhy = Text::tr("The move was cancelled.");
-            return false;
-        }
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        stEntry entry;
-        entry.strRelative = root.relativeFilePath(info.filePath());
-        if (!info.isSymLink() && info.isFile() && lstSkipped.contains(entry.strRelative))
-            continue;
-        if (info.isSymLink() || (!info.isDir() && !info.isFile())) {
-            strWhy = Text::tr("%1 is neither a file nor a folder (a link, perhaps). Move it out of the "
-                              "library folder and try again.")
-                         .arg(native(info.filePath()));
-            return false;
-        }
-        // An unreadable folder would be skipped silently, and its files lost to the copy.
-        if (info.isDir() && !(info.isReadable() && info.isExecutable())) {
-            strWhy = Text::tr("The folder %1 cannot be read.").arg(native(info.filePath()));
-            return false;
-        }
-        entry.bFolder = info.isDir();
-        entry.iSize = entry.bFolder ? 0 : info.size();
-        entry.iModifiedMs = entry.bFolder ? 0 : info.lastModified().toMSecsSinceEpoch();
-        entry.permissions = info.permissions();
-        entries << entry;
-    }
-    std::sort(entries.begin(), entries.end(),
-        [](const stEntry& a, const stEntry& b) { return a.strRelative < b.strRelative; });
-    return true;
-}
-
-// What a second listing must equal for the copy to be the library as it is now.
-bool sameListing(const QList<stEntry>& a, const QList<stEntry>& b, QString& strFirstDifference)
-{
-    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-        const stEntry* x = i < a.size() ? &a.at(i) : nullptr;
-        const stEntry* y = i < b.size() ? &b.at(i) : nullptr;
-        if (x != nullptr && y != nullptr && x->strRelative == y->strRelative && x->bFolder == y->bFolder
-            && x->iSize == y->iSize && x->iModifiedMs == y->iModifiedMs)
-            continue;
-        // The entry added, removed or changed: the one that comes first.
-        if (x == nullptr || (y != nullptr && y->strRelative < x->strRelative))
-            x = y;
-        strFirstDifference = x->strRelative;
-        return false;
-    }
-    return true;
-}
+using namespace listing;
 
 class Mover {
 public:

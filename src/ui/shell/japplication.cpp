@@ -19,7 +19,6 @@ JApplication::JApplication(int& argc, char** argv)
     setApplicationName(QStringLiteral("Loopdesk ZR"));
     setApplicationVersion(QStringLiteral(LOOPDESK_VERSION));
     setQuitOnLastWindowClosed(true);
-    setAttribute(Qt::AA_NativeWindows);
     // The terminal that started the program stays quiet: trace and debug lines would reach it
     // until the message hook is in place, and the audio operations' diagnostics after it.
     jlog::silenceDebugOutput();

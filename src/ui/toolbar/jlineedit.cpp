@@ -1,33 +1,14 @@
 #include "ui/toolbar/jlineedit.h"
 
 JLineEdit::JLineEdit(const QString& strPrompt, QWidget* pParent)
-    : QLineEdit(strPrompt, pParent)
-    , m_strPrompt(strPrompt)
+    : QLineEdit(pParent)
 {
-    setCursorPosition(0);
+    setPlaceholderText(strPrompt);
+    setAccessibleName(strPrompt);
+    setClearButtonEnabled(true);
 }
 
 void JLineEdit::resetField()
 {
-    setText(m_strPrompt);
-    setCursorPosition(0);
-}
-
-void JLineEdit::focusInEvent(QFocusEvent* pEvent)
-{
-    if (text() == m_strPrompt) {
-        clear();
-        setCursorPosition(0);
-        Q_EMIT textEdited(QString());
-    }
-    QLineEdit::focusInEvent(pEvent);
-}
-
-void JLineEdit::focusOutEvent(QFocusEvent* pEvent)
-{
-    if (text().isEmpty()) {
-        setText(m_strPrompt);
-        setCursorPosition(0);
-    }
-    QLineEdit::focusOutEvent(pEvent);
+    setText(QString());
 }

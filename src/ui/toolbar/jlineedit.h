@@ -2,22 +2,15 @@
 
 #include <QLineEdit>
 
-// A line edit that shows its prompt as content while it is empty and unfocused (the toolbar's
-// search field). Gaining focus over the prompt empties it and reports an empty edit, so that a
-// listener drops its filter.
+// The toolbar's search field: its prompt ("Search") is a placeholder, never content, so that an
+// undo in the field or a focus change cannot turn it into a search for the word itself.
 class JLineEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit JLineEdit(const QString& strPrompt, QWidget* pParent = nullptr);
 
-    QString prompt() const { return m_strPrompt; }
-    // Puts the prompt back, whatever the content; emits nothing.
+    QString prompt() const { return placeholderText(); }
+    // Empties the field, with its undo history (a reset is not an edit to take back); emits
+    // nothing.
     void resetField();
-
-protected:
-    void focusInEvent(QFocusEvent* pEvent) override;
-    void focusOutEvent(QFocusEvent* pEvent) override;
-
-private:
-    QString m_strPrompt;
 };

@@ -114,6 +114,7 @@ void JToolbar::buildMenus(QUndoStack* pUndoStack)
     m_pFileMenu = new QMenu(this);
     m_pFileMenu->setObjectName(QStringLiteral("JToolbarMenuFile"));
     m_pAddToLibrary = makeAction(tr("&Add To Library..."), true);
+    m_pAddToLibrary->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     m_pExport = makeAction(tr("&Export Loop..."), true);
     m_pFileMenu->addAction(m_pAddToLibrary);
     m_pFileMenu->addAction(m_pExport);
@@ -188,6 +189,15 @@ void JToolbar::buildMenus(QUndoStack* pUndoStack)
     m_pRestoreLayout->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     m_pPedalHistory = makeAction(tr("Pedal &History"), true);
     m_pPedalHistory->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    // Ctrl+F: into the search field, its words selected so that typing replaces them.
+    m_pFind = new QAction(tr("Find"), this);
+    m_pFind->setShortcut(QKeySequence::Find);
+    connect(m_pFind, &QAction::triggered, this, [this] {
+        if (m_pSearchField == nullptr)
+            return;
+        m_pSearchField->setFocus(Qt::ShortcutFocusReason);
+        m_pSearchField->selectAll();
+    });
     m_pViewMenu->addActions({m_pOptions, m_pPedalHistory, m_pRestoreLayout});
 
     // Help
@@ -202,7 +212,7 @@ void JToolbar::buildMenus(QUndoStack* pUndoStack)
     // A menu behind a push button is no place for shortcuts to live: the window carries the
     // actions that have no toolbar button, so their keys work while the menus are closed.
     if (parentWidget() != nullptr)
-        parentWidget()->addActions({m_pExit, m_pRestoreLayout, m_pPedalHistory});
+        parentWidget()->addActions({m_pExit, m_pRestoreLayout, m_pPedalHistory, m_pFind});
 }
 
 QAction* JToolbar::addToolAction(QAction* pAction, const QString& strName, const QString& strIcon)
@@ -231,6 +241,7 @@ void JToolbar::buildToolRow()
 
     const QString icons = QStringLiteral(":/images/ToolBar/");
     m_pNewList = makeAction(tr("Add New TarvoList"), true);
+    m_pNewList->setShortcut(QKeySequence::New);
     addToolAction(m_pNewList, QStringLiteral("JToolbarWidgetNewAction"), icons + QStringLiteral("new.png"));
     m_pDuplicateList = makeAction(tr("Duplicate TarvoList"), true);
     addToolAction(m_pDuplicateList, QStringLiteral("JToolbarWidgetDuplicateAction"),

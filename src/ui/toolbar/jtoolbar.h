@@ -146,6 +146,7 @@ private:
     QAction* m_pSplitView = nullptr;
     QAction* m_pDeviceDetails = nullptr;
     QAction* m_pPedalHistory = nullptr;
+    QAction* m_pFind = nullptr; // Ctrl+F, carried by the window
     QAction* m_pBackupNow = nullptr;
     QAction* m_pAddBackup = nullptr;
     JLineEdit* m_pSearchField = nullptr;

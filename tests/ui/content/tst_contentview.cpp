@@ -370,7 +370,7 @@ private Q_SLOTS:
         // Filling another content puts the field's prompt back.
         FakeList list(2, QStringLiteral("L"));
         Q_EMIT m_resources->tarvoListSelected(&list);
-        QCOMPARE(m_toolbar->searchField()->text(), m_toolbar->searchField()->prompt());
+        QVERIFY(m_toolbar->searchField()->text().isEmpty());
     }
 
     void refreshKeepsSelectionAndDropsEmptiedSlots()
@@ -408,7 +408,7 @@ private Q_SLOTS:
         QVERIFY(model->setData(
             model->index(0, model->fieldIndex(QStringLiteral("Artist"))), QStringLiteral("Me")));
         QCOMPARE(names(model), (QStringList {"Bravo", "Zulu"}));
-        QCOMPARE(m_toolbar->searchField()->text(), m_toolbar->searchField()->prompt());
+        QVERIFY(m_toolbar->searchField()->text().isEmpty());
     }
 
     void previousAndNextWrap()

@@ -74,7 +74,7 @@ private Q_SLOTS:
             QTest::newRow(text) << QString::fromUtf8(text) << type << shortcuts << QString::fromUtf8(name)
                                 << mapped;
         };
-        row("&Add To Library...", 8, none, "JToolbarWidgetAddToLibAction", true);
+        row("&Add To Library...", 8, {KS(Qt::CTRL | Qt::Key_I)}, "JToolbarWidgetAddToLibAction", true);
         row("&Export Loop...", 9, none, "JToolbarWidgetExportAction", true);
         row("&Convert File...", 10, none, "", true);
         row("Norma&lize", 11, none, "", true);
@@ -98,7 +98,7 @@ private Q_SLOTS:
         row("Loopdesk ZR &Help", 0, keys(KS::HelpContents, false), "JToolbarWidgetHelpAction", true);
         row("&Tarvo User Manuals", 0, none, "", true);
         row("&About Loopdesk ZR", 26, none, "", true);
-        row("Add New TarvoList", 1, none, "JToolbarWidgetNewAction", true);
+        row("Add New TarvoList", 1, KS::keyBindings(KS::New), "JToolbarWidgetNewAction", true);
         row("Duplicate TarvoList", 7, none, "JToolbarWidgetDuplicateAction", true);
         row("Synchronize", 27, none, "JToolbarWidgetSyncAction", true);
         row("Single View", 29, none, "JToolbarWidgetSingleViewAction", true);
@@ -147,7 +147,8 @@ private Q_SLOTS:
         QVERIFY(!bar->getAction(JToolbar::E_ACTION_SPLIT_VIEW)->isChecked());
         QVERIFY(bar->getAction(JToolbar::E_ACTION_OPTIONS)->isCheckable());
         QVERIFY(!bar->getAction(JToolbar::E_ACTION_OPTIONS)->isChecked());
-        QCOMPARE(bar->searchField()->text(), QStringLiteral("Search"));
+        QCOMPARE(bar->searchField()->text(), QString());
+        QCOMPARE(bar->searchField()->placeholderText(), QStringLiteral("Search"));
         QCOMPARE(bar->searchField()->maximumWidth(), 120);
 
         // The tool row, left to right: named widgets, separators ("|") and the rest ("-").
@@ -232,36 +233,31 @@ private Q_SLOTS:
         QVERIFY(!prompter->openedUrls.at(0).host().isEmpty());
     }
 
+    // The prompt is never content: focus changes leave the field as it is, and an undo after a
+    // reset cannot bring the word "Search" (or an old search) back as a filter. Ctrl+F reaches it.
     void searchFieldFocus()
     {
         QWidget window;
         auto* bar = new JToolbar(QStringLiteral("Toolbar"), &window);
         bar->initializeUIComponents();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         JLineEdit* field = bar->searchField();
         QSignalSpy search(bar, &JToolbar::searchTextEdited);
 
-        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
-        QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
-        QApplication::sendEvent(field, &in);
-        QCOMPARE(field->text(), QString());
-        QCOMPARE(search.size(), 1);
-        QCOMPARE(search.first().first().toString(), QString());
-
-        QApplication::sendEvent(field, &out); // left empty: the prompt comes back silently
-        QCOMPARE(field->text(), QStringLiteral("Search"));
-        QCOMPARE(field->cursorPosition(), 0);
-        QCOMPARE(search.size(), 1);
-
-        field->setText(QStringLiteral("drum"));
-        QApplication::sendEvent(field, &in); // a real search text is kept
+        QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("drum"));
         QCOMPARE(field->text(), QStringLiteral("drum"));
-        QApplication::sendEvent(field, &out);
-        QCOMPARE(field->text(), QStringLiteral("drum"));
-        QCOMPARE(search.size(), 1);
+        QCOMPARE(search.last().first().toString(), QStringLiteral("drum"));
 
         field->resetField();
-        QCOMPARE(field->text(), QStringLiteral("Search"));
-        QCOMPARE(search.size(), 1);
+        QCOMPARE(field->text(), QString());
+        const qsizetype edits = search.size();
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(search.size(), edits);
+        QCOMPARE(field->placeholderText(), QStringLiteral("Search"));
     }
 
     void mainWindowReactions()
