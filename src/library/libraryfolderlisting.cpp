@@ -50,7 +50,6 @@ bool isAtOrBelow(const QString& strPath, const QString& strFolder)
     return strPath == strFolder || strPath.startsWith(strFolder + QLatin1Char('/'));
 }
 
-
 bool scan(const QString& strRoot, const QStringList& lstSkipped, const JCancelToken& cancel,
     QList<stEntry>& entries, QString& strWhy)
 {
