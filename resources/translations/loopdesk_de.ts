@@ -388,10 +388,26 @@ Der Schritt wird aus dem Menü „Bearbeiten“ entfernt; was nicht rückgängig
     </message>
 </context>
 <context>
+    <name>JContentFiller</name>
+    <message>
+        <source>Your library is empty.
+Drop audio files here, or choose File &gt; Add To Library… (Ctrl+I).</source>
+        <translation>Ihre Bibliothek ist leer.
+Ziehen Sie Audiodateien hierher oder wählen Sie Datei &gt; Zur Bibliothek hinzufügen… (Strg+I).</translation>
+    </message>
+</context>
+<context>
     <name>JContentSelectors</name>
     <message>
         <source>Library</source>
         <translation>Bibliothek</translation>
+    </message>
+</context>
+<context>
+    <name>JContentView</name>
+    <message>
+        <source>No loop matches “%1”.</source>
+        <translation>Kein Loop passt zu „%1“.</translation>
     </message>
 </context>
 <context>

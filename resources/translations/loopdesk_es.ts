@@ -388,10 +388,26 @@ El paso se quita del menú Edición; lo que no se pudo deshacer queda como está
     </message>
 </context>
 <context>
+    <name>JContentFiller</name>
+    <message>
+        <source>Your library is empty.
+Drop audio files here, or choose File &gt; Add To Library… (Ctrl+I).</source>
+        <translation>Su biblioteca está vacía.
+Arrastre archivos de audio aquí o elija Archivo &gt; Añadir a la biblioteca… (Ctrl+I).</translation>
+    </message>
+</context>
+<context>
     <name>JContentSelectors</name>
     <message>
         <source>Library</source>
         <translation>Biblioteca</translation>
+    </message>
+</context>
+<context>
+    <name>JContentView</name>
+    <message>
+        <source>No loop matches “%1”.</source>
+        <translation>Ningún loop coincide con «%1».</translation>
     </message>
 </context>
 <context>

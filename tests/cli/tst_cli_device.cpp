@@ -399,8 +399,6 @@ private Q_SLOTS:
         QTest::addColumn<int>("exit"); // 4: stopped answering; 3: no pedal to use
         QTest::newRow("lost memory answer") << "drop 4"
                                             << "stopped answering" << 4;
-        QTest::newRow("lost card answer while it is identified") << "drop 2"
-                                                                 << "does not answer" << 3;
         QTest::newRow("refused card figure") << "fail-prop 12"
                                              << "did not give" << 1;
         QTest::newRow("card taken out between the reads") << "at prop:15 1 card off"
@@ -417,6 +415,19 @@ private Q_SLOTS:
         const Run run = cli({QStringLiteral("info")});
         expectFailure(run, qPrintable(reason));
         QCOMPARE(run.iExit, exit);
+    }
+
+    // One answer lost while the pedal is identified: it is asked again (a pedal may still be
+    // busy with what a killed command sent), and the figures printed are the ones it then gave.
+    void lostAnswerWhileIdentifiedIsAskedAgain()
+    {
+        PedalSim sim;
+        QVERIFY(startPedal(sim));
+        QCOMPARE(sim.command(QStringLiteral("drop 2")), QStringLiteral("ok"));
+        const Run run = cli({QStringLiteral("info"), QStringLiteral("--json")});
+        QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
+        const QJsonObject info = QJsonDocument::fromJson(run.strOut.toUtf8()).object();
+        QVERIFY2(info.contains(QStringLiteral("format")), qPrintable(run.strOut));
     }
 
     void backupEraseRestore()

@@ -7,12 +7,34 @@
 #include "link/serialport.h"
 
 #include <QFileInfo>
+#include <QThread>
+
+#include <functional>
 
 DeviceSession::~DeviceSession()
 {
     if (m_pFacade != nullptr)
         JDeviceInterface::DestroyInstance();
 }
+
+namespace {
+// A pedal may still be working through what a command killed a moment ago had already sent (its
+// answers then go nowhere): asked again after a pause, it answers. A pedal that is not there
+// costs the pauses once.
+constexpr int kIdentifyAttempts = 3;
+constexpr unsigned long kIdentifyPauseMs = 700;
+
+bool identify(const std::function<bool()>& attempt)
+{
+    for (int i = 0; i < kIdentifyAttempts; ++i) {
+        if (i > 0)
+            QThread::msleep(kIdentifyPauseMs);
+        if (attempt())
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 bool DeviceSession::open(const stDeviceArgs& args, QString& strError)
 {
@@ -29,7 +51,7 @@ bool DeviceSession::open(const stDeviceArgs& args, QString& strError)
             strError = QStringLiteral("%1 does not exist").arg(port);
             return false;
         }
-        if (m_pFacade->ConnectToPort(args.strPort, &m_data) == nullptr) {
+        if (!identify([&] { return m_pFacade->ConnectToPort(args.strPort, &m_data) != nullptr; })) {
             strError = QStringLiteral("no pedal answers on %1").arg(port);
             return false;
         }
@@ -42,7 +64,7 @@ bool DeviceSession::open(const stDeviceArgs& args, QString& strError)
         strError = QStringLiteral("no pedal found (is it plugged in and switched on?)");
         return false;
     }
-    if (m_pFacade->DetectDevice(false, &m_data) == nullptr) {
+    if (!identify([&] { return m_pFacade->DetectDevice(false, &m_data) != nullptr; })) {
         strError = QStringLiteral("the pedal on %1 does not answer").arg(paths.first());
         return false;
     }

@@ -8,6 +8,7 @@
 #include "ui/tables/jtablecolumns.h"
 #include "ui/tables/jtableview.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QSet>
 #include <QSignalBlocker>
@@ -178,6 +179,12 @@ JSqlStatement& JContentFiller::baseFilterOf(const JSqlTableModel* pModel)
     return pModel == m_pSecondModel ? m_secondBaseFilter : m_firstBaseFilter;
 }
 
+QString JContentFiller::libraryHint()
+{
+    return QCoreApplication::translate("JContentFiller",
+        "Your library is empty.\nDrop audio files here, or choose File > Add To Library… (Ctrl+I).");
+}
+
 bool JContentFiller::fill(const stContent& content, JSqlTableModel* pModel, JTableView* pView)
 {
     // One query: the sort is set before the rows are read. A failing query leaves the view as it was.
@@ -204,6 +211,7 @@ bool JContentFiller::fill(const stContent& content, JSqlTableModel* pModel, JTab
     }
 
     pView->getSetContentType() = content.eType;
+    pView->setEmptyText(content.eType == E_CONTENT_LIBRARY ? libraryHint() : QString());
     pView->getSetTarvoId() = content.iTarvoId;
     pView->getSetDeviceName() = content.strDeviceName;
     pView->getSetCurrentObject() = content.pObject;

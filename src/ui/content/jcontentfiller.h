@@ -52,6 +52,8 @@ public:
     void setSearch(const QString& strText);
     // Forgets the search without re-reading any rows.
     void clearSearch() { m_search = JSqlStatement(); }
+    // What an empty library says: how to fill it.
+    static QString libraryHint();
 
     // Re-reads the rows of `pView`'s content, unsearched, keeping the selected loops selected.
     // Returns the row now holding the loop that was at `iCurrentRow` (-1 when it is gone), or

@@ -142,6 +142,8 @@ private:
     // refresh that finds another there publishes its details.
     QString selectedLoopKey(JTableView* pView) const;
     void refreshView(JTableView* pView);
+    // What the active library table says while empty, for the search `strSearchText` (or none).
+    void showSearchOutcome(const QString& strSearchText);
     void setActiveView(JTableView* pView);
     void selectOnly(JTableView* pView, int iRow);
     bool askAboutMissingFile(JTableView* pView, int iRow);

@@ -106,14 +106,25 @@ void JContentView::onSearchTextEdited(const QString& strSearchText)
         return;
     if (strSearchText.isEmpty()) {
         m_pFiller->clearSearch();
+        showSearchOutcome(QString());
         refreshViews();
         return;
     }
     m_pFiller->setSearch(strSearchText);
+    showSearchOutcome(strSearchText);
     // The rows are new: what the options and waveform panes show must follow.
     if (!m_pActiveView.isNull())
         publishDetails(m_pActiveView);
     onEditMenuAboutToShow();
+}
+
+void JContentView::showSearchOutcome(const QString& strSearchText)
+{
+    JTableView* view = m_pActiveView.data();
+    if (view == nullptr || view->contentType() != E_CONTENT_LIBRARY)
+        return;
+    view->setEmptyText(strSearchText.isEmpty() ? JContentFiller::libraryHint()
+                                               : tr("No loop matches “%1”.").arg(strSearchText));
 }
 
 void JContentView::refreshView(JTableView* pView)

@@ -324,11 +324,26 @@ void JTableView::focusOutEvent(QFocusEvent* pEvent)
     QTableView::focusOutEvent(pEvent);
 }
 
+void JTableView::setEmptyText(const QString& strText)
+{
+    if (strText == m_strEmptyText)
+        return;
+    m_strEmptyText = strText;
+    setAccessibleDescription(strText);
+    viewport()->update();
+}
+
 void JTableView::paintEvent(QPaintEvent* pEvent)
 {
     J_LOG_DEBUG("this=%p, m_bIsDragging=%d, m_bIsDropAllowed=%d, m_iRowUnderMouse=%d",
         static_cast<void*>(this), m_bIsDragging, m_bIsDropAllowed, m_iRowUnderMouse);
     QTableView::paintEvent(pEvent);
+    if (!m_strEmptyText.isEmpty() && model() != nullptr && model()->rowCount() == 0) {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        const QRect room = viewport()->rect().adjusted(24, 24, -24, -24);
+        painter.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, m_strEmptyText);
+    }
     if (!m_bIsDragging || !m_bIsDropAllowed || m_iRowUnderMouse == -1)
         return;
     QPainter painter(viewport());

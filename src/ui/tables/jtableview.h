@@ -41,6 +41,10 @@ public:
     JContentSource*& getSetCurrentObject() { return m_pCurrentObject; }
     QString& getSetCurrentText() { return m_strCurrentText; }
     E_CONTENTTYPE contentType() const { return m_eContentType; }
+    // Shown in the middle of the table while it has no rows (how to fill it, or that a search
+    // found nothing); empty: nothing is shown.
+    void setEmptyText(const QString& strText);
+    QString emptyText() const { return m_strEmptyText; }
     int tarvoId() const { return m_iTarvoId; }
     QString deviceName() const { return m_strDeviceName; }
 
@@ -99,6 +103,8 @@ private:
     bool isSelectableRow(int iRow) const;
 
     E_CONTENTTYPE m_eContentType = E_CONTENT_NONE;
+
+    QString m_strEmptyText;
     int m_iTarvoId = -1;
     QString m_strDeviceName;
     JContentSource* m_pCurrentObject = nullptr;

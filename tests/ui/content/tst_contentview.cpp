@@ -3,6 +3,7 @@
 #include "support/loopfixture.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "ui/content/jcontentfiller.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/contentops.h"
 #include "ui/content/ops/deleteops.h"
@@ -19,6 +20,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -353,6 +355,29 @@ private Q_SLOTS:
         Q_EMIT m_toolbar->searchTextEdited(text);
         QCOMPARE(names(pane().firstModel()), found);
         QVERIFY(!pane().firstModel()->lastError().isValid());
+    }
+
+    // An empty table says why: the library how to fill it, a search that nothing matched.
+    void emptyTableSaysWhy()
+    {
+        build();
+        JTableView* view = pane().firstView();
+        QCOMPARE(pane().firstModel()->rowCount(), 0);
+        QCOMPARE(view->emptyText(), JContentFiller::libraryHint());
+        Q_EMIT m_toolbar->searchTextEdited(QStringLiteral("zzz"));
+        QCOMPARE(view->emptyText(), QStringLiteral("No loop matches “zzz”."));
+        Q_EMIT m_toolbar->searchTextEdited(QString());
+        QCOMPARE(view->emptyText(), JContentFiller::libraryHint());
+        // Drawn into the table, not only kept.
+        QImage shot(view->viewport()->size(), QImage::Format_ARGB32);
+        shot.fill(Qt::white);
+        view->viewport()->render(&shot);
+        bool drawn = false;
+        for (int y = 0; y < shot.height() && !drawn; ++y)
+            for (int x = 0; x < shot.width() && !drawn; ++x)
+                drawn = shot.pixelColor(x, y) != QColor(Qt::white)
+                    && shot.pixelColor(x, y) != view->palette().color(QPalette::Base);
+        QVERIFY(drawn);
     }
 
     void clearingSearchShowsAllAndKeepsSelectedLoop()
