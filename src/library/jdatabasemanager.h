@@ -63,6 +63,10 @@ public:
     QSqlRecord emptyRecord(const QString& strTable) const;
     bool generateRecord(const QStringList& lstNames, const QStringList& lstValues, QSqlRecord& record) const;
 
+    // What a check pragma (quick_check, integrity_check) run on `query` found wrong; empty when
+    // it answered "ok". An empty answer is a finding too.
+    static QString checkFindings(QSqlQuery& query);
+
     // Runs one statement with its bound values; failures are logged with the statement.
     bool exec(const JSqlStatement& statement);
     bool exec(const JSqlStatement& statement, QSqlQuery& query);

@@ -23,12 +23,7 @@ bool JDatabaseManager::checkReadable(QSqlDatabase& db)
         }
         problem = query.lastError().text();
     } else {
-        QStringList findings;
-        while (query.next())
-            findings << query.value(0).toString();
-        if (findings != QStringList {QStringLiteral("ok")})
-            problem = findings.isEmpty() ? tr("the integrity check gave no answer")
-                                         : findings.mid(0, 3).join(QStringLiteral("; "));
+        problem = checkFindings(query);
     }
     if (problem.isEmpty())
         return true;
@@ -37,6 +32,17 @@ bool JDatabaseManager::checkReadable(QSqlDatabase& db)
                          .arg(m_strPath, problem.trimmed());
     J_LOG_WARNING("SqlError: %s", qUtf8Printable(problem));
     return false;
+}
+
+QString JDatabaseManager::checkFindings(QSqlQuery& query)
+{
+    QStringList findings;
+    while (query.next())
+        findings << query.value(0).toString();
+    if (findings == QStringList {QStringLiteral("ok")})
+        return {};
+    return findings.isEmpty() ? tr("the integrity check gave no answer")
+                              : findings.mid(0, 3).join(QStringLiteral("; "));
 }
 
 bool JDatabaseManager::applySchemaVersion(QSqlDatabase& db)

@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "core/paths.h"
+#include "library/jdatabasemanager.h"
 #include "library/libraryfolderlisting.h"
 
 #include <QCoreApplication>
@@ -335,11 +336,7 @@ private:
             } else if (!query.exec(QStringLiteral("PRAGMA integrity_check"))) {
                 problem = query.lastError().text();
             } else {
-                QStringList findings;
-                while (query.next())
-                    findings << query.value(0).toString();
-                if (findings != QStringList {QStringLiteral("ok")})
-                    problem = findings.mid(0, 3).join(QStringLiteral("; "));
+                problem = JDatabaseManager::checkFindings(query);
             }
         }
         close(name);
