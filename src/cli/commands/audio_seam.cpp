@@ -61,8 +61,9 @@ const CliCommandRegistrar seamCommand({
     QStringLiteral("seam"),
     QStringLiteral("find a click where a loop jumps from its end back to its start, and smooth it"),
     QStringLiteral("Usage: loopdesk-cli seam FILE [--fix OUT] [--json]\n\n"
-                   "Measures the jump from FILE's last sample to its first against the audio's own\n"
-                   "movement around the join; a jump 12 dB above it (and above -60 dBFS) is a click.\n"
+                   "Measures how far the samples right after the join (FILE's last sample leading\n"
+                   "into its first) depart from what the audio before them predicts, against the same\n"
+                   "measure everywhere else in FILE; 12 dB above it (and above -60 dBFS) is a click.\n"
                    "With --fix, writes OUT with the join smoothed over 5 ms on each side; the length\n"
                    "stays the same to the frame. Exit status as for 'convert'.\n\n"
                    "Examples:\n"

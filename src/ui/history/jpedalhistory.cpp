@@ -257,9 +257,17 @@ bool JPedalHistory::restore(
     const bool done = runRestore(job);
     const QStringList changed = historyjobs::changedWords(job);
     if (!changed.isEmpty()) {
-        statusline::show(tr("Put back from %1: %2.").arg(source, changed.join(QStringLiteral(", "))));
-        auto command = std::make_unique<JPedalRestoreCommand>(tr("Restore from %1").arg(source), job,
-            [this](historyjobs::stRestore& again) { return runRestore(again); });
+        const QString slots = changed.join(QStringLiteral(", "));
+        statusline::show(tr("Put back from %1: %2.").arg(source, slots));
+        // The Edit menu and the status bar name the slots an undo or redo writes.
+        auto command = std::make_unique<JPedalRestoreCommand>(
+            tr("Restore %1 from %2").arg(slots, source), job, [this](historyjobs::stRestore& again) {
+                const bool ok = runRestore(again);
+                const QStringList written = historyjobs::changedWords(again);
+                if (!written.isEmpty())
+                    statusline::show(tr("Written to the pedal: %1.").arg(written.join(QStringLiteral(", "))));
+                return ok;
+            });
         if (m_services.pUndoStack != nullptr)
             m_services.pUndoStack->push(command.release()); // its first redo does nothing
     }

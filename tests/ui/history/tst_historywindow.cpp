@@ -14,6 +14,7 @@
 #include "support/testfiles.h"
 #include "ui/history/jpedalhistory.h"
 #include "ui/history/jpedalhistorywindow.h"
+#include "ui/widgets/jstatusline.h"
 #include "ui/worker/jprogressdialog.h"
 
 #include <QApplication>
@@ -167,7 +168,10 @@ private Q_SLOTS:
             QCOMPARE(tree(folder), original);
             return;
         }
+        QVERIFY2(m_undo->undoText().contains(QStringLiteral("slot 2 of the internal memory")),
+            qPrintable(m_undo->undoText()));
         m_undo->undo();
+        QCOMPARE(statusline::last(), QStringLiteral("Written to the pedal: slot 2 of the internal memory."));
         QCOMPARE(tree(folder), after);
         QCOMPARE(slotRow(2).value(QStringLiteral("isvalid")).toString(),
             erase ? QStringLiteral("false") : QStringLiteral("true"));

@@ -5,9 +5,9 @@
 #include "core/looplength.h"
 #include "core/paths.h"
 #include "device/jdeviceinterface.h"
-#include "device/pedalmemory.h"
 #include "library/jdatabasemanager.h"
 #include "library/looprows.h"
+#include "pedalwrite/pedalwrite.h"
 #include "ui/content/jcontentview.h"
 #include "ui/content/ops/audioimport.h"
 #include "ui/content/ops/opscontext.h"
@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QUndoStack>
 #include <QUuid>
+#include <algorithm>
 
 namespace {
 QString tempFolder()
@@ -475,10 +476,21 @@ void JLoopAudioEdits::pushStep(const QString& strStep, QList<JAudioEditCommand::
     // An undo or redo that writes to the pedal says which slot it writes, in the Edit menu and
     // on the status bar.
     QString strText = strStep;
-    if (lstChanges.size() == 1 && lstChanges.first().bPedal)
+    const bool onePedalMemory = std::all_of(
+        lstChanges.cbegin(), lstChanges.cend(), [&lstChanges](const JAudioEditCommand::stChange& change) {
+            return change.bPedal && change.bInternal == lstChanges.first().bInternal;
+        });
+    if (onePedalMemory) {
+        QList<int> slots;
+        for (const JAudioEditCommand::stChange& change : std::as_const(lstChanges))
+            slots << change.iSlot;
+        // "slot 2–4 of …": the memory's words with the slots as ranges.
+        const bool internal = lstChanges.first().bInternal;
         strText = tr("%1 on %2")
                       .arg(strStep,
-                          pedalmemory::slotWords(lstChanges.first().bInternal, lstChanges.first().iSlot));
+                          (internal ? tr("slot %1 of the internal memory") : tr("slot %1 of the memory card"))
+                              .arg(pedalwrite::slotRanges(slots)));
+    }
     // A replaced file whose old audio could not be kept cannot be taken back.
     for (const JAudioEditCommand::stChange& change : std::as_const(lstChanges)) {
         if (!change.bPedal && !change.before.isEmpty() && change.strKept.isEmpty()) {
