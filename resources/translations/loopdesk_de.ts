@@ -729,6 +729,14 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Match Loudness of %1 loops</source>
         <translation>Lautheit von %1 Loops angleichen</translation>
     </message>
+    <message>
+        <source>slot %1 of the internal memory</source>
+        <translation>Platz %1 des internen Speichers</translation>
+    </message>
+    <message>
+        <source>slot %1 of the memory card</source>
+        <translation>Platz %1 der Speicherkarte</translation>
+    </message>
 </context>
 <context>
     <name>JLoopFileService</name>
@@ -1066,10 +1074,6 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Wiederhergestellt aus %1: %2.</translation>
     </message>
     <message>
-        <source>Restore from %1</source>
-        <translation>Wiederherstellen aus %1</translation>
-    </message>
-    <message>
         <source>Interrupted write</source>
         <translation>Unterbrochener Schreibvorgang</translation>
     </message>
@@ -1088,6 +1092,14 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Keep Slot As It Is</source>
         <translation>Platz so lassen</translation>
+    </message>
+    <message>
+        <source>Restore %1 from %2</source>
+        <translation>%1 aus %2 wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Written to the pedal: %1.</source>
+        <translation>Auf das Pedal geschrieben: %1.</translation>
     </message>
 </context>
 <context>

@@ -729,6 +729,14 @@ Do you want to replace it?</source>
         <source>Match Loudness of %1 loops</source>
         <translation>Igualar la sonoridad de %1 loops</translation>
     </message>
+    <message>
+        <source>slot %1 of the internal memory</source>
+        <translation>posición %1 de la memoria interna</translation>
+    </message>
+    <message>
+        <source>slot %1 of the memory card</source>
+        <translation>posición %1 de la tarjeta de memoria</translation>
+    </message>
 </context>
 <context>
     <name>JLoopFileService</name>
@@ -1066,10 +1074,6 @@ Do you want to replace it?</source>
         <translation>Restaurado desde %1: %2.</translation>
     </message>
     <message>
-        <source>Restore from %1</source>
-        <translation>Restaurar desde %1</translation>
-    </message>
-    <message>
         <source>Interrupted write</source>
         <translation>Escritura interrumpida</translation>
     </message>
@@ -1088,6 +1092,14 @@ Do you want to replace it?</source>
     <message>
         <source>Keep Slot As It Is</source>
         <translation>Dejar la posición como está</translation>
+    </message>
+    <message>
+        <source>Restore %1 from %2</source>
+        <translation>Restaurar %1 desde %2</translation>
+    </message>
+    <message>
+        <source>Written to the pedal: %1.</source>
+        <translation>Escrito en el pedal: %1.</translation>
     </message>
 </context>
 <context>
