@@ -66,11 +66,22 @@ void CliProgressBar::updateBytes(qint64 iDone, qint64 iTotal)
         draw(static_cast<double>(iDone) / static_cast<double>(iTotal), iDone);
 }
 
+void CliProgressBar::setPhase(const QString& strPhase)
+{
+    if (strPhase == m_strPhase)
+        return;
+    m_strPhase = strPhase;
+    m_iLastPermille = -1; // drawn now, whatever the fraction
+    draw(m_lastFraction, m_iLastBytes);
+}
+
 void CliProgressBar::draw(double fraction, qint64 iBytes)
 {
     if (!m_bEnabled || m_bFinished)
         return;
     fraction = std::clamp(fraction, 0.0, 1.0);
+    m_lastFraction = fraction;
+    m_iLastBytes = iBytes;
     const int permille = static_cast<int>(fraction * 1000.0);
     const qint64 now = m_clock.elapsed();
     if (permille == m_iLastPermille && now - m_iLastDrawMs < kRedrawMs)
@@ -82,7 +93,9 @@ void CliProgressBar::draw(double fraction, qint64 iBytes)
     QString bar(width, QLatin1Char(' '));
     for (int i = 0; i < filled; ++i)
         bar[i] = QLatin1Char('#');
-    QString line = QStringLiteral("\r%1 [%2] %3%").arg(m_strLabel, bar).arg(permille / 10.0, 5, 'f', 1);
+    const QString label
+        = m_strPhase.isEmpty() ? m_strLabel : QStringLiteral("%1 (%2)").arg(m_strLabel, m_strPhase);
+    QString line = QStringLiteral("\r%1 [%2] %3%").arg(label, bar).arg(permille / 10.0, 5, 'f', 1);
     if (now >= kSettleMs) {
         const double seconds = static_cast<double>(now) / 1000.0;
         if (iBytes >= 0)

@@ -16,6 +16,8 @@ public:
     void update(double fraction);
     // Bytes moved of `iTotal`: the fraction, and the rate from them.
     void updateBytes(qint64 iDone, qint64 iTotal);
+    // What is being done now, shown after the label ("Slot 3 (checking)"); drawn at once.
+    void setPhase(const QString& strPhase);
     void finish();
 
     // "1.4 MB/s"
@@ -27,6 +29,9 @@ private:
     void draw(double fraction, qint64 iBytes);
 
     QString m_strLabel;
+    QString m_strPhase;
+    double m_lastFraction = 0.0;
+    qint64 m_iLastBytes = -1;
     bool m_bEnabled = false;
     bool m_bFinished = false;
     int m_iLastPermille = -1;

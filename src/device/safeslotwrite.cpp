@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -187,6 +188,7 @@ bool SafeSlotWriter::roomFor(
 bool SafeSlotWriter::snapshot(bool bInternal, int iSlot, const QString& strRemote,
     const QList<remotefiles::stRemoteFile>& files, QString& strError)
 {
+    announce(E_STEP::KeepingOldLoop);
     QString why;
     if (m_store.addSlot(m_client, bInternal, iSlot, strRemote, why, &files))
         return true;
@@ -278,6 +280,7 @@ SafeSlotWriter::Outcome SafeSlotWriter::send(const QString& strRemote, const stS
         strWhy = why;
         return answers() ? Outcome::E_FAILED : Outcome::E_GONE;
     };
+    announce(E_STEP::Writing);
     QStringList folders {strRemote};
     for (const stBackupFile& file : source.files) {
         const QStringList parts = file.strPath.split(QLatin1Char('/'));
@@ -371,6 +374,10 @@ bool SafeSlotWriter::runChange(
 SafeSlotWriter::Outcome SafeSlotWriter::putBack(
     const QString& strRemote, const stSlotSource& old, bool bWhole, QString& strWhy)
 {
+    announce(E_STEP::PuttingBack);
+    // Its own writing and checking are part of putting back.
+    const StepHook quiet = std::exchange(m_step, nullptr);
+    const auto restore = qScopeGuard([this, &quiet] { m_step = quiet; });
     const Outcome back
         = bWhole ? replace(strRemote, old, nullptr, strWhy) : send(strRemote, old, nullptr, strWhy, false);
     return back == Outcome::E_DONE ? check(strRemote, old, E_VERIFY_FULL, strWhy) : back;

@@ -40,11 +40,17 @@ class SafeSlotWriter {
 public:
     // Bytes of the slot sent so far and in total.
     using Progress = std::function<void(qint64 iDone, qint64 iTotal)>;
+    // What a change of a slot is doing now, for a caller that shows it.
+    enum class E_STEP { KeepingOldLoop, Writing, Checking, PuttingBack };
+    using StepHook = std::function<void(E_STEP eStep)>;
 
     SafeSlotWriter(JDeviceInterface& facade, SnapshotStore& store, E_VERIFY_WRITES eVerify = E_VERIFY_FULL);
     ~SafeSlotWriter();
     SafeSlotWriter(const SafeSlotWriter&) = delete;
     SafeSlotWriter& operator=(const SafeSlotWriter&) = delete;
+
+    // Called on the writer's thread as each change moves on to its next step.
+    void setStepHook(StepHook hook) { m_step = std::move(hook); }
 
     // Slots per memory of the connected model (99, or 200 for the Tarvo Kiro ZR; 0 for a model
     // not known, which is then never written).
@@ -114,6 +120,11 @@ private:
     // The change tried at most twice inside one loop-update bracket, then undone.
     bool runChange(
         bool bInternal, int iSlot, const stSlotLook& target, const stChange& step, QString& strError);
+    void announce(E_STEP eStep) const
+    {
+        if (m_step)
+            m_step(eStep);
+    }
     // The snapshot's files written back and fully checked: the whole slot, or only those files.
     Outcome putBack(const QString& strRemote, const stSlotSource& old, bool bWhole, QString& strWhy);
     Outcome replace(
@@ -155,6 +166,7 @@ private:
     ZentrelClient& m_client;
     SnapshotStore& m_store;
     E_VERIFY_WRITES m_eVerify;
+    StepHook m_step;
     quint64 m_iGeneration;
     int m_iSlotCount = 99;
     QString m_strModel;

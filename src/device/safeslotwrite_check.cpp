@@ -16,6 +16,7 @@ SafeSlotWriter::Outcome SafeSlotWriter::check(
 {
     if (eVerify == E_VERIFY_NONE)
         return Outcome::E_DONE;
+    announce(E_STEP::Checking);
     const auto fail = [&](const QString& why) {
         strWhy = why;
         return answers() ? Outcome::E_FAILED : Outcome::E_GONE;

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -29,7 +30,23 @@ struct Texts {
 };
 
 const QString kAudioInSlot = QStringLiteral("PhraseA/phrase.wav");
+
 } // namespace
+
+E_PHASE phaseOf(SafeSlotWriter::E_STEP eStep)
+{
+    switch (eStep) {
+    case SafeSlotWriter::E_STEP::KeepingOldLoop:
+        return E_PHASE::KeepingOldLoop;
+    case SafeSlotWriter::E_STEP::Writing:
+        return E_PHASE::Writing;
+    case SafeSlotWriter::E_STEP::Checking:
+        return E_PHASE::Checking;
+    case SafeSlotWriter::E_STEP::PuttingBack:
+        break;
+    }
+    return E_PHASE::PuttingBack;
+}
 
 // One run of a request: the items in order, with everything it found out on the way.
 class PedalWrite::Run {
@@ -256,6 +273,8 @@ E_OUTCOME PedalWrite::Run::writeLoop(int iItem, stSlotResult& result)
         result.strWhy = plan.strWhat;
         return E_OUTCOME::Skipped;
     }
+    if (plan.eKind == pedalplan::E_KIND::Converted && m_hooks.phase)
+        m_hooks.phase(iItem, E_PHASE::Converting);
     slotwork::stSlotFiles files = slotFiles(iItem, source, plan);
     switch (files.eAudio) {
     case slotwork::E_AUDIO::Done:
@@ -443,7 +462,15 @@ stResult PedalWrite::Run::go()
     }
     fetchPedalSources();
     listFolders();
+    qsizetype current = 0;
+    if (m_hooks.phase) {
+        m_writer.setStepHook([this, &current](SafeSlotWriter::E_STEP eStep) {
+            m_hooks.phase(static_cast<int>(current), phaseOf(eStep));
+        });
+    }
+    const auto unhook = qScopeGuard([this] { m_writer.setStepHook(nullptr); });
     for (qsizetype i = 0; i < m_items.size(); ++i) {
+        current = i;
         if (cancelled()) {
             m_result.bCancelled = true;
             break;

@@ -162,10 +162,17 @@ struct stResult {
     QStringList problems(bool bRichText = false, bool bCommandLine = true) const;
 };
 
+// What the write of a slot is doing now.
+enum class E_PHASE { Converting, KeepingOldLoop, Writing, Checking, PuttingBack };
+// The safe write's step as the phase of the slot in hand.
+E_PHASE phaseOf(SafeSlotWriter::E_STEP eStep);
+
 struct stHooks {
     // The slot being written: its place in the request, its name and how much of it has been
     // sent (0..100). Called on the running thread, at most every few milliseconds per slot.
     std::function<void(int iItem, int iItems, int iSlot, const QString& strName, int iPercent)> progress;
+    // Each step of the slot in hand (item iItem) as it begins, on the running thread.
+    std::function<void(int iItem, E_PHASE ePhase)> phase;
     // The memory figures read after each change of a slot, when wanted.
     std::function<void(const stMemoryFigures& figures)> figures;
 };

@@ -820,16 +820,25 @@ private Q_SLOTS:
         }
     }
 
-    // On a terminal a transfer's bar says its rate and the time left, and how long it took.
+    // On a terminal a transfer's bar says its rate and the time left, and how long it took; a
+    // write says each step of the slot as it comes to it.
     void transferProgressSaysRate_data()
     {
         QTest::addColumn<QString>("command"); // IN: a four-second loop; OUT: a file to write
-        QTest::newRow("push") << "push IN 2";
-        QTest::newRow("pull") << "pull 1 OUT";
+        QTest::addColumn<int>("rate"); // IN's
+        QTest::addColumn<QStringList>("phases");
+        QTest::newRow("push into an empty slot")
+            << "push IN 2" << 44100 << QStringList {"writing", "checking"};
+        QTest::newRow("push over a loop, converted")
+            << "push IN 1" << 48000
+            << QStringList {"converting", "keeping the old loop", "writing", "checking"};
+        QTest::newRow("pull") << "pull 1 OUT" << 44100 << QStringList();
     }
     void transferProgressSaysRate()
     {
         QFETCH(QString, command);
+        QFETCH(int, rate);
+        QFETCH(QStringList, phases);
         const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
         if (script.isEmpty())
             QSKIP("script(1) is not installed");
@@ -840,7 +849,7 @@ private Q_SLOTS:
                 QStringLiteral("4"), QStringLiteral("--no-card"), QStringLiteral("--delay"),
                 QStringLiteral("20")}));
         const QString input = m_work.filePath(QStringLiteral("four seconds.wav"));
-        put(input, pedalWav(44100 * 4));
+        put(input, pedalWav(static_cast<quint32>(rate) * 4, 0, 2, static_cast<quint32>(rate)));
         QTemporaryDir out;
         command.replace(QStringLiteral("IN"), QLatin1Char('\'') + input + QLatin1Char('\''))
             .replace(QStringLiteral("OUT"),
@@ -859,6 +868,13 @@ private Q_SLOTS:
         QVERIFY2(shown.contains(QStringLiteral(" left")) && shown.contains(QStringLiteral("B/s"))
                 && shown.contains(QStringLiteral("100.0%")) && shown.contains(QStringLiteral("took 0:0")),
             qPrintable(shown.right(300)));
+        // In their order, each once.
+        qsizetype from = 0;
+        for (const QString& phase : std::as_const(phases)) {
+            const qsizetype at = shown.indexOf(QStringLiteral("(%1)").arg(phase), from);
+            QVERIFY2(at >= 0, qPrintable(phase + QStringLiteral(": ") + shown.right(600)));
+            from = at;
+        }
     }
 
     void unplugDuringRestoreOffersTheWayBack()

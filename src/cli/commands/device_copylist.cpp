@@ -150,8 +150,7 @@ int run(const QStringList& args)
                 bytes << (slot.bClear ? 0 : slot.audio.iBytes);
         }
         WriteProgress progress(QStringLiteral("Copying"), bytes);
-        pedalwrite::stHooks hooks;
-        hooks.progress = progress.hook();
+        const pedalwrite::stHooks hooks = progress.hooks();
         result = operation.run(memory, items, hooks, &stopsignals::cancelToken());
         progress.finish();
     }

@@ -127,8 +127,7 @@ int pushFile(CliParser& parser, const stDeviceArgs& parsed, E_VERIFY_WRITES veri
         // What the slot is sent, for the rate: read from the file, not asked of the pedal.
         WriteProgress progress(QStringLiteral("Slot %1").arg(slot),
             {pedalplan::plan(input, pedalmodels::channelsOf(memory.strDeviceName)).iBytes});
-        pedalwrite::stHooks hooks;
-        hooks.progress = progress.hook();
+        const pedalwrite::stHooks hooks = progress.hooks();
         result = operation.run(
             memory, {pedalwrite::stItem::file(slot, input)}, hooks, &stopsignals::cancelToken());
         progress.finish();
@@ -209,8 +208,7 @@ int pushFolder(CliParser& parser, const stDeviceArgs& parsed, E_VERIFY_WRITES ve
         for (const pedalwrite::stSlotPlan& slot : std::as_const(plan.slots))
             bytes << slot.audio.iBytes;
         WriteProgress progress(QStringLiteral("Pushing"), bytes);
-        pedalwrite::stHooks hooks;
-        hooks.progress = progress.hook();
+        const pedalwrite::stHooks hooks = progress.hooks();
         result = operation.run(memory, items, hooks, &stopsignals::cancelToken());
         progress.finish();
     }

@@ -45,7 +45,9 @@ int runRestore(CliParser& parser, const QStringList& args, const stRestoreSource
             return cli::fail(error, cli::E_EXIT_USAGE);
     }
     TransferProgress progress(QStringLiteral("Restore"));
+    safe.writer().setStepHook(progress.steps());
     const bool ok = pedalstore::restore(safe.writer(), folder, options, progress.callback(), error);
+    safe.writer().setStepHook(nullptr);
     progress.finish();
     safe.reportSnapshot(!ok);
     if (!ok)
