@@ -22,10 +22,6 @@ void setUpView(JTableView* pView)
     pView->setDropIndicatorShown(true);
     pView->setAcceptDrops(true);
     pView->verticalHeader()->hide();
-    QPalette palette = pView->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::AlternateBase, Qt::white);
-    pView->setPalette(palette);
     pView->setAlternatingRowColors(true);
     QHeaderView* pHeader = pView->horizontalHeader();
     pHeader->setMinimumSectionSize(70);

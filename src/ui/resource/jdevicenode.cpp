@@ -150,9 +150,9 @@ void JDeviceNode::onClickedMemoryExternal()
 
 void JDeviceNode::onSelectionChanged(JDeviceNode* pDeviceNode)
 {
-    // The name turns dark on the light highlight.
+    // The tables' selection colour, white text on it.
     m_pHeader->setStyleSheet(pDeviceNode == this
-            ? QStringLiteral("QWidget{background: rgb(140, 190, 255);} QLabel{color: #10151c;}")
+            ? QStringLiteral("QWidget{background: rgb(47, 110, 168);} QLabel{color: white;}")
             : QStringLiteral("QWidget{background: none;}"));
 }
 

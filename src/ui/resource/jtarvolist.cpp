@@ -33,11 +33,10 @@ void JTarvoList::advanceAutoColorCode()
 
 namespace {
 const QString kNormal = QStringLiteral("QWidget{border: none; background: none;}");
-// On the light highlight a list's name turns dark, or the pane's light text would vanish.
-const QString kSelected = QStringLiteral("QWidget{border: none; background: rgb(140, 190, 255);} "
-                                         "QLabel#JTarvoListLabelName{color: rgb(16, 22, 32);}");
-const QString kHover = QStringLiteral("QWidget{border: none; background: rgb(190, 230, 255);} "
-                                      "QLabel#JTarvoListLabelName{color: rgb(16, 22, 32);}");
+// The tables' selection colour, white text on it; hover a step lighter than the pane.
+const QString kSelected = QStringLiteral("QWidget{border: none; background: rgb(47, 110, 168);} "
+                                         "QLabel{color: white;}");
+const QString kHover = QStringLiteral("QWidget{border: none; background: rgb(51, 65, 86);} ");
 } // namespace
 
 JTarvoList::JTarvoList(QWidget* pParent, Qt::WindowFlags flags, bool bLibrary)
@@ -145,9 +144,11 @@ void JTarvoList::setSortingInfo(int iColumn, Qt::SortOrder eOrder)
 void JTarvoList::showLook(Look eLook)
 {
     // The name field of a list being renamed looks like a field in every look.
-    static const QString field = QStringLiteral(
-        " QLineEdit#JTarvoListLineEditName{background: white; color: rgb(16, 22, 32); border: 1px solid "
-        "rgb(40, 110, 220); selection-background-color: rgb(40, 110, 220); selection-color: white;}");
+    static const QString field
+        = QStringLiteral(" QLineEdit#JTarvoListLineEditName{background: palette(base); color: palette(text); "
+                         "border: 1px solid "
+                         "rgb(255, 138, 61); selection-background-color: palette(highlight); "
+                         "selection-color: palette(highlighted-text);}");
     switch (eLook) {
     case Look::Normal:
         setStyleSheet(kNormal + field);

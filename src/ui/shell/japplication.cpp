@@ -6,9 +6,8 @@
 #include "ui/content/ops/contentops.h"
 #include "ui/shell/jinstancehandover.h"
 #include "ui/shell/jmainwindow.h"
+#include "ui/shell/skin.h"
 #include "update/csettings.h"
-
-#include <QFile>
 
 const QString JApplication::kLockName = QStringLiteral("Velmora_Loopdesk_Application");
 
@@ -49,6 +48,8 @@ int JApplication::execSingleInstance()
 
     int result = 0;
     {
+        // The look first, so that the splash and every window are made in it.
+        skin::apply(*this);
         JMainWindow mainWindow;
         mainWindow.showSplash(tr("Loading..."), true);
         mainWindow.initialize();
@@ -58,17 +59,6 @@ int JApplication::execSingleInstance()
         if (handover.listen())
             connect(&handover, &JInstanceHandover::filesReceived, &mainWindow, &JMainWindow::openHandedFiles);
         setWindowIcon(QIcon(QStringLiteral(":/images/Loopdesk.icns")));
-
-        QFile styleSheet(QStringLiteral(":/skin/LoopdeskApp.qss"));
-        if (styleSheet.open(QIODevice::ReadOnly)) {
-            J_LOG_DEBUG("Opened successfully");
-            const QByteArray text = styleSheet.readAll();
-            const qsizetype nul = text.indexOf('\0');
-            setStyleSheet(QString::fromUtf8(nul < 0 ? text : text.left(nul)));
-            styleSheet.close();
-        } else {
-            J_LOG_DEBUG("Failed to open");
-        }
 
         result = exec();
         m_pLock->exit();

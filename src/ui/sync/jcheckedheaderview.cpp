@@ -51,7 +51,7 @@ QRect JCheckedHeaderView::checkBoxRect(int iSection) const
 void JCheckedHeaderView::paintSection(QPainter* pPainter, const QRect& rect, int iLogicalIndex) const
 {
     pPainter->save();
-    pPainter->setPen(Qt::black);
+    pPainter->setPen(palette().color(QPalette::ButtonText));
     pPainter->setBrush(Qt::NoBrush);
     QHeaderView::paintSection(pPainter, rect, iLogicalIndex);
     pPainter->restore();

@@ -171,9 +171,6 @@ void JSynchDialogWidget::buildLayout()
     m_pTable->setSelectionMode(QAbstractItemView::NoSelection);
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->setAlternatingRowColors(true);
-    QPalette palette = m_pTable->palette();
-    palette.setColor(QPalette::AlternateBase, Qt::white);
-    m_pTable->setPalette(palette);
     connect(m_pTable->verticalScrollBar(), &QScrollBar::valueChanged, this,
         &JSynchDialogWidget::onScrollBarMoved);
     layout->addWidget(m_pTable);

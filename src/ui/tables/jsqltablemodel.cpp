@@ -281,7 +281,7 @@ QVariant JSqlTableModel::headerData(int iSection, Qt::Orientation eOrientation, 
 QVariant JSqlTableModel::data(const QModelIndex& index, int role) const
 {
     if (role == Qt::ForegroundRole && index.isValid() && rowState(index.row()).bMissingFile)
-        return QColor(Qt::red);
+        return QColor(0xff, 0x6b, 0x6b); // a red that reads on the table's dark base
     if ((role == Qt::DecorationRole || role == Qt::ToolTipRole) && index.isValid()
         && index.column() == m_iNameColumn) {
         const stRowState& state = rowState(index.row());

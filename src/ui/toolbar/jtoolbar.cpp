@@ -25,8 +25,9 @@ namespace {
 // Room beside a menu button's word (the flat button's own margins).
 constexpr int kMenuButtonPadding = 12;
 
-const char* const kSearchStyle = "QLineEdit {border: 2px solid gray;border-radius: 10px;padding: 0 8px;"
-                                 "background: darkgray;selection-background-color: black;}";
+const char* const kSearchStyle = "QLineEdit {border: 1px solid #4a5a70;border-radius: 10px;padding: 0 8px;"
+                                 "background: #1b222c;color: #e3e9f1;}"
+                                 "QLineEdit:focus {border-color: #ff8a3d;}";
 
 // The generated disabled look of light line icons stays almost as bright as the normal one on
 // the dark bar; a faded copy reads clearly as unavailable.

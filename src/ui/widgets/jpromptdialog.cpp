@@ -21,8 +21,9 @@ JPromptDialog::JPromptDialog(QWidget* pParent, Qt::WindowFlags flags)
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("JPromptDialogPanel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("QWidget{background: white}"));
+    // The message on the fields' colour, the buttons below on the window's.
+    panel->setBackgroundRole(QPalette::Base);
+    panel->setAutoFillBackground(true);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(10);

@@ -319,13 +319,13 @@ private Q_SLOTS:
         QCOMPARE(memory.size(), 1);
         QCOMPARE(pane.selectedList(), nullptr);
         QVERIFY(!list->isSelected());
-        QVERIFY(node->header()->styleSheet().contains(QStringLiteral("140, 190, 255")));
+        QVERIFY(node->header()->styleSheet().contains(QStringLiteral("47, 110, 168")));
 
         // The library entry, pressed while a memory is selected, takes the highlight.
         QTest::mouseClick(pane.libraryEntry(), Qt::LeftButton);
         QCOMPARE(library.size(), 1);
         QVERIFY(pane.libraryEntry()->isSelected());
-        QVERIFY(!node->header()->styleSheet().contains(QStringLiteral("140, 190, 255")));
+        QVERIFY(!node->header()->styleSheet().contains(QStringLiteral("47, 110, 168")));
 
         QTest::mouseClick(list, Qt::LeftButton);
         QCOMPARE(listSelected.size(), 1);

@@ -145,7 +145,8 @@ private Q_SLOTS:
         // Every row takes drops, empty slots included.
         QVERIFY(flags.testFlag(Qt::ItemIsDropEnabled));
         QVERIFY(flags.testFlag(Qt::ItemIsDragEnabled));
-        QCOMPARE(t.model.data(name, Qt::ForegroundRole) == QVariant(QColor(Qt::red)), red);
+        const QColor foreground = t.model.data(name, Qt::ForegroundRole).value<QColor>();
+        QCOMPARE(foreground.isValid() && foreground.hue() == 0, red);
         // Length, slot number and rating are never edited as text.
         for (const char* column : {"Length", "Loop #", "Rating"})
             QVERIFY(!t.model.flags(t.cell(id, column)).testFlag(Qt::ItemIsEditable));
