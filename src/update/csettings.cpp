@@ -136,6 +136,20 @@ void CSettings::storeExportFolder(const QString& strFolder)
     StateStore().setValue(QStringLiteral("ExportFolder"), strFolder);
 }
 
+void CSettings::storedLibrarySort(QString& strColumn, bool& bDescending)
+{
+    const StateStore settings;
+    strColumn = settings.value(QStringLiteral("LibrarySortColumn")).toString();
+    bDescending = settings.value(QStringLiteral("LibrarySortDescending"), false).toBool();
+}
+
+void CSettings::storeLibrarySort(const QString& strColumn, bool bDescending)
+{
+    StateStore settings;
+    settings.setValue(QStringLiteral("LibrarySortColumn"), strColumn);
+    settings.setValue(QStringLiteral("LibrarySortDescending"), bDescending);
+}
+
 QString CSettings::storedUiLanguage()
 {
     return Store().value(kUiLanguage).toString();

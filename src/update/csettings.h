@@ -61,6 +61,9 @@ public:
     static QByteArray storedWindowLayout();
     static void storeWindow(const QByteArray& geometry, const QByteArray& layout);
     static QString storedExportFolder();
+    // The library table's sort: the column's field name and whether it descends.
+    static void storedLibrarySort(QString& strColumn, bool& bDescending);
+    static void storeLibrarySort(const QString& strColumn, bool bDescending);
     static void storeExportFolder(const QString& strFolder);
 
     // "full", "size-only", "none" (the words of loopdesk-cli's --verify); unknown text: full.

@@ -7,6 +7,7 @@
 #include "ui/tables/jsqltablemodel.h"
 #include "ui/tables/jtablecolumns.h"
 #include "ui/tables/jtableview.h"
+#include "update/csettings.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -81,8 +82,16 @@ JContentFiller::stContent JContentFiller::library(
     content.iSortColumn = iSortColumn;
     content.eSortOrder = eSortOrder;
     if (content.iSortColumn < 0 && pModel != nullptr) {
-        content.iSortColumn = pModel->fieldIndex(QStringLiteral("Name"));
-        content.eSortOrder = Qt::AscendingOrder;
+        // The sort of the last run, else by name.
+        QString column;
+        bool descending = false;
+        CSettings::storedLibrarySort(column, descending);
+        content.iSortColumn = column.isEmpty() ? -1 : pModel->fieldIndex(column);
+        content.eSortOrder = descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+        if (content.iSortColumn < 0) {
+            content.iSortColumn = pModel->fieldIndex(QStringLiteral("Name"));
+            content.eSortOrder = Qt::AscendingOrder;
+        }
     }
     content.bHideLoopNumber = true;
     return content;

@@ -3,6 +3,9 @@
 #include "ui/tables/jcontentsource.h"
 #include "ui/tables/jsqltablemodel.h"
 #include "ui/tables/jtableview.h"
+#include "update/csettings.h"
+
+#include <QSqlRecord>
 
 void JContentMemory::storeSort(JTableView* pView, int iColumn, Qt::SortOrder eOrder)
 {
@@ -11,6 +14,10 @@ void JContentMemory::storeSort(JTableView* pView, int iColumn, Qt::SortOrder eOr
     case E_CONTENT_LIBRARY:
         m_iLibrarySortColumn = iColumn;
         m_eLibrarySortOrder = eOrder;
+        // Kept for the next start, by the field's name: the columns' order may change.
+        if (const auto* pModel = qobject_cast<const QSqlTableModel*>(pView->model());
+            pModel != nullptr && iColumn >= 0 && iColumn < pModel->record().count())
+            CSettings::storeLibrarySort(pModel->record().fieldName(iColumn), eOrder == Qt::DescendingOrder);
         break;
     case E_CONTENT_LIST:
         if (auto* pList = dynamic_cast<JListEntryInterface*>(pObject))

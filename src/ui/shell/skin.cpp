@@ -11,7 +11,8 @@ namespace skin {
 namespace {
 double luminance(const QColor& colour)
 {
-    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const auto channel
+        = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
     const QColor rgb = colour.toRgb();
     return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
 }
@@ -43,7 +44,8 @@ QPalette palette()
         p.setColor(group, QPalette::Dark, QColor(0x14, 0x1a, 0x22));
         p.setColor(group, QPalette::Shadow, QColor(0x0a, 0x0e, 0x13));
         // A blue that white text reads on: the menus' orange is the accent, not the selection.
-        p.setColor(group, QPalette::Highlight, disabled ? QColor(0x3a, 0x46, 0x56) : QColor(0x2f, 0x6e, 0xa8));
+        p.setColor(
+            group, QPalette::Highlight, disabled ? QColor(0x3a, 0x46, 0x56) : QColor(0x2f, 0x6e, 0xa8));
         p.setColor(group, QPalette::HighlightedText, disabled ? disabledText : QColor(Qt::white));
         p.setColor(group, QPalette::Link, QColor(0xff, 0xb3, 0x47));
         p.setColor(group, QPalette::LinkVisited, QColor(0xe0, 0x9a, 0x3a));

@@ -11,7 +11,9 @@
 #include <QIcon>
 #include <QMetaMethod>
 #include <QPixmap>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QUuid>
@@ -181,6 +183,26 @@ bool JSqlTableModel::setFilterAndSelect(const JSqlStatement& filter)
     const int before = m_iSelectCount;
     QSqlTableModel::setFilter(filter.strText);
     return m_iSelectCount == before ? select() : m_bLastSelectOk;
+}
+
+void JSqlTableModel::setSort(int iColumn, Qt::SortOrder eOrder)
+{
+    m_iSortColumn = iColumn;
+    m_eSortOrder = eOrder;
+    QSqlTableModel::setSort(iColumn, eOrder);
+}
+
+QString JSqlTableModel::orderByClause() const
+{
+    const QSqlRecord fields = record();
+    if (m_iSortColumn < 0 || m_iSortColumn >= fields.count()
+        || fields.field(m_iSortColumn).metaType().id() != QMetaType::QString)
+        return QSqlTableModel::orderByClause();
+    const QSqlDriver* driver = database().driver();
+    const QString column = driver->escapeIdentifier(tableName(), QSqlDriver::TableName) + QLatin1Char('.')
+        + driver->escapeIdentifier(fields.fieldName(m_iSortColumn), QSqlDriver::FieldName);
+    return QStringLiteral("ORDER BY %1 COLLATE NOCASE %2")
+        .arg(column, m_eSortOrder == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DESC"));
 }
 
 bool JSqlTableModel::select()

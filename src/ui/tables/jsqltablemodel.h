@@ -34,6 +34,7 @@ public:
     void setFilter(const JSqlStatement& filter);
     JSqlStatement boundFilter() const { return m_filter; }
     bool select() override;
+    void setSort(int iColumn, Qt::SortOrder eOrder) override;
     // Sets the filter and reads the rows with it, once (a populated model re-reads as soon as
     // its filter changes). Set the sort first.
     bool setFilterAndSelect(const JSqlStatement& filter);
@@ -56,6 +57,10 @@ public:
     static QIcon clickIcon();
     static QString clickToolTip(const JJoinScanner::stMark& mark);
 
+protected:
+    // Text sorts as people read it: "bass" next to "Bass", not after every capital.
+    QString orderByClause() const override;
+
 Q_SIGNALS:
     // An edit of a cell was carried out; the views are to re-read their rows.
     void cellEdited();
@@ -66,6 +71,8 @@ protected:
     void queryChange() override;
 
 private:
+    int m_iSortColumn = -1;
+    Qt::SortOrder m_eSortOrder = Qt::AscendingOrder;
     // What a row is and whether its audio is missing, remembered until the rows are read again:
     // flags and colours are asked for on every paint, and the file system is not.
     struct stRowState {

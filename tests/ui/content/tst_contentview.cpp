@@ -339,7 +339,7 @@ private Q_SLOTS:
         QTest::newRow("percent is any run") << "b%d" << QStringList {"bold"};
         QTest::newRow("quote is a plain character") << "O'Br" << QStringList {"Irish"};
         QTest::newRow("double quote and parenthesis") << "\")" << QStringList {};
-        QTest::newRow("matches other columns") << "Rock" << QStringList {"Irish", "abc", "bold", "xaYc"};
+        QTest::newRow("matches other columns") << "Rock" << QStringList {"abc", "bold", "Irish", "xaYc"};
     }
     void searchWithWildcardsAndQuotes()
     {
@@ -777,9 +777,11 @@ private Q_SLOTS:
         QCOMPARE(reset.last()[0].toBool(), true);
     }
 
+    // Names sort as read, whatever their case; the library's sort is kept while another content
+    // is shown and at the next start.
     void resortKeepsSelectedLoopAndStoresSort()
     {
-        addLibrary({QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie")});
+        addLibrary({QStringLiteral("Alpha"), QStringLiteral("bravo"), QStringLiteral("Charlie")});
         m_fx->addListSlot(12, 1, QStringLiteral("X"), m_fx->makeFile(QStringLiteral("x.wav")));
         build();
         select(pane().firstView(), {0});
@@ -787,7 +789,7 @@ private Q_SLOTS:
         const int nameColumn = pane().firstModel()->fieldIndex(QStringLiteral("Name"));
         Q_EMIT header->sectionPressed(nameColumn);
         header->setSortIndicator(nameColumn, Qt::DescendingOrder);
-        QCOMPARE(names(pane().firstModel()), (QStringList {"Charlie", "Bravo", "Alpha"}));
+        QCOMPARE(names(pane().firstModel()), (QStringList {"Charlie", "bravo", "Alpha"}));
         QCOMPARE(selectedNames(pane().firstView()), QStringList {"Alpha"});
         QCOMPARE(pane().loopDetailsData().listLoops.first().strName, QStringLiteral("Alpha"));
 
@@ -795,7 +797,17 @@ private Q_SLOTS:
         FakeList list(12, QStringLiteral("L"));
         Q_EMIT m_resources->tarvoListSelected(&list);
         Q_EMIT m_resources->librarySelected();
-        QCOMPARE(names(pane().firstModel()), (QStringList {"Charlie", "Bravo", "Alpha"}));
+        QCOMPARE(names(pane().firstModel()), (QStringList {"Charlie", "bravo", "Alpha"}));
+
+        m_pane.reset();
+        build();
+        QCOMPARE(names(pane().firstModel()), (QStringList {"Charlie", "bravo", "Alpha"}));
+        QCOMPARE(pane().firstView()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        // Ascending again, for the next test's start.
+        header = pane().firstView()->horizontalHeader();
+        Q_EMIT header->sectionPressed(nameColumn);
+        header->setSortIndicator(nameColumn, Qt::AscendingOrder);
+        QCOMPARE(names(pane().firstModel()), (QStringList {"Alpha", "bravo", "Charlie"}));
     }
 };
 

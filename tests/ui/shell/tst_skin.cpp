@@ -62,8 +62,8 @@ private Q_SLOTS:
             const QImage drawn = window_->grab().toImage();
             const QColor corner = drawn.pixelColor(drawn.width() - 3, drawn.height() - 3);
             QVERIFY2(skin::contrast(corner, window) < 1.3,
-                qPrintable(QStringLiteral("%1: %2").arg(QLatin1StringView(window_->metaObject()->className()),
-                    corner.name())));
+                qPrintable(QStringLiteral("%1: %2").arg(
+                    QLatin1StringView(window_->metaObject()->className()), corner.name())));
         }
         QTableView table;
         QCOMPARE(table.palette().color(QPalette::Base), skin::palette().color(QPalette::Base));
