@@ -64,6 +64,21 @@ bool lists(JDatabaseManager& db, QList<stList>& lstLists)
     return true;
 }
 
+QString freeName(JDatabaseManager& db, const QString& strWanted)
+{
+    QList<stList> all;
+    lists(db, all);
+    const auto taken = [&all](const QString& strName) {
+        return std::any_of(all.cbegin(), all.cend(), [&strName](const stList& list) {
+            return list.strName.compare(strName, Qt::CaseInsensitive) == 0;
+        });
+    };
+    QString name = strWanted;
+    for (int n = 2; taken(name); ++n)
+        name = QStringLiteral("%1 (%2)").arg(strWanted).arg(n);
+    return name;
+}
+
 bool createList(
     JDatabaseManager& db, int& iKey, int iColor, const QString& strName, const QList<QSqlRecord>& lstRows)
 {

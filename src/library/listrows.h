@@ -20,6 +20,9 @@ struct stList {
 };
 // Every list of the library, by name (then key); false on a database error.
 bool lists(JDatabaseManager& db, QList<stList>& lstLists);
+// `strWanted` when no list has that name (whatever its case), else the first free
+// "strWanted (2)", "strWanted (3)", ...
+QString freeName(JDatabaseManager& db, const QString& strWanted);
 
 // Inserts the list row under `iKey` (or a key the database chooses when `iKey` is below 1 or
 // already taken; the key used is written back) and its slots: each stored row goes back under its

@@ -38,7 +38,7 @@ JPrompter::stPromptAnswer ScriptedPrompter::prompt(QWidget*, const stPrompt& pro
 bool ScriptedPrompter::openUrl(const QUrl& url)
 {
     openedUrls.append(url);
-    return true;
+    return bBrowser;
 }
 
 int ScriptedPrompter::runDialog(QDialog* pDialog)

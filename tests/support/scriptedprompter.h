@@ -29,6 +29,7 @@ public:
     QList<stFileRequest> fileRequests;
     QList<stPrompt> prompts;
     QList<QUrl> openedUrls;
+    bool bBrowser = true; // false: openUrl fails as on a machine without a web browser
     // The program's own modal dialogs: each script gets the dialog shown (not in a modal loop),
     // works it as a user would (clicks, typing, a signal from outside) and returns; the dialog's
     // result is then what its buttons set, Rejected when nothing ended it.

@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "library/jdatabasemanager.h"
+#include "library/listrows.h"
 #include "sync/syncplan.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/sync/jcheckedheaderview.h"
@@ -71,7 +72,9 @@ QString JSynchDialogWidget::listNamePattern()
 
 QString JSynchDialogWidget::defaultTarvoListName()
 {
-    return QLocale().toString(QDate::currentDate(), QStringLiteral("dddd, MMM d, yyyy"));
+    const QString today = QLocale().toString(QDate::currentDate(), QStringLiteral("dddd, MMM d, yyyy"));
+    // A second synchronization on one day proposes a name no list has yet.
+    return dbm == nullptr ? today : listrows::freeName(*dbm, today);
 }
 
 void JSynchDialogWidget::setSynchDataForIntOrExt(const stDeviceData* pOther)

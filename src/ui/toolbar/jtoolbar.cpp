@@ -394,8 +394,12 @@ void JToolbar::setObjectNameForActionWidget(QAction* pAction, const QString& str
 
 void JToolbar::openLink(const QUrl& url)
 {
-    if (!JPrompter::instance().openUrl(url))
-        J_LOG_WARNING("Could not open %s", qUtf8Printable(url.toString()));
+    if (JPrompter::instance().openUrl(url))
+        return;
+    // Without a web browser the key would do nothing: say where the page is instead.
+    J_LOG_WARNING("Could not open %s", qUtf8Printable(url.toString()));
+    JPrompter::information(
+        window(), tr("Help"), tr("No web browser could be opened. The page is at:\n%1").arg(url.toString()));
 }
 
 void JToolbar::onActionTriggered(QObject* pObject)

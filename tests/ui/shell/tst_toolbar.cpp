@@ -231,6 +231,13 @@ private Q_SLOTS:
         QCOMPARE(prompter->openedUrls.at(1).path(), QStringLiteral("/en-US/product_families/loopers-delay"));
         QCOMPARE(prompter->openedUrls.at(0).host(), prompter->openedUrls.at(1).host());
         QVERIFY(!prompter->openedUrls.at(0).host().isEmpty());
+
+        // Without a web browser, F1 says where the help is instead of doing nothing.
+        prompter->bBrowser = false;
+        bar->helpAction()->trigger();
+        QCOMPARE(prompter->asked.size(), 1);
+        QVERIFY2(prompter->asked.first().strText.contains(prompter->openedUrls.at(0).toString()),
+            qPrintable(prompter->asked.first().strText));
     }
 
     // The prompt is never content: focus changes leave the field as it is, and an undo after a

@@ -1,6 +1,7 @@
 // The synchronization dialog's rules without a pedal: which loops are offered and how, the boxes
 // that exclude one another, the header boxes, the warnings and the list controls.
 #include "library/jdatabasemanager.h"
+#include "library/listrows.h"
 #include "support/loopfixture.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
@@ -300,6 +301,14 @@ private Q_SLOTS:
         QCOMPARE(QLocale(QLocale::English).toString(QDate(2024, 3, 5), QStringLiteral("dddd, MMM d, yyyy")),
             QStringLiteral("Tuesday, Mar 5, 2024"));
         QVERIFY(table->tarvoListNameEdit()->hasAcceptableInput());
+        // A name already taken (by case too) is not proposed again.
+        const QString today = table->tarvoListName();
+        int key = -1;
+        QVERIFY(listrows::createList(*dbm, key, 0, today.toUpper(), {}));
+        QCOMPARE(JSynchDialogWidget::defaultTarvoListName(), today + QStringLiteral(" (2)"));
+        key = -1;
+        QVERIFY(listrows::createList(*dbm, key, 0, today + QStringLiteral(" (2)"), {}));
+        QCOMPARE(JSynchDialogWidget::defaultTarvoListName(), today + QStringLiteral(" (3)"));
 
         // Preserving locations implies a list; the list can still be left out afterwards.
         table->createTarvoListBox()->click();
