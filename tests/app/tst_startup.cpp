@@ -15,6 +15,7 @@
 #include "ui/shell/jmainwindow.h"
 #include "ui/shell/jsplashscreen.h"
 #include "ui/toolbar/jtoolbar.h"
+#include "ui/widgets/jstatusline.h"
 
 #include <QAction>
 #include <QApplication>
@@ -249,6 +250,45 @@ private Q_SLOTS:
             QCOMPARE(detected.size(), 0);
             box.close();
             QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 1, 10000);
+            window.close();
+        }
+        qunsetenv("LOOPDESK_SYSFS_ROOT");
+    }
+
+    // F5 reads the pedal again: a loop erased on the pedal itself leaves the table, and the
+    // status bar says the pedal was read.
+    void f5ReadsThePedalAgain()
+    {
+        QTemporaryDir sysfs;
+        qputenv("LOOPDESK_SYSFS_ROOT", sysfs.path().toLocal8Bit());
+        PedalSim pedal;
+        QVERIFY2(pedal.start({QStringLiteral("--sysfs"), sysfs.path(), QStringLiteral("--seed-internal"),
+                     QStringLiteral("2"), QStringLiteral("--no-card")}),
+            qPrintable(pedal.errors()));
+        ScopedScriptedPrompter prompter;
+        const auto filledSlots = [] {
+            QSqlQuery query(dbm->database());
+            query.exec(
+                QStringLiteral("SELECT COUNT(*) FROM loops WHERE deviceid IS NOT NULL AND isvalid='true'"));
+            return query.next() ? query.value(0).toInt() : -1;
+        };
+        {
+            JMainWindow window;
+            QSignalSpy detected(&window, &JMainWindow::deviceDetected);
+            QSignalSpy removed(&window, &JMainWindow::deviceRemoved);
+            window.initialize();
+            window.finishSplashTimer();
+            QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(filledSlots(), 2, 10000);
+            QVERIFY(QDir(pedal.internalFolder() + QStringLiteral("/Patch02")).removeRecursively());
+            QAction* again = window.toolbar()->getAction(JToolbar::E_ACTION_READ_PEDAL_AGAIN);
+            QCOMPARE(again->shortcut(), QKeySequence(Qt::Key_F5));
+            again->trigger();
+            QCOMPARE(removed.size(), 1);
+            QCOMPARE(detected.size(), 2);
+            QCOMPARE(filledSlots(), 1);
+            QVERIFY2(statusline::last().contains(QStringLiteral("was read again")),
+                qPrintable(statusline::last()));
             window.close();
         }
         qunsetenv("LOOPDESK_SYSFS_ROOT");

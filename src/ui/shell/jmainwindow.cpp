@@ -357,6 +357,8 @@ void JMainWindow::onToolBarActionTriggered(QObject* pObject)
             m_pDockOptionView->setVisible(m_pToolbar->getAction(JToolbar::E_ACTION_OPTIONS)->isChecked());
     } else if (pObject == m_pToolbar->getAction(JToolbar::E_ACTION_ABOUT)) {
         showAbout();
+    } else if (pObject == m_pToolbar->getAction(JToolbar::E_ACTION_READ_PEDAL_AGAIN)) {
+        readPedalAgain();
     } else if (m_pHistory != nullptr && pObject == m_pToolbar->getAction(JToolbar::E_ACTION_PEDAL_HISTORY)) {
         m_pHistory->showWindow();
     } else if (m_pHistory != nullptr && pObject == m_pToolbar->getAction(JToolbar::E_ACTION_BACKUP_NOW)) {
@@ -408,6 +410,7 @@ void JMainWindow::onDeviceDetected(const stDeviceData& deviceData)
             QTimer::singleShot(kDeferredDetectionMs, this, &JMainWindow::retryDeferredDetection);
         return;
     }
+    m_shownDevice = deviceData;
     Q_EMIT deviceDetected(deviceData);
     CSettings* settings = CSettings::instance();
     settings->readSettings();
@@ -441,7 +444,24 @@ void JMainWindow::onDeviceGone()
 {
     // A pedal that left before its deferred detection was read is not read at all.
     m_deferredDetection.reset();
+    m_shownDevice.reset();
     Q_EMIT deviceRemoved();
+}
+
+void JMainWindow::readPedalAgain()
+{
+    // Its memories as the pedal holds them now (changed on the pedal itself, or by another
+    // program), as if it had been plugged in again; nothing while a box or dialog is open.
+    if (m_bShutDown || QApplication::activeModalWidget() != nullptr)
+        return;
+    if (!m_shownDevice.has_value()) {
+        statusline::show(tr("No pedal to read: connect one first."));
+        return;
+    }
+    const stDeviceData device = *m_shownDevice;
+    Q_EMIT deviceRemoved();
+    Q_EMIT deviceDetected(device);
+    statusline::show(tr("%1 was read again.").arg(device.strDeviceName));
 }
 
 void JMainWindow::startFirmwareCheck()

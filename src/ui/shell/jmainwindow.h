@@ -122,6 +122,9 @@ private:
     // A detection that came while a box or dialog was open: read once it is closed, so that a
     // "Connecting to device" dialog never covers a result the user is reading.
     std::optional<stDeviceData> m_deferredDetection;
+    // The pedal shown now, read again on F5.
+    std::optional<stDeviceData> m_shownDevice;
+    void readPedalAgain();
     void retryDeferredDetection();
     void onDeviceGone();
     QPointer<JSplashScreen> m_pSplash;

@@ -190,6 +190,9 @@ void JToolbar::buildMenus(QUndoStack* pUndoStack)
     m_pRestoreLayout->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     m_pPedalHistory = makeAction(tr("Pedal &History"), true);
     m_pPedalHistory->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    // F5, as a browser or a file manager reads its page or folder again.
+    m_pReadPedalAgain = makeAction(tr("Read &Pedal Again"), true);
+    m_pReadPedalAgain->setShortcut(QKeySequence::Refresh);
     // Ctrl+F: into the search field, its words selected so that typing replaces them.
     m_pFind = new QAction(tr("Find"), this);
     m_pFind->setShortcut(QKeySequence::Find);
@@ -199,7 +202,7 @@ void JToolbar::buildMenus(QUndoStack* pUndoStack)
         m_pSearchField->setFocus(Qt::ShortcutFocusReason);
         m_pSearchField->selectAll();
     });
-    m_pViewMenu->addActions({m_pOptions, m_pPedalHistory, m_pRestoreLayout});
+    m_pViewMenu->addActions({m_pOptions, m_pPedalHistory, m_pReadPedalAgain, m_pRestoreLayout});
 
     // Help
     m_pHelpMenu = new QMenu(this);
@@ -213,7 +216,7 @@ void JToolbar::buildMenus(QUndoStack* pUndoStack)
     // A menu behind a push button is no place for shortcuts to live: the window carries the
     // actions that have no toolbar button, so their keys work while the menus are closed.
     if (parentWidget() != nullptr)
-        parentWidget()->addActions({m_pExit, m_pRestoreLayout, m_pPedalHistory, m_pFind});
+        parentWidget()->addActions({m_pExit, m_pRestoreLayout, m_pPedalHistory, m_pReadPedalAgain, m_pFind});
 }
 
 QAction* JToolbar::addToolAction(QAction* pAction, const QString& strName, const QString& strIcon)
@@ -370,6 +373,8 @@ QAction* JToolbar::getAction(E_ACTION_TYPE eType) const
         return m_pSynchronize;
     case E_ACTION_PEDAL_HISTORY:
         return m_pPedalHistory;
+    case E_ACTION_READ_PEDAL_AGAIN:
+        return m_pReadPedalAgain;
     case E_ACTION_BACKUP_NOW:
         return m_pBackupNow;
     case E_ACTION_ADD_BACKUP:

@@ -45,6 +45,7 @@ public:
         E_ACTION_PEDAL_HISTORY = 31,
         E_ACTION_BACKUP_NOW = 32,
         E_ACTION_ADD_BACKUP = 33,
+        E_ACTION_READ_PEDAL_AGAIN = 34,
     };
     Q_ENUM(E_ACTION_TYPE)
 
@@ -146,6 +147,7 @@ private:
     QAction* m_pSplitView = nullptr;
     QAction* m_pDeviceDetails = nullptr;
     QAction* m_pPedalHistory = nullptr;
+    QAction* m_pReadPedalAgain = nullptr;
     QAction* m_pFind = nullptr; // Ctrl+F, carried by the window
     QAction* m_pBackupNow = nullptr;
     QAction* m_pAddBackup = nullptr;
