@@ -1,6 +1,7 @@
 #include "ui/prompt/jprompter.h"
 
 #include "ui/widgets/boxtextfit.h"
+#include "ui/widgets/focuskeeper.h"
 #include "ui/widgets/jmessagebox.h"
 #include "ui/widgets/jpromptdialog.h"
 
@@ -70,6 +71,7 @@ QMessageBox::StandardButton JPrompter::question(QWidget* pParent, const QString&
 
 QMessageBox::StandardButton JDialogPrompter::message(QWidget* pParent, const stMessage& message)
 {
+    const FocusKeeper focus; // back where it was once the box is gone
     QMessageBox::Icon icon = QMessageBox::Information;
     switch (message.eKind) {
     case Kind::Information:
@@ -115,6 +117,7 @@ QMessageBox::StandardButton JDialogPrompter::message(QWidget* pParent, const stM
 
 JPrompter::stPromptAnswer JDialogPrompter::prompt(QWidget* pParent, const stPrompt& prompt)
 {
+    const FocusKeeper focus; // back where it was once the box is gone
     // On the heap and guarded, as the boxes above.
     const QPointer<JPromptDialog> dialog = new JPromptDialog(pParent);
     dialog->setWindowTitle(prompt.strTitle);
@@ -144,6 +147,7 @@ bool JDialogPrompter::openUrl(const QUrl& url)
 
 int JDialogPrompter::runDialog(QDialog* pDialog)
 {
+    const FocusKeeper focus; // back where it was once the box is gone
     if (pDialog == nullptr)
         return QDialog::Rejected;
     // Its parent may go while it runs (and take the dialog along).
@@ -154,6 +158,7 @@ int JDialogPrompter::runDialog(QDialog* pDialog)
 
 QStringList JDialogPrompter::files(QWidget* pParent, const stFileRequest& request)
 {
+    const FocusKeeper focus; // back where it was once the box is gone
     using Mode = stFileRequest::Mode;
     QFileDialog::Options options;
     if (!request.bConfirmOverwrite)

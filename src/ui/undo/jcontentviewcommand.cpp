@@ -12,6 +12,7 @@
 #include "ui/tables/jcelledit.h"
 #include "ui/tables/jloopdetails.h"
 #include "ui/undo/pedalaudiofetch.h"
+#include "ui/widgets/focuskeeper.h"
 #include "ui/worker/writesettings.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ public:
     MainWindowDisabled& operator=(const MainWindowDisabled&) = delete;
 
 private:
+    const FocusKeeper m_focus; // first: back once the contents are given back
     QList<QPointer<QWidget>> m_lstDisabled;
 };
 } // namespace

@@ -4,6 +4,7 @@
 #include "ui/prompt/historylink.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/services/jshellservices.h"
+#include "ui/widgets/focuskeeper.h"
 #include "ui/widgets/jtextedit.h"
 #include "ui/worker/jevent.h"
 
@@ -240,7 +241,7 @@ void JProgressDialog::showProgessDialog()
         return;
     // The keyboard focus goes back where the user put it (the table whose row started a fetch),
     // so that the next key (Delete, Space) reaches it.
-    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const FocusKeeper focus;
     disableMainWindow();
     setWindowModality(Qt::ApplicationModal);
     exec();
@@ -251,9 +252,6 @@ void JProgressDialog::showProgessDialog()
         exec();
     }
     enableMainWindow();
-    // Read once: each read of a guarded pointer may be null to the compiler.
-    if (QWidget* pFocused = focused.data(); pFocused && pFocused->isVisible() && pFocused->isEnabled())
-        pFocused->setFocus(Qt::OtherFocusReason);
     // Nothing is left for the worker once the modal run is over (a dialog finished from outside
     // never told it): let its idle loop end now rather than when the dialog is destroyed.
     m_pWorker->quit();

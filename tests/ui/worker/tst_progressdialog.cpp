@@ -2,6 +2,7 @@
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
 #include "ui/shell/jmainwindow.h"
+#include "ui/widgets/focuskeeper.h"
 #include "ui/widgets/jtextedit.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
@@ -378,6 +379,29 @@ private Q_SLOTS:
         QVERIFY(other->isEnabled());
         // The widget the window gives the keyboard to whenever it is active.
         QTRY_COMPARE(window.focusWidget(), static_cast<QWidget*>(table));
+    }
+
+    // Greying the window for a step (an undo, a box) takes the keyboard from the focused table;
+    // it comes back there, not to the next field that takes focus.
+    void greyingGivesTheFocusBack()
+    {
+        JMainWindow window;
+        auto* pane = new QWidget(&window);
+        auto* table = new QLineEdit(pane);
+        auto* search = new QLineEdit(&window);
+        search->move(0, 40);
+        window.setCentralWidget(pane);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        table->setFocus();
+        QTRY_VERIFY(table->hasFocus());
+        {
+            const FocusKeeper focus;
+            const QList<QPointer<QWidget>> greyed = window.greyContents(nullptr);
+            QVERIFY(!table->isEnabled());
+            shellservices::ungrey(greyed);
+        }
+        QCOMPARE(window.focusWidget(), static_cast<QWidget*>(table));
     }
 
     // An event whose operation was never plugged in fails with a text instead of reporting its
