@@ -140,7 +140,7 @@ private Q_SLOTS:
         auto* bar = new JToolbar(QStringLiteral("Toolbar"), &window);
         bar->initializeUIComponents();
         QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
-        for (int v : {0, 23, 24, 25, 34, -1, 1011})
+        for (int v : {0, 23, 24, 25, 35, -1, 1011})
             QVERIFY2(bar->getAction(v) == nullptr, qPrintable(QString::number(v)));
         QVERIFY(!bar->getAction(JToolbar::E_ACTION_DEVICE_DETAILS)->isVisible());
         QVERIFY(bar->getAction(JToolbar::E_ACTION_SINGLE_VIEW)->isChecked());
