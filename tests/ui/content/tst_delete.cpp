@@ -123,7 +123,9 @@ private Q_SLOTS:
         answerPrompt(0, 0);
         triggerDelete();
         const JPrompter::stPrompt& asked = prompter().prompts.last();
-        QCOMPARE(asked.strText, QStringLiteral("Are you sure you want to delete selected files?"));
+        QVERIFY2(asked.strText.startsWith(QStringLiteral("Are you sure you want to delete selected files?"))
+                && asked.strText.contains(QStringLiteral("trash")),
+            qPrintable(asked.strText));
         QCOMPARE(asked.lstChoices,
             QStringList({QStringLiteral("Delete from library only"),
                 QStringLiteral("Delete from library and computer")}));
@@ -140,9 +142,9 @@ private Q_SLOTS:
         QCOMPARE(libraryIds(), QList<int>({ids[1]}));
     }
 
-    // "From library and computer": No to the warning changes nothing; Yes moves the files into
-    // the trash (in the test's private data folder) and says so, and undo brings rows and files
-    // back where they were.
+    // "From library and computer", asked once: No changes nothing; Yes moves the files into the
+    // trash (in the test's private data folder) and says so on the status bar, and undo brings
+    // rows and files back where they were.
     void libraryAndComputer_data()
     {
         QTest::addColumn<bool>("proceed");
@@ -160,21 +162,17 @@ private Q_SLOTS:
         pane().refreshViews();
         QVERIFY(select(ids));
 
-        answerPrompt(0, 1);
-        prompter().answers << (proceed ? QMessageBox::Yes : QMessageBox::No);
-        if (proceed)
-            prompter().answers << QMessageBox::Ok;
+        answerPrompt(proceed ? 0 : 1, 1);
         triggerDelete();
-        QCOMPARE(prompter().asked.first().eKind, JPrompter::Kind::Question);
+        QCOMPARE(prompter().prompts.size(), 1);
+        QCOMPARE(prompter().asked.size(), 0);
         if (!proceed) {
-            QCOMPARE(prompter().asked.size(), 1);
             QCOMPARE(libraryIds(), ids);
             QVERIFY(QFile::exists(one) && QFile::exists(two));
             QCOMPARE(m_rig.undo->count(), 0);
             return;
         }
-        QCOMPARE(prompter().asked.size(), 2);
-        const QString report = prompter().asked.last().strText;
+        const QString report = statusline::last();
         QVERIFY2(report.startsWith(QStringLiteral("2 files were moved to the trash.")), qPrintable(report));
         QVERIFY(libraryIds().isEmpty());
         QVERIFY(!QFile::exists(one) && !QFile::exists(two));

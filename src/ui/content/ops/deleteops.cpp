@@ -50,8 +50,12 @@ int confirm(bool bSingle, const QStringList& lstChoices, bool bList = false)
             : Texts::tr("Remove the selected loops from the list? Their audio files stay "
                         "where they are.");
     else
-        prompt.strText = bSingle ? Texts::tr("Are you sure you want to delete this file?")
-                                 : Texts::tr("Are you sure you want to delete selected files?");
+        // One question: what the second choice does to the files is said here, not asked again.
+        prompt.strText = (bSingle ? Texts::tr("Are you sure you want to delete this file?")
+                                  : Texts::tr("Are you sure you want to delete selected files?"))
+            + QStringLiteral("\n\n")
+            + Texts::tr("From the computer, files go to the trash (or are deleted where there is no trash); "
+                        "Undo brings them back.");
     prompt.lstButtons = {Texts::tr("Yes"), Texts::tr("No")};
     prompt.lstChoices = lstChoices;
     prompt.iCheckedChoice = 0;
@@ -136,14 +140,6 @@ bool deleteFromLibrary(const QList<QSqlRecord>& lstRecords)
             removeRows(lstRecords, E_CONTENT_LIBRARY);
         return true;
     }
-    if (!ask(lstRecords.size() == 1
-                ? Texts::tr(
-                    "The file will be moved to the trash, or deleted where there is no trash. Do you want "
-                    "to proceed?")
-                : Texts::tr(
-                    "The files will be moved to the trash, or deleted where there is no trash. Do you want "
-                    "to proceed?")))
-        return false;
     if (lstRecords.isEmpty())
         return true;
     // The options and waveform panes let go of the files first.
@@ -161,8 +157,17 @@ bool deleteFromLibrary(const QList<QSqlRecord>& lstRecords)
         pCommand->redo();
         files = pCommand->files();
     }
+    // Files in the trash are what the question said: the status bar tells it. A file deleted
+    // for good or left in place is a surprise, and gets a box.
     const QString report = filesReport(files);
-    if (!report.isEmpty())
+    const bool onlyTrashed
+        = std::all_of(files.cbegin(), files.cend(), [](const JTrashFilesCommand::stFile& file) {
+              return file.eState == JTrashFilesCommand::E_FILE_STATE::E_TRASHED
+                  || file.eState == JTrashFilesCommand::E_FILE_STATE::E_NONE;
+          });
+    if (onlyTrashed)
+        statusline::show(report);
+    else if (!report.isEmpty())
         JPrompter::information(opscontext::dialogParent(), Texts::tr("Delete"), report);
     return true;
 }
