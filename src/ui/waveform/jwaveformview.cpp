@@ -203,6 +203,17 @@ void JWaveformView::contextMenuEvent(QContextMenuEvent* pEvent)
     pEvent->ignore();
 }
 
+void JWaveformView::showUnplayable(const stLoop& loop)
+{
+    // Said in the pane, not in a box: a box on every selection would also take the keys (Delete)
+    // meant for the table.
+    m_pPlayer->setSource(QString());
+    m_iExpectedMs = 0;
+    resetDisplay();
+    m_pNameLabel->setText(QStringLiteral("%1 — %2").arg(loop.strName, tr("Cannot play selected loop.")));
+    m_pPlayButton->setEnabled(false);
+}
+
 void JWaveformView::resetDisplay()
 {
     m_pSeekBar->setCurrentSource(QString());
@@ -249,7 +260,7 @@ void JWaveformView::setCurrentSource(stDeviceData* pLoopDetails, bool bInDevice)
 
     const stLoop& loop = details.listLoops.first();
     if (loop.fLength == 0.0F) {
-        JPrompter::information(dialogParent(), QString(), tr("Cannot play selected loop."));
+        showUnplayable(loop);
         return;
     }
     m_pNameLabel->setText(nameText(loop));
@@ -268,8 +279,7 @@ void JWaveformView::setCurrentSource(stDeviceData* pLoopDetails, bool bInDevice)
             ? slashed(loop.strTempPath)
             : fetchPedalLoop(details, loop, path);
         if (local.isEmpty()) {
-            resetDisplay();
-            setEnabled(false);
+            showUnplayable(loop);
             return;
         }
     }
@@ -295,7 +305,6 @@ QString JWaveformView::fetchPedalLoop(
     // A failed read is not remembered as a working copy: the next selection tries again.
     if (result != 0 || QFileInfo(target).size() == 0) {
         J_LOG_WARNING("Reading %s from the pedal failed (%d)", qUtf8Printable(strDevicePath), result);
-        JPrompter::information(dialogParent(), QString(), tr("Cannot play selected loop."));
         return {};
     }
     looprows::setWorkingCopy(loop.iLibraryId, target);

@@ -56,6 +56,8 @@ private Q_SLOTS:
 
 private:
     void resetDisplay();
+    // The loop named as one that cannot be played, nothing loaded.
+    void showUnplayable(const stLoop& loop);
     // The shell's parent for the pane's boxes.
     QWidget* dialogParent() const;
     QString fetchPedalLoop(const stDeviceData& details, const stLoop& loop, const QString& strDevicePath);

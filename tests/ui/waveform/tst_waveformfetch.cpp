@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -108,8 +109,8 @@ private Q_SLOTS:
         stDeviceData details;
         details.listLoops << loop;
         view.setCurrentSource(&details, true);
-        QCOMPARE(prompter->asked.size(), 1);
-        QCOMPARE(prompter->asked.first().strText, QStringLiteral("Cannot play selected loop."));
+        QCOMPARE(prompter->asked.size(), 0);
+        QCOMPARE(view.nameLabel()->text(), QStringLiteral("Lost — Cannot play selected loop."));
         QVERIFY(view.player()->currentFile().isEmpty());
         JDeviceInterface::DestroyInstance();
     }

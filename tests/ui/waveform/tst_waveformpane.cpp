@@ -223,11 +223,11 @@ private Q_SLOTS:
         m_view->setCurrentSource(&one, false);
         stDeviceData empty = details(m_other, 0.0F, 0, QStringLiteral("Unmeasured"));
         m_view->setCurrentSource(&empty, false);
-        QCOMPARE(prompter->asked.size(), 1);
-        QCOMPARE(prompter->asked.first().strText, QStringLiteral("Cannot play selected loop."));
-        // The previous loop stays.
-        QCOMPARE(m_view->nameLabel()->text(), QStringLiteral("First"));
-        QCOMPARE(m_view->player()->currentFile(), m_oneSecond);
+        // Said in the pane, not in a box that would take the table's keys; nothing stays loaded.
+        QCOMPARE(prompter->asked.size(), 0);
+        QCOMPARE(m_view->nameLabel()->text(), QStringLiteral("Unmeasured — Cannot play selected loop."));
+        QVERIFY(m_view->player()->currentFile().isEmpty());
+        QVERIFY(!m_view->playButton()->isEnabled());
     }
 
     // Playback through GStreamer: the position advances, the end is reported, play restarts.
