@@ -1,5 +1,6 @@
 #include "core/logging.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -109,8 +110,40 @@ void messageHandler(QtMsgType type, const QMessageLogContext&, const QString& te
     }
 }
 
+QString previousLogPath(const QString& strLogPath, int iRunsBack)
+{
+    return QStringLiteral("%1.%2").arg(strLogPath).arg(iRunsBack);
+}
+
+namespace {
+QString runMark(const QString& strLogPath)
+{
+    return strLogPath + QStringLiteral(".running");
+}
+} // namespace
+
+bool beginRun(const QString& strLogPath)
+{
+    const bool unfinished = QFileInfo::exists(runMark(strLogPath));
+    QFile mark(runMark(strLogPath));
+    if (!mark.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return unfinished;
+    mark.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+    return unfinished;
+}
+
+void endRun(const QString& strLogPath)
+{
+    QFile::remove(runMark(strLogPath));
+}
+
 void installMessageHandler(const QString& path)
 {
+    // The oldest goes; the others move one place back, this run's log starts empty.
+    QFile::remove(previousLogPath(path, kKeptLogs));
+    for (int back = kKeptLogs - 1; back >= 1; --back)
+        QFile::rename(previousLogPath(path, back), previousLogPath(path, back + 1));
+    QFile::rename(path, previousLogPath(path, 1));
     QFile::remove(path);
     {
         QMutexLocker locker(&g_pathMutex);

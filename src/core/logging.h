@@ -36,8 +36,16 @@ void writeCritical(const QByteArray& line);
 
 // The message hook: appends critical and fatal messages to the log file, drops the rest.
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text);
-// Deletes an existing log file at `path` and installs messageHandler writing to it.
+// Moves the logs of earlier runs along and installs messageHandler writing to `path` afresh.
 void installMessageHandler(const QString& path);
+// The logs of the runs before, newest first: the log's path with ".1" to ".4"; the hook moves
+// them along each time it is installed, so that the last five runs' logs are kept.
+constexpr int kKeptLogs = 4;
+QString previousLogPath(const QString& strLogPath, int iRunsBack = 1);
+// A mark beside the log while the program runs, removed at an orderly end: true when the run
+// before left it behind (it crashed or was killed), so that its log can be offered.
+bool beginRun(const QString& strLogPath);
+void endRun(const QString& strLogPath);
 // Stops formatting debug and warning lines at all (headless tools that show none of them).
 void silenceDebugOutput();
 // Restores Qt's default output (tests use it to undo installMessageHandler).

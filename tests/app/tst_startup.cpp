@@ -112,8 +112,8 @@ private Q_SLOTS:
         QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
-        QVERIFY2(second.readAllStandardError().contains("Another instance of the application is running"),
-            "warning missing on standard error");
+        QVERIFY2(second.readAllStandardError().startsWith("Loopdesk is already running"),
+            "sentence missing on standard error");
         QCOMPARE(everything(), before);
         QVERIFY(before.contains(paths::lockFolder() + QStringLiteral("/Velmora_Loopdesk_Application")));
     }
@@ -351,7 +351,8 @@ private Q_SLOTS:
             // The running side answers from this event loop: no blocking wait here.
             QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
             QCOMPARE(second.exitCode(), 0);
-            QVERIFY(second.readAllStandardError().contains("Another instance of the application is running"));
+            QCOMPARE(second.readAllStandardError(),
+                QByteArray("Loopdesk is already running: the files were handed to its window.\n"));
             QCOMPARE(received.size(), 1);
             QCOMPARE(received.first().first().toStringList(),
                 QStringList {folder.filePath(QStringLiteral("Friday take.wav"))});
@@ -443,14 +444,58 @@ private Q_SLOTS:
         second.start(testenv::binary(QStringLiteral("loopdesk")), {});
         QVERIFY(second.waitForFinished(30000));
         const QByteArray secondErr = second.readAllStandardError();
-        QVERIFY(secondErr.contains("Another instance of the application is running"));
+        QCOMPARE(
+            secondErr, QByteArray("Loopdesk is already running: its window was brought to the front.\n"));
         QVERIFY2(!secondErr.contains("Enter Time:"), secondErr.constData());
         QTest::qWait(4500); // past the splash: the window is up and the panes are working
+        // A polite kill (a logout) closes the window in order: the run counts as ended well.
+        QVERIFY(QFileInfo::exists(paths::logFile() + QStringLiteral(".running")));
         first.terminate();
         QVERIFY(first.waitForFinished(30000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QVERIFY(!QFileInfo::exists(paths::logFile() + QStringLiteral(".running")));
         const QByteArray err = first.readAllStandardError();
         for (const char* shape : {"Enter Time:", "Exit  Time:", "Log   Time:", "Application path"})
             QVERIFY2(!err.contains(shape), err.constData());
+    }
+
+    // The logs of the last five runs are kept; after a run that ended badly (its mark left
+    // behind) the next start offers its log, once the window is up.
+    void previousLogOfferedAfterABadEnd()
+    {
+        const QString log = paths::logFile();
+        QDir().mkpath(QFileInfo(log).absolutePath());
+        for (int back = 1; back <= jlog::kKeptLogs; ++back)
+            QFile::remove(jlog::previousLogPath(log, back));
+        const auto put = [](const QString& strPath, const QByteArray& text) {
+            QFile file(strPath);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+        };
+        QVERIFY(put(log, "the run that crashed\n"));
+        QVERIFY(put(jlog::previousLogPath(log, 4), "oldest\n"));
+        jlog::beginRun(log); // and never ended
+        ScopedScriptedPrompter prompter;
+        prompter->answers << QMessageBox::Yes;
+        {
+            JMainWindow window;
+            window.showSplash(QStringLiteral("Loading..."), true);
+            window.initialize();
+            QVERIFY(prompter->asked.isEmpty());
+            window.finishSplashTimer();
+            QCOMPARE(prompter->asked.size(), 1);
+            QVERIFY(prompter->asked.first().strText.contains(QStringLiteral("did not close properly")));
+            QCOMPARE(prompter->openedUrls, QList<QUrl> {QUrl::fromLocalFile(jlog::previousLogPath(log))});
+            window.close();
+        }
+        jlog::uninstallMessageHandler();
+        QFile previous(jlog::previousLogPath(log));
+        QVERIFY(previous.open(QIODevice::ReadOnly));
+        QCOMPARE(previous.readAll(), QByteArray("the run that crashed\n"));
+        // The oldest of five went; an orderly end leaves nothing to offer next time.
+        QVERIFY(!QFileInfo::exists(jlog::previousLogPath(log, jlog::kKeptLogs)));
+        QVERIFY(!QFileInfo::exists(log + QStringLiteral(".running")));
+        QVERIFY(!jlog::beginRun(log));
+        jlog::endRun(log);
     }
 
     void damagedLibraryIsReportedAndKept()

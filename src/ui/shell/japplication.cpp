@@ -7,7 +7,12 @@
 #include "ui/shell/jinstancehandover.h"
 #include "ui/shell/jmainwindow.h"
 #include "ui/shell/skin.h"
+#include "ui/shell/stopsignals.h"
 #include "update/csettings.h"
+
+#include <QTimer>
+
+#include <cstdio>
 
 const QString JApplication::kLockName = QStringLiteral("Velmora_Loopdesk_Application");
 
@@ -38,11 +43,13 @@ int JApplication::execSingleInstance()
     if (!m_pLock->enter(0)) {
         m_pLock.reset();
         // The running window takes the files ("Open With", `loopdesk FILE`) and comes to the front.
-        const bool handed
-            = JInstanceHandover::handOver(JInstanceHandover::filesFromArguments(arguments().mid(1)));
-        jlog::writeWarning(jlog::messageLine(jlog::clockNow().constData(), __func__, __FILE__, __LINE__,
-            handed ? QStringLiteral("Another instance of the application is running; it was given the files")
-                   : QStringLiteral("Another instance of the application is running")));
+        const QStringList files = JInstanceHandover::filesFromArguments(arguments().mid(1));
+        const bool handed = JInstanceHandover::handOver(files);
+        // A sentence for the terminal, not a log line.
+        const QString said = !handed ? tr("Loopdesk is already running.")
+            : files.isEmpty()        ? tr("Loopdesk is already running: its window was brought to the front.")
+                              : tr("Loopdesk is already running: the files were handed to its window.");
+        std::fprintf(stderr, "%s\n", said.toLocal8Bit().constData());
         return 0;
     }
 
@@ -51,6 +58,18 @@ int JApplication::execSingleInstance()
         // The look first, so that the splash and every window are made in it.
         skin::apply(*this);
         JMainWindow mainWindow;
+        // A logout or a kill closes the window as a click on its close button would, once no
+        // box or operation is open (what runs then finishes first, as it would for the user).
+        JStopSignals stops;
+        QTimer closer;
+        closer.setInterval(200);
+        connect(&closer, &QTimer::timeout, &mainWindow, [&mainWindow, &closer] {
+            if (QApplication::activeModalWidget() != nullptr)
+                return;
+            closer.stop();
+            mainWindow.close();
+        });
+        connect(&stops, &JStopSignals::stopRequested, &closer, qOverload<>(&QTimer::start));
         mainWindow.showSplash(tr("Loading..."), true);
         mainWindow.initialize();
         // `loopdesk FILE|FOLDER...` (the desktop entry's %F): imported as if dropped.

@@ -27,12 +27,14 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QResource>
 #include <QScreen>
 #include <QTimer>
 #include <QUndoStack>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -61,6 +63,9 @@ JMainWindow::~JMainWindow()
 {
     J_TRACE();
     qDebug("MainWindow Destroyed");
+    // An orderly end: the next start has nothing to offer.
+    if (!m_strLogPath.isEmpty())
+        jlog::endRun(m_strLogPath);
     stopDevicePolling();
     if (pMainWindow == this)
         pMainWindow = nullptr;
@@ -271,6 +276,8 @@ void JMainWindow::initialize()
     const QString logPath = paths::logFile();
     QDir().mkpath(QFileInfo(logPath).absolutePath());
     jlog::installMessageHandler(logPath);
+    m_strLogPath = logPath;
+    m_bOfferPreviousLog = jlog::beginRun(logPath) && QFileInfo::exists(jlog::previousLogPath(logPath));
 
     if (dbm == nullptr)
         dbm = new JDatabaseManager(qApp);
@@ -335,6 +342,26 @@ void JMainWindow::finishSplashTimer()
     if (m_pDeviceManagerThread && !m_pDeviceManagerThread->isRunning() && !m_bShutDown)
         m_pDeviceManagerThread->start(QThread::InheritPriority);
     showLibraryError();
+    offerPreviousLog();
+}
+
+void JMainWindow::offerPreviousLog()
+{
+    if (!std::exchange(m_bOfferPreviousLog, false))
+        return;
+    JPrompter::stMessage ask;
+    ask.eKind = JPrompter::Kind::Question;
+    ask.strTitle = tr("Loopdesk");
+    ask.strText = tr("Loopdesk did not close properly the last time it ran. Do you want to see what it "
+                     "wrote in its log?");
+    ask.strInformativeText = QDir::toNativeSeparators(jlog::previousLogPath(m_strLogPath));
+    ask.buttons = QMessageBox::Yes | QMessageBox::No;
+    ask.defaultButton = QMessageBox::No;
+    if (JPrompter::instance().message(this, ask) == QMessageBox::Yes
+        && !JPrompter::instance().openUrl(QUrl::fromLocalFile(jlog::previousLogPath(m_strLogPath))))
+        JPrompter::information(this, tr("Loopdesk"),
+            tr("No program could open the log. It is at:\n%1")
+                .arg(QDir::toNativeSeparators(jlog::previousLogPath(m_strLogPath))));
 }
 
 void JMainWindow::showLibraryError()

@@ -105,6 +105,10 @@ private:
     void restoreDefaultLayout();
     void showAbout();
     void showLibraryError();
+    // After a run that ended badly: the offer to read what it logged.
+    void offerPreviousLog();
+    QString m_strLogPath;
+    bool m_bOfferPreviousLog = false;
     void tryAutoSync();
     void importHandedFiles();
     // True while something modal runs (a progress dialog, a box, a pedal still loading).
