@@ -5,6 +5,7 @@
 #include "ui/tables/jtableview.h"
 #include "ui/tables/styleditemdelegate.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +16,7 @@ namespace {
 void setUpView(JTableView* pView)
 {
     pView->setObjectName(QStringLiteral("JContentViewTableView"));
+    pView->setAccessibleName(QCoreApplication::translate("JContentView", "Loops"));
     pView->setSortingEnabled(true);
     pView->setItemDelegate(new StyledItemDelegate(pView));
     pView->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -40,6 +40,7 @@ JContentView::JContentView(QWidget* pParent, Qt::WindowFlags flags, JShellServic
     if (m_pInstance == nullptr)
         m_pInstance = this;
     setObjectName(QStringLiteral("JContentView"));
+    setAccessibleName(tr("Loops"));
     setFocusPolicy(Qt::StrongFocus);
     loopdetails::resetDetails(m_details);
     if (pToolBarMain != nullptr)

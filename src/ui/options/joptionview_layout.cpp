@@ -48,7 +48,9 @@ void JOptionView::buildWidgets()
     m_pRhythm->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_pRhythm->setMinimumContentsLength(8);
     m_pRhythm->setMinimumHeight(21);
-    rowLayout(m_pRhythmRow)->addWidget(new QLabel(tr("Rhythm Type"), m_pRhythmRow));
+    // Each field is named by its label, for the screen reader too.
+    m_pRhythm->setAccessibleName(tr("Rhythm Type"));
+    rowLayout(m_pRhythmRow)->addWidget(new QLabel(m_pRhythm->accessibleName(), m_pRhythmRow));
     rowLayout(m_pRhythmRow)->addSpacing(8);
     rowLayout(m_pRhythmRow)->addWidget(m_pRhythm);
     rowLayout(m_pRhythmRow)->addSpacing(5);
@@ -79,11 +81,13 @@ void JOptionView::buildWidgets()
     // Any number is accepted while typing, so that one out of range reaches the range message.
     m_pTempo->setValidator(new QIntValidator(0, 9999, m_pTempo));
     m_pTempo->setMaximumWidth(60);
-    rowLayout(m_pTempoRow)->addWidget(new QLabel(tr("Native Tempo"), m_pTempoRow));
+    m_pTempo->setAccessibleName(tr("Native Tempo"));
+    rowLayout(m_pTempoRow)->addWidget(new QLabel(m_pTempo->accessibleName(), m_pTempoRow));
     rowLayout(m_pTempoRow)->addSpacing(20);
     rowLayout(m_pTempoRow)->addWidget(m_pTempo);
     rowLayout(m_pTempoRow)->addStretch();
     m_pCandidates = new JTempoCandidateList(m_pMainWidget);
+    m_pCandidates->setAccessibleName(tr("Tempos that fit the loop"));
 
     m_pTimeSigRow = row(QStringLiteral("JOptionViewWidgetTimeSig"), m_pMainWidget);
     m_pTimeSig = new QSpinBox(m_pTimeSigRow);
@@ -94,7 +98,8 @@ void JOptionView::buildWidgets()
     m_pTimeSig->setMaximumWidth(48);
     // A typed number is one change when it is complete, not one per keystroke.
     m_pTimeSig->setKeyboardTracking(false);
-    rowLayout(m_pTimeSigRow)->addWidget(new QLabel(tr("Time Signature"), m_pTimeSigRow));
+    m_pTimeSig->setAccessibleName(tr("Time Signature"));
+    rowLayout(m_pTimeSigRow)->addWidget(new QLabel(m_pTimeSig->accessibleName(), m_pTimeSigRow));
     rowLayout(m_pTimeSigRow)->addSpacing(15);
     rowLayout(m_pTimeSigRow)->addWidget(m_pTimeSig);
     rowLayout(m_pTimeSigRow)->addSpacing(5);
@@ -104,12 +109,14 @@ void JOptionView::buildWidgets()
     m_pSingle = new QPushButton(m_pRepeatRow);
     m_pSingle->setObjectName(QStringLiteral("JOptionViewPushButtonSingle"));
     m_pSingle->setToolTip(tr("Single"));
+    m_pSingle->setAccessibleName(m_pSingle->toolTip()); // a picture only: the screen reader reads its tip
     m_pSingle->setCheckable(true);
     m_pSingle->setChecked(true);
     m_pSingle->setMaximumWidth(80);
     m_pLoop = new QPushButton(m_pRepeatRow);
     m_pLoop->setObjectName(QStringLiteral("JOptionViewPushButtonLoop"));
     m_pLoop->setToolTip(tr("Loop"));
+    m_pLoop->setAccessibleName(m_pLoop->toolTip()); // a picture only: the screen reader reads its tip
     m_pLoop->setCheckable(true);
     m_pLoop->setMaximumWidth(80);
     m_pRepeatGroup = new QButtonGroup(m_pRepeatRow);
@@ -125,6 +132,7 @@ void JOptionView::buildWidgets()
     m_pReverse = new QPushButton(m_pReverseRow);
     m_pReverse->setObjectName(QStringLiteral("JOptionViewPushButtonReverse"));
     m_pReverse->setToolTip(tr("Reverse"));
+    m_pReverse->setAccessibleName(m_pReverse->toolTip()); // a picture only: the screen reader reads its tip
     m_pReverse->setCheckable(true);
     m_pReverse->setMaximumWidth(80);
     rowLayout(m_pReverseRow)->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));

@@ -75,10 +75,13 @@ JDeviceMemoryNode::JDeviceMemoryNode(bool bInternal, QWidget* pParent)
     onToggled(isChecked());
 }
 
-void JDeviceMemoryNode::setMemoryType(const QString& strType)
+void JDeviceMemoryNode::setMemoryType(const QString& strType, bool bInternal)
 {
     m_pTypeLabel->setText(strType);
-    m_pIconLabel->setObjectName(QStringLiteral("JDeviceMemoryNodeLabelMemoryIcon") + strType);
+    setAccessibleName(strType);
+    // The style sheet picks the picture by this name: never the translated words.
+    m_pIconLabel->setObjectName(QStringLiteral("JDeviceMemoryNodeLabelMemoryIcon")
+        + (bInternal ? QStringLiteral("Internal") : QStringLiteral("External")));
 }
 
 void JDeviceMemoryNode::setMemoryStatus(int iUsed, int iFree)

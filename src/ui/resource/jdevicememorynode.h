@@ -16,7 +16,8 @@ class JDeviceMemoryNode : public QPushButton {
 public:
     JDeviceMemoryNode(bool bInternal, QWidget* pParent = nullptr);
 
-    void setMemoryType(const QString& strType);
+    // The words shown (in the user's language) and which memory it is (the picture).
+    void setMemoryType(const QString& strType, bool bInternal);
     // Megabytes; shown at once.
     void setMemoryStatus(int iUsed, int iFree);
     void setDeviceName(const QString& strName) { m_strDeviceName = strName; }

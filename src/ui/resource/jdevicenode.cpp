@@ -32,6 +32,7 @@ JDeviceNode::JDeviceNode(QWidget* pParent)
     m_pIconButton->setObjectName(QStringLiteral("JDeviceNodePushButtonDeviceIcon"));
     m_pIconButton->setFocusPolicy(Qt::NoFocus);
     m_pIconButton->setToolTip(tr("Device Details"));
+    m_pIconButton->setAccessibleName(m_pIconButton->toolTip());
     m_pNameLabel = new QLabel(m_pHeader);
     m_pNameLabel->setObjectName(QStringLiteral("JDeviceNodeLabelName"));
     headerRow->addWidget(m_pIconButton);
@@ -45,8 +46,8 @@ JDeviceNode::JDeviceNode(QWidget* pParent)
     memories->setAlignment(Qt::AlignLeft);
     m_pInternal = new JDeviceMemoryNode(true, this);
     m_pExternal = new JDeviceMemoryNode(false, this);
-    m_pInternal->setMemoryType(tr("Internal"));
-    m_pExternal->setMemoryType(tr("External"));
+    m_pInternal->setMemoryType(tr("Internal"), true);
+    m_pExternal->setMemoryType(tr("External"), false);
     memories->addWidget(m_pInternal);
     memories->addSpacing(10);
     memories->addWidget(m_pExternal);

@@ -68,6 +68,7 @@ void JResourceView::initializeUIComponents()
 
     m_pScrollArea = new QScrollArea(this);
     m_pScrollArea->setObjectName(QStringLiteral("JResourceViewScrollAreaMain"));
+    m_pScrollArea->setAccessibleName(tr("Library, pedals and lists"));
     m_pScrollArea->verticalScrollBar()->setObjectName(QStringLiteral("JResourceViewScrollBarVertical"));
     m_pScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -103,6 +104,7 @@ void JResourceView::initializeUIComponents()
     m_pAddButton->setObjectName(QStringLiteral("JResourceViewPushButtonTarvolistAdd"));
     m_pAddButton->setFocusPolicy(Qt::NoFocus);
     m_pAddButton->setToolTip(tr("Add New TarvoList"));
+    m_pAddButton->setAccessibleName(m_pAddButton->toolTip());
     connect(m_pAddButton, &QPushButton::clicked, this, &JResourceView::onClickedAddTarvoList);
     listsRow->addWidget(m_pListsLabel, 0, Qt::AlignLeft);
     listsRow->addWidget(m_pAddButton, 0, Qt::AlignRight);

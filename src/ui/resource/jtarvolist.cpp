@@ -63,6 +63,7 @@ JTarvoList::JTarvoList(QWidget* pParent, Qt::WindowFlags flags, bool bLibrary)
         m_pLabel->setObjectName(QStringLiteral("JResourceViewLabelLibrary"));
         m_pLabel->setMinimumHeight(20);
         m_pLabel->setText(tr("Library"));
+        setAccessibleName(m_pLabel->text());
         m_pLayout->addWidget(m_pLabel);
     } else {
         m_pLabel->setObjectName(QStringLiteral("JTarvoListLabelName"));
@@ -115,6 +116,7 @@ QString JTarvoList::getTarvoListName() const
 void JTarvoList::setTarvoListName(const QString& strName)
 {
     m_pLabel->setText(strName);
+    setAccessibleName(strName); // the entry is read by the list's name
     if (m_pNameField != nullptr)
         m_pNameField->setText(strName);
 }

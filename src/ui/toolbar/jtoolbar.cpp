@@ -233,6 +233,7 @@ void JToolbar::buildToolRow()
     m_pLogoButton = new QPushButton(this);
     m_pLogoButton->setObjectName(QStringLiteral("JToolbarPushButtonLogo"));
     m_pLogoButton->setFocusPolicy(Qt::NoFocus);
+    m_pLogoButton->setAccessibleName(QStringLiteral("Loopdesk ZR"));
     addWidget(m_pLogoButton);
     m_pFileButton = makeMenuButton(tr("&File"), m_pFileMenu, 40, QStringLiteral("JToolbarPushButtonFile"));
     addWidget(m_pFileButton);

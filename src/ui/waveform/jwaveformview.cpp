@@ -120,7 +120,9 @@ void JWaveformView::initializeUIComponents()
     m_pMuteButton->setCheckable(true);
     m_pMuteButton->setAutoRaise(true);
     m_pMuteButton->setToolTip(tr("Mute"));
+    m_pMuteButton->setAccessibleName(m_pMuteButton->toolTip());
     m_pVolumeSlider = new QSlider(Qt::Horizontal, volume);
+    m_pVolumeSlider->setAccessibleName(tr("Volume"));
     m_pVolumeSlider->setRange(0, 100);
     m_pVolumeSlider->setValue(qRound(m_pPlayer->volume() * 100.0F));
     volumeLayout->addWidget(m_pMuteButton);
@@ -144,6 +146,7 @@ void JWaveformView::initializeUIComponents()
               button->setObjectName(strName);
               button->setIcon(main->style()->standardIcon(eIcon));
               button->setToolTip(strTip);
+              button->setAccessibleName(strTip); // a picture only: the screen reader reads its tip
               return button;
           };
     buttons->addSpacing(8);
@@ -170,6 +173,7 @@ void JWaveformView::initializeUIComponents()
     m_pRepeatButton->setCheckable(true);
     m_pRepeatButton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     m_pRepeatButton->setToolTip(tr("Repeat"));
+    m_pRepeatButton->setAccessibleName(m_pRepeatButton->toolTip());
     connect(m_pRepeatButton, &QToolButton::toggled, m_pPlayer, &JPlayer::setRepeat);
     buttons->addWidget(m_pRepeatButton);
 
