@@ -6,7 +6,9 @@
 #include "support/pedalsim.h"
 #include "support/scriptedprompter.h"
 #include "support/testenv.h"
+#include "ui/content/jcontentview.h"
 #include "ui/shell/jmainwindow.h"
+#include "ui/tables/jtableview.h"
 #include "ui/toolbar/jtoolbar.h"
 
 #include <QAccessible>
@@ -51,10 +53,11 @@ void walk(QAccessibleInterface* pNode, const QString& strPath, QStringList& name
         return;
     const QString name = pNode->text(QAccessible::Name).trimmed();
     const QString here = strPath + QLatin1Char('/')
-        + (pNode->object() ? QString::fromLatin1(pNode->object()->metaObject()->className()) : QStringLiteral("?"))
+        + (pNode->object() ? QString::fromLatin1(pNode->object()->metaObject()->className())
+                           : QStringLiteral("?"))
         + (pNode->object() && !pNode->object()->objectName().isEmpty()
-                  ? QLatin1Char('#') + pNode->object()->objectName()
-                  : QString());
+                ? QLatin1Char('#') + pNode->object()->objectName()
+                : QString());
     // So is anything the Tab key stops at (the resource pane's entries are plain widgets).
     const auto* widget = qobject_cast<const QWidget*>(pNode->object());
     const bool focusable = widget != nullptr && (widget->focusPolicy() & Qt::TabFocus) != 0;
@@ -102,6 +105,40 @@ private Q_SLOTS:
         for (const QString& path : std::as_const(nameless))
             qWarning("no accessible name: %s", qPrintable(path));
         QVERIFY2(nameless.isEmpty(), "controls without an accessible name (listed above)");
+    }
+
+    // F6 moves the keyboard from pane to pane (the options pane only when open and usable),
+    // Shift+F6 back; each pane gets it where it had it last.
+    void f6CyclesThePanes()
+    {
+        ScopedScriptedPrompter prompter;
+        {
+            JMainWindow window;
+            window.initialize();
+            window.finishSplashTimer();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            const QList<QWidget*> panes = window.panes(); // resource, loops, options, player
+            const auto paneOfFocus = [&panes]() -> int {
+                const QWidget* focused = QApplication::focusWidget();
+                for (int i = 0; i < panes.size(); ++i) {
+                    if (focused != nullptr && (panes.at(i) == focused || panes.at(i)->isAncestorOf(focused)))
+                        return i;
+                }
+                return -1;
+            };
+            JContentView::GetInstance()->activeView()->setFocus();
+            QTRY_COMPARE(paneOfFocus(), 1);
+            QList<int> visited;
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(&window, Qt::Key_F6);
+                visited << paneOfFocus();
+            }
+            QCOMPARE(visited, (QList<int> {3, 0, 1}));
+            QTest::keyClick(&window, Qt::Key_F6, Qt::ShiftModifier);
+            QCOMPARE(paneOfFocus(), 0);
+            window.close();
+        }
+        jlog::uninstallMessageHandler();
     }
 };
 

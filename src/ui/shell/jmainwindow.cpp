@@ -14,6 +14,7 @@
 #include "ui/prompt/jprompter.h"
 #include "ui/resource/jresourceview.h"
 #include "ui/shell/jsplashscreen.h"
+#include "ui/shell/panecycle.h"
 #include "ui/sync/jsynchflow.h"
 #include "ui/toolbar/jtoolbar.h"
 #include "ui/update/cfirmwareupdate.h"
@@ -21,6 +22,7 @@
 #include "ui/widgets/jstatusline.h"
 #include "update/csettings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDataStream>
@@ -156,6 +158,14 @@ void JMainWindow::buildPanes()
     m_pCentralWidget->setCentralWidget(content);
     m_pCentralWidget->setWindowFlags(Qt::Widget);
     setCentralWidget(m_pCentralWidget);
+    // F6 / Shift+F6: from pane to pane.
+    for (const bool forward : {true, false}) {
+        auto* action = new QAction(this);
+        action->setShortcut(forward ? QKeySequence(Qt::Key_F6) : QKeySequence(Qt::SHIFT | Qt::Key_F6));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, forward] { panecycle::cycle(panes(), forward); });
+        addAction(action);
+    }
     setWaveformPane(new JWaveformView(tr("Waveform Pane"), this, {}, this));
 
     // The content pane obtained the resource pane first; this returns the same one.
@@ -473,6 +483,11 @@ void JMainWindow::onDeviceGone()
     m_deferredDetection.reset();
     m_shownDevice.reset();
     Q_EMIT deviceRemoved();
+}
+
+QList<QWidget*> JMainWindow::panes() const
+{
+    return {m_pDockResourceView, m_pCentralWidget, m_pDockOptionView, m_pDockWaveform};
 }
 
 void JMainWindow::readPedalAgain()

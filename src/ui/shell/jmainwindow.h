@@ -51,6 +51,8 @@ public:
     JSplashScreen* splash() const { return m_pSplash; }
     bool deviceDetectedSinceStart() const { return m_bDeviceDetected; }
     QMainWindow* centralMainWindow() const { return m_pCentralWidget; }
+    // The panes in the order F6 visits them.
+    QList<QWidget*> panes() const;
     QDockWidget* waveformDock() const { return m_pDockWaveform; }
     QDockWidget* resourceDock() const { return m_pDockResourceView; }
     QDockWidget* optionDock() const { return m_pDockOptionView; }
