@@ -328,6 +328,18 @@ An Ihr Gerät wurde nichts gesendet.</translation>
         <source>Loading...</source>
         <translation>Wird geladen…</translation>
     </message>
+    <message>
+        <source>Loopdesk is already running.</source>
+        <translation>Loopdesk läuft bereits.</translation>
+    </message>
+    <message>
+        <source>Loopdesk is already running: its window was brought to the front.</source>
+        <translation>Loopdesk läuft bereits: Sein Fenster wurde nach vorn geholt.</translation>
+    </message>
+    <message>
+        <source>Loopdesk is already running: the files were handed to its window.</source>
+        <translation>Loopdesk läuft bereits: Die Dateien wurden an sein Fenster übergeben.</translation>
+    </message>
 </context>
 <context>
     <name>JAudioEditCommand</name>
@@ -408,6 +420,10 @@ Ziehen Sie Audiodateien hierher oder wählen Sie Datei &gt; Zur Bibliothek hinzu
     <message>
         <source>No loop matches “%1”.</source>
         <translation>Kein Loop passt zu „%1“.</translation>
+    </message>
+    <message>
+        <source>Loops</source>
+        <translation>Loops</translation>
     </message>
 </context>
 <context>
@@ -916,6 +932,28 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Library</source>
         <translation>Bibliothek</translation>
     </message>
+    <message>
+        <source>Loopdesk</source>
+        <translation>Loopdesk</translation>
+    </message>
+    <message>
+        <source>Loopdesk did not close properly the last time it ran. Do you want to see what it wrote in its log?</source>
+        <translation>Loopdesk wurde beim letzten Mal nicht ordnungsgemäß beendet. Möchten Sie sehen, was es in sein Protokoll geschrieben hat?</translation>
+    </message>
+    <message>
+        <source>No program could open the log. It is at:
+%1</source>
+        <translation>Kein Programm konnte das Protokoll öffnen. Es liegt hier:
+%1</translation>
+    </message>
+    <message>
+        <source>No pedal to read: connect one first.</source>
+        <translation>Kein Pedal zum Einlesen: Schließen Sie zuerst eines an.</translation>
+    </message>
+    <message>
+        <source>%1 was read again.</source>
+        <translation>%1 wurde neu eingelesen.</translation>
+    </message>
 </context>
 <context>
     <name>JMissingFileQuestion</name>
@@ -997,6 +1035,10 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Reverse</source>
         <translation>Rückwärts</translation>
+    </message>
+    <message>
+        <source>Tempos that fit the loop</source>
+        <translation>Tempi, die zum Loop passen</translation>
     </message>
 </context>
 <context>
@@ -1414,6 +1456,10 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>TarvoLists</source>
         <translation>TarvoLists</translation>
     </message>
+    <message>
+        <source>Library, pedals and lists</source>
+        <translation>Bibliothek, Pedale und Listen</translation>
+    </message>
 </context>
 <context>
     <name>JSqlTableModel</name>
@@ -1777,6 +1823,20 @@ Der Sprung vom Ende zurück zum Anfang liegt %1 dB über dem Audio rund um den L
         <source>Find</source>
         <translation>Suchen</translation>
     </message>
+    <message>
+        <source>Read &amp;Pedal Again</source>
+        <translation>&amp;Pedal neu einlesen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>No web browser could be opened. The page is at:
+%1</source>
+        <translation>Es konnte kein Webbrowser geöffnet werden. Die Seite finden Sie hier:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>JTrashFilesCommand</name>
@@ -1818,6 +1878,10 @@ Der Sprung vom Ende zurück zum Anfang liegt %1 dB über dem Audio rund um den L
     <message>
         <source>Pause</source>
         <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Lautstärke</translation>
     </message>
 </context>
 <context>
@@ -2114,14 +2178,6 @@ Der Sprung vom Ende zurück zum Anfang liegt %1 dB über dem Audio rund um den L
         <translation>Aus Bibliothek und Computer löschen</translation>
     </message>
     <message>
-        <source>The file will be moved to the trash, or deleted where there is no trash. Do you want to proceed?</source>
-        <translation>Die Datei wird in den Papierkorb verschoben oder, wo es keinen Papierkorb gibt, gelöscht. Möchten Sie fortfahren?</translation>
-    </message>
-    <message>
-        <source>The files will be moved to the trash, or deleted where there is no trash. Do you want to proceed?</source>
-        <translation>Die Dateien werden in den Papierkorb verschoben oder, wo es keinen Papierkorb gibt, gelöscht. Möchten Sie fortfahren?</translation>
-    </message>
-    <message>
         <source>Delete</source>
         <translation>Löschen</translation>
     </message>
@@ -2168,6 +2224,10 @@ Der Sprung vom Ende zurück zum Anfang liegt %1 dB über dem Audio rund um den L
     <message>
         <source>The pedal went away before %1 was erased.</source>
         <translation>Das Pedal wurde getrennt, bevor %1 gelöscht wurde.</translation>
+    </message>
+    <message>
+        <source>From the computer, files go to the trash (or are deleted where there is no trash); Undo brings them back.</source>
+        <translation>Vom Computer gelöschte Dateien kommen in den Papierkorb (oder werden gelöscht, wo es keinen gibt); Rückgängig holt sie zurück.</translation>
     </message>
 </context>
 <context>

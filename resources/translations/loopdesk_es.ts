@@ -328,6 +328,18 @@ No se envió nada a su dispositivo.</translation>
         <source>Loading...</source>
         <translation>Cargando…</translation>
     </message>
+    <message>
+        <source>Loopdesk is already running.</source>
+        <translation>Loopdesk ya se está ejecutando.</translation>
+    </message>
+    <message>
+        <source>Loopdesk is already running: its window was brought to the front.</source>
+        <translation>Loopdesk ya se está ejecutando: su ventana se ha traído al frente.</translation>
+    </message>
+    <message>
+        <source>Loopdesk is already running: the files were handed to its window.</source>
+        <translation>Loopdesk ya se está ejecutando: los archivos se han entregado a su ventana.</translation>
+    </message>
 </context>
 <context>
     <name>JAudioEditCommand</name>
@@ -408,6 +420,10 @@ Arrastre archivos de audio aquí o elija Archivo &gt; Añadir a la biblioteca…
     <message>
         <source>No loop matches “%1”.</source>
         <translation>Ningún loop coincide con «%1».</translation>
+    </message>
+    <message>
+        <source>Loops</source>
+        <translation>Loops</translation>
     </message>
 </context>
 <context>
@@ -916,6 +932,28 @@ Do you want to replace it?</source>
         <source>Library</source>
         <translation>Biblioteca</translation>
     </message>
+    <message>
+        <source>Loopdesk</source>
+        <translation>Loopdesk</translation>
+    </message>
+    <message>
+        <source>Loopdesk did not close properly the last time it ran. Do you want to see what it wrote in its log?</source>
+        <translation>Loopdesk no se cerró correctamente la última vez. ¿Desea ver lo que escribió en su registro?</translation>
+    </message>
+    <message>
+        <source>No program could open the log. It is at:
+%1</source>
+        <translation>Ningún programa pudo abrir el registro. Está en:
+%1</translation>
+    </message>
+    <message>
+        <source>No pedal to read: connect one first.</source>
+        <translation>No hay ningún pedal que leer: conecte uno primero.</translation>
+    </message>
+    <message>
+        <source>%1 was read again.</source>
+        <translation>%1 se ha vuelto a leer.</translation>
+    </message>
 </context>
 <context>
     <name>JMissingFileQuestion</name>
@@ -997,6 +1035,10 @@ Do you want to replace it?</source>
     <message>
         <source>Reverse</source>
         <translation>Reproducción inversa</translation>
+    </message>
+    <message>
+        <source>Tempos that fit the loop</source>
+        <translation>Tempos que encajan con el loop</translation>
     </message>
 </context>
 <context>
@@ -1414,6 +1456,10 @@ Do you want to replace it?</source>
         <source>TarvoLists</source>
         <translation>TarvoLists</translation>
     </message>
+    <message>
+        <source>Library, pedals and lists</source>
+        <translation>Biblioteca, pedales y listas</translation>
+    </message>
 </context>
 <context>
     <name>JSqlTableModel</name>
@@ -1777,6 +1823,20 @@ El salto de su final a su principio sobresale %1 dB por encima del audio que rod
         <source>Find</source>
         <translation>Buscar</translation>
     </message>
+    <message>
+        <source>Read &amp;Pedal Again</source>
+        <translation>&amp;Leer el pedal de nuevo</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+    <message>
+        <source>No web browser could be opened. The page is at:
+%1</source>
+        <translation>No se pudo abrir ningún navegador web. La página está en:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>JTrashFilesCommand</name>
@@ -1818,6 +1878,10 @@ El salto de su final a su principio sobresale %1 dB por encima del audio que rod
     <message>
         <source>Pause</source>
         <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volumen</translation>
     </message>
 </context>
 <context>
@@ -2114,14 +2178,6 @@ El salto de su final a su principio sobresale %1 dB por encima del audio que rod
         <translation>Eliminar de la biblioteca y del equipo</translation>
     </message>
     <message>
-        <source>The file will be moved to the trash, or deleted where there is no trash. Do you want to proceed?</source>
-        <translation>El archivo se moverá a la papelera o, donde no haya papelera, se eliminará. ¿Desea continuar?</translation>
-    </message>
-    <message>
-        <source>The files will be moved to the trash, or deleted where there is no trash. Do you want to proceed?</source>
-        <translation>Los archivos se moverán a la papelera o, donde no haya papelera, se eliminarán. ¿Desea continuar?</translation>
-    </message>
-    <message>
         <source>Delete</source>
         <translation>Eliminar</translation>
     </message>
@@ -2168,6 +2224,10 @@ El salto de su final a su principio sobresale %1 dB por encima del audio que rod
     <message>
         <source>The pedal went away before %1 was erased.</source>
         <translation>El pedal se desconectó antes de borrar %1.</translation>
+    </message>
+    <message>
+        <source>From the computer, files go to the trash (or are deleted where there is no trash); Undo brings them back.</source>
+        <translation>Del ordenador, los archivos van a la papelera (o se eliminan donde no hay papelera); Deshacer los recupera.</translation>
     </message>
 </context>
 <context>
