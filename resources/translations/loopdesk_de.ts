@@ -1460,6 +1460,22 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Library, pedals and lists</source>
         <translation>Bibliothek, Pedale und Listen</translation>
     </message>
+    <message>
+        <source>“%1” copied onto the internal memory: %2 written, %3 emptied, %4 unchanged</source>
+        <translation>„%1“ auf den internen Speicher kopiert: %2 geschrieben, %3 geleert, %4 unverändert</translation>
+    </message>
+    <message>
+        <source>“%1” copied onto the memory card: %2 written, %3 emptied, %4 unchanged</source>
+        <translation>„%1“ auf die Speicherkarte kopiert: %2 geschrieben, %3 geleert, %4 unverändert</translation>
+    </message>
+    <message>
+        <source>, %1 not written</source>
+        <translation>, %1 nicht geschrieben</translation>
+    </message>
+    <message>
+        <source> (stopped)</source>
+        <translation> (abgebrochen)</translation>
+    </message>
 </context>
 <context>
     <name>JSqlTableModel</name>

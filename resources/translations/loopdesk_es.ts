@@ -1460,6 +1460,22 @@ Do you want to replace it?</source>
         <source>Library, pedals and lists</source>
         <translation>Biblioteca, pedales y listas</translation>
     </message>
+    <message>
+        <source>“%1” copied onto the internal memory: %2 written, %3 emptied, %4 unchanged</source>
+        <translation>«%1» copiada a la memoria interna: %2 escritas, %3 vaciadas, %4 sin cambios</translation>
+    </message>
+    <message>
+        <source>“%1” copied onto the memory card: %2 written, %3 emptied, %4 unchanged</source>
+        <translation>«%1» copiada a la tarjeta de memoria: %2 escritas, %3 vaciadas, %4 sin cambios</translation>
+    </message>
+    <message>
+        <source>, %1 not written</source>
+        <translation>, %1 sin escribir</translation>
+    </message>
+    <message>
+        <source> (stopped)</source>
+        <translation> (detenida)</translation>
+    </message>
 </context>
 <context>
     <name>JSqlTableModel</name>

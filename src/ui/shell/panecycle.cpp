@@ -32,7 +32,8 @@ QWidget* cycle(const QList<QWidget*>& lstPanes, bool bForward)
     int current = -1;
     if (const QWidget* focused = QApplication::focusWidget()) {
         for (int i = 0; i < count; ++i) {
-            if (lstPanes.at(i) != nullptr && (lstPanes.at(i) == focused || lstPanes.at(i)->isAncestorOf(focused)))
+            if (lstPanes.at(i) != nullptr
+                && (lstPanes.at(i) == focused || lstPanes.at(i)->isAncestorOf(focused)))
                 current = i;
         }
     }

@@ -18,6 +18,7 @@
 #include "ui/resource/jresourceview.h"
 #include "ui/resource/jtarvolistmime.h"
 #include "ui/toolbar/jtoolbar.h"
+#include "ui/widgets/jstatusline.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -176,6 +177,11 @@ private Q_SLOTS:
         const QString result = prompter->asked.last().strText;
         QVERIFY2(result.contains(QStringLiteral("slot 4 (Gone): skipped, file missing")), qPrintable(result));
         QVERIFY(figures.size() >= 3);
+        // The status bar sums the copy up in one line, counted in slots.
+        const QString summary = statusline::last();
+        QVERIFY2(summary.contains(QStringLiteral("copied onto the internal memory: 2 written, 1 emptied, "))
+                && summary.endsWith(QStringLiteral("unchanged, 1 not written.")),
+            qPrintable(summary));
 
         QCOMPARE(
             contents(m_pedal->slotFolder(true, 2) + QStringLiteral("/PhraseA/phrase.wav")), contents(asIs));

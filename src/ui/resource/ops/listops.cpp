@@ -12,6 +12,7 @@
 #include "ui/resource/jresourceview.h"
 #include "ui/resource/jresourceviewcommand.h"
 #include "ui/resource/jtarvolist.h"
+#include "ui/widgets/jstatusline.h"
 #include "ui/worker/jprogressdialog.h"
 #include "ui/worker/writesettings.h"
 
@@ -154,7 +155,46 @@ bool copyOntoMemory(QWidget* pParent, qint32 iKey, JDeviceMemoryNode* pMemory, b
         dialog.setSnapshotLookup([pPayload] { return pPayload->result.strSnapshotId; });
         dialog.showProgessDialog();
     }
+    statusline::show(copySummary(listrows::storedName(*dbm, iKey), payload.result));
     return true;
+}
+
+QString copySummary(const QString& strList, const pedalwrite::stResult& result)
+{
+    int written = 0;
+    int emptied = 0;
+    int unchanged = 0;
+    int notWritten = 0;
+    for (const pedalwrite::stSlotResult& slot : result.slots) {
+        switch (slot.eOutcome) {
+        case pedalwrite::E_OUTCOME::Written:
+            ++written;
+            break;
+        case pedalwrite::E_OUTCOME::Emptied:
+            ++emptied;
+            break;
+        case pedalwrite::E_OUTCOME::Unchanged:
+            ++unchanged;
+            break;
+        default:
+            ++notWritten;
+            break;
+        }
+    }
+    // One line for the status bar: what the copy did, slot by slot counted.
+    QString text = (result.bInternalMemory ? Texts::tr("“%1” copied onto the internal memory: %2 written, "
+                                                       "%3 emptied, %4 unchanged")
+                                           : Texts::tr("“%1” copied onto the memory card: %2 written, "
+                                                       "%3 emptied, %4 unchanged"))
+                       .arg(strList)
+                       .arg(written)
+                       .arg(emptied)
+                       .arg(unchanged);
+    if (notWritten > 0)
+        text += Texts::tr(", %1 not written").arg(notWritten);
+    if (result.bCancelled)
+        text += Texts::tr(" (stopped)");
+    return text + QLatin1Char('.');
 }
 
 } // namespace listops

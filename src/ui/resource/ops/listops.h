@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/stloop.h"
+#include "pedalwrite/pedalwrite.h"
 
 #include <QList>
 #include <QString>
@@ -34,5 +35,8 @@ void storeColor(JTarvoList* pEntry, int iColorCode);
 // Asks, shows the pre-flight check and runs the copy of list `iKey` onto `pMemory` behind the
 // progress dialog. True when the copy ran (the views then re-read the memory).
 bool copyOntoMemory(QWidget* pParent, qint32 iKey, JDeviceMemoryNode* pMemory, bool bDevicePresent);
+// The status bar's line after a copy: "“Friday” copied onto the internal memory: 8 written,
+// 2 emptied, 190 unchanged."
+QString copySummary(const QString& strList, const pedalwrite::stResult& result);
 
 } // namespace listops
