@@ -158,7 +158,10 @@ private Q_SLOTS:
             QVERIFY(window.splash()->windowFlags() & Qt::WindowStaysOnTopHint);
             window.initialize();
             QCOMPARE(window.windowTitle(), QStringLiteral("Loopdesk ZR"));
-            QCOMPARE(window.size(), QSize(960, 640));
+            // The first size fits the screen and uses most of a large one.
+            const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+            QVERIFY(area.contains(QRect(area.topLeft(), window.size())));
+            QVERIFY(window.width() >= std::min(960, area.width()));
             QCOMPARE(window.undoStack()->undoLimit(), 10);
             QVERIFY(!window.isVisible());
             QCOMPARE(countRows(QStringLiteral("deviceid IS NOT NULL")), 0);

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 void JMainWindow::centreOnScreen()
 {
     resize(960, 640);
@@ -19,6 +21,10 @@ void JMainWindow::centreOnScreen()
     if (screen == nullptr)
         return;
     const QRect area = screen->availableGeometry();
+    // A large screen gives the table and the waveform most of its room; a small one (or a
+    // large scale factor) never gets a window bigger than itself.
+    resize(std::min(area.width(), std::max(960, area.width() * 4 / 5)),
+        std::min(area.height(), std::max(640, area.height() * 17 / 20)));
     move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
 }
 
