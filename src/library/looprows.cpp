@@ -294,4 +294,10 @@ bool renamePedalRow(int iId, const QString& strDeviceId, const QString& strName)
         iId);
 }
 
+QString orderByText(const QString& strColumn, bool bAscending)
+{
+    return QStringLiteral("ORDER BY %1 COLLATE NOCASE %2")
+        .arg(strColumn, bAscending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+}
+
 } // namespace looprows

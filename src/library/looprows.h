@@ -9,6 +9,10 @@
 // The row statements the window runs on the loops table of the open library: whole rows written
 // as they are kept in a command, and the few single changes its panes make. Every value bound.
 namespace looprows {
+
+// The ORDER BY of a table view sorted by a text column, as people read it ("bass" next to
+// "Bass"); `strColumn` is the column as the driver escaped it.
+QString orderByText(const QString& strColumn, bool bAscending);
 // What makes a row the library's own (not a list slot, not a pedal slot): the one definition
 // every statement about library rows uses.
 QString libraryRowCondition();

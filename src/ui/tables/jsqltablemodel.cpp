@@ -1,6 +1,7 @@
 #include "ui/tables/jsqltablemodel.h"
 
 #include "core/logging.h"
+#include "library/looprows.h"
 #include "ui/services/jshellservices.h"
 #include "ui/tables/jcelledit.h"
 #include "ui/tables/jtablecolumns.h"
@@ -201,8 +202,7 @@ QString JSqlTableModel::orderByClause() const
     const QSqlDriver* driver = database().driver();
     const QString column = driver->escapeIdentifier(tableName(), QSqlDriver::TableName) + QLatin1Char('.')
         + driver->escapeIdentifier(fields.fieldName(m_iSortColumn), QSqlDriver::FieldName);
-    return QStringLiteral("ORDER BY %1 COLLATE NOCASE %2")
-        .arg(column, m_eSortOrder == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+    return looprows::orderByText(column, m_eSortOrder == Qt::AscendingOrder);
 }
 
 bool JSqlTableModel::select()
