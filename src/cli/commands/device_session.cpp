@@ -20,9 +20,9 @@ DeviceSession::~DeviceSession()
 namespace {
 // A pedal may still be working through what a command killed a moment ago had already sent (its
 // answers then go nowhere): asked again after a pause, it answers. A pedal that is not there
-// costs the pauses once.
+// costs the pauses once (a busy one under load needed more than two 0.7 s pauses).
 constexpr int kIdentifyAttempts = 3;
-constexpr unsigned long kIdentifyPauseMs = 700;
+constexpr unsigned long kIdentifyPauseMs = 1500;
 
 bool identify(const std::function<bool()>& attempt)
 {
