@@ -69,8 +69,9 @@ QString rootOf(const QString& strLibraryFolder)
     return QDir::cleanPath(strLibraryFolder) + QStringLiteral("/.incoming");
 }
 
-Run::Run(const QString& strLibraryFolder)
+Run::Run(const QString& strLibraryFolder, JDatabaseManager* pLibrary)
     : m_strLibraryFolder(QDir::cleanPath(strLibraryFolder))
+    , m_pLibrary(pLibrary)
 {
     const QString root = rootOf(m_strLibraryFolder);
     if (!QDir().mkpath(root))
@@ -91,9 +92,9 @@ Run::~Run()
     if (m_strPath.isEmpty())
         return;
     // Without a library to ask, the folder stays for a run that has one to settle.
-    const bool settled = m_bValid && dbm != nullptr;
+    const bool settled = m_bValid && m_pLibrary != nullptr;
     if (settled)
-        removeUnnamed(m_strLibraryFolder, m_strPath, *dbm);
+        removeUnnamed(m_strLibraryFolder, m_strPath, *m_pLibrary);
     if (m_bValid)
         m_pLock->unlock();
     if (settled || !m_bValid)

@@ -22,7 +22,9 @@ QString rootOf(const QString& strLibraryFolder);
 
 class Run {
 public:
-    explicit Run(const QString& strLibraryFolder);
+    // `pLibrary` is the library whose rows name the files placed; without one, a file placed stays
+    // for a later run that has a library to ask.
+    Run(const QString& strLibraryFolder, JDatabaseManager* pLibrary);
     // Removes the files this run put in place whose row is not stored, then its folder.
     ~Run();
     Run(const Run&) = delete;
@@ -37,6 +39,7 @@ public:
 
 private:
     QString m_strLibraryFolder;
+    JDatabaseManager* m_pLibrary = nullptr;
     QString m_strPath;
     std::unique_ptr<QLockFile> m_pLock;
     bool m_bValid = false;

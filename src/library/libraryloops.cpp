@@ -216,11 +216,11 @@ bool libraryRowsOfIdentities(
     return true;
 }
 
-bool takeOverPedalLoop(const QSqlDatabase& db, int iId, const stLoop& loop, const QString& strName,
+bool takeOverPedalLoop(JDatabaseManager& db, int iId, const stLoop& loop, const QString& strName,
     const QString& strLength, const QString& strFile, QString* pError)
 {
     const auto truth = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
-    QSqlQuery update(db);
+    QSqlQuery update(db.database());
     update.prepare(QStringLiteral(
         "UPDATE loops SET isvalid='false', inlibrary='true', Name=?, Length=?, Rating=?, Artist=?, "
         "Description=?, Genre=?, Tags=?, StopMode=?, RhythmType=?, bpMeasure=?, bpMinute=?, isReversed=?, "
@@ -232,8 +232,10 @@ bool takeOverPedalLoop(const QSqlDatabase& db, int iId, const stLoop& loop, cons
             truth(loop.bIsReversed), truth(loop.bIsLoop), loop.sSettingsVersion, loop.sAudioVersion,
             loop.strOriginalGuid, loop.strPatchGuid, loop.strPhraseGuid, strFile, iId})
         update.addBindValue(value);
-    if (update.exec())
+    if (update.exec()) {
+        db.announce(stLibraryChange::library({iId}));
         return true;
+    }
     J_LOG_WARNING("Sql Error: %s", qUtf8Printable(update.lastError().text()));
     if (pError != nullptr)
         *pError = update.lastError().text();

@@ -51,8 +51,8 @@ bool libraryRowsOfIdentities(
     const QSqlDatabase& db, QStringList lstGuids, QList<QSqlRecord>& lstRows, QString* pError = nullptr);
 
 // The library loop of row `iId` takes over a pedal's loop: its values, identifiers, length
-// ("mm:ss.zzz") and audio file. Runs in the caller's transaction, if any. False with the
-// database's reason.
-bool takeOverPedalLoop(const QSqlDatabase& db, int iId, const stLoop& loop, const QString& strName,
+// ("mm:ss.zzz") and audio file. Runs in the caller's transaction, if any, and is announced as a
+// change of the library. False with the database's reason.
+bool takeOverPedalLoop(JDatabaseManager& db, int iId, const stLoop& loop, const QString& strName,
     const QString& strLength, const QString& strFile, QString* pError = nullptr);
 } // namespace libraryloops

@@ -13,15 +13,12 @@ namespace {
 const QString kTable = QStringLiteral("loops");
 } // namespace
 
-stLibraryChange owner(int iId)
+stLibraryChange owner(JDatabaseManager& db, int iId)
 {
-    if (dbm == nullptr)
-        return stLibraryChange::everything();
-    QSqlQuery query(dbm->database());
-    if (!dbm->exec(
-            JSqlStatement(QStringLiteral("SELECT id, tarvolistid, deviceid, storagepath, inlibrary FROM "
-                                         "loops WHERE id=?"),
-                {iId}),
+    QSqlQuery query(db.database());
+    if (!db.exec(JSqlStatement(QStringLiteral("SELECT id, tarvolistid, deviceid, storagepath, inlibrary FROM "
+                                              "loops WHERE id=?"),
+                     {iId}),
             query)
         || !query.next()) {
         stLibraryChange unknown = stLibraryChange::everything();
@@ -45,21 +42,21 @@ QString insertText(const QSqlRecord& record, const QSqlDriver* pDriver)
 }
 } // namespace
 
-int insert(const QSqlRecord& record)
+int insert(JDatabaseManager& db, const QSqlRecord& record)
 {
     QList<QSqlRecord> one {record};
-    return insertAll(one) == 1 ? one.first().value(QStringLiteral("id")).toInt() : -1;
+    return insertAll(db, one) == 1 ? one.first().value(QStringLiteral("id")).toInt() : -1;
 }
 
-int insertAll(QList<QSqlRecord>& lstRecords)
+int insertAll(JDatabaseManager& db, QList<QSqlRecord>& lstRecords)
 {
-    if (dbm == nullptr || lstRecords.isEmpty() || lstRecords.first().isEmpty())
+    if (lstRecords.isEmpty() || lstRecords.first().isEmpty())
         return 0;
-    QSqlDatabase db = dbm->database();
-    QSqlQuery query(db);
+    QSqlDatabase connection = db.database();
+    QSqlQuery query(connection);
     // The rows of one command all have the columns of the loops table, in the same order.
     const int columns = lstRecords.first().count();
-    const QString text = insertText(lstRecords.first(), db.driver());
+    const QString text = insertText(lstRecords.first(), connection.driver());
     J_LOG_DEBUG("query: %s", qUtf8Printable(text));
     if (!query.prepare(text)) {
         J_LOG_WARNING("Sql Error: %s", qUtf8Printable(query.lastError().text()));
@@ -76,50 +73,46 @@ int insertAll(QList<QSqlRecord>& lstRecords)
             continue;
         }
         record.setValue(QStringLiteral("id"), query.lastInsertId().toInt());
-        dbm->announce(stLibraryChange::ofRow(record));
+        db.announce(stLibraryChange::ofRow(record));
         ++inserted;
     }
     return inserted;
 }
 
-bool removeById(int iId)
+bool removeById(JDatabaseManager& db, int iId)
 {
-    if (dbm == nullptr || iId < 0)
+    if (iId < 0)
         return false;
     const JSqlStatement statement(QStringLiteral("DELETE FROM loops WHERE id=?"), {iId});
     J_LOG_DEBUG("query: %s", qUtf8Printable(statement.strText));
-    const stLibraryChange was = owner(iId);
-    if (dbm->exec(statement)) {
-        dbm->announce(was);
+    const stLibraryChange was = owner(db, iId);
+    if (db.exec(statement)) {
+        db.announce(was);
         return true;
     }
-    J_LOG_WARNING("Sql Error: %s", qUtf8Printable(dbm->lastError().text()));
+    J_LOG_WARNING("Sql Error: %s", qUtf8Printable(db.lastError().text()));
     return false;
 }
 
-bool update(const QSqlRecord& record, const JSqlStatement& where)
+bool update(JDatabaseManager& db, const QSqlRecord& record, const JSqlStatement& where)
 {
-    if (dbm == nullptr)
-        return false;
     QSqlRecord values = record;
     values.remove(values.indexOf(QStringLiteral("id")));
     for (int i = 0; i < values.count(); ++i)
         values.setGenerated(i, true);
     J_LOG_DEBUG("query: UPDATE loops ... %s", qUtf8Printable(where.strText));
-    if (dbm->updateRecord(values, where, kTable)) {
-        dbm->announce(stLibraryChange::ofRow(record));
+    if (db.updateRecord(values, where, kTable)) {
+        db.announce(stLibraryChange::ofRow(record));
         return true;
     }
-    J_LOG_WARNING("Sql Error: %s", qUtf8Printable(dbm->lastError().text()));
+    J_LOG_WARNING("Sql Error: %s", qUtf8Printable(db.lastError().text()));
     return false;
 }
 
-QSqlRecord read(int iId)
+QSqlRecord read(JDatabaseManager& db, int iId)
 {
-    if (dbm == nullptr)
-        return {};
     QSqlQuery query;
-    if (!dbm->exec(JSqlStatement(QStringLiteral("SELECT * FROM loops WHERE id=?"), {iId}), query)
+    if (!db.exec(JSqlStatement(QStringLiteral("SELECT * FROM loops WHERE id=?"), {iId}), query)
         || !query.next())
         return {};
     return query.record();
@@ -146,57 +139,55 @@ JSqlStatement whereListPlace(const QSqlRecord& record)
     return JSqlStatement(QStringLiteral("WHERE tarvolistid=? AND \"Loop #\"=?"),
         {record.value(QStringLiteral("tarvolistid")), record.value(QStringLiteral("Loop #"))});
 }
-int pedalSlotRow(const QString& strDeviceName, bool bInternal, int iSlot)
+int pedalSlotRow(JDatabaseManager& db, const QString& strDeviceName, bool bInternal, int iSlot)
 {
-    if (dbm == nullptr)
-        return -1;
-    QSqlQuery query(dbm->database());
+    QSqlQuery query(db.database());
     const JSqlStatement find(
         QStringLiteral("SELECT id FROM loops WHERE deviceid IS NOT NULL AND devicename=? "
                        "AND storagepath=? AND \"Loop #\"=? ORDER BY id DESC"),
         {strDeviceName, bInternal ? QStringLiteral("internal") : QStringLiteral("external"), iSlot});
-    if (!dbm->exec(find, query) || !query.next())
+    if (!db.exec(find, query) || !query.next())
         return -1;
     return query.value(0).toInt();
 }
 
-int currentPedalSlotRow(int iId, const QString& strDeviceName, bool bInternal, int iSlot)
+int currentPedalSlotRow(
+    JDatabaseManager& db, int iId, const QString& strDeviceName, bool bInternal, int iSlot)
 {
-    const QSqlRecord row = read(iId);
+    const QSqlRecord row = read(db, iId);
     if (!row.isEmpty() && !row.value(QStringLiteral("deviceid")).toString().isEmpty()
         && row.value(QStringLiteral("Loop #")).toInt() == iSlot
         && (row.value(QStringLiteral("storagepath")).toString() == QLatin1String("internal")) == bInternal)
         return iId;
-    return pedalSlotRow(strDeviceName, bInternal, iSlot);
+    return pedalSlotRow(db, strDeviceName, bInternal, iSlot);
 }
 
 namespace {
 // Runs a change of row `iAnnounced` and announces it (a change of hidden columns only: -1).
-bool run(const JSqlStatement& statement, int iAnnounced = -1)
+bool run(JDatabaseManager& db, const JSqlStatement& statement, int iAnnounced = -1)
 {
-    if (dbm == nullptr)
-        return false;
     J_LOG_DEBUG("query: %s", qUtf8Printable(statement.strText));
-    if (dbm->exec(statement)) {
+    if (db.exec(statement)) {
         if (iAnnounced >= 0)
-            dbm->announce(owner(iAnnounced));
+            db.announce(owner(db, iAnnounced));
         return true;
     }
-    J_LOG_WARNING("Sql Error: %s", qUtf8Printable(dbm->lastError().text()));
+    J_LOG_WARNING("Sql Error: %s", qUtf8Printable(db.lastError().text()));
     return false;
 }
 } // namespace
 
-bool setColumn(int iId, const QString& strColumn, const QVariant& varValue, const QString& strNewGuid)
+bool setColumn(JDatabaseManager& db, int iId, const QString& strColumn, const QVariant& varValue,
+    const QString& strNewGuid)
 {
-    if (dbm == nullptr || iId < 0)
+    if (iId < 0)
         return false;
-    if (!dbm->emptyRecord(kTable).contains(strColumn)) {
+    if (!db.emptyRecord(kTable).contains(strColumn)) {
         J_LOG_WARNING("Sql Error: no column %s", qUtf8Printable(strColumn));
         return false;
     }
     QString text = QStringLiteral("UPDATE loops SET ")
-        + dbm->database().driver()->escapeIdentifier(strColumn, QSqlDriver::FieldName) + QStringLiteral("=?");
+        + db.database().driver()->escapeIdentifier(strColumn, QSqlDriver::FieldName) + QStringLiteral("=?");
     QVariantList values {varValue.isNull() ? QVariant() : QVariant(varValue.toString())};
     if (!strNewGuid.isEmpty() && strColumn != QLatin1StringView("guidpatch")) {
         text += QStringLiteral(", guidpatch=?");
@@ -204,19 +195,22 @@ bool setColumn(int iId, const QString& strColumn, const QVariant& varValue, cons
     }
     text += QStringLiteral(" WHERE id=?");
     values << iId;
-    return run(JSqlStatement(text, values), iId);
+    return run(db, JSqlStatement(text, values), iId);
 }
 
-bool setWorkingCopy(int iId, const QString& strPath)
+bool setWorkingCopy(JDatabaseManager& db, int iId, const QString& strPath)
 {
     // Announced: a pedal row shows its join mark once its audio is here.
-    return run(JSqlStatement(QStringLiteral("UPDATE loops SET temppath=? WHERE id=?"), {strPath, iId}), iId);
+    return run(
+        db, JSqlStatement(QStringLiteral("UPDATE loops SET temppath=? WHERE id=?"), {strPath, iId}), iId);
 }
 
-bool relocate(int iId, const QString& strName, const QString& strDescription, const QString& strPath)
+bool relocate(JDatabaseManager& db, int iId, const QString& strName, const QString& strDescription,
+    const QString& strPath)
 {
-    return run(JSqlStatement(QStringLiteral("UPDATE loops SET Name=?, Description=?, filepath=? WHERE id=?"),
-                   {strName, strDescription, strPath, iId}),
+    return run(db,
+        JSqlStatement(QStringLiteral("UPDATE loops SET Name=?, Description=?, filepath=? WHERE id=?"),
+            {strName, strDescription, strPath, iId}),
         iId);
 }
 
@@ -260,37 +254,35 @@ JSqlStatement wherePedalRow(const QVariant& varId, const QVariant& varDeviceId)
     return JSqlStatement(QStringLiteral(" WHERE id=? AND deviceid=?"), {varId, varDeviceId});
 }
 
-int libraryRowOfFile(const QString& strPath)
+int libraryRowOfFile(JDatabaseManager& db, const QString& strPath)
 {
-    QSqlQuery query(dbm != nullptr ? dbm->database() : QSqlDatabase());
-    if (dbm == nullptr
-        || !dbm->exec(JSqlStatement(QStringLiteral("SELECT id FROM loops WHERE filepath=? AND ")
-                              + libraryRowCondition() + QStringLiteral(" ORDER BY id LIMIT 1"),
-                          {strPath}),
+    QSqlQuery query(db.database());
+    if (!db.exec(JSqlStatement(QStringLiteral("SELECT id FROM loops WHERE filepath=? AND ")
+                         + libraryRowCondition() + QStringLiteral(" ORDER BY id LIMIT 1"),
+                     {strPath}),
             query)
         || !query.next())
         return -1;
     return query.value(0).toInt();
 }
 
-QSqlRecord pedalRowOfSlot(int iSlot, bool bInternal)
+QSqlRecord pedalRowOfSlot(JDatabaseManager& db, int iSlot, bool bInternal)
 {
-    QSqlQuery query(dbm != nullptr ? dbm->database() : QSqlDatabase());
-    if (dbm == nullptr
-        || !dbm->exec(
-            JSqlStatement(QStringLiteral("SELECT * FROM loops WHERE \"Loop #\" = ? AND storagepath = ? "
-                                         "AND deviceid IS NOT NULL"),
-                {iSlot, bInternal ? QStringLiteral("internal") : QStringLiteral("external")}),
+    QSqlQuery query(db.database());
+    if (!db.exec(JSqlStatement(QStringLiteral("SELECT * FROM loops WHERE \"Loop #\" = ? AND storagepath = ? "
+                                              "AND deviceid IS NOT NULL"),
+                     {iSlot, bInternal ? QStringLiteral("internal") : QStringLiteral("external")}),
             query)
         || !query.next())
         return {};
     return query.record();
 }
 
-bool renamePedalRow(int iId, const QString& strDeviceId, const QString& strName)
+bool renamePedalRow(JDatabaseManager& db, int iId, const QString& strDeviceId, const QString& strName)
 {
-    return run(JSqlStatement(QStringLiteral("UPDATE loops SET Name = ? WHERE id = ? AND deviceid = ?"),
-                   {strName, iId, strDeviceId}),
+    return run(db,
+        JSqlStatement(QStringLiteral("UPDATE loops SET Name = ? WHERE id = ? AND deviceid = ?"),
+            {strName, iId, strDeviceId}),
         iId);
 }
 

@@ -33,16 +33,16 @@ bool isPedalRow(const QSqlRecord& row)
     return !row.value(QStringLiteral("deviceid")).toString().isEmpty();
 }
 
-stSource resolve(
-    const pedalwrite::stItem& item, const pedalwrite::stMemory& memory, const QString& strFetched)
+stSource resolve(JDatabaseManager* pLibrary, const pedalwrite::stItem& item,
+    const pedalwrite::stMemory& memory, const QString& strFetched)
 {
     stSource source;
     QSqlRecord row = item.row;
     if (row.isEmpty()) {
         // A file the library holds is that loop, with its name, options and identifiers.
         const QString path = QFileInfo(item.strFile).absoluteFilePath();
-        if (dbm != nullptr)
-            row = libraryloops::libraryRowOfFile(*dbm, path);
+        if (pLibrary != nullptr)
+            row = libraryloops::libraryRowOfFile(*pLibrary, path);
         if (row.isEmpty()) {
             source.strAudio = path;
             source.strShownFile = path;
@@ -111,12 +111,12 @@ bool fetch(JDeviceInterface& facade, const QSqlRecord& row, const QString& strLo
     return true;
 }
 
-bool giveIdentity(stSource& source, QString& strWhy)
+bool giveIdentity(JDatabaseManager* pLibrary, stSource& source, QString& strWhy)
 {
     stLoop& loop = source.loop;
-    if (!source.bFromPedal && source.iRowId > 0 && dbm != nullptr) {
+    if (!source.bFromPedal && source.iRowId > 0 && pLibrary != nullptr) {
         libraryloops::stIdentity identity;
-        if (!libraryloops::identityForPedal(*dbm, source.iRowId, source.strAudio, identity, &strWhy)) {
+        if (!libraryloops::identityForPedal(*pLibrary, source.iRowId, source.strAudio, identity, &strWhy)) {
             strWhy = Texts::tr("its identifiers could not be stored in the library (%1)").arg(strWhy);
             return false;
         }

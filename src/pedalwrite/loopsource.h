@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class JDatabaseManager;
 class JDeviceInterface;
 
 // Where a loop written to a pedal comes from: its values, its audio and its identifiers.
@@ -21,8 +22,8 @@ struct stSource {
 // The loop of a Loop item. A loop of a pedal memory takes its audio from `strFetched` (the copy
 // the run took beforehand) or its working copy; an audio file from outside is the library loop
 // of that file when the library holds one.
-stSource resolve(
-    const pedalwrite::stItem& item, const pedalwrite::stMemory& memory, const QString& strFetched);
+stSource resolve(JDatabaseManager* pLibrary, const pedalwrite::stItem& item,
+    const pedalwrite::stMemory& memory, const QString& strFetched);
 
 // A pedal slot's audio as the audio to plan from: the working copy when it is there, else the
 // file on the pedal, which is in this pedal's format already. Without either, a plan that says
@@ -35,8 +36,9 @@ bool fetch(JDeviceInterface& facade, const QSqlRecord& row, const QString& strLo
 
 // The identifiers the loop goes to the pedal with. A library loop or list slot keeps or gets
 // them in the library (libraryloops::identityForPedal); a loop of a pedal keeps its own; any
-// loop without gets fresh ones. False with why on a database error.
-bool giveIdentity(stSource& source, QString& strWhy);
+// loop without gets fresh ones (and so does every loop when there is no library). False with why on a
+// database error.
+bool giveIdentity(JDatabaseManager* pLibrary, stSource& source, QString& strWhy);
 
 // Whether a row is one of a pedal memory.
 bool isPedalRow(const QSqlRecord& row);

@@ -100,7 +100,7 @@ private:
     {
         return slotrows::stOwner::device(m_memory.strDeviceId, m_memory.strDeviceName, m_memory.bInternal);
     }
-    bool hasRows() const { return dbm != nullptr && !m_memory.strDeviceId.isEmpty(); }
+    bool hasRows() const { return m_op.m_pLibrary != nullptr && !m_memory.strDeviceId.isEmpty(); }
 
     PedalWrite& m_op;
     JDeviceInterface& m_facade;
@@ -191,13 +191,13 @@ void PedalWrite::Run::prepareAhead(qsizetype iItem, const QString& strDone)
         || !m_writer.checkSlot(item.iSlot, why))
         return;
     loopsource::stSource source
-        = loopsource::resolve(item, m_memory, m_fetched.value(static_cast<int>(iItem)));
+        = loopsource::resolve(m_op.m_pLibrary, item, m_memory, m_fetched.value(static_cast<int>(iItem)));
     if (source.bSelf)
         return;
     const pedalplan::stAudioPlan plan = pedalplan::plan(source.strAudio, m_iChannels);
     // The descriptions carry the loop's identifiers: given here, on the run's own thread, which
     // owns the library's connection. A failure is told at the loop's turn.
-    if (plan.eKind == pedalplan::E_KIND::Cannot || !loopsource::giveIdentity(source, why))
+    if (plan.eKind == pedalplan::E_KIND::Cannot || !loopsource::giveIdentity(m_op.m_pLibrary, source, why))
         return;
     if (m_ahead.done.valid())
         m_ahead.done.wait(); // a loop prepared and then not written
@@ -216,7 +216,7 @@ slotwork::stSlotFiles PedalWrite::Run::slotFiles(
         return m_ahead.done.get();
     }
     slotwork::stSlotFiles files;
-    if (!loopsource::giveIdentity(source, files.strWhy)) {
+    if (!loopsource::giveIdentity(m_op.m_pLibrary, source, files.strWhy)) {
         files.bFolderFailed = true;
         return files;
     }
@@ -231,7 +231,7 @@ void PedalWrite::Run::fetchPedalSources()
         const stItem& item = m_items.at(i);
         if (item.eKind != stItem::E_KIND::Loop || !loopsource::isPedalRow(item.row))
             continue;
-        const loopsource::stSource source = loopsource::resolve(item, m_memory, QString());
+        const loopsource::stSource source = loopsource::resolve(m_op.m_pLibrary, item, m_memory, QString());
         if (source.bSelf)
             continue;
         const QString local = m_work.filePath(QStringLiteral("source-%1.wav").arg(i));
@@ -257,7 +257,8 @@ void PedalWrite::Run::listFolders()
 E_OUTCOME PedalWrite::Run::writeLoop(int iItem, stSlotResult& result)
 {
     const stItem& item = m_items.at(iItem);
-    loopsource::stSource source = loopsource::resolve(item, m_memory, m_fetched.value(iItem));
+    loopsource::stSource source
+        = loopsource::resolve(m_op.m_pLibrary, item, m_memory, m_fetched.value(iItem));
     result.strName = source.loop.strName;
     result.strFile = source.strShownFile;
     if (source.bSelf)
@@ -314,7 +315,7 @@ E_OUTCOME PedalWrite::Run::writeLoop(int iItem, stSlotResult& result)
     result.loop = loop;
     m_facade.updateLoopInfoForSynch(loop, m_memory.bInternal);
     if (hasRows())
-        slotrows::storeSlot(*dbm, owner(), item.iSlot, &loop);
+        slotrows::storeSlot(*m_op.m_pLibrary, owner(), item.iSlot, &loop);
     changed();
     return E_OUTCOME::Written;
 }
@@ -333,7 +334,7 @@ E_OUTCOME PedalWrite::Run::clearSlot(const stItem& item, stSlotResult& result)
         return failure(result, why);
     // The row follows the pedal, which may hold nothing there whatever the row said.
     if (hasRows())
-        slotrows::storeSlot(*dbm, owner(), item.iSlot, nullptr);
+        slotrows::storeSlot(*m_op.m_pLibrary, owner(), item.iSlot, nullptr);
     if (!filled)
         return E_OUTCOME::Unchanged;
     changed();
@@ -388,7 +389,7 @@ E_OUTCOME PedalWrite::Run::replaceAudio(int iItem, const stItem& item, stSlotRes
     if (!loop.strName.isEmpty() || !loop.strPatchGuid.isEmpty())
         m_facade.updateLoopInfoForSynch(loop, m_memory.bInternal);
     if (hasRows())
-        slotrows::storeLength(*dbm, owner(), item.iSlot, loop.fLength);
+        slotrows::storeLength(*m_op.m_pLibrary, owner(), item.iSlot, loop.fLength);
     changed();
     return E_OUTCOME::Written;
 }
@@ -436,7 +437,7 @@ E_OUTCOME PedalWrite::Run::restoreFolder(int iItem, const stItem& item, stSlotRe
     result.loop = loop;
     m_facade.updateLoopInfoForSynch(loop, m_memory.bInternal);
     if (hasRows())
-        slotrows::storeSlot(*dbm, owner(), item.iSlot, &loop);
+        slotrows::storeSlot(*m_op.m_pLibrary, owner(), item.iSlot, &loop);
     changed();
     return E_OUTCOME::Written;
 }
@@ -539,6 +540,7 @@ stResult PedalWrite::Run::go()
 
 PedalWrite::PedalWrite(JDeviceInterface& facade, const stSettings& settings)
     : m_facade(facade)
+    , m_pLibrary(settings.pLibrary)
     , m_iGeneration(facade.connectionGeneration())
     , m_store(settings.strSnapshotRoot, settings.iMaxSnapshotSets, settings.iMaxSnapshotBytes)
     , m_writer(facade, m_store, settings.eVerify)

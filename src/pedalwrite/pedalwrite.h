@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class JDatabaseManager;
+
 class JDeviceInterface;
 
 // Putting loops into the slots of one pedal memory, the one way every writer does it: the list
@@ -72,6 +74,9 @@ struct stSettings {
     // Why the slots change ("paste", "list copy 'Gig Set'", "restore"), kept with the snapshot
     // of the loops replaced.
     QString strReason;
+    // The library whose rows follow the writes (the memory's device rows) and give the loops
+    // written their identifiers; null: none (files only, as the command line writes).
+    JDatabaseManager* pLibrary = nullptr;
 };
 
 // A whole request, as it crosses to a worker.
@@ -227,6 +232,7 @@ private:
     stMemory resolved(const stMemory& memory) const;
 
     JDeviceInterface& m_facade;
+    JDatabaseManager* const m_pLibrary;
     const quint64 m_iGeneration;
     SnapshotStore m_store;
     SafeSlotWriter m_writer;

@@ -149,7 +149,7 @@ stDeviceData Applier::memory(bool bInternal) const
 libraryincoming::Run& Applier::incoming()
 {
     if (!m_result.pIncoming)
-        m_result.pIncoming = std::make_shared<libraryincoming::Run>(m_strFolder);
+        m_result.pIncoming = std::make_shared<libraryincoming::Run>(m_strFolder, m_request.pLibrary);
     return *m_result.pIncoming;
 }
 
@@ -162,6 +162,7 @@ pedalwrite::PedalWrite& Applier::pedal()
         settings.strSnapshotRoot = m_request.strSnapshotRoot;
         settings.iMaxSnapshotSets = m_request.iMaxSnapshotSets;
         settings.iMaxSnapshotBytes = m_request.iMaxSnapshotBytes;
+        settings.pLibrary = m_request.pLibrary;
         m_pPedal = std::make_unique<pedalwrite::PedalWrite>(m_facade, settings);
     }
     return *m_pPedal;
@@ -279,8 +280,9 @@ Applier::E_STEP Applier::addToLibrary(stChoice& choice)
 Applier::E_STEP Applier::replaceOnTarvo(const stChoice& choice)
 {
     QString error;
-    const QSqlRecord row
-        = dbm != nullptr ? libraryloops::libraryRowOfOrigin(*dbm, choice.loop.strOriginalGuid) : QSqlRecord();
+    const QSqlRecord row = m_request.pLibrary != nullptr
+        ? libraryloops::libraryRowOfOrigin(*m_request.pLibrary, choice.loop.strOriginalGuid)
+        : QSqlRecord();
     if (row.isEmpty())
         return failed(choice, Texts::tr("the library has no loop of the same origin"));
     // The library's loop in the pedal's slot, its identifiers on the pedal and in the library,
@@ -308,8 +310,9 @@ Applier::E_STEP Applier::replaceOnTarvo(const stChoice& choice)
 Applier::E_STEP Applier::replaceInLibrary(const stChoice& choice)
 {
     QString error;
-    const QSqlRecord row
-        = dbm != nullptr ? libraryloops::libraryRowOfOrigin(*dbm, choice.loop.strOriginalGuid) : QSqlRecord();
+    const QSqlRecord row = m_request.pLibrary != nullptr
+        ? libraryloops::libraryRowOfOrigin(*m_request.pLibrary, choice.loop.strOriginalGuid)
+        : QSqlRecord();
     if (row.isEmpty())
         return failed(choice, Texts::tr("the library has no loop of the same origin"));
     if (!QDir().mkpath(m_strFolder))
@@ -334,13 +337,14 @@ Applier::E_STEP Applier::replaceInLibrary(const stChoice& choice)
 
     // The row and the file change together: the row is written in a transaction that is
     // committed only once the verified copy is in place.
-    if (dbm == nullptr)
+    JDatabaseManager* pLibrary = m_request.pLibrary;
+    if (pLibrary == nullptr)
         return failed(choice, Texts::tr("the library is not open"));
-    JTransaction transaction(dbm);
+    JTransaction transaction(pLibrary);
     QString why = Texts::tr("no transaction");
     if (!transaction.isActive()
-        || !libraryloops::takeOverPedalLoop(dbm->database(), row.value(QStringLiteral("id")).toInt(),
-            choice.loop, name, looplength::toText(seconds), target, &why))
+        || !libraryloops::takeOverPedalLoop(*pLibrary, row.value(QStringLiteral("id")).toInt(), choice.loop,
+            name, looplength::toText(seconds), target, &why))
         return failed(choice, Texts::tr("the library's row could not be updated: %1").arg(why));
     // rename(2) swaps the file in whole: readers see the old or the new audio, never a part.
     if (std::rename(QFile::encodeName(pTemp->fileName()).constData(), QFile::encodeName(target).constData())
@@ -348,8 +352,8 @@ Applier::E_STEP Applier::replaceInLibrary(const stChoice& choice)
         return failed(choice, Texts::tr("cannot put the copy in place as %1").arg(target));
     pTemp->setAutoRemove(false);
     if (!transaction.commit())
-        return failed(
-            choice, Texts::tr("the library's row could not be updated: %1").arg(dbm->lastError().text()));
+        return failed(choice,
+            Texts::tr("the library's row could not be updated: %1").arg(pLibrary->lastError().text()));
     m_written << name;
     m_result.done << Texts::tr("%1: replaced the library's loop (%2)")
                          .arg(rowWords(choice), QFileInfo(target).fileName());
@@ -367,7 +371,7 @@ stResult Applier::run()
         ShareInUse& operator=(const ShareInUse&) = delete;
     } shareInUse(&m_share);
     // What a run that did not end left below the library folder goes before any name is chosen.
-    libraryincoming::settle(m_strFolder, dbm);
+    libraryincoming::settle(m_strFolder, m_request.pLibrary);
     if (gone()) {
         m_result.bPedalGone = true;
         if (count > 0)
@@ -454,14 +458,9 @@ stResult apply(
     return Applier(facade, request, progress, pCancel).run();
 }
 
-bool addLoopsToLibrary(const QList<stLoop>& loops, QString* pError)
+bool addLoopsToLibrary(JDatabaseManager& library, const QList<stLoop>& loops, QString* pError)
 {
-    if (dbm == nullptr) {
-        if (pError != nullptr)
-            *pError = Texts::tr("the library is not open");
-        return false;
-    }
-    return libraryloops::insert(*dbm, loops, nullptr, pError);
+    return libraryloops::insert(library, loops, nullptr, pError);
 }
 
 } // namespace syncapply

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class JDatabaseManager;
 class JDeviceInterface;
 
 // Carrying out what the user chose for each offered loop of a synchronization: copying pedal
@@ -36,6 +37,9 @@ struct stRequest {
     QString strSnapshotRoot = SnapshotStore::defaultRoot();
     int iMaxSnapshotSets = SnapshotStore::kDefaultMaxSets;
     qint64 iMaxSnapshotBytes = SnapshotStore::kDefaultMaxBytes;
+    // The library the loops are matched in and added to; null: none (every row needing it fails
+    // with a clear reason).
+    JDatabaseManager* pLibrary = nullptr;
 };
 
 struct stResult {
@@ -66,7 +70,7 @@ stResult apply(JDeviceInterface& facade, const stRequest& request, const Progres
 
 // The library rows for added loops, one transaction (the follow-up's addToLibrary, usable without
 // GUI). All or nothing: false with the reason when a row could not be stored.
-bool addLoopsToLibrary(const QList<stLoop>& loops, QString* pError);
+bool addLoopsToLibrary(JDatabaseManager& library, const QList<stLoop>& loops, QString* pError);
 
 // The name (without ".wav") a loop gets in the library folder: its name without the characters
 // a file name cannot carry, made unique when a file of that name exists or `lstWritten` (names

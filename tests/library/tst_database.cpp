@@ -341,7 +341,7 @@ private Q_SLOTS:
         QList<QSqlRecord> rows {slot, slot, own};
         {
             JTransaction transaction(&m_dbm);
-            QCOMPARE(looprows::insertAll(rows), 3);
+            QCOMPARE(looprows::insertAll(*dbm, rows), 3);
             QVERIFY(heard.isEmpty());
             QVERIFY(transaction.commit());
         }
@@ -357,13 +357,13 @@ private Q_SLOTS:
         heard.clear();
         {
             JTransaction transaction(&m_dbm);
-            QVERIFY(looprows::removeById(rows[2].value(QStringLiteral("id")).toInt()));
+            QVERIFY(looprows::removeById(*dbm, rows[2].value(QStringLiteral("id")).toInt()));
         }
         QVERIFY(heard.isEmpty());
-        QVERIFY(!looprows::read(rows[2].value(QStringLiteral("id")).toInt()).isEmpty());
+        QVERIFY(!looprows::read(*dbm, rows[2].value(QStringLiteral("id")).toInt()).isEmpty());
 
         // Outside a transaction at once; the owner is the row's as it was before it went.
-        QVERIFY(looprows::removeById(rows[0].value(QStringLiteral("id")).toInt()));
+        QVERIFY(looprows::removeById(*dbm, rows[0].value(QStringLiteral("id")).toInt()));
         QCOMPARE(heard.size(), 1);
         QCOMPARE(heard[0].eScope, E_SCOPE::List);
 

@@ -32,12 +32,7 @@ class TestLibraryIncoming : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        LoopFixture::reopenEmpty(m_dbm);
-        dbm = &m_dbm;
-    }
-    void cleanup() { dbm = nullptr; }
+    void init() { LoopFixture::reopenEmpty(m_dbm); }
     void cleanupTestCase() { m_dbm.closeDatabase(); }
 
     // A killed run's folder: its part of a copy and the files it put in place without a row go;
@@ -61,7 +56,7 @@ private Q_SLOTS:
         put(outside, "whole");
         put(dead + QStringLiteral("/.placed"), journal + "5\t" + QFile::encodeName(outside) + '\n');
 
-        libraryincoming::Run running(library());
+        libraryincoming::Run running(library(), &m_dbm);
         QVERIFY(running.isValid());
         put(running.path() + QStringLiteral("/Next.wav.XyZ123.part"), "on its way");
 
@@ -79,7 +74,7 @@ private Q_SLOTS:
     {
         QString folder;
         {
-            libraryincoming::Run run(library());
+            libraryincoming::Run run(library(), &m_dbm);
             QVERIFY(run.isValid());
             folder = run.path();
             put(folder + QStringLiteral("/a"), "aaaa");

@@ -93,6 +93,7 @@ class TestPedalHistory : public QObject {
     {
         pedalwrite::stSettings settings;
         settings.strSnapshotRoot = roots().strSnapshots;
+        settings.pLibrary = m_db.get();
         settings.strReason = reason;
         return settings;
     }
@@ -120,14 +121,12 @@ private Q_SLOTS:
         m_work = std::make_unique<QTemporaryDir>();
         m_db = std::make_unique<JDatabaseManager>();
         QVERIFY(m_db->openDatabase(m_work->filePath(QStringLiteral("library.sqlite"))));
-        dbm = m_db.get();
         m_pedal = std::make_unique<PluggedPedal>();
     }
     void cleanup()
     {
         JDeviceInterface::DestroyInstance();
         m_pedal.reset();
-        dbm = nullptr;
         m_db->closeDatabase();
         m_db.reset();
         m_work.reset();

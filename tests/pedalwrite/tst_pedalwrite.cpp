@@ -89,6 +89,7 @@ class TestPedalWrite : public QObject {
     {
         pedalwrite::stSettings settings;
         settings.strSnapshotRoot = m_work->filePath(QStringLiteral("snapshots"));
+        settings.pLibrary = m_db.get();
         return settings;
     }
     // A library loop of a fixture file, as its row.
@@ -141,7 +142,6 @@ private Q_SLOTS:
         m_work = std::make_unique<QTemporaryDir>();
         m_db = std::make_unique<JDatabaseManager>();
         QVERIFY(m_db->openDatabase(m_work->filePath(QStringLiteral("library.sqlite"))));
-        dbm = m_db.get();
         m_pedal = std::make_unique<PluggedPedal>();
         makeFiles();
     }
@@ -149,7 +149,6 @@ private Q_SLOTS:
     {
         JDeviceInterface::DestroyInstance();
         m_pedal.reset();
-        dbm = nullptr;
         m_db->closeDatabase();
         m_db.reset();
         m_work.reset();

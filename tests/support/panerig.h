@@ -103,7 +103,9 @@ struct ContentPaneRig {
         pedalwrite::stMemory memory;
         memory.strDeviceName = QStringLiteral("Tarvo Kiro ZR");
         memory.strDeviceId = target.value(QStringLiteral("deviceid")).toString();
-        pedalwrite::PedalWrite operation(*JDeviceInterface::GetInstance(), pedalwrite::stSettings());
+        pedalwrite::stSettings settings;
+        settings.pLibrary = dbm;
+        pedalwrite::PedalWrite operation(*JDeviceInterface::GetInstance(), settings);
         if (!operation.run(memory, {pedalwrite::stItem::loop(iSlot, library)}, {}, nullptr).allDone())
             return false;
         pane->refreshViews();

@@ -35,6 +35,7 @@ class TestSyncApply : public QObject {
     Q_OBJECT
 
     std::unique_ptr<PedalSim> m_pSim;
+    JDatabaseManager* m_pDb = nullptr; // parented to the test
     std::unique_ptr<QTemporaryDir> m_pLibrary;
     stDeviceData m_listing;
 
@@ -74,6 +75,7 @@ class TestSyncApply : public QObject {
         request.choices = choices;
         request.strLibraryFolder = library();
         request.strSnapshotRoot = m_pLibrary->path() + QStringLiteral("/../snapshots");
+        request.pLibrary = m_pDb;
         return request;
     }
 
@@ -87,7 +89,7 @@ class TestSyncApply : public QObject {
     // A library row of the loop's origin under another patch identifier, its audio in `strFile`.
     int addLibraryRow(const stLoop& pedal, const QString& strName, const QString& strFile)
     {
-        QSqlQuery query(dbm->database());
+        QSqlQuery query(m_pDb->database());
         query.prepare(QStringLiteral(
             "INSERT INTO loops (isvalid, inlibrary, Name, Length, Rating, StopMode, RhythmType, bpMeasure, "
             "bpMinute, isReversed, isLoop, settingsVersion, audioVersion, guidoriginal, guidpatch, filepath) "
@@ -103,7 +105,7 @@ class TestSyncApply : public QObject {
 
     QSqlRecord row(const QString& strWhere, const QVariant& value)
     {
-        QSqlQuery query(dbm->database());
+        QSqlQuery query(m_pDb->database());
         query.prepare(QStringLiteral("SELECT * FROM loops WHERE ") + strWhere);
         query.addBindValue(value);
         if (!query.exec() || !query.next())
@@ -115,18 +117,18 @@ private Q_SLOTS:
     void initTestCase()
     {
         strTempDirPath = paths::privateTempFolder();
-        dbm = new JDatabaseManager(this);
-        QVERIFY(dbm->openDatabase(testenv::home() + QStringLiteral("/apply.sqlite")));
+        m_pDb = new JDatabaseManager(this);
+        QVERIFY(m_pDb->openDatabase(testenv::home() + QStringLiteral("/apply.sqlite")));
     }
     void cleanupTestCase()
     {
-        dbm->closeDatabase();
-        dbm = nullptr;
+        m_pDb->closeDatabase();
+        m_pDb = nullptr;
     }
     void init()
     {
         m_pLibrary = std::make_unique<QTemporaryDir>(testenv::home() + QStringLiteral("/library-XXXXXX"));
-        QVERIFY(dbm->exec(JSqlStatement(QStringLiteral("DELETE FROM loops"))));
+        QVERIFY(m_pDb->exec(JSqlStatement(QStringLiteral("DELETE FROM loops"))));
     }
     void cleanup()
     {
@@ -196,7 +198,7 @@ private Q_SLOTS:
 
         QCOMPARE(result.addedInternal.size(), 1);
         QString error;
-        QVERIFY2(syncapply::addLoopsToLibrary(result.addedInternal, &error), qPrintable(error));
+        QVERIFY2(syncapply::addLoopsToLibrary(*m_pDb, result.addedInternal, &error), qPrintable(error));
         const QSqlRecord added = row(QStringLiteral("guidpatch=?"), guid);
         QCOMPARE(added.value("Name").toString(), QStringLiteral("MyLoop"));
         QCOMPARE(added.value("inlibrary").toString(), QStringLiteral("true"));
@@ -365,7 +367,7 @@ private Q_SLOTS:
         const QString file = library() + QStringLiteral("/Library take.wav");
         put(file, mono ? pedalWav(11025, 'L', 1, 22050) : pedalWav(22050, 'L'));
         QVERIFY(addLibraryRow(pedal, QStringLiteral("Library take"), file) > 0);
-        QSqlQuery device(dbm->database());
+        QSqlQuery device(m_pDb->database());
         device.prepare(QStringLiteral("INSERT INTO loops (isvalid, inlibrary, deviceid, devicename, "
                                       "storagepath, \"Loop #\", Name, Length, "
                                       "filepath, guidpatch, guidoriginal) VALUES ('true', 'false', ?, 'Tarvo "
@@ -483,8 +485,8 @@ private Q_SLOTS:
                     }
                 },
                 nullptr);
-            bStored = syncapply::addLoopsToLibrary(result.addedInternal, nullptr);
-            dbm->releaseThreadConnection();
+            bStored = syncapply::addLoopsToLibrary(*m_pDb, result.addedInternal, nullptr);
+            m_pDb->releaseThreadConnection();
         }));
         worker->start();
         QVERIFY(reached.tryAcquire(1, 60000));

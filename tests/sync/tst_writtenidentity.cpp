@@ -83,7 +83,6 @@ private Q_SLOTS:
         m_work = std::make_unique<QTemporaryDir>();
         m_db = std::make_unique<JDatabaseManager>();
         QVERIFY(m_db->openDatabase(m_work->filePath(QStringLiteral("library.sqlite"))));
-        dbm = m_db.get();
         m_pedal = std::make_unique<PluggedPedal>();
         QVERIFY2(m_pedal->start({QStringLiteral("--no-card")}), qPrintable(m_pedal->sim().errors()));
         QVERIFY(m_pedal->connectFacade());
@@ -92,7 +91,6 @@ private Q_SLOTS:
     {
         JDeviceInterface::DestroyInstance();
         m_pedal.reset();
-        dbm = nullptr;
         m_db->closeDatabase();
         m_db.reset();
         m_work.reset();
@@ -115,7 +113,9 @@ private Q_SLOTS:
         const int knownLoop = libraryLoop(QStringLiteral("Known"), known);
         const QString outside = wav(QStringLiteral("outside.wav"), 44100);
 
-        pedalwrite::PedalWrite operation(*JDeviceInterface::GetInstance(), pedalwrite::stSettings());
+        pedalwrite::stSettings settings;
+        settings.pLibrary = m_db.get();
+        pedalwrite::PedalWrite operation(*JDeviceInterface::GetInstance(), settings);
         pedalwrite::stMemory memory;
         const pedalwrite::stResult result = operation.run(memory,
             {pedalwrite::stItem::loop(1, row(library)), pedalwrite::stItem::loop(2, listSlot),

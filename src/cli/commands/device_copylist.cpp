@@ -120,6 +120,7 @@ int run(const QStringList& args)
     settings.strReason = QStringLiteral("list copy '%1'").arg(parsed.positional.value(0));
     settings.iMaxSnapshotSets = CSettings::storedSnapshotSets();
     settings.iMaxSnapshotBytes = CSettings::storedSnapshotBytes();
+    settings.pLibrary = library.openLibrary();
     pedalwrite::PedalWrite operation(session.facade(), settings);
     pedalwrite::stMemory memory;
     memory.strDeviceName = session.data().strDeviceName;

@@ -19,9 +19,10 @@
 #include <algorithm>
 
 namespace {
-pedalwrite::stSettings writeSettings(E_VERIFY_WRITES eVerify)
+pedalwrite::stSettings writeSettings(E_VERIFY_WRITES eVerify, LibrarySession& library)
 {
     pedalwrite::stSettings settings;
+    settings.pLibrary = library.openLibrary();
     settings.eVerify = eVerify;
     settings.strReason = QStringLiteral("loopdesk-cli push");
     settings.iMaxSnapshotSets = CSettings::storedSnapshotSets();
@@ -115,7 +116,7 @@ int pushFile(CliParser& parser, const stDeviceArgs& parsed, E_VERIFY_WRITES veri
     DeviceSession session;
     if (!session.open(parsed, error))
         return cli::fail(error, cli::E_EXIT_NO_PEDAL);
-    pedalwrite::PedalWrite operation(session.facade(), writeSettings(verify));
+    pedalwrite::PedalWrite operation(session.facade(), writeSettings(verify, library));
     if (!operation.slotWriter().checkSlot(slot, error))
         return cli::fail(error, cli::E_EXIT_USAGE);
     pedalwrite::stMemory memory;
@@ -176,7 +177,7 @@ int pushFolder(CliParser& parser, const stDeviceArgs& parsed, E_VERIFY_WRITES ve
         return cli::fail(error, cli::E_EXIT_NO_PEDAL);
     if (!parsed.bInternal && !session.data().bHasExternalStorage)
         return cli::fail(QStringLiteral("the pedal has no memory card"));
-    pedalwrite::PedalWrite operation(session.facade(), writeSettings(verify));
+    pedalwrite::PedalWrite operation(session.facade(), writeSettings(verify, library));
     const auto last = static_cast<int>(first + files.size() - 1);
     for (const int slot : {first, last}) {
         if (!operation.slotWriter().checkSlot(slot, error))

@@ -94,8 +94,8 @@ QJsonObject toJson(const stLoop& loop, bool bInternal)
 
 // Applies the chosen rows as the dialog does (the same engine, then the library rows of the added
 // loops) and reports every row; the exit status says whether anything was not done, and why.
-int applyRows(DeviceSession& session, const QList<syncplan::stRow>& rows, E_RULES eRules,
-    E_VERIFY_WRITES eVerify, bool bJson)
+int applyRows(DeviceSession& session, JDatabaseManager& library, const QList<syncplan::stRow>& rows,
+    E_RULES eRules, E_VERIFY_WRITES eVerify, bool bJson)
 {
     // A signal from here on ends the run after the row in hand, never inside a slot's write.
     const stopsignals::Guard stop(stopsignals::E_AFTER::ExitStatus);
@@ -114,6 +114,7 @@ int applyRows(DeviceSession& session, const QList<syncplan::stRow>& rows, E_RULE
     request.eVerify = eVerify;
     request.iMaxSnapshotSets = CSettings::storedSnapshotSets();
     request.iMaxSnapshotBytes = CSettings::storedSnapshotBytes();
+    request.pLibrary = &library;
 
     syncapply::stResult result;
     {
@@ -127,7 +128,7 @@ int applyRows(DeviceSession& session, const QList<syncplan::stRow>& rows, E_RULE
     // Files already copied get their rows whatever stopped the run: no file without its row.
     QString error;
     const QList<stLoop> added = result.addedInternal + result.addedExternal;
-    if (!syncapply::addLoopsToLibrary(added, &error))
+    if (!syncapply::addLoopsToLibrary(library, added, &error))
         result.failures
             << QStringLiteral("the added loops could not be entered in the library: %1").arg(error);
 
@@ -189,13 +190,6 @@ int run(const QStringList& args)
     const bool haveLibrary = !dryRun || QFileInfo::exists(paths::databaseFile());
     if (haveLibrary && !database.openDatabase(paths::databaseFile()))
         return cli::fail(QStringLiteral("the library cannot be read: %1").arg(database.openErrorText()));
-    // The engine works on the process's library.
-    struct LibraryInUse {
-        explicit LibraryInUse(JDatabaseManager* pDatabase) { dbm = pDatabase; }
-        ~LibraryInUse() { dbm = nullptr; }
-        LibraryInUse(const LibraryInUse&) = delete;
-        LibraryInUse& operator=(const LibraryInUse&) = delete;
-    } inUse(haveLibrary ? &database : nullptr);
     int libraryLoops = 0;
 
     DeviceSession session;
@@ -227,7 +221,7 @@ int run(const QStringList& args)
     }
 
     if (!dryRun)
-        return applyRows(session, rows, rules, verify, parsed.bJson);
+        return applyRows(session, database, rows, rules, verify, parsed.bJson);
 
     if (parsed.bJson) {
         QJsonArray array;

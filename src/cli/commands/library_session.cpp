@@ -4,12 +4,6 @@
 
 #include <QFileInfo>
 
-LibrarySession::~LibrarySession()
-{
-    if (dbm == &m_database)
-        dbm = nullptr;
-}
-
 bool LibrarySession::open(E_OPEN eOpen, QString& strError)
 {
     if (eOpen == E_OPEN::IfThere && !QFileInfo::exists(paths::databaseFile()))
@@ -19,6 +13,5 @@ bool LibrarySession::open(E_OPEN eOpen, QString& strError)
         return false;
     }
     m_bOpen = true;
-    dbm = &m_database;
     return true;
 }

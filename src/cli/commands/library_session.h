@@ -4,8 +4,7 @@
 
 #include <QString>
 
-// The library for one command: the user's database file, the process's library (`dbm`) while
-// the object lives.
+// The library for one command: the user's database file, handed to what the command runs.
 class LibrarySession {
 public:
     enum class E_OPEN {
@@ -13,7 +12,7 @@ public:
         Create, // made when it does not exist
     };
     LibrarySession() = default;
-    ~LibrarySession();
+    ~LibrarySession() = default;
     LibrarySession(const LibrarySession&) = delete;
     LibrarySession& operator=(const LibrarySession&) = delete;
 
@@ -22,6 +21,8 @@ public:
     bool open(E_OPEN eOpen, QString& strError);
     bool isOpen() const { return m_bOpen; }
     JDatabaseManager& database() { return m_database; }
+    // The library when it is open, else null (a write then goes without library rows).
+    JDatabaseManager* openLibrary() { return m_bOpen ? &m_database : nullptr; }
 
 private:
     JDatabaseManager m_database;

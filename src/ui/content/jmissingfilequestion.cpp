@@ -1,5 +1,6 @@
 #include "ui/content/jmissingfilequestion.h"
 
+#include "library/jdatabasemanager.h"
 #include "library/looprows.h"
 #include "ui/content/ops/deleteops.h"
 #include "ui/prompt/jprompter.h"
@@ -44,7 +45,7 @@ JMissingFileQuestion::stOutcome JMissingFileQuestion::ask(JSqlTableModel* pModel
             return {E_OUTCOME::E_NONE_CHOSEN, -1, QString()};
         const QString path = chosen.first();
         if (looprows::relocate(
-                id, QFileInfo(path).completeBaseName(), QStringLiteral("Imported from ") + path, path))
+                *dbm, id, QFileInfo(path).completeBaseName(), QStringLiteral("Imported from ") + path, path))
             return {E_OUTCOME::E_LOCATED, id, path};
     } else if (answer.iButton == 1) {
         // Its rating, tags and options would be lost for good otherwise.

@@ -4,6 +4,7 @@
 #include "device/jdeviceinterface.h"
 #include "device/localslot.h"
 #include "device/slotfolders.h"
+#include "library/jdatabasemanager.h"
 #include "ui/history/historyjobs.h"
 #include "ui/history/jpedalhistorywindow.h"
 #include "ui/history/jpedalrestorecommand.h"
@@ -245,7 +246,8 @@ bool JPedalHistory::restore(
         request.memory.strDeviceName = model;
         request.memory.strDeviceId = facade->devicePath();
         request.memory.bInternal = internal;
-        request.settings = writesettings::pedalSettings(QStringLiteral("restore from %1").arg(entry.strId));
+        request.settings
+            = writesettings::pedalSettings(QStringLiteral("restore from %1").arg(entry.strId), dbm);
         request.settings.strSnapshotRoot = m_roots.strSnapshots;
         for (const pedalhistory::stSlot& slot : lstSlots) {
             if (slot.bInternal == internal)

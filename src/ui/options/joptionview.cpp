@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "core/rhythm.h"
+#include "library/jdatabasemanager.h"
 #include "library/looprows.h"
 #include "ui/options/joptionviewcommand.h"
 #include "ui/options/jtempocandidatelist.h"
@@ -151,7 +152,7 @@ QString JOptionView::candidateFile(const stLoop& loop) const
 {
     QString path = loop.strTempPath;
     if (m_bInDevice && path.isEmpty() && loop.iLibraryId >= 0)
-        path = looprows::read(loop.iLibraryId).value(QStringLiteral("temppath")).toString();
+        path = looprows::read(*dbm, loop.iLibraryId).value(QStringLiteral("temppath")).toString();
     if (!path.isEmpty() && QFileInfo(path).isFile())
         return path;
     if (!m_bInDevice && QFileInfo(loop.strFilePath).isFile())

@@ -28,7 +28,7 @@ namespace {
 // made since (a rename, another option); the command's own copy when the row is gone.
 stLoop currentLoop(int iLibraryId, const stLoop& fallback)
 {
-    const QSqlRecord row = looprows::read(iLibraryId);
+    const QSqlRecord row = looprows::read(*dbm, iLibraryId);
     return row.isEmpty() ? fallback : loopdetails::loopFromRecord(row);
 }
 } // namespace
@@ -86,7 +86,7 @@ void JOptionViewCommand::findRow()
         return;
     // After a replug the pedal's rows are new: the slot's row now is the one to change and show.
     const int current = looprows::currentPedalSlotRow(
-        m_iLibraryId, m_data.strDeviceName, m_data.bInternal, m_data.listLoops.first().iLoopNumber);
+        *dbm, m_iLibraryId, m_data.strDeviceName, m_data.bInternal, m_data.listLoops.first().iLoopNumber);
     if (current >= 0)
         m_iLibraryId = current;
 }
@@ -167,7 +167,7 @@ void JOptionViewCommand::apply(bool bRedo)
         }
     }
     if (dbm != nullptr)
-        dbm->announce(looprows::owner(m_iLibraryId));
+        dbm->announce(looprows::owner(*dbm, m_iLibraryId));
     if (JShellServices* pServices = JShellServices::current())
         pServices->setBusy(false);
 }

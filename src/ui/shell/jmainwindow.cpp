@@ -519,7 +519,8 @@ void JMainWindow::startFirmwareCheck()
 void JMainWindow::showSynchDialog(const stDeviceData* pInternal, const stDeviceData* pExternal)
 {
     J_TRACE();
-    synchflow::run(pInternal, pExternal);
+    if (dbm != nullptr)
+        synchflow::run(*dbm, pInternal, pExternal);
 }
 
 void JMainWindow::startAutoSync()

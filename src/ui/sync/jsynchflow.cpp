@@ -57,10 +57,9 @@ void synchronizeOperation(JBgThread& worker, JBgThread::stSynchronize& job, JBgT
 }
 
 // A merge touches the library and the pedal's memories at once: whatever shows them re-reads.
-void refreshContent()
+void refreshContent(JDatabaseManager& library)
 {
-    if (dbm != nullptr)
-        dbm->announce(stLibraryChange::everything());
+    library.announce(stLibraryChange::everything());
 }
 
 const JSynchDialogWidget* tableOf(const JSynchMainDialogWidget& widget, bool bInternal)
@@ -74,9 +73,10 @@ bool canSynchronize(const stDeviceData* pInternal, const stDeviceData* pExternal
     return hasLoops(pInternal) || hasLoops(pExternal);
 }
 
-syncapply::stRequest buildRequest(const JSynchMainDialogWidget& widget)
+syncapply::stRequest buildRequest(JDatabaseManager& library, const JSynchMainDialogWidget& widget)
 {
     syncapply::stRequest request;
+    request.pLibrary = &library;
     request.strLibraryFolder = QDir::toNativeSeparators(paths::libraryAudioFolder());
     // Replaced pedal slots are checked and kept as every other write of the program.
     request.eVerify = writesettings::verifyMode();
@@ -116,8 +116,8 @@ stListRequest listRequest(const JSynchMainDialogWidget& widget, bool bInternal)
     return list;
 }
 
-QString followUp(
-    const syncapply::stResult& result, const stListRequest& internalList, const stListRequest& externalList)
+QString followUp(JDatabaseManager& library, const syncapply::stResult& result,
+    const stListRequest& internalList, const stListRequest& externalList)
 {
     J_TRACE();
     QStringList failures = result.failures;
@@ -133,10 +133,10 @@ QString followUp(
     const QList<stLoop> added = result.addedInternal + result.addedExternal;
     if (!added.isEmpty()) {
         QString error;
-        if (!syncapply::addLoopsToLibrary(added, &error))
+        if (!syncapply::addLoopsToLibrary(library, added, &error))
             failures << Texts::tr("The loops could not be added to the library: %1").arg(error);
     }
-    refreshContent();
+    refreshContent(library);
 
     QStringList lines;
     if (result.bPedalGone)
@@ -151,7 +151,7 @@ QString followUp(
     return text;
 }
 
-void run(const stDeviceData* pInternal, const stDeviceData* pExternal)
+void run(JDatabaseManager& library, const stDeviceData* pInternal, const stDeviceData* pExternal)
 {
     J_TRACE();
     if (!canSynchronize(pInternal, pExternal)) {
@@ -174,7 +174,8 @@ void run(const stDeviceData* pInternal, const stDeviceData* pExternal)
     auto* widget = new JSynchMainDialogWidget(dialog);
     widget->initializeUIComponents(pInternal, pExternal);
     layout->addWidget(widget);
-    QObject::connect(widget, &JSynchMainDialogWidget::loopRenamed, dialog, &refreshContent);
+    QObject::connect(
+        widget, &JSynchMainDialogWidget::loopRenamed, dialog, [&library] { refreshContent(library); });
 
     const int result = JPrompter::instance().runDialog(dialog);
     if (guard.isNull())
@@ -186,7 +187,7 @@ void run(const stDeviceData* pInternal, const stDeviceData* pExternal)
     // Everything the worker and the follow-up need, as values, before the dialog goes.
     const auto pPayload = std::make_shared<JBgThread::stSynchronize>();
     JBgThread::stSynchronize& payload = *pPayload;
-    payload.request = buildRequest(*widget);
+    payload.request = buildRequest(library, *widget);
     const stListRequest internalList = listRequest(*widget, true);
     const stListRequest externalList = listRequest(*widget, false);
     owner->hide();
@@ -196,7 +197,7 @@ void run(const stDeviceData* pInternal, const stDeviceData* pExternal)
         JProgressDialog progress(JBgThread::E_SYNCHRONIZE, pPayload, shellservices::dialogParent());
         progress.showProgessDialog();
     }
-    followUp(payload.result, internalList, externalList);
+    followUp(library, payload.result, internalList, externalList);
 }
 
 void registerOperation()

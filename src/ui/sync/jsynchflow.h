@@ -22,18 +22,18 @@ struct stListRequest {
 // True when either listing holds a loop.
 bool canSynchronize(const stDeviceData* pInternal, const stDeviceData* pExternal);
 
-// The whole flow; either listing may be null.
-void run(const stDeviceData* pInternal, const stDeviceData* pExternal);
+// The whole flow on the library `library`; either listing may be null.
+void run(JDatabaseManager& library, const stDeviceData* pInternal, const stDeviceData* pExternal);
 
 // The choices of the tables that take part (checked, with rows), internal rows first; rows
 // without any choice are left out.
-syncapply::stRequest buildRequest(const JSynchMainDialogWidget& widget);
+syncapply::stRequest buildRequest(JDatabaseManager& library, const JSynchMainDialogWidget& widget);
 stListRequest listRequest(const JSynchMainDialogWidget& widget, bool bInternal);
 
 // After the worker: the lists, the library rows, a refresh and the message. Returns the message
 // shown (empty when all went well).
-QString followUp(
-    const syncapply::stResult& result, const stListRequest& internalList, const stListRequest& externalList);
+QString followUp(JDatabaseManager& library, const syncapply::stResult& result,
+    const stListRequest& internalList, const stListRequest& externalList);
 
 // Plugs the worker's operation for E_SYNCHRONIZE in (once).
 void registerOperation();

@@ -5,6 +5,7 @@
 #include "device/safeslotwrite.h"
 #include "device/slotdescription.h"
 #include "device/snapshotstore.h"
+#include "library/jdatabasemanager.h"
 #include "library/looprows.h"
 #include "ui/worker/writesettings.h"
 
@@ -15,7 +16,7 @@ namespace synchrename {
 E_RESULT renameSlot(const stDeviceData& listing, bool bInternal, int iLoopNumber, const QString& strNewName)
 {
     // The pedal's row names the pedal the slot belongs to.
-    const QSqlRecord pedalRow = looprows::pedalRowOfSlot(iLoopNumber, bInternal);
+    const QSqlRecord pedalRow = looprows::pedalRowOfSlot(*dbm, iLoopNumber, bInternal);
     stDeviceData memory;
     memory.strDeviceName = pedalRow.isEmpty() ? listing.strDeviceName
                                               : pedalRow.value(QStringLiteral("devicename")).toString();
@@ -40,7 +41,7 @@ E_RESULT renameSlot(const stDeviceData& listing, bool bInternal, int iLoopNumber
     if (pedalRow.isEmpty())
         return E_RESULT::PedalOnly;
     if (!looprows::renamePedalRow(
-            pedalRow.value(QStringLiteral("id")).toInt(), memory.strDeviceId, strNewName))
+            *dbm, pedalRow.value(QStringLiteral("id")).toInt(), memory.strDeviceId, strNewName))
         return E_RESULT::PedalOnly;
     return E_RESULT::Renamed;
 }

@@ -37,7 +37,7 @@ bool applyCellEdit(const stCellEdit& edit)
     // a new identity, so that synchronisation sees the change.
     const bool newIdentity = edit.eContentType != E_CONTENT_LIST && !edit.strNewGuid.isEmpty();
     return looprows::setColumn(
-        edit.iRowId, edit.strColumn, edit.varNewValue, newIdentity ? edit.strNewGuid : QString());
+        *dbm, edit.iRowId, edit.strColumn, edit.varNewValue, newIdentity ? edit.strNewGuid : QString());
 }
 
 stCellEdit reversedCellEdit(const stCellEdit& edit)

@@ -157,9 +157,9 @@ bool JAudioEditCommand::applyLibrary(stChange& change, bool bForward)
     const int id = change.after.value(QStringLiteral("id")).toInt();
     if (change.before.isEmpty()) {
         // A loop the edit added: it leaves the library and comes back under the same id.
-        return bForward ? looprows::insert(change.after) >= 0 : looprows::removeById(id);
+        return bForward ? looprows::insert(*dbm, change.after) >= 0 : looprows::removeById(*dbm, id);
     }
-    return looprows::update(row, looprows::whereId(id));
+    return looprows::update(*dbm, row, looprows::whereId(id));
 }
 
 bool JAudioEditCommand::applyPedal(stChange& change, bool bForward, QString& strWhy)
@@ -170,9 +170,9 @@ bool JAudioEditCommand::applyPedal(stChange& change, bool bForward, QString& str
         return false;
     }
     // The pedal may have been detected again since (its rows are new then).
-    const int id = looprows::currentPedalSlotRow(change.after.value(QStringLiteral("id")).toInt(),
+    const int id = looprows::currentPedalSlotRow(*dbm, change.after.value(QStringLiteral("id")).toInt(),
         change.strDeviceName, change.bInternal, change.iSlot);
-    const QSqlRecord row = looprows::read(id);
+    const QSqlRecord row = looprows::read(*dbm, id);
     if (row.isEmpty() || !QFileInfo(change.strOther).isFile()) {
         strWhy = Texts::tr("The loop is no longer on the pedal as it was.");
         return false;
@@ -183,7 +183,7 @@ bool JAudioEditCommand::applyPedal(stChange& change, bool bForward, QString& str
     send.request.memory.strDeviceName = change.strDeviceName;
     send.request.memory.bInternal = change.bInternal;
     send.request.items = {pedalwrite::stItem::audio(change.iSlot, change.strOther)};
-    send.request.settings = writesettings::pedalSettings(QStringLiteral("undo of an audio edit"));
+    send.request.settings = writesettings::pedalSettings(QStringLiteral("undo of an audio edit"), dbm);
     int sent = -1;
     {
         JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY, pSend, shellservices::dialogParent());
@@ -205,5 +205,5 @@ bool JAudioEditCommand::applyPedal(stChange& change, bool bForward, QString& str
     change.after.setValue(QStringLiteral("id"), id);
     if (!change.before.isEmpty())
         change.before.setValue(QStringLiteral("id"), id);
-    return looprows::update(columns, looprows::whereId(id));
+    return looprows::update(*dbm, columns, looprows::whereId(id));
 }

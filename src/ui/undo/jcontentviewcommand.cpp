@@ -54,7 +54,7 @@ JContentViewCommand::JContentViewCommand(const stUndoRedoData& data, QUndoComman
         // The Edit menu says what Undo takes back, and on a pedal which slot it rewrites.
         QString text = QCoreApplication::translate("JContentViewCommand", "Edit %1").arg(m_data.strColumn);
         if (isPedal(m_data.eTargetType)) {
-            const QSqlRecord row = looprows::read(m_data.iRowId);
+            const QSqlRecord row = looprows::read(*dbm, m_data.iRowId);
             if (!row.isEmpty())
                 text = QCoreApplication::translate("JContentViewCommand", "%1 on %2")
                            .arg(text,
@@ -115,8 +115,8 @@ bool JContentViewCommand::removeRows(const QList<QSqlRecord>& lstRows, E_CONTENT
     // A list keeps its slot rows, emptied; elsewhere the row goes.
     for (const QSqlRecord& row : lstRows) {
         const bool ok = eType == E_CONTENT_LIST
-            ? looprows::update(looprows::emptiedSlot(row), looprows::whereListSlot(row))
-            : looprows::removeById(row.value(QStringLiteral("id")).toInt());
+            ? looprows::update(*dbm, looprows::emptiedSlot(row), looprows::whereListSlot(row))
+            : looprows::removeById(*dbm, row.value(QStringLiteral("id")).toInt());
         if (!ok)
             return false;
     }
@@ -127,13 +127,13 @@ bool JContentViewCommand::insertRows(QList<QSqlRecord>& lstRows)
 {
     // Each row keeps its new id: the next removal finds exactly this row, and the next insert
     // restores the same id.
-    return looprows::insertAll(lstRows) == lstRows.size();
+    return looprows::insertAll(*dbm, lstRows) == lstRows.size();
 }
 
 bool JContentViewCommand::writeSlots(const QList<QSqlRecord>& lstRows)
 {
     for (const QSqlRecord& row : lstRows) {
-        if (!looprows::update(row, looprows::whereListSlot(row)))
+        if (!looprows::update(*dbm, row, looprows::whereListSlot(row)))
             return false;
     }
     return true;
@@ -171,7 +171,7 @@ void JContentViewCommand::addRecords()
     bool ok = true;
     if (m_data.eTargetType == E_CONTENT_LIST) {
         for (const QSqlRecord& row : std::as_const(m_data.lstRows))
-            ok = ok && looprows::update(row, looprows::whereListPlace(row));
+            ok = ok && looprows::update(*dbm, row, looprows::whereListPlace(row));
     } else {
         ok = insertRows(m_data.lstRows);
     }
@@ -229,7 +229,7 @@ void JContentViewCommand::moveBackward()
             ok = writeSlots(m_data.lstPrevious);
         } else {
             for (const QSqlRecord& row : std::as_const(m_data.lstRows))
-                ok = ok && looprows::removeById(row.value(QStringLiteral("id")).toInt());
+                ok = ok && looprows::removeById(*dbm, row.value(QStringLiteral("id")).toInt());
         }
         if (ok)
             ok = m_data.eSourceType == E_CONTENT_LIST ? writeSlots(m_data.lstSources)
@@ -252,7 +252,7 @@ void JContentViewCommand::editField()
     if (isPedal(m_data.eTargetType)) {
         // The pedal's description is built from the row as stored now; without it there is
         // nothing to build from, and the pedal is left as it is.
-        const QSqlRecord row = looprows::read(m_data.iRowId);
+        const QSqlRecord row = looprows::read(*dbm, m_data.iRowId);
         if (row.isEmpty()) {
             J_LOG_WARNING(
                 "Row %d could not be read again; the pedal's description is not rewritten", m_data.iRowId);

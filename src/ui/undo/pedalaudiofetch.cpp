@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "core/uniquename.h"
 #include "device/jdeviceinterface.h"
+#include "library/jdatabasemanager.h"
 #include "library/libraryincoming.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/services/jshellservices.h"
@@ -78,7 +79,7 @@ void fetch(QSqlRecord& record)
     }
     // The copy is made in a private folder below the library folder and renamed into place whole:
     // a read cut short never leaves a part of a loop among the library's files.
-    const libraryincoming::Run incoming(paths::libraryAudioFolder());
+    const libraryincoming::Run incoming(paths::libraryAudioFolder(), dbm);
     const QString staged = incoming.path() + QLatin1Char('/') + QFileInfo(target).fileName();
     const QString workingCopy = record.value(QStringLiteral("temppath")).toString();
     if (workingCopy.isEmpty() || !QFileInfo::exists(workingCopy)) {

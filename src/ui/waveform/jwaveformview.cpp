@@ -311,7 +311,7 @@ QString JWaveformView::fetchPedalLoop(
         J_LOG_WARNING("Reading %s from the pedal failed (%d)", qUtf8Printable(strDevicePath), result);
         return {};
     }
-    looprows::setWorkingCopy(loop.iLibraryId, target);
+    looprows::setWorkingCopy(*dbm, loop.iLibraryId, target);
     return target;
 }
 

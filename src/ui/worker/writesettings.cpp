@@ -29,9 +29,10 @@ SnapshotStore snapshotStore(const QString& strReason)
     return store;
 }
 
-pedalwrite::stSettings pedalSettings(const QString& strReason)
+pedalwrite::stSettings pedalSettings(const QString& strReason, JDatabaseManager* pLibrary)
 {
     pedalwrite::stSettings settings;
+    settings.pLibrary = pLibrary;
     settings.eVerify = verifyMode();
     settings.strSnapshotRoot = SnapshotStore::defaultRoot();
     settings.iMaxSnapshotSets = CSettings::storedSnapshotSets();

@@ -14,6 +14,7 @@ void setVerifyMode(E_VERIFY_WRITES eVerify);
 // The snapshot store under the library folder with the preferences' limits; strReason says why
 // the slots change ("erase", "paste"), for the history.
 SnapshotStore snapshotStore(const QString& strReason);
-// The same for the one write of loops into pedal slots.
-pedalwrite::stSettings pedalSettings(const QString& strReason);
+// The same for the one write of loops into pedal slots, whose rows and identities live in
+// `pLibrary`.
+pedalwrite::stSettings pedalSettings(const QString& strReason, JDatabaseManager* pLibrary);
 } // namespace writesettings

@@ -60,7 +60,7 @@ private:
         c.redone = LoopFixture::snapshot();
         return c;
     }
-    QSqlRecord row(int iId) { return looprows::read(iId); }
+    QSqlRecord row(int iId) { return looprows::read(*dbm, iId); }
     QSqlRecord filledSlot(int iSlotId, const QSqlRecord& loop)
     {
         QSqlRecord slot = row(iSlotId);

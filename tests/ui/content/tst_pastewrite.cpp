@@ -352,7 +352,9 @@ private Q_SLOTS:
         pedalwrite::stMemory memory;
         memory.strDeviceName = QStringLiteral("Tarvo Kiro");
         memory.strDeviceId = target.value(QStringLiteral("deviceid")).toString();
-        pedalwrite::PedalWrite operation(*JDeviceInterface::GetInstance(), pedalwrite::stSettings());
+        pedalwrite::stSettings settings;
+        settings.pLibrary = dbm;
+        pedalwrite::PedalWrite operation(*JDeviceInterface::GetInstance(), settings);
         const pedalwrite::stResult result
             = operation.run(memory, {pedalwrite::stItem::loop(1, source)}, {}, nullptr);
         QCOMPARE(result.slots.first().eOutcome == pedalwrite::E_OUTCOME::Written, written);
@@ -393,7 +395,9 @@ private Q_SLOTS:
         QVERIFY(!oldAudio.isEmpty() && !patch.isEmpty() && !phrase.isEmpty());
         const QString edited = wav(QStringLiteral("edited.wav"), 2, 30000);
 
-        pedalwrite::PedalWrite operation(*JDeviceInterface::GetInstance(), pedalwrite::stSettings());
+        pedalwrite::stSettings settings;
+        settings.pLibrary = dbm;
+        pedalwrite::PedalWrite operation(*JDeviceInterface::GetInstance(), settings);
         QString why;
         QVERIFY2(operation.replaceAudio(
                      QStringLiteral("/mnt/nandfs/usr/audio/Patch02/PhraseA/phrase.wav"), edited, why),

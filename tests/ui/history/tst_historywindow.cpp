@@ -68,6 +68,7 @@ class TestHistoryWindow : public QObject {
         pedalwrite::stSettings settings;
         settings.strSnapshotRoot = roots().strSnapshots;
         settings.strReason = reason;
+        settings.pLibrary = m_db.get();
         pedalwrite::stMemory memory;
         memory.strDeviceName = kModel;
         memory.strDeviceId = m_pedal->sim().devicePath();

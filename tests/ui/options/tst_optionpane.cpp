@@ -36,13 +36,13 @@ namespace {
 stDeviceData detailsOf(int iId)
 {
     stDeviceData details;
-    loopdetails::fillDetails(looprows::read(iId), details);
+    loopdetails::fillDetails(looprows::read(*dbm, iId), details);
     return details;
 }
 
 QString cell(int iId, const char* pColumn)
 {
-    return looprows::read(iId).value(QString::fromLatin1(pColumn)).toString();
+    return looprows::read(*dbm, iId).value(QString::fromLatin1(pColumn)).toString();
 }
 
 QString element(const QString& strXml, const QString& strName)
@@ -449,7 +449,7 @@ private Q_SLOTS:
         QCOMPARE(element(text(patchPath), QStringLiteral("StopMode")), QStringLiteral("FadeOut"));
 
         // Detected again: the rows are read anew, under new ids (and a new device path).
-        QVERIFY(looprows::removeById(before));
+        QVERIFY(looprows::removeById(*dbm, before));
         const int after = slotRow(QStringLiteral("/dev/pts/replugged"), "FadeOut");
         show(after, true);
         m_stack->undo();

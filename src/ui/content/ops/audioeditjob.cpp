@@ -4,6 +4,7 @@
 #include "audio/loopjoin.h"
 #include "core/logging.h"
 #include "device/jdeviceinterface.h"
+#include "library/jdatabasemanager.h"
 #include "ui/content/ops/panewrites.h"
 #include "ui/undo/audioversions.h"
 #include "ui/worker/jbgthread.h"
@@ -77,7 +78,7 @@ bool sendToPedal(const stStep& step, pedalwrite::PedalWrite* pWrite, QString& st
     }
     std::optional<pedalwrite::PedalWrite> own;
     if (pWrite == nullptr) {
-        pedalwrite::stSettings settings = writesettings::pedalSettings(editWords(step.eEdit));
+        pedalwrite::stSettings settings = writesettings::pedalSettings(editWords(step.eEdit), dbm);
         settings.eVerify = step.eVerify;
         pWrite = &own.emplace(*facade, settings);
     }
@@ -94,8 +95,9 @@ void runJob(JBgThread& worker, stJob& job, JBgThread::stOutcome& outcome)
     JDeviceInterface* facade = JDeviceInterface::GetInstance();
     if (facade != nullptr && facade->isConnected())
         write.emplace(*facade,
-            writesettings::pedalSettings(job.lstSteps.isEmpty() ? QStringLiteral("audio edit")
-                                                                : editWords(job.lstSteps.first().eEdit)));
+            writesettings::pedalSettings(
+                job.lstSteps.isEmpty() ? QStringLiteral("audio edit") : editWords(job.lstSteps.first().eEdit),
+                dbm));
     for (int i = 0; i < count; ++i) {
         stStep& step = job.lstSteps[i];
         if (worker.isCancelRequested()) {

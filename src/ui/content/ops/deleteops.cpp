@@ -219,7 +219,7 @@ void pushEraseStep(const JBgThread::stEraseSlots& erase, const QList<QSqlRecord>
     request.memory.strDeviceName = lstRecords.first().value(QStringLiteral("devicename")).toString();
     request.memory.strDeviceId = lstRecords.first().value(QStringLiteral("deviceid")).toString();
     request.memory.bInternal = erase.bInternal;
-    request.settings = writesettings::pedalSettings(QStringLiteral("erase"));
+    request.settings = writesettings::pedalSettings(QStringLiteral("erase"), dbm);
     pedalwrite::stResult result;
     result.bInternalMemory = erase.bInternal;
     for (const int slot : erase.lstErased) {
@@ -273,7 +273,7 @@ bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
         for (const QSqlRecord& record : lstRecords) {
             if (!erase.lstErased.contains(record.value(QStringLiteral("Loop #")).toInt()))
                 continue;
-            if (!looprows::update(looprows::emptiedSlot(record),
+            if (!looprows::update(*dbm, looprows::emptiedSlot(record),
                     looprows::wherePedalRow(
                         record.value(QStringLiteral("id")), record.value(QStringLiteral("deviceid")))))
                 J_LOG_WARNING(

@@ -49,7 +49,7 @@ bool isPedalRow(const QSqlRecord& record)
 // The row as the library holds it now, with every column (the view may hide some).
 QSqlRecord currentRow(const QSqlRecord& shown)
 {
-    const QSqlRecord stored = looprows::read(shown.value(QStringLiteral("id")).toInt());
+    const QSqlRecord stored = looprows::read(*dbm, shown.value(QStringLiteral("id")).toInt());
     return stored.isEmpty() ? shown : stored;
 }
 } // namespace
@@ -290,7 +290,7 @@ void JLoopAudioEdits::editPedalLoop(const stEdit& edit, QSqlRecord& record, cons
             send.request.memory.bInternal = internal;
             send.request.items
                 = {pedalwrite::stItem::audio(record.value(QStringLiteral("Loop #")).toInt(), result)};
-            send.request.settings = writesettings::pedalSettings(QStringLiteral("multiply"));
+            send.request.settings = writesettings::pedalSettings(QStringLiteral("multiply"), dbm);
             int sent = -1;
             JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY, pSend, dialogParent());
             dialog.showProgessDialog();
@@ -434,8 +434,8 @@ void JLoopAudioEdits::saveAs(const stEdit& edit, const QSqlRecord& record, const
     letGoOfLoop(lstRows);
     const QString path = QFileInfo(strTarget).absoluteFilePath();
     // A file the library already holds keeps its one row.
-    if (const int existing = looprows::libraryRowOfFile(path); existing >= 0) {
-        QSqlRecord row = looprows::read(existing);
+    if (const int existing = looprows::libraryRowOfFile(*dbm, path); existing >= 0) {
+        QSqlRecord row = looprows::read(*dbm, existing);
         change.before = JAudioEditCommand::editedColumns(row);
         calculateLengthAndUpdateDb(path, row, lstRows, false, false);
         change.after = JAudioEditCommand::editedColumns(row);
@@ -444,12 +444,12 @@ void JLoopAudioEdits::saveAs(const stEdit& edit, const QSqlRecord& record, const
         return;
     }
     QSqlRecord row = newLibraryRow(record, path);
-    const int id = looprows::insert(row);
+    const int id = looprows::insert(*dbm, row);
     if (id < 0)
         return;
     row.setValue(QStringLiteral("id"), id);
     calculateLengthAndUpdateDb(path, row, lstRows, false, false);
-    change.after = looprows::read(id);
+    change.after = looprows::read(*dbm, id);
     selectRowWithId(id);
     pushStep(editText(edit, name), {change});
 }

@@ -110,7 +110,7 @@ void collect(const JTableView& view, const JSqlTableModel& model, stRun& run)
     }
     for (int row : std::as_const(rowNumbers)) {
         stMatched loop;
-        loop.record = looprows::read(model.rawValue(row, QStringLiteral("id")).toInt());
+        loop.record = looprows::read(*dbm, model.rawValue(row, QStringLiteral("id")).toInt());
         if (loop.record.isEmpty() || !holdsLoop(loop.record))
             continue;
         audioeditjob::stStep step;
@@ -213,8 +213,8 @@ void storeRows(const QList<QSqlRecord>& lstUpdated, QList<QSqlRecord>& lstAdded)
     JTransaction transaction(dbm);
     bool ok = transaction.isActive();
     for (const QSqlRecord& row : lstUpdated)
-        ok = ok && looprows::update(row, looprows::whereId(row.value(QStringLiteral("id"))));
-    ok = ok && looprows::insertAll(lstAdded) == lstAdded.size();
+        ok = ok && looprows::update(*dbm, row, looprows::whereId(row.value(QStringLiteral("id"))));
+    ok = ok && looprows::insertAll(*dbm, lstAdded) == lstAdded.size();
     if (ok && transaction.commit())
         return;
     const QString error = dbm->lastError().text();

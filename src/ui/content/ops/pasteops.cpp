@@ -179,7 +179,7 @@ QList<QSqlRecord> intoMemory(
     pedalwrite::stRequest& request = pPayload->request;
     request.memory.strDeviceName = pView->deviceName();
     request.memory.bInternal = pView->contentType() == E_CONTENT_INTERNAL;
-    request.settings = writesettings::pedalSettings(QStringLiteral("paste"));
+    request.settings = writesettings::pedalSettings(QStringLiteral("paste"), dbm);
     QList<QSqlRecord> sources; // by item
     for (int i = 0; i < lstRecords.size() && iRow + i < pModel->rowCount(); ++i) {
         const QSqlRecord target = pModel->record(iRow + i);

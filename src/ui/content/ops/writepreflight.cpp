@@ -1,6 +1,7 @@
 #include "ui/content/ops/writepreflight.h"
 
 #include "device/memoryfigures.h"
+#include "library/jdatabasemanager.h"
 #include "ui/prompt/jprompter.h"
 #include "ui/worker/writesettings.h"
 
@@ -65,7 +66,7 @@ bool planAndAsk(QWidget* pParent, JDeviceInterface& facade, const QString& strWh
     stCheck check;
     check.strWhat = strWhat;
     check.strMemory = memoryWords(memory);
-    pedalwrite::PedalWrite operation(facade, writesettings::pedalSettings(QString()));
+    pedalwrite::PedalWrite operation(facade, writesettings::pedalSettings(QString(), dbm));
     QString error;
     if (!operation.plan(memory, lstItems, check.plan, error)) {
         JPrompter::warning(pParent, Texts::tr("Copy to device"), error);

@@ -144,7 +144,7 @@ bool copyOntoMemory(QWidget* pParent, qint32 iKey, JDeviceMemoryNode* pMemory, b
     payload.request.memory.bInternal = pMemory->isInternal();
     payload.request.items = pedalwrite::listItems(rows, slots);
     payload.request.settings = writesettings::pedalSettings(
-        QStringLiteral("list copy '%1'").arg(listrows::storedName(*dbm, iKey)));
+        QStringLiteral("list copy '%1'").arg(listrows::storedName(*dbm, iKey)), dbm);
     // Nothing is written before the user has seen what will happen to every slot.
     if (!writepreflight::planAndAsk(pParent, *facade,
             Texts::tr("the list “%1”").arg(listrows::storedName(*dbm, iKey)), payload.request.memory,
