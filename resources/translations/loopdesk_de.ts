@@ -449,12 +449,6 @@ Ziehen Sie Audiodateien hierher oder wählen Sie Datei &gt; Zur Bibliothek hinzu
         <translation>die Datenbank hat sie abgelehnt</translation>
     </message>
     <message>
-        <source>There is already a loop with same name in your Library.
-The copied loop will be renamed as &apos;%1&apos; and added to your Library.</source>
-        <translation>In Ihrer Bibliothek gibt es bereits einen Loop mit diesem Namen.
-Der kopierte Loop wird in „%1“ umbenannt und Ihrer Bibliothek hinzugefügt.</translation>
-    </message>
-    <message>
         <source>Could not copy the file &apos;%1&apos; to your Library?
 Please try again.</source>
         <translation>Die Datei „%1“ konnte nicht in Ihre Bibliothek kopiert werden.

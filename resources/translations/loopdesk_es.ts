@@ -449,12 +449,6 @@ Arrastre archivos de audio aquí o elija Archivo &gt; Añadir a la biblioteca…
         <translation>la base de datos lo rechazó</translation>
     </message>
     <message>
-        <source>There is already a loop with same name in your Library.
-The copied loop will be renamed as &apos;%1&apos; and added to your Library.</source>
-        <translation>Ya hay un loop con el mismo nombre en la biblioteca.
-El loop copiado se renombrará como «%1» y se añadirá a la biblioteca.</translation>
-    </message>
-    <message>
         <source>Could not copy the file &apos;%1&apos; to your Library?
 Please try again.</source>
         <translation>No se pudo copiar el archivo «%1» a la biblioteca.

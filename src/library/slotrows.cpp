@@ -125,15 +125,17 @@ QVariantList rowValues(const stOwner& owner, int iSlot, const stLoop* pLoop)
     values[kGuidPatch] = loop.strPatchGuid;
     values[kGuidPhrase] = loop.strPhraseGuid;
     values[kFilePath] = loop.strFilePath;
+    // A list slot carries the loop's notes as its library row does (a list made by a
+    // synchronization shows what the musician wrote).
+    values[kArtist] = loop.strArtist;
+    values[kDescription] = loop.strDescription;
+    values[kTags] = loop.strTags;
     if (owner.isDevice()) {
-        values[kArtist] = loop.strArtist;
         // A slot the pedal has but that could not all be read says so where the user looks.
-        QString description = loop.strDescription;
         if (!loop.strUnreadable.isEmpty())
-            description = description.isEmpty() ? loop.strUnreadable
-                                                : loop.strUnreadable + QStringLiteral(": ") + description;
-        values[kDescription] = description;
-        values[kTags] = loop.strTags;
+            values[kDescription] = loop.strDescription.isEmpty()
+                ? loop.strUnreadable
+                : loop.strUnreadable + QStringLiteral(": ") + loop.strDescription;
         values[kTempPath] = loop.strTempPath;
     }
     return values;

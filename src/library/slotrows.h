@@ -18,7 +18,7 @@ namespace slotrows {
 // Whose slots the rows are: a memory of a connected pedal, or a list.
 struct stOwner {
     // A pedal memory: device id, model name and 'internal' / 'external'. Device rows also keep
-    // the loop's artist, description, tags and working path.
+    // the loop's working path; every row its artist, description and tags.
     QString strDeviceId;
     QString strDeviceName;
     QString strStorage;

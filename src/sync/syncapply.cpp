@@ -226,14 +226,14 @@ Applier::E_STEP Applier::addToLibrary(stChoice& choice)
     if (fetched != E_STEP::E_DONE)
         return fetched;
 
+    // The loop keeps its name; only its file is named to be valid and free.
     stLoop added = choice.loop;
-    added.strName = name;
     added.strFilePath = target;
     added.fLength = seconds;
     if (choice.bNewGuid) {
-        // The slot's description, read now, takes the identifiers (and the name) the library
-        // gives the loop: a library loop whose identifiers the pedal lacks would come back as new.
-        // Its other values stay the pedal's, and the library takes them as read.
+        // The slot's description, read now, takes the identifiers the library gives the loop: a library loop
+        // whose identifiers the pedal lacks would come back as new. Its other values stay the pedal's, and
+        // the library takes them as read.
         const QString patch = choice.loop.strPatchGuid;
         const QString origin = choice.loop.strOriginalGuid;
         stLoop described;
@@ -242,7 +242,6 @@ Applier::E_STEP Applier::addToLibrary(stChoice& choice)
                 m_facade, writer(), memory(choice.bInternal), choice.loop.iLoopNumber,
                 slotdescription::E_PATCH,
                 [&](stLoop& loop) {
-                    loop.strName = name;
                     loop.strPatchGuid = patch;
                     loop.strOriginalGuid = origin;
                 },
@@ -344,7 +343,7 @@ Applier::E_STEP Applier::replaceInLibrary(const stChoice& choice)
     QString why = Texts::tr("no transaction");
     if (!transaction.isActive()
         || !libraryloops::takeOverPedalLoop(*pLibrary, row.value(QStringLiteral("id")).toInt(), choice.loop,
-            name, looplength::toText(seconds), target, &why))
+            choice.loop.strName, looplength::toText(seconds), target, &why))
         return failed(choice, Texts::tr("the library's row could not be updated: %1").arg(why));
     // rename(2) swaps the file in whole: readers see the old or the new audio, never a part.
     if (std::rename(QFile::encodeName(pTemp->fileName()).constData(), QFile::encodeName(target).constData())

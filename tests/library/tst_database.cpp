@@ -1,6 +1,8 @@
 #include "core/paths.h"
 #include "library/jdatabasemanager.h"
+#include "library/listrows.h"
 #include "library/looprows.h"
+#include "library/slotrows.h"
 #include "support/loopfixture.h"
 #include "support/smalldisk.h"
 #include "support/testenv.h"
@@ -180,6 +182,34 @@ private Q_SLOTS:
             ++rows;
         QCOMPARE(rows, 2);
         QVERIFY(!m_dbm.readAll(JDatabaseManager::E_TABLE_QUERY, q));
+    }
+
+    // A slot row keeps the musician's notes of its loop, in a list as on a pedal (a list made by a
+    // synchronization once lost them).
+    void slotRowsKeepTheLoopsNotes()
+    {
+        stLoop loop;
+        loop.iLoopNumber = 2;
+        loop.strName = QStringLiteral("Verse");
+        loop.strDescription = QStringLiteral("capo 2");
+        loop.strArtist = QStringLiteral("The Band");
+        loop.strTags = QStringLiteral("live");
+        QVERIFY(slotrows::writeSlots(m_dbm, slotrows::stOwner::list(9), 200, {loop}));
+        QVERIFY(slotrows::writeSlots(m_dbm,
+            slotrows::stOwner::device(QStringLiteral("/dev/ttyACM0"), QStringLiteral("Kiro"), true), 99,
+            {loop}));
+        const QSqlRecord listed = listrows::slotRows(m_dbm, 9, true).value(0);
+        QSqlQuery pedal;
+        QVERIFY(m_dbm.exec(JSqlStatement(QStringLiteral(
+                               "SELECT * FROM loops WHERE deviceid IS NOT NULL AND isvalid='true'")),
+            pedal));
+        QVERIFY(pedal.next());
+        for (const QSqlRecord& row : {listed, pedal.record()}) {
+            QCOMPARE(row.value("Loop #").toInt(), 2);
+            QCOMPARE(row.value("Description").toString(), loop.strDescription);
+            QCOMPARE(row.value("Artist").toString(), loop.strArtist);
+            QCOMPARE(row.value("Tags").toString(), loop.strTags);
+        }
     }
 
     void checkConstraints_data()

@@ -167,7 +167,7 @@ private Q_SLOTS:
     }
 
     // A loop without identifiers gets them in the library and, through its description, on the
-    // pedal; its name loses what a file name cannot carry.
+    // pedal; its file's name loses what a file name cannot carry, the loop keeps its name.
     void addToLibraryGivesTheSlotItsIdentifier()
     {
         startPedal();
@@ -189,7 +189,10 @@ private Q_SLOTS:
         const QString patch = QString::fromUtf8(contents(pedalSlot(1) + QStringLiteral("/patch.xml")));
         QVERIFY2(patch.contains(QStringLiteral("<ID>%1</ID>").arg(guid)), qPrintable(patch));
         QVERIFY(patch.contains(QStringLiteral("<OriginID>%1</OriginID>").arg(guid)));
-        QVERIFY(patch.contains(QStringLiteral("<PatchName>MyLoop</PatchName>")));
+        // The loop keeps its name, on the pedal and in the library; only its file lost what a file
+        // name cannot carry.
+        QVERIFY(patch.contains(QStringLiteral("<PatchName>%1</PatchName>").arg(pedalLoop(1).strName)));
+        QCOMPARE(result.addedInternal.first().strName, QStringLiteral("My|Loop?"));
         // The facade's listing follows the pedal; the pedal's file stays the pedal's.
         stDeviceData cached;
         QVERIFY(facade().cachedListing(true, cached));
@@ -200,7 +203,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(syncapply::addLoopsToLibrary(*m_pDb, result.addedInternal, &error), qPrintable(error));
         const QSqlRecord added = row(QStringLiteral("guidpatch=?"), guid);
-        QCOMPARE(added.value("Name").toString(), QStringLiteral("MyLoop"));
+        QCOMPARE(added.value("Name").toString(), QStringLiteral("My|Loop?"));
         QCOMPARE(added.value("inlibrary").toString(), QStringLiteral("true"));
         QCOMPARE(added.value("guidoriginal").toString(), guid);
         QCOMPARE(added.value("filepath").toString(), library() + QStringLiteral("/MyLoop.wav"));
@@ -344,7 +347,8 @@ private Q_SLOTS:
             contents(pedalSlot(1) + QStringLiteral("/PhraseA/phrase.wav")));
         QCOMPARE(contents(library() + QStringLiteral("/Loop02.wav")),
             contents(pedalSlot(2) + QStringLiteral("/PhraseA/phrase.wav")));
-        QCOMPARE(result.addedInternal.at(1).strName, QStringLiteral("Loop02"));
+        QCOMPARE(result.addedInternal.at(1).strName, QStringLiteral("Loop"));
+        QCOMPARE(result.addedInternal.at(1).strFilePath, library() + QStringLiteral("/Loop02.wav"));
     }
 
     // The library's loop goes to the pedal through the safe slot write; the pedal's row takes the

@@ -63,19 +63,13 @@ void fetch(QSqlRecord& record)
     J_TRACE();
     const QString folder = QDir::toNativeSeparators(paths::libraryAudioFolder());
     QDir().mkpath(folder);
+    // The loop keeps its name; only its file, which must be a valid and free file name, gets
+    // a cleaned name and a number when another loop's file has that name.
     QString name = cleanName(record.value(QStringLiteral("Name")).toString());
-    if (name != record.value(QStringLiteral("Name")).toString())
-        record.setValue(QStringLiteral("Name"), name);
     QString target = folder + QDir::separator() + name + QStringLiteral(".wav");
-    if (QFileInfo::exists(target)) {
+    if (name.isEmpty() || QFileInfo::exists(target)) {
         uniquename::getUniqueName(name, folder);
-        JPrompter::information(shellservices::dialogParent(), QString(),
-            Texts::tr(
-                "There is already a loop with same name in your Library.\nThe copied loop will be renamed "
-                "as '%1' and added to your Library.")
-                .arg(name));
         target = folder + QDir::separator() + name + QStringLiteral(".wav");
-        record.setValue(QStringLiteral("Name"), name);
     }
     // The copy is made in a private folder below the library folder and renamed into place whole:
     // a read cut short never leaves a part of a loop among the library's files.

@@ -343,12 +343,9 @@ private Q_SLOTS:
         data.eSourceType = E_CONTENT_INTERNAL;
         data.eTargetType = E_CONTENT_LIBRARY;
         data.lstRows = loops;
-        prompter().answers << QMessageBox::Ok;
         m_stack->push(new Cmd(data));
-        QCOMPARE(prompter().asked.size(), 1);
-        QCOMPARE(prompter().asked[0].strText,
-            QStringLiteral("There is already a loop with same name in your Library.\nThe copied loop will be "
-                           "renamed as 'KickLoop01' and added to your Library."));
+        // Loops keep their names; only the second file of the same name gets a number.
+        QCOMPARE(prompter().asked.size(), 0);
         QStringList paths;
         QSqlQuery query;
         QVERIFY(
@@ -359,8 +356,10 @@ private Q_SLOTS:
             paths << query.value(1).toString();
         }
         QCOMPARE(rowNames,
-            QStringList({QStringLiteral("KickLoop"), QStringLiteral("KickLoop01"), QStringLiteral("Pad")}));
+            QStringList({QStringLiteral("Kick|Loop"), QStringLiteral("Kick|Loop"), QStringLiteral("Pad?")}));
         QCOMPARE(paths.first(), QDir(folder).filePath(QStringLiteral("KickLoop.wav")));
+        QCOMPARE(paths.at(1), QDir(folder).filePath(QStringLiteral("KickLoop01.wav")));
+        QCOMPARE(paths.last(), QDir(folder).filePath(QStringLiteral("Pad.wav")));
         const QByteArray seeded = [&] {
             QFile f(sim.internalFolder() + QStringLiteral("/Patch01/PhraseA/phrase.wav"));
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -380,7 +379,7 @@ private Q_SLOTS:
         m_stack->redo();
         QCOMPARE(LoopFixture::snapshot(), done);
         QCOMPARE(sim.command(QStringLiteral("status")), before);
-        QCOMPARE(prompter().asked.size(), 1);
+        QCOMPARE(prompter().asked.size(), 0);
     }
 };
 
