@@ -135,7 +135,7 @@ int main(int argc, char** argv)
     JTableView* pView = pane.firstView();
     {
         // The share of Select All that reads the rows not yet read, on a model of its own.
-        JSqlTableModel rowsOnly(nullptr, dbm->database(), nullptr);
+        JSqlTableModel rowsOnly(nullptr, dbm, nullptr);
         rowsOnly.setTable(QStringLiteral("loops"));
         rowsOnly.select();
         timer.restart();

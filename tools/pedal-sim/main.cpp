@@ -24,6 +24,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <termios.h>
@@ -82,8 +83,29 @@ public:
             ::tcsetattr(m_slave, TCSANOW, &tio);
         }
         ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+        // A client opening the port is what raising DTR is to the pedal: it starts a fresh
+        // request (a client killed in the middle of writing one leaves its start behind).
+        if (m_opens < 0)
+            m_opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_opens >= 0)
+            m_openWatch = ::inotify_add_watch(m_opens, qPrintable(m_strPath), IN_OPEN);
         writeSysfs();
         return true;
+    }
+
+    // A new client opened the port since the last look: a request left unfinished is dropped.
+    void noticeOpens()
+    {
+        alignas(inotify_event) char events[4096];
+        bool opened = false;
+        while (m_opens >= 0 && ::read(m_opens, events, sizeof events) > 0)
+            opened = true;
+        if (opened && !m_in.isEmpty()) {
+            std::fprintf(stderr,
+                "pedal-sim: port opened again, dropping %lld bytes of an unfinished request\n",
+                qlonglong(m_in.size()));
+            m_in.clear();
+        }
     }
 
     void unplug()
@@ -92,6 +114,9 @@ public:
             sim::removeSysfsDevice(strSysfsRoot, pedalDevice());
             sim::removeSysfsDevice(strSysfsRoot, decoyDevice());
         }
+        if (m_openWatch >= 0)
+            ::inotify_rm_watch(m_opens, m_openWatch);
+        m_openWatch = -1;
         if (m_master >= 0)
             ::close(m_master);
         if (m_slave >= 0)
@@ -139,6 +164,8 @@ private:
     sim::Pedal& m_pedal;
     int m_master = -1;
     int m_slave = -1;
+    int m_opens = -1; // inotify: clients opening the port
+    int m_openWatch = -1;
     QString m_strPath;
     QByteArray m_in;
     std::deque<Chunk> m_out;
@@ -453,6 +480,9 @@ int Simulator::run()
             }
         }
         if (plugged() && r > 0 && (fds[1].revents & POLLIN)) {
+            // An open is noted before the opener can write: looked at first, it never drops
+            // the new client's own bytes.
+            noticeOpens();
             const ssize_t n = ::read(m_master, buf, sizeof buf);
             if (n > 0 && bEcho)
                 m_out.push_back({QByteArray(buf, n), Clock::now()});

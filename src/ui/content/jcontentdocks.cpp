@@ -35,8 +35,8 @@ void setUpView(JTableView* pView)
     pView->setShowGrid(false);
 }
 
-QDockWidget* makeDock(
-    QMainWindow* pWindow, QWidget* pPane, JTableView*& pView, JSqlTableModel*& pModel, const QString& strName)
+QDockWidget* makeDock(QMainWindow* pWindow, QWidget* pPane, JDatabaseManager* pLibrary, JTableView*& pView,
+    JSqlTableModel*& pModel, const QString& strName)
 {
     auto* pDock = new QDockWidget(pWindow);
     pDock->setObjectName(strName);
@@ -45,7 +45,7 @@ QDockWidget* makeDock(
     pBox->setContentsMargins(0, 0, 0, 0);
     pBox->setSpacing(0);
     pView = new JTableView(pContainer);
-    pModel = new JSqlTableModel(pPane, dbm != nullptr ? dbm->database() : QSqlDatabase(), pView);
+    pModel = new JSqlTableModel(pPane, pLibrary, pView);
     setUpView(pView);
     pModel->setEditStrategy(QSqlTableModel::OnFieldChange);
     pModel->setTable(QStringLiteral("loops"));
@@ -58,7 +58,7 @@ QDockWidget* makeDock(
 }
 } // namespace
 
-JContentDocks JContentDocks::build(QWidget* pPane)
+JContentDocks JContentDocks::build(QWidget* pPane, JDatabaseManager* pLibrary)
 {
     JContentDocks docks;
     docks.m_pWindow = new QMainWindow(pPane);
@@ -71,10 +71,10 @@ JContentDocks JContentDocks::build(QWidget* pPane)
     pLayout->setSpacing(0);
     pLayout->addWidget(docks.m_pWindow);
 
-    docks.m_pFirstDock = makeDock(docks.m_pWindow, pPane, docks.m_pFirstView, docks.m_pFirstModel,
+    docks.m_pFirstDock = makeDock(docks.m_pWindow, pPane, pLibrary, docks.m_pFirstView, docks.m_pFirstModel,
         QStringLiteral("JContentViewFirstDock"));
-    docks.m_pSecondDock = makeDock(docks.m_pWindow, pPane, docks.m_pSecondView, docks.m_pSecondModel,
-        QStringLiteral("JContentViewSecondDock"));
+    docks.m_pSecondDock = makeDock(docks.m_pWindow, pPane, pLibrary, docks.m_pSecondView,
+        docks.m_pSecondModel, QStringLiteral("JContentViewSecondDock"));
     docks.m_pWindow->addDockWidget(Qt::TopDockWidgetArea, docks.m_pFirstDock);
     docks.m_pWindow->addDockWidget(Qt::BottomDockWidgetArea, docks.m_pSecondDock);
     docks.m_pSecondDock->hide();

@@ -1,5 +1,6 @@
 #pragma once
 
+class JDatabaseManager;
 class JSqlTableModel;
 class JTableView;
 class QDockWidget;
@@ -11,8 +12,8 @@ class QWidget;
 // naming the widgets, which belong to the pane; all null until built.
 class JContentDocks {
 public:
-    // Builds the window into `pPane`, which holds the models.
-    static JContentDocks build(QWidget* pPane);
+    // Builds the window into `pPane`, which holds the models, showing `pLibrary`.
+    static JContentDocks build(QWidget* pPane, JDatabaseManager* pLibrary);
 
     QMainWindow* window() const { return m_pWindow; }
     QDockWidget* firstDock() const { return m_pFirstDock; }

@@ -58,6 +58,11 @@ JShellServices* JContentView::services() const
     return m_pServices != nullptr ? m_pServices : JShellServices::current();
 }
 
+JDatabaseManager* JContentView::library() const
+{
+    return shellservices::library(services());
+}
+
 void JContentView::attachToolbar(JToolbar* pToolbar)
 {
     if (pToolbar == nullptr || pToolbar == m_pActions->toolbar())
@@ -92,7 +97,7 @@ void JContentView::initializeUIComponents()
     J_TRACE();
     // Before the tables: the selectors come first in the focus chain.
     m_pSelectors = std::make_unique<JContentSelectors>(this);
-    m_docks = JContentDocks::build(this);
+    m_docks = JContentDocks::build(this, library());
     m_pSelectors->placeTitleBars(m_docks.firstDock(), m_docks.secondDock());
     m_pFiller = std::make_unique<JContentFiller>(
         m_docks.firstView(), m_docks.firstModel(), m_docks.secondView(), m_docks.secondModel());

@@ -19,6 +19,7 @@
 class JContentActions;
 class JContentMemory;
 class JContentSelectors;
+class JDatabaseManager;
 class JShellServices;
 class JLineEdit;
 class JSqlTableModel;
@@ -54,6 +55,8 @@ public:
 
     // What the pane and its operations need from the window holding it; null without one.
     JShellServices* services() const;
+    // The library the pane shows and its operations change.
+    JDatabaseManager* library() const;
 
     // The toolbar whose actions, Edit menu and search field the pane follows.
     void attachToolbar(JToolbar* pToolbar);

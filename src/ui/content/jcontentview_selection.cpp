@@ -117,8 +117,11 @@ void JContentView::onTableViewMousePressed(int iButton, const JTableView* pView,
 bool JContentView::askAboutMissingFile(JTableView* pView, int iRow)
 {
     using E_OUTCOME = JMissingFileQuestion::E_OUTCOME;
+    JDatabaseManager* pLibrary = library();
+    if (pLibrary == nullptr)
+        return false;
     const JMissingFileQuestion::stOutcome outcome
-        = JMissingFileQuestion(this).ask(m_docks.modelOf(pView), iRow);
+        = JMissingFileQuestion(this, *pLibrary).ask(m_docks.modelOf(pView), iRow);
     switch (outcome.eOutcome) {
     case E_OUTCOME::E_NOT_MISSING:
         return false;

@@ -10,8 +10,9 @@
 #include <QSqlRecord>
 #include <QTableView>
 
-JMissingFileQuestion::JMissingFileQuestion(QWidget* pParent)
+JMissingFileQuestion::JMissingFileQuestion(QWidget* pParent, JDatabaseManager& library)
     : m_pParent(pParent)
+    , m_library(library)
 {
 }
 
@@ -44,8 +45,8 @@ JMissingFileQuestion::stOutcome JMissingFileQuestion::ask(JSqlTableModel* pModel
         if (chosen.isEmpty())
             return {E_OUTCOME::E_NONE_CHOSEN, -1, QString()};
         const QString path = chosen.first();
-        if (looprows::relocate(
-                *dbm, id, QFileInfo(path).completeBaseName(), QStringLiteral("Imported from ") + path, path))
+        if (looprows::relocate(m_library, id, QFileInfo(path).completeBaseName(),
+                QStringLiteral("Imported from ") + path, path))
             return {E_OUTCOME::E_LOCATED, id, path};
     } else if (answer.iButton == 1) {
         // Its rating, tags and options would be lost for good otherwise.

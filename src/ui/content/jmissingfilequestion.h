@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+class JDatabaseManager;
 class JSqlTableModel;
 class QWidget;
 
@@ -28,12 +29,13 @@ public:
         QString strPath;
     };
 
-    // The boxes open over `pParent`.
-    explicit JMissingFileQuestion(QWidget* pParent);
+    // The boxes open over `pParent`; a located file is written into `library`.
+    JMissingFileQuestion(QWidget* pParent, JDatabaseManager& library);
 
     // Asks about row `iRow` of `pModel` when its file is missing, and carries out the answer.
     stOutcome ask(JSqlTableModel* pModel, int iRow) const;
 
 private:
     QWidget* m_pParent = nullptr;
+    JDatabaseManager& m_library;
 };

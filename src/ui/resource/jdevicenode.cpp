@@ -12,8 +12,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-JDeviceNode::JDeviceNode(QWidget* pParent)
+JDeviceNode::JDeviceNode(QWidget* pParent, JDatabaseManager* pLibrary)
     : QWidget(pParent)
+    , m_pLibrary(pLibrary)
 {
     setObjectName(QStringLiteral("JDeviceNode"));
     auto* layout = new QVBoxLayout(this);
@@ -78,8 +79,8 @@ JDeviceNode::~JDeviceNode()
 {
     // Device rows exist only while their pedal's node does. (At close the library is shut
     // first; the main window deletes every device row itself then.)
-    if (dbm != nullptr && dbm->database().isOpen() && !m_strDeviceId.isEmpty())
-        slotrows::deleteDeviceRows(*dbm, m_strDeviceId);
+    if (m_pLibrary != nullptr && m_pLibrary->database().isOpen() && !m_strDeviceId.isEmpty())
+        slotrows::deleteDeviceRows(*m_pLibrary, m_strDeviceId);
 }
 
 void JDeviceNode::setDeviceName(const QString& strName)

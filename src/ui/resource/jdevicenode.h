@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class JDatabaseManager;
 class JDeviceMemoryNode;
 class QAction;
 class QButtonGroup;
@@ -16,7 +17,8 @@ class QPushButton;
 class JDeviceNode : public QWidget, public JDeviceNodeInterface {
     Q_OBJECT
 public:
-    explicit JDeviceNode(QWidget* pParent = nullptr);
+    // `pLibrary` holds the rows of this pedal's memories, which go with the node.
+    explicit JDeviceNode(QWidget* pParent = nullptr, JDatabaseManager* pLibrary = nullptr);
     ~JDeviceNode() override;
 
     void setDeviceName(const QString& strName);
@@ -58,6 +60,7 @@ public Q_SLOTS:
 
 private:
     QString m_strDeviceId;
+    JDatabaseManager* m_pLibrary = nullptr;
     bool m_bExternalStorage = false;
     int m_iLastRowInt = 0;
     int m_iLastRowExt = 0;

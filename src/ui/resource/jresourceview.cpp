@@ -56,6 +56,11 @@ JShellServices* JResourceView::services() const
     return m_pServices != nullptr ? m_pServices : JShellServices::current();
 }
 
+JDatabaseManager* JResourceView::library() const
+{
+    return shellservices::library(services());
+}
+
 QWidget* JResourceView::dialogParent() const
 {
     return shellservices::dialogParent(services());
@@ -145,9 +150,10 @@ void JResourceView::initializeUIComponents()
 void JResourceView::loadStoredLists()
 {
     QSqlQuery query;
-    if (dbm == nullptr || !dbm->readAll(JDatabaseManager::E_TABLE_LISTS, query)) {
-        J_LOG_WARNING(
-            "SqlError: %s", dbm != nullptr ? qUtf8Printable(dbm->lastError().text()) : "no library");
+    JDatabaseManager* pLibrary = library();
+    if (pLibrary == nullptr || !pLibrary->readAll(JDatabaseManager::E_TABLE_LISTS, query)) {
+        J_LOG_WARNING("SqlError: %s",
+            pLibrary != nullptr ? qUtf8Printable(pLibrary->lastError().text()) : "no library");
         return;
     }
     bool loaded = false;

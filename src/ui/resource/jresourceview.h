@@ -16,6 +16,7 @@
 
 class JDeviceMemoryNode;
 class JProgressDialog;
+class JDatabaseManager;
 class JShellServices;
 class QLabel;
 class QPushButton;
@@ -42,6 +43,8 @@ public:
 
     // What the pane needs from the window holding it; null without one.
     JShellServices* services() const;
+    // The library whose lists the pane shows and whose rows its pedals' memories fill.
+    JDatabaseManager* library() const;
 
     // --- Device rows (worker thread) ---------------------------------------------------------
     // Stores the loops in `device.listLoops` as the rows of one memory: N rows in one transaction,

@@ -78,7 +78,7 @@ void JResourceView::onDeviceDetected(const stDeviceData& device)
 void JResourceView::loadDevice(const stDeviceData& device)
 {
     m_bDevicePresent = true;
-    auto* node = new JDeviceNode(m_pMainWidget);
+    auto* node = new JDeviceNode(m_pMainWidget, library());
     const QPointer<JDeviceNode> guard(node);
     node->setDeviceName(device.strDeviceName);
     node->setEnableExternalStorage(device.bHasExternalStorage);
@@ -108,8 +108,8 @@ void JResourceView::loadDevice(const stDeviceData& device)
         // The user stopped the loading: the pedal stays in view, without rows it could show
         // only in part, until it is plugged in again.
         J_LOG_DEBUG("Loading of %s cancelled", qUtf8Printable(device.strDeviceId));
-        if (dbm != nullptr)
-            slotrows::deleteDeviceRows(*dbm, device.strDeviceId);
+        if (library() != nullptr)
+            slotrows::deleteDeviceRows(*library(), device.strDeviceId);
         node->setToolTip(tr("Loading was cancelled: plug the pedal in again to see its loops."));
         return;
     }
@@ -117,8 +117,8 @@ void JResourceView::loadDevice(const stDeviceData& device)
     if (guard.isNull() || !m_bDevicePresent) {
         // Gone while loading: whatever rows were stored go too.
         J_LOG_DEBUG("Device removed while loading");
-        if (dbm != nullptr)
-            slotrows::deleteDeviceRows(*dbm, device.strDeviceId);
+        if (library() != nullptr)
+            slotrows::deleteDeviceRows(*library(), device.strDeviceId);
         return;
     }
     int freeInt = 0;
@@ -170,11 +170,11 @@ bool JResourceView::updateDBWithDeviceLoops(const stDeviceData& device, bool bIn
 {
     J_TRACE();
     const int slots = pedalmodels::slotsPerMemory(device.strDeviceName);
-    if (slots == 0 || dbm == nullptr)
+    if (slots == 0 || library() == nullptr)
         return false;
     const slotrows::stOwner owner
         = slotrows::stOwner::device(device.strDeviceId, device.strDeviceName, bInternal);
-    return slotrows::writeSlots(*dbm, owner, slots, device.listLoops, [this](int iStored) {
+    return slotrows::writeSlots(*library(), owner, slots, device.listLoops, [this](int iStored) {
         if (!m_bDevicePresent.load() || !loadingStillWanted())
             return false;
         emitProgress(iStored, QString());
@@ -208,12 +208,13 @@ JTarvoList* JResourceView::createNewTarvoist(
     entry->setTarvoListName(strName);
 
     int key = -1;
-    if (dbm != nullptr
-        && dbm->insertRow(JDatabaseManager::E_TABLE_LISTS, {JTarvoList::m_iAutoColorCode, strName}, key))
+    if (library() != nullptr
+        && library()->insertRow(
+            JDatabaseManager::E_TABLE_LISTS, {JTarvoList::m_iAutoColorCode, strName}, key))
         entry->getSetPrimaryKey() = key;
     else
-        J_LOG_WARNING(
-            "SqlError: %s", dbm != nullptr ? qUtf8Printable(dbm->lastError().text()) : "no library");
+        J_LOG_WARNING("SqlError: %s",
+            library() != nullptr ? qUtf8Printable(library()->lastError().text()) : "no library");
     JTarvoList::advanceAutoColorCode();
 
     connectListEntry(entry);
@@ -221,7 +222,8 @@ JTarvoList* JResourceView::createNewTarvoist(
     m_pSelectedList = entry;
     QCoreApplication::processEvents();
 
-    listops::storeLoops(entry->getSetPrimaryKey(), lstLoops, bPreserveLocations);
+    if (JDatabaseManager* pLibrary = library())
+        listops::storeLoops(*pLibrary, entry->getSetPrimaryKey(), lstLoops, bPreserveLocations);
     Q_EMIT tarvoListCreated(entry);
     Q_EMIT tarvoListSelected(entry);
     // As a list made with "+": its name field has the keyboard, so what is typed next renames it.

@@ -21,8 +21,9 @@
 void JResourceView::createTarvoList(
     JBgThread& /*worker*/, JBgThread::stCreateTarvolist& payload, JBgThread::stOutcome& outcome)
 {
-    payload.bOk = dbm != nullptr
-        && listrows::createList(*dbm, payload.iKey, payload.iColor, payload.strName, payload.lstRecords);
+    payload.bOk = payload.pLibrary != nullptr
+        && listrows::createList(
+            *payload.pLibrary, payload.iKey, payload.iColor, payload.strName, payload.lstRecords);
     outcome.bData = payload.bOk;
 }
 
@@ -80,6 +81,7 @@ bool JResourceView::createTarvoListWithRecords(JTarvoList* pTarvoList, const QLi
     const bool fresh = payload.iKey < 1;
     payload.iColor = fresh ? JTarvoList::m_iAutoColorCode : pTarvoList->getSetColorCode();
     payload.lstRecords = lstRecords;
+    payload.pLibrary = library();
     {
         JProgressDialog dialog(JBgThread::E_CREATE_TARVOLIST, pJob, dialogParent());
         dialog.showProgessDialog();
@@ -116,7 +118,7 @@ void JResourceView::postCreateTarvolist(JTarvoList* pTarvoList)
 JTarvoList* JResourceView::onClickedDuplicateTarvoList(JTarvoList* pTarvoListToDuplicate, JTarvoList* pCopy)
 {
     J_TRACE();
-    if (pTarvoListToDuplicate == nullptr || dbm == nullptr)
+    if (pTarvoListToDuplicate == nullptr || library() == nullptr)
         return nullptr;
     const bool fresh = pCopy == nullptr;
     JTarvoList* copy = fresh ? new JTarvoList(m_pMainWidget, {}, false) : pCopy;
@@ -125,8 +127,8 @@ JTarvoList* JResourceView::onClickedDuplicateTarvoList(JTarvoList* pTarvoListToD
     int key = fresh ? -1 : copy->getSetPrimaryKey();
     const int color = fresh ? JTarvoList::m_iAutoColorCode : copy->getSetColorCode();
     if (!listrows::duplicateList(
-            *dbm, pTarvoListToDuplicate->getSetPrimaryKey(), key, color, copy->getTarvoListName())) {
-        J_LOG_WARNING("SqlError: %s", qUtf8Printable(dbm->lastError().text()));
+            *library(), pTarvoListToDuplicate->getSetPrimaryKey(), key, color, copy->getTarvoListName())) {
+        J_LOG_WARNING("SqlError: %s", qUtf8Printable(library()->lastError().text()));
         tellUser(tr("The TarvoList \"%1\" could not be duplicated. The library is unchanged.")
                      .arg(pTarvoListToDuplicate->getTarvoListName()));
         if (fresh)
@@ -151,12 +153,12 @@ JTarvoList* JResourceView::onClickedDuplicateTarvoList(JTarvoList* pTarvoListToD
 int JResourceView::onClickedRemoveTarvoList(JTarvoList* pSender, QList<QSqlRecord>* pRemoved)
 {
     J_TRACE();
-    if (pSender == nullptr || dbm == nullptr)
+    if (pSender == nullptr || library() == nullptr)
         return -1;
     const int index = m_pListLayout->indexOf(pSender);
     if (index < 0)
         return -1;
-    if (!listrows::removeList(*dbm, pSender->getSetPrimaryKey(), pRemoved)) {
+    if (!listrows::removeList(*library(), pSender->getSetPrimaryKey(), pRemoved)) {
         tellUser(tr("The TarvoList \"%1\" could not be deleted. The library is unchanged.")
                      .arg(pSender->getTarvoListName()));
         return -1;
@@ -187,10 +189,11 @@ bool JResourceView::renameTarvoList(JTarvoList* pTarvoList, int iKey, const QStr
     const int key = pTarvoList != nullptr && pTarvoList->getSetPrimaryKey() >= 1
         ? pTarvoList->getSetPrimaryKey()
         : iKey;
-    const bool stored = dbm != nullptr && listrows::renameList(*dbm, key, strName);
+    const bool stored = library() != nullptr && listrows::renameList(*library(), key, strName);
     if (!stored)
-        J_LOG_WARNING("SqlError: %d %d", dbm != nullptr ? dbm->lastError().nativeErrorCode().toInt() : 0,
-            dbm != nullptr ? static_cast<int>(dbm->lastError().type()) : 0);
+        J_LOG_WARNING("SqlError: %d %d",
+            library() != nullptr ? library()->lastError().nativeErrorCode().toInt() : 0,
+            library() != nullptr ? static_cast<int>(library()->lastError().type()) : 0);
     if (pTarvoList != nullptr) {
         pTarvoList->setTarvoListName(strName);
         emitTarvolistRenamed(pTarvoList);
@@ -250,12 +253,12 @@ void JResourceView::onDuplicateSelectedTarvoList()
 
 void JResourceView::onChangedTarvoListColor(int iColorCode)
 {
-    listops::storeColor(qobject_cast<JTarvoList*>(sender()), iColorCode);
+    listops::storeColor(library(), qobject_cast<JTarvoList*>(sender()), iColorCode);
 }
 
 void JResourceView::copyListOntoMemory(qint32 iKey, JDeviceMemoryNode* pMemory)
 {
     J_TRACE();
-    if (listops::copyOntoMemory(dialogParent(), iKey, pMemory, m_bDevicePresent))
+    if (listops::copyOntoMemory(dialogParent(), library(), iKey, pMemory, m_bDevicePresent))
         Q_EMIT deviceContentChanged();
 }

@@ -1,5 +1,7 @@
 #include "ui/services/jshellservices.h"
 
+#include "library/jdatabasemanager.h"
+
 #include <QWidget>
 
 namespace {
@@ -36,6 +38,11 @@ bool isShuttingDown(const JShellServices* pServices)
 JDeviceManagerThread* deviceManagerThread(const JShellServices* pServices)
 {
     return pServices != nullptr ? pServices->deviceManagerThread() : nullptr;
+}
+
+JDatabaseManager* library(const JShellServices* pServices)
+{
+    return pServices != nullptr ? pServices->library() : dbm;
 }
 
 void ungrey(const QList<QPointer<QWidget>>& lstGreyed)

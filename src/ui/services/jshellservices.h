@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 
+class JDatabaseManager;
 class JDeviceManagerThread;
 class JShellEvents;
 class QUndoStack;
@@ -31,6 +32,8 @@ public:
     virtual bool isShuttingDown() const = 0;
     // The polling thread's news, relayed on the GUI thread.
     virtual JShellEvents* events() = 0;
+    // The library the window shows and changes; null when none is open.
+    virtual JDatabaseManager* library() const = 0;
 
     // The services of the running window, or null. Set by the window while it lives.
     static JShellServices* current();
@@ -44,6 +47,9 @@ QWidget* dialogParent(const JShellServices* pServices = JShellServices::current(
 QUndoStack* undoStack(const JShellServices* pServices = JShellServices::current());
 bool isShuttingDown(const JShellServices* pServices = JShellServices::current());
 JDeviceManagerThread* deviceManagerThread(const JShellServices* pServices = JShellServices::current());
+// The library of `pServices`' window; for code running without a window (a pane made alone in a
+// test, a command run outside one), the process's library.
+JDatabaseManager* library(const JShellServices* pServices);
 // Gives back what greyContents greyed.
 void ungrey(const QList<QPointer<QWidget>>& lstGreyed);
 } // namespace shellservices

@@ -516,9 +516,15 @@ void JMainWindow::startFirmwareCheck()
     updater.update();
 }
 
+JDatabaseManager* JMainWindow::library() const
+{
+    return dbm;
+}
+
 void JMainWindow::showSynchDialog(const stDeviceData* pInternal, const stDeviceData* pExternal)
 {
     J_TRACE();
+    // Called without a window at hand (the content pane's Synchronize): the process's library.
     if (dbm != nullptr)
         synchflow::run(*dbm, pInternal, pExternal);
 }

@@ -46,6 +46,7 @@ public:
     JDeviceManagerThread* deviceManagerThread() const override { return m_pDeviceManagerThread.get(); }
     bool isShuttingDown() const override { return m_bShutDown; }
     JShellEvents* events() override { return &m_events; }
+    JDatabaseManager* library() const override;
 
     JToolbar* toolbar() const { return m_pToolbar; }
     JSplashScreen* splash() const { return m_pSplash; }

@@ -31,13 +31,13 @@ bool submitCellEdit(const stCellEdit& edit)
 bool applyCellEdit(const stCellEdit& edit)
 {
     J_TRACE();
-    if (dbm == nullptr || edit.iRowId < 0)
+    if (edit.pLibrary == nullptr || edit.iRowId < 0)
         return false;
     // A list slot is a copy owned by the list; only rows that stand for a loop of their own get
     // a new identity, so that synchronisation sees the change.
     const bool newIdentity = edit.eContentType != E_CONTENT_LIST && !edit.strNewGuid.isEmpty();
-    return looprows::setColumn(
-        *dbm, edit.iRowId, edit.strColumn, edit.varNewValue, newIdentity ? edit.strNewGuid : QString());
+    return looprows::setColumn(*edit.pLibrary, edit.iRowId, edit.strColumn, edit.varNewValue,
+        newIdentity ? edit.strNewGuid : QString());
 }
 
 stCellEdit reversedCellEdit(const stCellEdit& edit)

@@ -7,10 +7,13 @@
 
 #include <functional>
 
+class JDatabaseManager;
+
 // One edit of one cell of the loops table, as the tables hand it on. Every edit the user makes in
 // a table goes through submitCellEdit(), so that it can be taken back once an undo stack takes
 // them (it installs its handler with setCellEditHandler).
 struct stCellEdit {
+    JDatabaseManager* pLibrary = nullptr; // where the edit is written
     E_CONTENTTYPE eContentType = E_CONTENT_NONE;
     int iRowId = -1;
     QString strColumn;

@@ -1,6 +1,7 @@
 #include "ui/tables/jsqltablemodel.h"
 
 #include "core/logging.h"
+#include "library/jdatabasemanager.h"
 #include "library/looprows.h"
 #include "ui/services/jshellservices.h"
 #include "ui/tables/jcelledit.h"
@@ -32,9 +33,10 @@ bool hasText(const QVariant& value)
 }
 } // namespace
 
-JSqlTableModel::JSqlTableModel(QObject* pParent, const QSqlDatabase& db, QTableView* pView)
-    : QSqlTableModel(pParent, db)
+JSqlTableModel::JSqlTableModel(QObject* pParent, JDatabaseManager* pLibrary, QTableView* pView)
+    : QSqlTableModel(pParent, pLibrary != nullptr ? pLibrary->database() : QSqlDatabase())
     , m_pView(pView)
+    , m_pLibrary(pLibrary)
 {
     auto* pTimer = new QTimer(this);
     pTimer->setInterval(kFileRecheckMs);
@@ -353,6 +355,7 @@ bool JSqlTableModel::setData(const QModelIndex& index, const QVariant& value, in
     edit.strColumn = record().fieldName(index.column());
     edit.varOldValue = oldValue;
     edit.varNewValue = value;
+    edit.pLibrary = m_pLibrary;
     const QString oldGuid
         = QSqlTableModel::data(this->index(index.row(), m_iGuidPatchColumn), Qt::DisplayRole).toString();
     if (!oldGuid.isEmpty()) {

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QSqlTableModel>
 
+class JDatabaseManager;
 class QIcon;
 class QTableView;
 
@@ -19,7 +20,8 @@ class QTableView;
 class JSqlTableModel : public QSqlTableModel {
     Q_OBJECT
 public:
-    JSqlTableModel(QObject* pParent, const QSqlDatabase& db, QTableView* pView);
+    // Shows and edits the loops of `pLibrary` (none: an empty model).
+    JSqlTableModel(QObject* pParent, JDatabaseManager* pLibrary, QTableView* pView);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // Column titles in the user's language; the fields keep their stored names.
@@ -101,6 +103,7 @@ private:
     JJoinScanner* m_pJoinScanner = nullptr;
 
     QPointer<QTableView> m_pView;
+    JDatabaseManager* m_pLibrary = nullptr;
     JSqlStatement m_filter;
     int m_iSelectCount = 0;
     bool m_bLastSelectOk = false;

@@ -14,7 +14,7 @@ void install(QUndoStack* pStack)
         return;
     }
     setCellEditHandler([pGuarded = QPointer<QUndoStack>(pStack)](const stCellEdit& edit) {
-        if (!pGuarded)
+        if (!pGuarded || edit.pLibrary == nullptr)
             return applyCellEdit(edit);
         JContentViewCommand::stUndoRedoData data;
         data.eAction = JContentViewCommand::E_EDIT_FIELD;
@@ -25,7 +25,7 @@ void install(QUndoStack* pStack)
         data.strNewGuid = edit.strNewGuid;
         data.varOldValue = edit.varOldValue;
         data.varNewValue = edit.varNewValue;
-        pGuarded->push(new JContentViewCommand(data));
+        pGuarded->push(new JContentViewCommand(*edit.pLibrary, data));
         return true;
     });
 }

@@ -44,8 +44,10 @@ private:
 };
 } // namespace
 
-JContentViewCommand::JContentViewCommand(const stUndoRedoData& data, QUndoCommand* pParent)
+JContentViewCommand::JContentViewCommand(
+    JDatabaseManager& library, const stUndoRedoData& data, QUndoCommand* pParent)
     : QUndoCommand(pParent)
+    , m_library(library)
     , m_data(data)
 {
     m_data.bFirstRun = true;
@@ -54,7 +56,7 @@ JContentViewCommand::JContentViewCommand(const stUndoRedoData& data, QUndoComman
         // The Edit menu says what Undo takes back, and on a pedal which slot it rewrites.
         QString text = QCoreApplication::translate("JContentViewCommand", "Edit %1").arg(m_data.strColumn);
         if (isPedal(m_data.eTargetType)) {
-            const QSqlRecord row = looprows::read(*dbm, m_data.iRowId);
+            const QSqlRecord row = looprows::read(m_library, m_data.iRowId);
             if (!row.isEmpty())
                 text = QCoreApplication::translate("JContentViewCommand", "%1 on %2")
                            .arg(text,
@@ -115,8 +117,8 @@ bool JContentViewCommand::removeRows(const QList<QSqlRecord>& lstRows, E_CONTENT
     // A list keeps its slot rows, emptied; elsewhere the row goes.
     for (const QSqlRecord& row : lstRows) {
         const bool ok = eType == E_CONTENT_LIST
-            ? looprows::update(*dbm, looprows::emptiedSlot(row), looprows::whereListSlot(row))
-            : looprows::removeById(*dbm, row.value(QStringLiteral("id")).toInt());
+            ? looprows::update(m_library, looprows::emptiedSlot(row), looprows::whereListSlot(row))
+            : looprows::removeById(m_library, row.value(QStringLiteral("id")).toInt());
         if (!ok)
             return false;
     }
@@ -127,13 +129,13 @@ bool JContentViewCommand::insertRows(QList<QSqlRecord>& lstRows)
 {
     // Each row keeps its new id: the next removal finds exactly this row, and the next insert
     // restores the same id.
-    return looprows::insertAll(*dbm, lstRows) == lstRows.size();
+    return looprows::insertAll(m_library, lstRows) == lstRows.size();
 }
 
 bool JContentViewCommand::writeSlots(const QList<QSqlRecord>& lstRows)
 {
     for (const QSqlRecord& row : lstRows) {
-        if (!looprows::update(*dbm, row, looprows::whereListSlot(row)))
+        if (!looprows::update(m_library, row, looprows::whereListSlot(row)))
             return false;
     }
     return true;
@@ -146,7 +148,7 @@ bool JContentViewCommand::finish(JTransaction& transaction, bool bAllDone)
 {
     if (bAllDone && transaction.commit())
         return true;
-    const QString error = dbm != nullptr ? dbm->lastError().text() : QString();
+    const QString error = m_library.lastError().text();
     J_LOG_WARNING("Step \"%s\" was not saved: %s", qUtf8Printable(text()), qUtf8Printable(error));
     setObsolete(true);
     JPrompter::warning(nullptr, QCoreApplication::translate("JContentViewCommand", "Not Saved"),
@@ -160,18 +162,18 @@ bool JContentViewCommand::finish(JTransaction& transaction, bool bAllDone)
 
 void JContentViewCommand::removeRecords()
 {
-    JTransaction transaction(dbm);
+    JTransaction transaction(&m_library);
     if (finish(transaction, removeRows(m_data.lstRows, m_data.eTargetType)))
         m_data.eAction = E_ADD_RECORDS;
 }
 
 void JContentViewCommand::addRecords()
 {
-    JTransaction transaction(dbm);
+    JTransaction transaction(&m_library);
     bool ok = true;
     if (m_data.eTargetType == E_CONTENT_LIST) {
         for (const QSqlRecord& row : std::as_const(m_data.lstRows))
-            ok = ok && looprows::update(*dbm, row, looprows::whereListPlace(row));
+            ok = ok && looprows::update(m_library, row, looprows::whereListPlace(row));
     } else {
         ok = insertRows(m_data.lstRows);
     }
@@ -187,7 +189,7 @@ void JContentViewCommand::copyRecords()
         for (QSqlRecord& row : m_data.lstRows)
             pedalaudiofetch::fetch(row);
     }
-    JTransaction transaction(dbm);
+    JTransaction transaction(&m_library);
     if (m_data.eTargetType == E_CONTENT_LIST) {
         if (!finish(transaction, writeSlots(m_data.lstRows)))
             return;
@@ -209,7 +211,7 @@ void JContentViewCommand::moveForward()
 {
     J_TRACE();
     {
-        JTransaction transaction(dbm);
+        JTransaction transaction(&m_library);
         bool ok = removeRows(m_data.lstSources, m_data.eSourceType);
         if (ok)
             ok = m_data.eTargetType == E_CONTENT_LIST ? writeSlots(m_data.lstRows)
@@ -223,13 +225,13 @@ void JContentViewCommand::moveBackward()
 {
     J_TRACE();
     {
-        JTransaction transaction(dbm);
+        JTransaction transaction(&m_library);
         bool ok = true;
         if (m_data.eTargetType == E_CONTENT_LIST) {
             ok = writeSlots(m_data.lstPrevious);
         } else {
             for (const QSqlRecord& row : std::as_const(m_data.lstRows))
-                ok = ok && looprows::removeById(*dbm, row.value(QStringLiteral("id")).toInt());
+                ok = ok && looprows::removeById(m_library, row.value(QStringLiteral("id")).toInt());
         }
         if (ok)
             ok = m_data.eSourceType == E_CONTENT_LIST ? writeSlots(m_data.lstSources)
@@ -248,11 +250,12 @@ void JContentViewCommand::editField()
     edit.strNewGuid = m_data.strNewGuid;
     edit.varOldValue = m_data.varOldValue;
     edit.varNewValue = m_data.varNewValue;
+    edit.pLibrary = &m_library;
     applyCellEdit(edit);
     if (isPedal(m_data.eTargetType)) {
         // The pedal's description is built from the row as stored now; without it there is
         // nothing to build from, and the pedal is left as it is.
-        const QSqlRecord row = looprows::read(*dbm, m_data.iRowId);
+        const QSqlRecord row = looprows::read(m_library, m_data.iRowId);
         if (row.isEmpty()) {
             J_LOG_WARNING(
                 "Row %d could not be read again; the pedal's description is not rewritten", m_data.iRowId);

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class JDatabaseManager;
 class JTransaction;
 
 // One undoable change of rows of the loops table made in the content pane: files imported,
@@ -45,7 +46,9 @@ public:
         bool bRedo = true;
     };
 
-    JContentViewCommand(const stUndoRedoData& data, QUndoCommand* pParent = nullptr);
+    // The step's rows live in `library`.
+    JContentViewCommand(
+        JDatabaseManager& library, const stUndoRedoData& data, QUndoCommand* pParent = nullptr);
     ~JContentViewCommand() override;
 
     void undo() override;
@@ -69,5 +72,6 @@ private:
     // Commits when every statement succeeded; otherwise rolls back, says so and leaves the stack.
     bool finish(JTransaction& transaction, bool bAllDone);
 
+    JDatabaseManager& m_library;
     stUndoRedoData m_data;
 };

@@ -33,7 +33,8 @@ void forgetTrashInfo(const QString& strTrashPath)
 }
 } // namespace
 
-JTrashFilesCommand::JTrashFilesCommand(const QList<QSqlRecord>& lstRows, QUndoCommand* pParent)
+JTrashFilesCommand::JTrashFilesCommand(
+    JDatabaseManager& library, const QList<QSqlRecord>& lstRows, QUndoCommand* pParent)
     : QUndoCommand(pParent)
 {
     JContentViewCommand::stUndoRedoData data;
@@ -42,7 +43,7 @@ JTrashFilesCommand::JTrashFilesCommand(const QList<QSqlRecord>& lstRows, QUndoCo
     data.eTargetType = E_CONTENT_LIBRARY;
     data.lstRows = lstRows;
     // A child: the stack runs it after this command's own redo and before its own undo.
-    new JContentViewCommand(data, this);
+    new JContentViewCommand(library, data, this);
     for (const QSqlRecord& row : lstRows) {
         const QString path = row.value(QStringLiteral("filepath")).toString();
         const bool known = std::any_of(

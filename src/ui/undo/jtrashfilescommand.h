@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUndoCommand>
 
+class JDatabaseManager;
+
 // Library rows deleted together with their audio files. The files go to the desktop's trash
 // (deleted outright only where the trash cannot take them), then the rows are removed as an
 // ordinary row removal; undo takes the files back out of the trash to where they were and
@@ -23,7 +25,8 @@ public:
         E_FILE_STATE eState = E_FILE_STATE::E_NONE;
     };
 
-    explicit JTrashFilesCommand(const QList<QSqlRecord>& lstRows, QUndoCommand* pParent = nullptr);
+    JTrashFilesCommand(
+        JDatabaseManager& library, const QList<QSqlRecord>& lstRows, QUndoCommand* pParent = nullptr);
     ~JTrashFilesCommand() override;
 
     void undo() override;

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 
+class JDatabaseManager;
 class JTarvoList;
 
 // The background worker: a thread with its own event loop that receives one JEvent, runs the
@@ -66,6 +67,7 @@ public:
         qint32 iColor = 0;
         QString strName;
         QList<QSqlRecord> lstRecords; // stored slot rows to write back (all 200 or the filled ones)
+        JDatabaseManager* pLibrary = nullptr; // where the list is made
         bool bOk = false; // set by the worker
     };
     // The user's choices, gathered on the GUI thread before the dialog closed, and what became

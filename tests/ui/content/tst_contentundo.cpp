@@ -52,7 +52,7 @@ private:
     {
         Cycle c;
         c.before = LoopFixture::snapshot();
-        m_stack->push(new Cmd(data));
+        m_stack->push(new Cmd(*dbm, data));
         c.done = LoopFixture::snapshot();
         m_stack->undo();
         c.undone = LoopFixture::snapshot();
@@ -131,7 +131,7 @@ private Q_SLOTS:
         data.lstRows = {row(a), row(b)};
         const QStringList before = LoopFixture::snapshot();
         prompter().answers << QMessageBox::Ok;
-        m_stack->push(new Cmd(data));
+        m_stack->push(new Cmd(*dbm, data));
         QCOMPARE(LoopFixture::snapshot(), before);
         QCOMPARE(m_stack->count(), 0);
         QCOMPARE(prompter().asked.size(), 1);
@@ -261,6 +261,7 @@ private Q_SLOTS:
             = m_fx->addLibraryLoop(QStringLiteral("Before"), m_fx->makeFile(QStringLiteral("b.wav")));
         celleditundo::install(m_stack.get());
         stCellEdit edit;
+        edit.pLibrary = dbm;
         edit.eContentType = E_CONTENT_LIBRARY;
         edit.iRowId = loop;
         edit.strColumn = QStringLiteral("Name");
@@ -296,7 +297,7 @@ private Q_SLOTS:
         data.strColumn = QStringLiteral("Name");
         data.varOldValue = QStringLiteral("Seeded");
         data.varNewValue = QStringLiteral("Renamed");
-        m_stack->push(new Cmd(data));
+        m_stack->push(new Cmd(*dbm, data));
         QVERIFY2(text(patch).contains(QStringLiteral(">Renamed<")), qPrintable(text(patch)));
         // The Edit menu names the slot that undo rewrites.
         QCOMPARE(m_stack->undoText(), QStringLiteral("Edit Name on slot 2 of the internal memory"));
@@ -306,7 +307,7 @@ private Q_SLOTS:
         // A row that cannot be read again leaves the pedal alone.
         const QString written = text(patch);
         data.iRowId = 99999;
-        m_stack->push(new Cmd(data));
+        m_stack->push(new Cmd(*dbm, data));
         QCOMPARE(text(patch), written);
     }
 
@@ -343,7 +344,7 @@ private Q_SLOTS:
         data.eSourceType = E_CONTENT_INTERNAL;
         data.eTargetType = E_CONTENT_LIBRARY;
         data.lstRows = loops;
-        m_stack->push(new Cmd(data));
+        m_stack->push(new Cmd(*dbm, data));
         // Loops keep their names; only the second file of the same name gets a number.
         QCOMPARE(prompter().asked.size(), 0);
         QStringList paths;

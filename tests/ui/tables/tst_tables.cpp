@@ -34,7 +34,7 @@ struct Table {
     JTableView view;
     JSqlTableModel model;
     explicit Table(const QString& strFilter, E_CONTENTTYPE eType)
-        : model(nullptr, dbm->database(), &view)
+        : model(nullptr, dbm, &view)
     {
         model.setTable(QStringLiteral("loops"));
         model.setEditStrategy(QSqlTableModel::OnFieldChange);
@@ -358,7 +358,7 @@ private Q_SLOTS:
         QVERIFY(!t.model.setData(t.cell(slot, "Tags"), QStringLiteral("cold")));
 
         // A model without a loop table view refuses edits.
-        JSqlTableModel orphan(nullptr, dbm->database(), nullptr);
+        JSqlTableModel orphan(nullptr, dbm, nullptr);
         orphan.setTable(QStringLiteral("loops"));
         QVERIFY(orphan.select());
         QVERIFY(

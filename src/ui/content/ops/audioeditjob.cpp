@@ -78,7 +78,8 @@ bool sendToPedal(const stStep& step, pedalwrite::PedalWrite* pWrite, QString& st
     }
     std::optional<pedalwrite::PedalWrite> own;
     if (pWrite == nullptr) {
-        pedalwrite::stSettings settings = writesettings::pedalSettings(editWords(step.eEdit), dbm);
+        // Only the slot's audio is replaced: no library row changes through this write.
+        pedalwrite::stSettings settings = writesettings::pedalSettings(editWords(step.eEdit), nullptr);
         settings.eVerify = step.eVerify;
         pWrite = &own.emplace(*facade, settings);
     }
@@ -97,7 +98,7 @@ void runJob(JBgThread& worker, stJob& job, JBgThread::stOutcome& outcome)
         write.emplace(*facade,
             writesettings::pedalSettings(
                 job.lstSteps.isEmpty() ? QStringLiteral("audio edit") : editWords(job.lstSteps.first().eEdit),
-                dbm));
+                nullptr));
     for (int i = 0; i < count; ++i) {
         stStep& step = job.lstSteps[i];
         if (worker.isCancelRequested()) {

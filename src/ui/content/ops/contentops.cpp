@@ -55,8 +55,8 @@ JLoopFileService* install(JContentView* pPane, JToolbar* pToolbar, QUndoStack* p
 {
     auto* pService = new JLoopFileService(pPane, pUndoStack, pPane);
     // The pane follows the library's own announcements of what changed.
-    if (dbm != nullptr)
-        QObject::connect(dbm, &JDatabaseManager::changed, pPane, &JContentView::onLibraryChanged);
+    if (JDatabaseManager* pLibrary = pPane->library())
+        QObject::connect(pLibrary, &JDatabaseManager::changed, pPane, &JContentView::onLibraryChanged);
     celleditundo::install(pUndoStack);
     panewrites::install(pPane);
     pasteops::install(pPane, pToolbar, pUndoStack);

@@ -88,7 +88,8 @@ void removeRows(const QList<QSqlRecord>& lstRecords, E_CONTENTTYPE eTarget)
     data.eSourceType = E_CONTENT_NONE;
     data.eTargetType = eTarget;
     data.lstRows = lstRecords;
-    push(new JContentViewCommand(data));
+    if (JDatabaseManager* pLibrary = opscontext::library())
+        push(new JContentViewCommand(*pLibrary, data));
 }
 
 // What happened to the files on the disk, for the user; empty when nothing was there.
@@ -140,14 +141,15 @@ bool deleteFromLibrary(const QList<QSqlRecord>& lstRecords)
             removeRows(lstRecords, E_CONTENT_LIBRARY);
         return true;
     }
-    if (lstRecords.isEmpty())
+    JDatabaseManager* pLibrary = opscontext::library();
+    if (lstRecords.isEmpty() || pLibrary == nullptr)
         return true;
     // The options and waveform panes let go of the files first.
     if (pane()) {
         stDeviceData none;
         Q_EMIT pane()->loopDetails(&none, false);
     }
-    auto pCommand = std::make_unique<JTrashFilesCommand>(lstRecords);
+    auto pCommand = std::make_unique<JTrashFilesCommand>(*pLibrary, lstRecords);
     QList<JTrashFilesCommand::stFile> files;
     if (undoStack()) {
         JTrashFilesCommand* pPushed = pCommand.release();
@@ -219,7 +221,7 @@ void pushEraseStep(const JBgThread::stEraseSlots& erase, const QList<QSqlRecord>
     request.memory.strDeviceName = lstRecords.first().value(QStringLiteral("devicename")).toString();
     request.memory.strDeviceId = lstRecords.first().value(QStringLiteral("deviceid")).toString();
     request.memory.bInternal = erase.bInternal;
-    request.settings = writesettings::pedalSettings(QStringLiteral("erase"), dbm);
+    request.settings = writesettings::pedalSettings(QStringLiteral("erase"), opscontext::library());
     pedalwrite::stResult result;
     result.bInternalMemory = erase.bInternal;
     for (const int slot : erase.lstErased) {
@@ -269,15 +271,17 @@ bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
     }
     // Only the slots that are empty on the pedal now are emptied in the library.
     {
-        JTransaction transaction(dbm);
+        JTransaction transaction(opscontext::library());
         for (const QSqlRecord& record : lstRecords) {
             if (!erase.lstErased.contains(record.value(QStringLiteral("Loop #")).toInt()))
                 continue;
-            if (!looprows::update(*dbm, looprows::emptiedSlot(record),
+            if (!looprows::update(*opscontext::library(), looprows::emptiedSlot(record),
                     looprows::wherePedalRow(
                         record.value(QStringLiteral("id")), record.value(QStringLiteral("deviceid")))))
-                J_LOG_WARNING(
-                    "Sql Error: %s", dbm != nullptr ? qUtf8Printable(dbm->lastError().text()) : "no library");
+                J_LOG_WARNING("Sql Error: %s",
+                    opscontext::library() != nullptr
+                        ? qUtf8Printable(opscontext::library()->lastError().text())
+                        : "no library");
         }
         transaction.commit();
     }

@@ -122,9 +122,9 @@ void JLoopFileService::importFiles(
         JPrompter::information(opscontext::dialogParent(), QString(),
             tr("Only files of type \"%1\" will be imported.").arg(audioimport::fileFilter()));
     }
-    if (dbm == nullptr)
+    if (opscontext::library() == nullptr)
         return;
-    const QSqlRecord templ = dbm->emptyRecord(QStringLiteral("loops"));
+    const QSqlRecord templ = opscontext::library()->emptyRecord(QStringLiteral("loops"));
     audioimport::stPlan plan;
     if (lstFiles.size() > kWorkerThreshold) {
         if (!readOnWorker(lstFiles, strRhythm, templ, plan))
@@ -193,7 +193,10 @@ void JLoopFileService::push(const QList<QSqlRecord>& lstRecords)
     data.eSourceType = E_CONTENT_NONE;
     data.eTargetType = E_CONTENT_LIBRARY;
     data.lstRows = lstRecords;
-    auto command = std::make_unique<JContentViewCommand>(data);
+    JDatabaseManager* pLibrary = opscontext::library();
+    if (pLibrary == nullptr)
+        return;
+    auto command = std::make_unique<JContentViewCommand>(*pLibrary, data);
     if (m_pUndoStack)
         m_pUndoStack->push(command.release());
     else
@@ -203,10 +206,10 @@ void JLoopFileService::push(const QList<QSqlRecord>& lstRecords)
 void JLoopFileService::addToLibrary(const QList<stLoop>& lstLoops)
 {
     J_TRACE();
-    if (dbm == nullptr)
+    if (opscontext::library() == nullptr)
         return;
     // The pane follows the library's announcement of the new rows.
-    libraryloops::insert(*dbm, lstLoops);
+    libraryloops::insert(*opscontext::library(), lstLoops);
 }
 
 void JLoopFileService::onClickedExportLoops()

@@ -49,7 +49,8 @@ bool isPedalRow(const QSqlRecord& record)
 // The row as the library holds it now, with every column (the view may hide some).
 QSqlRecord currentRow(const QSqlRecord& shown)
 {
-    const QSqlRecord stored = looprows::read(*dbm, shown.value(QStringLiteral("id")).toInt());
+    const QSqlRecord stored
+        = looprows::read(*opscontext::library(), shown.value(QStringLiteral("id")).toInt());
     return stored.isEmpty() ? shown : stored;
 }
 } // namespace
@@ -290,7 +291,8 @@ void JLoopAudioEdits::editPedalLoop(const stEdit& edit, QSqlRecord& record, cons
             send.request.memory.bInternal = internal;
             send.request.items
                 = {pedalwrite::stItem::audio(record.value(QStringLiteral("Loop #")).toInt(), result)};
-            send.request.settings = writesettings::pedalSettings(QStringLiteral("multiply"), dbm);
+            send.request.settings
+                = writesettings::pedalSettings(QStringLiteral("multiply"), opscontext::library());
             int sent = -1;
             JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY, pSend, dialogParent());
             dialog.showProgessDialog();
@@ -434,8 +436,8 @@ void JLoopAudioEdits::saveAs(const stEdit& edit, const QSqlRecord& record, const
     letGoOfLoop(lstRows);
     const QString path = QFileInfo(strTarget).absoluteFilePath();
     // A file the library already holds keeps its one row.
-    if (const int existing = looprows::libraryRowOfFile(*dbm, path); existing >= 0) {
-        QSqlRecord row = looprows::read(*dbm, existing);
+    if (const int existing = looprows::libraryRowOfFile(*opscontext::library(), path); existing >= 0) {
+        QSqlRecord row = looprows::read(*opscontext::library(), existing);
         change.before = JAudioEditCommand::editedColumns(row);
         calculateLengthAndUpdateDb(path, row, lstRows, false, false);
         change.after = JAudioEditCommand::editedColumns(row);
@@ -444,12 +446,12 @@ void JLoopAudioEdits::saveAs(const stEdit& edit, const QSqlRecord& record, const
         return;
     }
     QSqlRecord row = newLibraryRow(record, path);
-    const int id = looprows::insert(*dbm, row);
+    const int id = looprows::insert(*opscontext::library(), row);
     if (id < 0)
         return;
     row.setValue(QStringLiteral("id"), id);
     calculateLengthAndUpdateDb(path, row, lstRows, false, false);
-    change.after = looprows::read(*dbm, id);
+    change.after = looprows::read(*opscontext::library(), id);
     selectRowWithId(id);
     pushStep(editText(edit, name), {change});
 }
@@ -562,8 +564,11 @@ void JLoopAudioEdits::calculateLengthAndUpdateDb(const QString& strPath, QSqlRec
         const JSqlStatement where = looprows::whereId(record.value(QStringLiteral("id")));
         J_LOG_DEBUG(
             "record(after generate): %s", qUtf8Printable(record.value(QStringLiteral("Name")).toString()));
-        if (dbm == nullptr || !dbm->updateRecord(record, where, QStringLiteral("loops")))
-            J_LOG_WARNING("Sql Error: %s", dbm != nullptr ? qUtf8Printable(dbm->lastError().text()) : "");
+        if (opscontext::library() == nullptr
+            || !opscontext::library()->updateRecord(record, where, QStringLiteral("loops")))
+            J_LOG_WARNING("Sql Error: %s",
+                opscontext::library() != nullptr ? qUtf8Printable(opscontext::library()->lastError().text())
+                                                 : "");
         if (m_pPane != nullptr)
             m_pPane->refreshViews();
     }

@@ -110,7 +110,8 @@ void collect(const JTableView& view, const JSqlTableModel& model, stRun& run)
     }
     for (int row : std::as_const(rowNumbers)) {
         stMatched loop;
-        loop.record = looprows::read(*dbm, model.rawValue(row, QStringLiteral("id")).toInt());
+        loop.record
+            = looprows::read(*opscontext::library(), model.rawValue(row, QStringLiteral("id")).toInt());
         if (loop.record.isEmpty() || !holdsLoop(loop.record))
             continue;
         audioeditjob::stStep step;
@@ -208,16 +209,18 @@ audioeditjob::stJob applyingJob(const stRun& run, const QList<int>& changing, co
 // lose their ids (they were never kept) and the user is told.
 void storeRows(const QList<QSqlRecord>& lstUpdated, QList<QSqlRecord>& lstAdded)
 {
-    if (dbm == nullptr || (lstUpdated.isEmpty() && lstAdded.isEmpty()))
+    if (opscontext::library() == nullptr || (lstUpdated.isEmpty() && lstAdded.isEmpty()))
         return;
-    JTransaction transaction(dbm);
+    JTransaction transaction(opscontext::library());
     bool ok = transaction.isActive();
     for (const QSqlRecord& row : lstUpdated)
-        ok = ok && looprows::update(*dbm, row, looprows::whereId(row.value(QStringLiteral("id"))));
-    ok = ok && looprows::insertAll(*dbm, lstAdded) == lstAdded.size();
+        ok = ok
+            && looprows::update(
+                *opscontext::library(), row, looprows::whereId(row.value(QStringLiteral("id"))));
+    ok = ok && looprows::insertAll(*opscontext::library(), lstAdded) == lstAdded.size();
     if (ok && transaction.commit())
         return;
-    const QString error = dbm->lastError().text();
+    const QString error = opscontext::library()->lastError().text();
     J_LOG_WARNING("Sql Error: %s", qUtf8Printable(error));
     for (QSqlRecord& row : lstAdded)
         row.setNull(QStringLiteral("id"));

@@ -37,6 +37,12 @@ QUndoStack* undoStack()
     return context().pUndoStack.data();
 }
 
+JDatabaseManager* library()
+{
+    const JContentView* pPane = pane();
+    return shellservices::library(pPane != nullptr ? pPane->services() : JShellServices::current());
+}
+
 QWidget* dialogParent()
 {
     const JContentView* pPane = pane();

@@ -1,6 +1,7 @@
 #pragma once
 
 class JContentView;
+class JDatabaseManager;
 class QUndoStack;
 class QWidget;
 
@@ -15,5 +16,7 @@ JContentView* pane();
 QUndoStack* undoStack();
 // The shell's dialog parent as the pane received it, else the running window's, else none.
 QWidget* dialogParent();
+// The library the pane works on (the running window's without a pane).
+JDatabaseManager* library();
 
 } // namespace opscontext

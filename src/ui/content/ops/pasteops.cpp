@@ -49,11 +49,12 @@ bool holdsLoop(const QSqlRecord& row)
 
 void push(const JContentViewCommand::stUndoRedoData& data)
 {
-    if (undoStack() == nullptr) {
+    JDatabaseManager* pLibrary = opscontext::library();
+    if (undoStack() == nullptr || pLibrary == nullptr) {
         J_LOG_WARNING("Found null pointer");
         return;
     }
-    undoStack()->push(new JContentViewCommand(data));
+    undoStack()->push(new JContentViewCommand(*pLibrary, data));
 }
 
 void refresh()
@@ -179,7 +180,7 @@ QList<QSqlRecord> intoMemory(
     pedalwrite::stRequest& request = pPayload->request;
     request.memory.strDeviceName = pView->deviceName();
     request.memory.bInternal = pView->contentType() == E_CONTENT_INTERNAL;
-    request.settings = writesettings::pedalSettings(QStringLiteral("paste"), dbm);
+    request.settings = writesettings::pedalSettings(QStringLiteral("paste"), opscontext::library());
     QList<QSqlRecord> sources; // by item
     for (int i = 0; i < lstRecords.size() && iRow + i < pModel->rowCount(); ++i) {
         const QSqlRecord target = pModel->record(iRow + i);
@@ -189,7 +190,7 @@ QList<QSqlRecord> intoMemory(
         sources << lstRecords.at(i);
     }
     if (request.items.size() > 1
-        && !writepreflight::planAndAsk(opscontext::dialogParent(), *facade,
+        && !writepreflight::planAndAsk(opscontext::dialogParent(), *facade, opscontext::library(),
             Texts::tr("%1 loops").arg(request.items.size()), request.memory, request.items))
         return {};
     {

@@ -60,13 +60,13 @@ bool ask(QWidget* pParent, const stCheck& check)
     return fits && answer.iButton == 0;
 }
 
-bool planAndAsk(QWidget* pParent, JDeviceInterface& facade, const QString& strWhat,
-    const pedalwrite::stMemory& memory, const QList<pedalwrite::stItem>& lstItems)
+bool planAndAsk(QWidget* pParent, JDeviceInterface& facade, JDatabaseManager* pLibrary,
+    const QString& strWhat, const pedalwrite::stMemory& memory, const QList<pedalwrite::stItem>& lstItems)
 {
     stCheck check;
     check.strWhat = strWhat;
     check.strMemory = memoryWords(memory);
-    pedalwrite::PedalWrite operation(facade, writesettings::pedalSettings(QString(), dbm));
+    pedalwrite::PedalWrite operation(facade, writesettings::pedalSettings(QString(), pLibrary));
     QString error;
     if (!operation.plan(memory, lstItems, check.plan, error)) {
         JPrompter::warning(pParent, Texts::tr("Copy to device"), error);

@@ -26,8 +26,8 @@ bool ask(QWidget* pParent, const stCheck& check);
 
 // Plans the items for the memory and asks; a pedal that does not answer is said so. True when
 // the user chose Copy.
-bool planAndAsk(QWidget* pParent, JDeviceInterface& facade, const QString& strWhat,
-    const pedalwrite::stMemory& memory, const QList<pedalwrite::stItem>& lstItems);
+bool planAndAsk(QWidget* pParent, JDeviceInterface& facade, JDatabaseManager* pLibrary,
+    const QString& strWhat, const pedalwrite::stMemory& memory, const QList<pedalwrite::stItem>& lstItems);
 
 // "the internal memory of Tarvo Kiro ZR" / "the memory card of …", the name escaped.
 QString memoryWords(const pedalwrite::stMemory& memory);

@@ -45,12 +45,13 @@ void add(JResourceView* pPane)
 
 void rename(JResourceView* pPane, JTarvoList* pEntry)
 {
-    if (pEntry == nullptr || dbm == nullptr)
+    JDatabaseManager* pLibrary = pPane->library();
+    if (pEntry == nullptr || pLibrary == nullptr)
         return;
     JResourceViewCommand::stUndoData undo;
     undo.iKey = pEntry->getSetPrimaryKey();
     undo.strName = pEntry->getTarvoListName();
-    undo.strOldName = listrows::storedName(*dbm, undo.iKey);
+    undo.strOldName = listrows::storedName(*pLibrary, undo.iKey);
     if (!pPane->isCommandRunning()) {
         JResourceViewCommand::push(pPane, pEntry, undo, JResourceViewCommand::E_RENAME);
         return;
@@ -66,12 +67,13 @@ void rename(JResourceView* pPane, JTarvoList* pEntry)
 
 void remove(JResourceView* pPane, JTarvoList* pEntry)
 {
-    if (pEntry == nullptr || pEntry->isLibrary() || dbm == nullptr)
+    JDatabaseManager* pLibrary = pPane->library();
+    if (pEntry == nullptr || pEntry->isLibrary() || pLibrary == nullptr)
         return;
     JResourceViewCommand::stUndoData undo;
     undo.iKey = pEntry->getSetPrimaryKey();
     undo.strName = pEntry->getTarvoListName();
-    undo.lstRecords = listrows::slotRows(*dbm, undo.iKey, true);
+    undo.lstRecords = listrows::slotRows(*pLibrary, undo.iKey, true);
     JResourceViewCommand::push(pPane, pEntry, undo, JResourceViewCommand::E_DELETE);
 }
 
@@ -84,27 +86,27 @@ void duplicate(JResourceView* pPane, JTarvoList* pEntry)
     JResourceViewCommand::push(pPane, pEntry, undo, JResourceViewCommand::E_DUPLICATE);
 }
 
-void storeLoops(int iKey, const QList<stLoop>& lstLoops, bool bPreserveLocations)
+void storeLoops(JDatabaseManager& library, int iKey, const QList<stLoop>& lstLoops, bool bPreserveLocations)
 {
-    if (iKey < 0 || dbm == nullptr)
+    if (iKey < 0)
         return;
     QList<stLoop> placed = lstLoops;
     for (int i = 0; i < placed.size(); ++i) {
         if (!bPreserveLocations)
             placed[i].iLoopNumber = i + 1;
     }
-    if (!slotrows::writeSlots(*dbm, slotrows::stOwner::list(iKey), listrows::kListSlots, placed))
-        J_LOG_WARNING("SqlError: %s", qUtf8Printable(dbm->lastError().text()));
+    if (!slotrows::writeSlots(library, slotrows::stOwner::list(iKey), listrows::kListSlots, placed))
+        J_LOG_WARNING("SqlError: %s", qUtf8Printable(library.lastError().text()));
 }
 
-void storeColor(JTarvoList* pEntry, int iColorCode)
+void storeColor(JDatabaseManager* pLibrary, JTarvoList* pEntry, int iColorCode)
 {
-    if (pEntry == nullptr || dbm == nullptr)
+    if (pEntry == nullptr || pLibrary == nullptr)
         return;
-    JTransaction transaction(dbm);
-    if (!listrows::setListColor(*dbm, pEntry->getSetPrimaryKey(), iColorCode)) {
-        J_LOG_WARNING("SqlError: %d %d", dbm->lastError().nativeErrorCode().toInt(),
-            static_cast<int>(dbm->lastError().type()));
+    JTransaction transaction(pLibrary);
+    if (!listrows::setListColor(*pLibrary, pEntry->getSetPrimaryKey(), iColorCode)) {
+        J_LOG_WARNING("SqlError: %d %d", pLibrary->lastError().nativeErrorCode().toInt(),
+            static_cast<int>(pLibrary->lastError().type()));
         return;
     }
     transaction.commit();
@@ -112,9 +114,10 @@ void storeColor(JTarvoList* pEntry, int iColorCode)
 
 // The questions and the plan here, the copy itself by the one write of loops into pedal slots on
 // the worker.
-bool copyOntoMemory(QWidget* pParent, qint32 iKey, JDeviceMemoryNode* pMemory, bool bDevicePresent)
+bool copyOntoMemory(QWidget* pParent, JDatabaseManager* pLibrary, qint32 iKey, JDeviceMemoryNode* pMemory,
+    bool bDevicePresent)
 {
-    if (pMemory == nullptr || dbm == nullptr)
+    if (pMemory == nullptr || pLibrary == nullptr)
         return false;
     const QString question
         = Texts::tr("The loops now on the device are copied into a snapshot before they are "
@@ -122,7 +125,7 @@ bool copyOntoMemory(QWidget* pParent, qint32 iKey, JDeviceMemoryNode* pMemory, b
                     "you want to replace the existing items in the device?");
     if (JPrompter::question(pParent, QString(), question) != QMessageBox::Yes)
         return false;
-    const QList<QSqlRecord> rows = listrows::slotRows(*dbm, iKey, false);
+    const QList<QSqlRecord> rows = listrows::slotRows(*pLibrary, iKey, false);
     const QString deviceName = pMemory->deviceName();
     const int slots = pedalmodels::slotsPerMemory(deviceName);
     const auto beyond = std::count_if(rows.cbegin(), rows.cend(),
@@ -144,10 +147,10 @@ bool copyOntoMemory(QWidget* pParent, qint32 iKey, JDeviceMemoryNode* pMemory, b
     payload.request.memory.bInternal = pMemory->isInternal();
     payload.request.items = pedalwrite::listItems(rows, slots);
     payload.request.settings = writesettings::pedalSettings(
-        QStringLiteral("list copy '%1'").arg(listrows::storedName(*dbm, iKey)), dbm);
+        QStringLiteral("list copy '%1'").arg(listrows::storedName(*pLibrary, iKey)), pLibrary);
     // Nothing is written before the user has seen what will happen to every slot.
-    if (!writepreflight::planAndAsk(pParent, *facade,
-            Texts::tr("the list “%1”").arg(listrows::storedName(*dbm, iKey)), payload.request.memory,
+    if (!writepreflight::planAndAsk(pParent, *facade, pLibrary,
+            Texts::tr("the list “%1”").arg(listrows::storedName(*pLibrary, iKey)), payload.request.memory,
             payload.request.items))
         return false;
     {
@@ -155,7 +158,7 @@ bool copyOntoMemory(QWidget* pParent, qint32 iKey, JDeviceMemoryNode* pMemory, b
         dialog.setSnapshotLookup([pPayload] { return pPayload->result.strSnapshotId; });
         dialog.showProgessDialog();
     }
-    statusline::show(copySummary(listrows::storedName(*dbm, iKey), payload.result));
+    statusline::show(copySummary(listrows::storedName(*pLibrary, iKey), payload.result));
     return true;
 }
 

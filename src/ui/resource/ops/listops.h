@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class JDatabaseManager;
 class JDeviceMemoryNode;
 class JResourceView;
 class JTarvoList;
@@ -28,13 +29,14 @@ void duplicate(JResourceView* pPane, JTarvoList* pEntry);
 // The slots of a list made by synchronization: at each loop's own number when
 // `bPreserveLocations`, else at its position counted from 1. Nothing for a list without a key
 // (its row could not be stored): its slots would belong to no list.
-void storeLoops(int iKey, const QList<stLoop>& lstLoops, bool bPreserveLocations);
+void storeLoops(JDatabaseManager& library, int iKey, const QList<stLoop>& lstLoops, bool bPreserveLocations);
 // Not undoable: stored at once.
-void storeColor(JTarvoList* pEntry, int iColorCode);
+void storeColor(JDatabaseManager* pLibrary, JTarvoList* pEntry, int iColorCode);
 
 // Asks, shows the pre-flight check and runs the copy of list `iKey` onto `pMemory` behind the
 // progress dialog. True when the copy ran (the views then re-read the memory).
-bool copyOntoMemory(QWidget* pParent, qint32 iKey, JDeviceMemoryNode* pMemory, bool bDevicePresent);
+bool copyOntoMemory(QWidget* pParent, JDatabaseManager* pLibrary, qint32 iKey, JDeviceMemoryNode* pMemory,
+    bool bDevicePresent);
 // The status bar's line after a copy: "“Friday” copied onto the internal memory: 8 written,
 // 2 emptied, 190 unchanged."
 QString copySummary(const QString& strList, const pedalwrite::stResult& result);
