@@ -126,7 +126,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         timer.start();
-        JSynchMainDialogWidget dialog;
+        JSynchMainDialogWidget dialog(nullptr, database);
         dialog.initializeUIComponents(&scanned, nullptr);
         dialogs.append(msSince(timer));
     }

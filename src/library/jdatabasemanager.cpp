@@ -226,19 +226,29 @@ QSqlDatabase JDatabaseManager::database() const
     configure(db);
     if (!db.open(kUserName, kPassword))
         J_LOG_WARNING("SqlError: %s", qUtf8Printable(db.lastError().text()));
+    // The connection dies with its thread: a worker needs to know nothing of it.
+    if (QThread* pThread = QThread::currentThread())
+        QObject::connect(
+            pThread, &QThread::finished, pThread, [name] { removeConnection(name); }, Qt::DirectConnection);
     return db;
 }
 
 void JDatabaseManager::releaseThreadConnection()
 {
     const QString name = connectionNameForThisThread();
-    if (name == kConnectionName || !QSqlDatabase::contains(name))
+    if (name != kConnectionName)
+        removeConnection(name);
+}
+
+void JDatabaseManager::removeConnection(const QString& strName)
+{
+    if (!QSqlDatabase::contains(strName))
         return;
     {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
+        QSqlDatabase db = QSqlDatabase::database(strName, false);
         db.close();
     }
-    QSqlDatabase::removeDatabase(name);
+    QSqlDatabase::removeDatabase(strName);
 }
 
 QSqlError JDatabaseManager::lastError() const

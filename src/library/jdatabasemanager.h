@@ -15,8 +15,8 @@
 // The library database: one SQLite file with the tables `tarvolists` and `loops`.
 //
 // Each thread that issues statements has its own connection to the file: the thread that opened
-// the library uses the connection "Loopdesk", other threads get "Loopdesk-<thread>" on first use
-// and release it with releaseThreadConnection() before they end.
+// the library uses the connection "Loopdesk", other threads get "Loopdesk-<thread>" on first use,
+// closed when their QThread finishes (or earlier with releaseThreadConnection()).
 class JDatabaseManager : public QObject {
     Q_OBJECT
 public:
@@ -87,6 +87,7 @@ private Q_SLOTS:
     void announceCrossThread();
 
 private:
+    static void removeConnection(const QString& strName);
     void emitNow(const stLibraryChange& change);
     bool isOpen() const;
     bool checkReadable(QSqlDatabase& db);

@@ -246,8 +246,8 @@ bool JPedalHistory::restore(
         request.memory.strDeviceName = model;
         request.memory.strDeviceId = facade->devicePath();
         request.memory.bInternal = internal;
-        request.settings
-            = writesettings::pedalSettings(QStringLiteral("restore from %1").arg(entry.strId), dbm);
+        request.settings = writesettings::pedalSettings(
+            QStringLiteral("restore from %1").arg(entry.strId), m_services.pLibrary);
         request.settings.strSnapshotRoot = m_roots.strSnapshots;
         for (const pedalhistory::stSlot& slot : lstSlots) {
             if (slot.bInternal == internal)

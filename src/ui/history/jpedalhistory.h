@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class JDatabaseManager;
 class JPedalHistoryWindow;
 class QUndoStack;
 class QWidget;
@@ -26,6 +27,7 @@ public:
         QWidget* pParent = nullptr; // of its window and boxes
         QUndoStack* pUndoStack = nullptr; // restores are pushed here
         std::function<bool()> busy; // another dialog runs, or a pedal is still being read
+        JDatabaseManager* pLibrary = nullptr; // whose pedal rows follow a restore
     };
     static constexpr int kRetryMs = 250;
 

@@ -7,6 +7,7 @@
 #include "ui/options/joptionviewcommand.h"
 #include "ui/options/jtempocandidatelist.h"
 #include "ui/prompt/jprompter.h"
+#include "ui/services/jshellservices.h"
 #include "ui/widgets/jdockwindowtitlebar.h"
 
 #include <QButtonGroup>
@@ -38,15 +39,18 @@ int stopModeId(const QString& strStopMode)
 }
 } // namespace
 
-JOptionView* JOptionView::instance(const QString& strTitle, QWidget* pParent, Qt::WindowFlags flags)
+JOptionView* JOptionView::instance(
+    const QString& strTitle, QWidget* pParent, Qt::WindowFlags flags, JShellServices* pServices)
 {
     if (m_pInstance == nullptr)
-        m_pInstance = new JOptionView(strTitle, pParent, flags);
+        m_pInstance = new JOptionView(strTitle, pParent, flags, pServices);
     return m_pInstance;
 }
 
-JOptionView::JOptionView(const QString& strTitle, QWidget* pParent, Qt::WindowFlags flags)
+JOptionView::JOptionView(
+    const QString& strTitle, QWidget* pParent, Qt::WindowFlags flags, JShellServices* pServices)
     : QDockWidget(strTitle, pParent, flags)
+    , m_pServices(pServices)
 {
     J_TRACE();
     setTitleBarWidget(new JDockWindowTitlebar(this, tr("Options")));
@@ -147,12 +151,17 @@ void JOptionView::updateUIComponents(stDeviceData* pLoopDetails, bool bIsInDevic
 }
 
 // The audio the tempos are worked out from: the library file, or a pedal loop's working copy
+JDatabaseManager* JOptionView::library() const
+{
+    return shellservices::library(m_pServices);
+}
+
 // once the waveform pane fetched it (remembered in the row's temppath).
 QString JOptionView::candidateFile(const stLoop& loop) const
 {
     QString path = loop.strTempPath;
-    if (m_bInDevice && path.isEmpty() && loop.iLibraryId >= 0)
-        path = looprows::read(*dbm, loop.iLibraryId).value(QStringLiteral("temppath")).toString();
+    if (m_bInDevice && path.isEmpty() && loop.iLibraryId >= 0 && library() != nullptr)
+        path = looprows::read(*library(), loop.iLibraryId).value(QStringLiteral("temppath")).toString();
     if (!path.isEmpty() && QFileInfo(path).isFile())
         return path;
     if (!m_bInDevice && QFileInfo(loop.strFilePath).isFile())
@@ -234,10 +243,11 @@ void JOptionView::pushChange(QObject* pWidget, E_OPTION_VIEW_ID eOption, int iOl
     const QString& strNewText, const QString& strOldText)
 {
     const stLoop* pLoop = changeableLoop();
-    if (m_pUndoStack.isNull() || pLoop == nullptr)
+    JDatabaseManager* pLibrary = library();
+    if (m_pUndoStack.isNull() || pLoop == nullptr || pLibrary == nullptr)
         return;
     auto command = std::make_unique<JOptionViewCommand>(
-        pWidget, eOption, iOld, iNew, m_iLibraryId, &*m_held, m_bInDevice);
+        *pLibrary, pWidget, eOption, iOld, iNew, m_iLibraryId, &*m_held, m_bInDevice);
     if (eOption == E_OPTION_NATIVE_TEMPO)
         command->setTextForTempo(strNewText, strOldText);
     // A changed loop is a new patch; a list slot keeps the identity of the loop it refers to.

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class JShellServices;
+class JDatabaseManager;
 class JTempoCandidateList;
 class QAbstractButton;
 class QButtonGroup;
@@ -28,9 +30,10 @@ public:
     static constexpr int kMaxTempo = 240;
     static constexpr int kMaxBeatsPerMeasure = 16;
 
-    // Made on the first call (title, parent, flags); later calls return the same pane.
-    static JOptionView* instance(
-        const QString& strTitle = QString(), QWidget* pParent = nullptr, Qt::WindowFlags flags = {});
+    // Made on the first call (title, parent, flags, the window's services); later calls return
+    // the same pane.
+    static JOptionView* instance(const QString& strTitle = QString(), QWidget* pParent = nullptr,
+        Qt::WindowFlags flags = {}, JShellServices* pServices = nullptr);
     // The pane, or null before the first instance() and after it was destroyed.
     static JOptionView* existing() { return m_pInstance; }
     ~JOptionView() override;
@@ -80,7 +83,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
 private:
-    JOptionView(const QString& strTitle, QWidget* pParent, Qt::WindowFlags flags);
+    JOptionView(const QString& strTitle, QWidget* pParent, Qt::WindowFlags flags, JShellServices* pServices);
+    // The library of the loops shown (the window's; the process's for a pane made alone).
+    JDatabaseManager* library() const;
     void buildWidgets();
     void buildHorizontal();
     void buildVertical();
@@ -95,6 +100,7 @@ private:
 
     static JOptionView* m_pInstance;
 
+    JShellServices* m_pServices = nullptr;
     QPointer<QUndoStack> m_pUndoStack;
     std::optional<stDeviceData> m_held;
     bool m_bInDevice = false;

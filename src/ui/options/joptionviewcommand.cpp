@@ -26,17 +26,18 @@
 namespace {
 // The loop as the row holds it now, so that the pedal's description carries every other change
 // made since (a rename, another option); the command's own copy when the row is gone.
-stLoop currentLoop(int iLibraryId, const stLoop& fallback)
+stLoop currentLoop(JDatabaseManager& library, int iLibraryId, const stLoop& fallback)
 {
-    const QSqlRecord row = looprows::read(*dbm, iLibraryId);
+    const QSqlRecord row = looprows::read(library, iLibraryId);
     return row.isEmpty() ? fallback : loopdetails::loopFromRecord(row);
 }
 } // namespace
 
-JOptionViewCommand::JOptionViewCommand(QObject* pWidget, E_OPTION_VIEW_ID eOption, const int& iOldValue,
-    const int& iNewValue, const int& iLibraryId, const stDeviceData* pDeviceData, bool bInDevice,
-    QUndoCommand* pParent)
+JOptionViewCommand::JOptionViewCommand(JDatabaseManager& library, QObject* pWidget, E_OPTION_VIEW_ID eOption,
+    const int& iOldValue, const int& iNewValue, const int& iLibraryId, const stDeviceData* pDeviceData,
+    bool bInDevice, QUndoCommand* pParent)
     : QUndoCommand(pParent)
+    , m_library(library)
     , m_pWidget(pWidget)
     , m_iOldValue(iOldValue)
     , m_iNewValue(iNewValue)
@@ -85,8 +86,8 @@ void JOptionViewCommand::findRow()
     if (!m_bInDevice || m_data.listLoops.size() != 1)
         return;
     // After a replug the pedal's rows are new: the slot's row now is the one to change and show.
-    const int current = looprows::currentPedalSlotRow(
-        *dbm, m_iLibraryId, m_data.strDeviceName, m_data.bInternal, m_data.listLoops.first().iLoopNumber);
+    const int current = looprows::currentPedalSlotRow(m_library, m_iLibraryId, m_data.strDeviceName,
+        m_data.bInternal, m_data.listLoops.first().iLoopNumber);
     if (current >= 0)
         m_iLibraryId = current;
 }
@@ -166,8 +167,7 @@ void JOptionViewCommand::apply(bool bRedo)
             JOptionView::existing()->rememberShownValues();
         }
     }
-    if (dbm != nullptr)
-        dbm->announce(looprows::owner(*dbm, m_iLibraryId));
+    m_library.announce(looprows::owner(m_library, m_iLibraryId));
     if (JShellServices* pServices = JShellServices::current())
         pServices->setBusy(false);
 }
@@ -186,9 +186,8 @@ void JOptionViewCommand::writeRow(QStringList lstColumns, QVariantList lstValues
         lstColumns.prepend(QStringLiteral("guidpatch"));
         lstValues.prepend(strUuid);
     }
-    if (dbm == nullptr
-        || !dbm->updateRow(JDatabaseManager::E_TABLE_LOOPS, m_iLibraryId, lstColumns, lstValues)) {
-        const QSqlError error = dbm != nullptr ? dbm->lastError() : QSqlError();
+    if (!m_library.updateRow(JDatabaseManager::E_TABLE_LOOPS, m_iLibraryId, lstColumns, lstValues)) {
+        const QSqlError error = m_library.lastError();
         J_LOG_WARNING("SqlError: %d %d", error.nativeErrorCode().toInt(), static_cast<int>(error.type()));
     }
 }
@@ -233,7 +232,7 @@ void JOptionViewCommand::applyRhythm(bool bRedo)
     writeRow({QStringLiteral("RhythmType")}, {text}, uuid);
     if (paneShowsLoop())
         JOptionView::existing()->updateDeviceData(E_OPTION_RHYTHM_TYPE, text, 0);
-    stLoop loop = currentLoop(m_iLibraryId, m_data.listLoops.first());
+    stLoop loop = currentLoop(m_library, m_iLibraryId, m_data.listLoops.first());
     loop.strRhythmType = text;
     writeToPedal(loop, uuid, false);
 }
@@ -251,7 +250,7 @@ void JOptionViewCommand::applyReverse(bool bRedo)
         {QStringLiteral("isReversed")}, {reversed ? QStringLiteral("true") : QStringLiteral("false")}, uuid);
     if (paneShowsLoop())
         JOptionView::existing()->updateDeviceData(E_OPTION_REVERSE, QString(), reversed ? 1 : 0);
-    stLoop loop = currentLoop(m_iLibraryId, m_data.listLoops.first());
+    stLoop loop = currentLoop(m_library, m_iLibraryId, m_data.listLoops.first());
     loop.bIsReversed = reversed;
     writeToPedal(loop, uuid, true);
 }
@@ -284,7 +283,7 @@ void JOptionViewCommand::applyStopOrRepeat(bool bRedo)
     if (paneShowsLoop())
         JOptionView::existing()->updateDeviceData(
             repeat ? E_OPTION_REPEAT_MODE : E_OPTION_STOP_MODE, text, 0);
-    stLoop loop = currentLoop(m_iLibraryId, m_data.listLoops.first());
+    stLoop loop = currentLoop(m_library, m_iLibraryId, m_data.listLoops.first());
     if (repeat)
         loop.bIsLoop = text.compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0;
     else
@@ -306,7 +305,7 @@ void JOptionViewCommand::applyTempo(bool bRedo)
     writeRow({QStringLiteral("bpMinute")}, {bpm}, uuid);
     if (paneShowsLoop())
         JOptionView::existing()->updateDeviceData(E_OPTION_NATIVE_TEMPO, text, 0);
-    stLoop loop = currentLoop(m_iLibraryId, m_data.listLoops.first());
+    stLoop loop = currentLoop(m_library, m_iLibraryId, m_data.listLoops.first());
     loop.sBeatsPerMinute = static_cast<qint16>(bpm);
     writeToPedal(loop, uuid, true);
 }
@@ -322,7 +321,7 @@ void JOptionViewCommand::applyTimeSignature(bool bRedo)
     writeRow({QStringLiteral("bpMeasure")}, {beats}, uuid);
     if (paneShowsLoop())
         JOptionView::existing()->updateDeviceData(E_OPTION_TIME_SIGNATURE, QString(), beats);
-    stLoop loop = currentLoop(m_iLibraryId, m_data.listLoops.first());
+    stLoop loop = currentLoop(m_library, m_iLibraryId, m_data.listLoops.first());
     loop.sBeatsPerMeasure = static_cast<qint16>(beats);
     writeToPedal(loop, uuid, true);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUndoCommand>
 
+class JDatabaseManager;
 class QAbstractButton;
 class QButtonGroup;
 
@@ -17,9 +18,9 @@ class QButtonGroup;
 class JOptionViewCommand : public QUndoCommand {
 public:
     // `pDeviceData` is copied; its loop list holds the one loop changed.
-    JOptionViewCommand(QObject* pWidget, E_OPTION_VIEW_ID eOption, const int& iOldValue, const int& iNewValue,
-        const int& iLibraryId, const stDeviceData* pDeviceData, bool bInDevice,
-        QUndoCommand* pParent = nullptr);
+    JOptionViewCommand(JDatabaseManager& library, QObject* pWidget, E_OPTION_VIEW_ID eOption,
+        const int& iOldValue, const int& iNewValue, const int& iLibraryId, const stDeviceData* pDeviceData,
+        bool bInDevice, QUndoCommand* pParent = nullptr);
     ~JOptionViewCommand() override;
 
     void redo() override;
@@ -50,6 +51,7 @@ private:
     // The pane shows this command's loop (a command may run after another loop was selected).
     bool paneShowsLoop() const;
 
+    JDatabaseManager& m_library;
     QPointer<QObject> m_pWidget;
     stDeviceData m_data;
     int m_iOldValue = 0;

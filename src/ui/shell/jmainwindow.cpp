@@ -171,12 +171,13 @@ void JMainWindow::buildPanes()
     // The content pane obtained the resource pane first; this returns the same one.
     setResourcePane(JResourceView::GetInstance(tr("Resources"), this, {}, this));
 
-    setOptionPane(JOptionView::instance(tr("Options"), m_pCentralWidget));
+    setOptionPane(JOptionView::instance(tr("Options"), m_pCentralWidget, {}, this));
 
     JPedalHistory::stServices services;
     services.pParent = this;
     services.pUndoStack = m_pUndoStack;
     services.busy = [this] { return isBusyForAutoSync(); };
+    services.pLibrary = library();
     setPedalHistory(new JPedalHistory(services, this));
 }
 

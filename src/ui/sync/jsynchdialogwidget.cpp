@@ -52,8 +52,9 @@ bool isChoiceColumn(int iCol)
 }
 } // namespace
 
-JSynchDialogWidget::JSynchDialogWidget(QWidget* pParent)
+JSynchDialogWidget::JSynchDialogWidget(QWidget* pParent, JDatabaseManager& library)
     : QWidget(pParent)
+    , m_library(library)
 {
     // Outside the table's area: the dialog lays it out beside the memory's box.
     m_pReason = new QLabel(this);
@@ -70,11 +71,11 @@ QString JSynchDialogWidget::listNamePattern()
     return QStringLiteral(R"(^[A-Za-z0-9 ~`!@#\$%\^&()\[\]\{\}\-_,.;]{0,30}$)");
 }
 
-QString JSynchDialogWidget::defaultTarvoListName()
+QString JSynchDialogWidget::defaultTarvoListName(JDatabaseManager& library)
 {
     const QString today = QLocale().toString(QDate::currentDate(), QStringLiteral("dddd, MMM d, yyyy"));
     // A second synchronization on one day proposes a name no list has yet.
-    return dbm == nullptr ? today : listrows::freeName(*dbm, today);
+    return listrows::freeName(library, today);
 }
 
 void JSynchDialogWidget::setSynchDataForIntOrExt(const stDeviceData* pOther)
@@ -102,7 +103,7 @@ void JSynchDialogWidget::initializeUIComponents(const stDeviceData* pData, bool 
     // offers every loop as new rather than none.
     syncplan::LibraryIndex library;
     QString error;
-    if (dbm == nullptr || !library.read(dbm->database(), m_listing.listLoops, &error))
+    if (!library.read(m_library.database(), m_listing.listLoops, &error))
         J_LOG_WARNING("Sql Error: %s", qUtf8Printable(error));
     const QList<syncplan::stRow> plan = syncplan::plan(m_listing, library);
     for (const syncplan::stRow& planned : plan) {
@@ -191,7 +192,7 @@ void JSynchDialogWidget::buildLayout()
         new QRegularExpressionValidator(QRegularExpression(listNamePattern()), m_pListName));
     // Wide enough for the longest date it starts with.
     m_pListName->setFixedWidth(kListNameWidth);
-    m_pListName->setText(defaultTarvoListName());
+    m_pListName->setText(defaultTarvoListName(m_library));
     m_pListName->setCursorPosition(0);
     connect(m_pListName, &QLineEdit::textChanged, this, &JSynchDialogWidget::onTextChanged);
     listRow->addWidget(m_pListName);
@@ -554,7 +555,7 @@ void JSynchDialogWidget::onFinishedEditing(JSynchDialogWidget::stRowData* pRowDa
     }
 
     const synchrename::E_RESULT result
-        = synchrename::renameSlot(m_listing, m_bInternal, pRowData->iLoopNumber, strNewName);
+        = synchrename::renameSlot(m_library, m_listing, m_bInternal, pRowData->iLoopNumber, strNewName);
     if (result == synchrename::E_RESULT::NotOnPedal) {
         // The library still takes the new name; the pedal keeps the old one until renamed again.
         J_LOG_WARNING("Rename of slot %d failed", pRowData->iLoopNumber);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class JDatabaseManager;
 class JCheckedHeaderView;
 class JSynchDialogLineEdit;
 class JTableWidgetCheckBox;
@@ -53,7 +54,8 @@ public:
         QString strReason;
     };
 
-    explicit JSynchDialogWidget(QWidget* pParent = nullptr);
+    // Offers loops against, adds them to and renames them in `library`.
+    JSynchDialogWidget(QWidget* pParent, JDatabaseManager& library);
     ~JSynchDialogWidget() override;
 
     // Builds the memory's area from a copy of its listing; null: nothing to show or apply.
@@ -96,7 +98,8 @@ public:
     // The rule for list names and loop names: up to 30 characters of a safe set.
     static QString listNamePattern();
     // Today's date as a list name: "Tuesday, Mar 5, 2024" in the toolkit's locale.
-    static QString defaultTarvoListName();
+    // Today's date as a list name, made free in `library`.
+    static QString defaultTarvoListName(JDatabaseManager& library);
 
 Q_SIGNALS:
     // To the header: the new state of a header box.
@@ -135,6 +138,7 @@ private:
     bool m_bHasListing = false;
     bool m_bEnabled = true;
     stDeviceData m_listing;
+    JDatabaseManager& m_library;
     const stDeviceData* m_pOther = nullptr; // not owned
     // The rows in table order (owned) and the loop each offers.
     std::vector<std::unique_ptr<stRowData>> m_rows;

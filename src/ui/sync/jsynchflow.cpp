@@ -171,7 +171,7 @@ void run(JDatabaseManager& library, const stDeviceData* pInternal, const stDevic
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* widget = new JSynchMainDialogWidget(dialog);
+    auto* widget = new JSynchMainDialogWidget(dialog, library);
     widget->initializeUIComponents(pInternal, pExternal);
     layout->addWidget(widget);
     QObject::connect(

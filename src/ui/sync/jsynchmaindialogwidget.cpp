@@ -14,8 +14,9 @@
 
 #include <utility>
 
-JSynchMainDialogWidget::JSynchMainDialogWidget(QWidget* pParent)
+JSynchMainDialogWidget::JSynchMainDialogWidget(QWidget* pParent, JDatabaseManager& library)
     : QWidget(pParent)
+    , m_library(library)
 {
 }
 
@@ -38,10 +39,10 @@ void JSynchMainDialogWidget::initializeUIComponents(
 
     m_pInternalBox = new QCheckBox(tr("Internal"), this);
     m_pInternalBox->setChecked(true);
-    m_pInternal = new JSynchDialogWidget(this);
+    m_pInternal = new JSynchDialogWidget(this, m_library);
     m_pExternalBox = new QCheckBox(tr("External"), this);
     m_pExternalBox->setChecked(true);
-    m_pExternal = new JSynchDialogWidget(this);
+    m_pExternal = new JSynchDialogWidget(this, m_library);
 
     // Connected before the tables are built: an empty table disables its box while it is built.
     for (JSynchDialogWidget* table : {m_pInternal, m_pExternal}) {

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class JDatabaseManager;
 class JSynchDialogWidget;
 class QCheckBox;
 class QLabel;
@@ -15,7 +16,8 @@ class QPushButton;
 class JSynchMainDialogWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit JSynchMainDialogWidget(QWidget* pParent = nullptr);
+    // Offers the pedal's loops against what `library` holds.
+    JSynchMainDialogWidget(QWidget* pParent, JDatabaseManager& library);
     ~JSynchMainDialogWidget() override;
 
     // Either listing may be null (no card, or a memory never read).
@@ -44,6 +46,7 @@ private:
     QCheckBox* m_pInternalBox = nullptr;
     QCheckBox* m_pExternalBox = nullptr;
     JSynchDialogWidget* m_pInternal = nullptr;
+    JDatabaseManager& m_library;
     JSynchDialogWidget* m_pExternal = nullptr;
     QPushButton* m_pOk = nullptr;
     QPushButton* m_pCancel = nullptr;

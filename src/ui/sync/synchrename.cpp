@@ -13,10 +13,11 @@
 
 namespace synchrename {
 
-E_RESULT renameSlot(const stDeviceData& listing, bool bInternal, int iLoopNumber, const QString& strNewName)
+E_RESULT renameSlot(JDatabaseManager& library, const stDeviceData& listing, bool bInternal, int iLoopNumber,
+    const QString& strNewName)
 {
     // The pedal's row names the pedal the slot belongs to.
-    const QSqlRecord pedalRow = looprows::pedalRowOfSlot(*dbm, iLoopNumber, bInternal);
+    const QSqlRecord pedalRow = looprows::pedalRowOfSlot(library, iLoopNumber, bInternal);
     stDeviceData memory;
     memory.strDeviceName = pedalRow.isEmpty() ? listing.strDeviceName
                                               : pedalRow.value(QStringLiteral("devicename")).toString();
@@ -41,7 +42,7 @@ E_RESULT renameSlot(const stDeviceData& listing, bool bInternal, int iLoopNumber
     if (pedalRow.isEmpty())
         return E_RESULT::PedalOnly;
     if (!looprows::renamePedalRow(
-            *dbm, pedalRow.value(QStringLiteral("id")).toInt(), memory.strDeviceId, strNewName))
+            library, pedalRow.value(QStringLiteral("id")).toInt(), memory.strDeviceId, strNewName))
         return E_RESULT::PedalOnly;
     return E_RESULT::Renamed;
 }

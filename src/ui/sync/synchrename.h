@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class JDatabaseManager;
+
 // A loop renamed in the synchronization dialog: the new name goes into the slot's description on
 // the pedal and, once that worked, into the pedal's row of the library.
 namespace synchrename {
@@ -15,6 +17,7 @@ enum class E_RESULT {
 };
 
 // `listing` names the memory when the library holds no row of slot `iLoopNumber`.
-E_RESULT renameSlot(const stDeviceData& listing, bool bInternal, int iLoopNumber, const QString& strNewName);
+E_RESULT renameSlot(JDatabaseManager& library, const stDeviceData& listing, bool bInternal, int iLoopNumber,
+    const QString& strNewName);
 
 } // namespace synchrename

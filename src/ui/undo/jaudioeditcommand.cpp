@@ -28,8 +28,10 @@ struct Texts {
 };
 } // namespace
 
-JAudioEditCommand::JAudioEditCommand(const QString& strText, QList<stChange> lstChanges, Changed changed)
-    : m_lstChanges(std::move(lstChanges))
+JAudioEditCommand::JAudioEditCommand(
+    JDatabaseManager& library, const QString& strText, QList<stChange> lstChanges, Changed changed)
+    : m_library(library)
+    , m_lstChanges(std::move(lstChanges))
     , m_changed(std::move(changed))
 {
     setText(strText);
@@ -157,9 +159,10 @@ bool JAudioEditCommand::applyLibrary(stChange& change, bool bForward)
     const int id = change.after.value(QStringLiteral("id")).toInt();
     if (change.before.isEmpty()) {
         // A loop the edit added: it leaves the library and comes back under the same id.
-        return bForward ? looprows::insert(*dbm, change.after) >= 0 : looprows::removeById(*dbm, id);
+        return bForward ? looprows::insert(m_library, change.after) >= 0
+                        : looprows::removeById(m_library, id);
     }
-    return looprows::update(*dbm, row, looprows::whereId(id));
+    return looprows::update(m_library, row, looprows::whereId(id));
 }
 
 bool JAudioEditCommand::applyPedal(stChange& change, bool bForward, QString& strWhy)
@@ -170,9 +173,9 @@ bool JAudioEditCommand::applyPedal(stChange& change, bool bForward, QString& str
         return false;
     }
     // The pedal may have been detected again since (its rows are new then).
-    const int id = looprows::currentPedalSlotRow(*dbm, change.after.value(QStringLiteral("id")).toInt(),
+    const int id = looprows::currentPedalSlotRow(m_library, change.after.value(QStringLiteral("id")).toInt(),
         change.strDeviceName, change.bInternal, change.iSlot);
-    const QSqlRecord row = looprows::read(*dbm, id);
+    const QSqlRecord row = looprows::read(m_library, id);
     if (row.isEmpty() || !QFileInfo(change.strOther).isFile()) {
         strWhy = Texts::tr("The loop is no longer on the pedal as it was.");
         return false;
@@ -183,7 +186,7 @@ bool JAudioEditCommand::applyPedal(stChange& change, bool bForward, QString& str
     send.request.memory.strDeviceName = change.strDeviceName;
     send.request.memory.bInternal = change.bInternal;
     send.request.items = {pedalwrite::stItem::audio(change.iSlot, change.strOther)};
-    send.request.settings = writesettings::pedalSettings(QStringLiteral("undo of an audio edit"), dbm);
+    send.request.settings = writesettings::pedalSettings(QStringLiteral("undo of an audio edit"), &m_library);
     int sent = -1;
     {
         JProgressDialog dialog(JBgThread::E_SAVE_TO_DEVICE_LOOP_ONLY, pSend, shellservices::dialogParent());
@@ -205,5 +208,5 @@ bool JAudioEditCommand::applyPedal(stChange& change, bool bForward, QString& str
     change.after.setValue(QStringLiteral("id"), id);
     if (!change.before.isEmpty())
         change.before.setValue(QStringLiteral("id"), id);
-    return looprows::update(*dbm, columns, looprows::whereId(id));
+    return looprows::update(m_library, columns, looprows::whereId(id));
 }

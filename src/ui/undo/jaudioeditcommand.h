@@ -14,6 +14,8 @@
 // undo and redo swap the two; when the step leaves the stack the version not in use goes to the
 // desktop's trash. A pedal loop: undo writes the slot's audio as the edit's snapshot kept it
 // back through the safe slot write (redo the edited audio), and the loop's working copy follows.
+class JDatabaseManager;
+
 class JAudioEditCommand : public QUndoCommand {
 public:
     struct stChange {
@@ -37,7 +39,9 @@ public:
     // Told after every undo and redo (the views re-read, the selection published again).
     using Changed = std::function<void(const QString& strStatus)>;
 
-    JAudioEditCommand(const QString& strText, QList<stChange> lstChanges, Changed changed);
+    // The rows changed live in `library`.
+    JAudioEditCommand(
+        JDatabaseManager& library, const QString& strText, QList<stChange> lstChanges, Changed changed);
     ~JAudioEditCommand() override;
 
     void undo() override;
@@ -60,6 +64,8 @@ private:
     void apply(bool bForward);
     bool applyLibrary(stChange& change, bool bForward);
     bool applyPedal(stChange& change, bool bForward, QString& strWhy);
+
+    JDatabaseManager& m_library;
 
     QList<stChange> m_lstChanges;
     Changed m_changed;

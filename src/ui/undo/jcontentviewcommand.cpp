@@ -187,7 +187,7 @@ void JContentViewCommand::copyRecords()
     // progress dialog, outside the transaction.
     if (isPedal(m_data.eSourceType) && m_data.bFirstRun) {
         for (QSqlRecord& row : m_data.lstRows)
-            pedalaudiofetch::fetch(row);
+            pedalaudiofetch::fetch(m_library, row);
     }
     JTransaction transaction(&m_library);
     if (m_data.eTargetType == E_CONTENT_LIST) {

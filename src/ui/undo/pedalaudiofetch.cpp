@@ -58,7 +58,7 @@ QString cleanName(const QString& strName)
     return name;
 }
 
-void fetch(QSqlRecord& record)
+void fetch(JDatabaseManager& library, QSqlRecord& record)
 {
     J_TRACE();
     const QString folder = QDir::toNativeSeparators(paths::libraryAudioFolder());
@@ -73,7 +73,7 @@ void fetch(QSqlRecord& record)
     }
     // The copy is made in a private folder below the library folder and renamed into place whole:
     // a read cut short never leaves a part of a loop among the library's files.
-    const libraryincoming::Run incoming(paths::libraryAudioFolder(), dbm);
+    const libraryincoming::Run incoming(paths::libraryAudioFolder(), &library);
     const QString staged = incoming.path() + QLatin1Char('/') + QFileInfo(target).fileName();
     const QString workingCopy = record.value(QStringLiteral("temppath")).toString();
     if (workingCopy.isEmpty() || !QFileInfo::exists(workingCopy)) {

@@ -311,7 +311,8 @@ QString JWaveformView::fetchPedalLoop(
         J_LOG_WARNING("Reading %s from the pedal failed (%d)", qUtf8Printable(strDevicePath), result);
         return {};
     }
-    looprows::setWorkingCopy(*dbm, loop.iLibraryId, target);
+    if (JDatabaseManager* pLibrary = shellservices::library(m_pServices))
+        looprows::setWorkingCopy(*pLibrary, loop.iLibraryId, target);
     return target;
 }
 

@@ -100,9 +100,6 @@ void JBgThread::run()
 {
     J_LOG_DEBUG("Thread id: %d", static_cast<int>(::gettid()));
     exec();
-    // The thread's own database connection dies with it.
-    if (dbm != nullptr)
-        dbm->releaseThreadConnection();
     // Hand the object back to the GUI thread, which deletes it once the thread has ended.
     if (QCoreApplication::instance() != nullptr)
         moveToThread(QCoreApplication::instance()->thread());

@@ -104,6 +104,7 @@ private Q_SLOTS:
         m_undo = std::make_unique<QUndoStack>();
         JPedalHistory::stServices services;
         services.pUndoStack = m_undo.get();
+        services.pLibrary = m_db.get();
         m_history = std::make_unique<JPedalHistory>(services);
         m_history->setRoots(roots());
     }

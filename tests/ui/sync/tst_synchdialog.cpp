@@ -107,7 +107,7 @@ private:
         m_dialog->setFixedSize(700, 650);
         auto* layout = new QVBoxLayout(m_dialog.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        m_widget = new JSynchMainDialogWidget(m_dialog.get());
+        m_widget = new JSynchMainDialogWidget(m_dialog.get(), *dbm);
         m_widget->initializeUIComponents(pInternal, pExternal);
         layout->addWidget(m_widget);
         m_dialog->show();
@@ -297,7 +297,7 @@ private Q_SLOTS:
         JSynchDialogWidget* table = open(&data, nullptr)->internalTable();
         QVERIFY(table->createTarvoListChecked());
         QVERIFY(!table->preserveLoopLocations());
-        QCOMPARE(table->tarvoListName(), JSynchDialogWidget::defaultTarvoListName());
+        QCOMPARE(table->tarvoListName(), JSynchDialogWidget::defaultTarvoListName(*dbm));
         QCOMPARE(QLocale(QLocale::English).toString(QDate(2024, 3, 5), QStringLiteral("dddd, MMM d, yyyy")),
             QStringLiteral("Tuesday, Mar 5, 2024"));
         QVERIFY(table->tarvoListNameEdit()->hasAcceptableInput());
@@ -305,10 +305,10 @@ private Q_SLOTS:
         const QString today = table->tarvoListName();
         int key = -1;
         QVERIFY(listrows::createList(*dbm, key, 0, today.toUpper(), {}));
-        QCOMPARE(JSynchDialogWidget::defaultTarvoListName(), today + QStringLiteral(" (2)"));
+        QCOMPARE(JSynchDialogWidget::defaultTarvoListName(*dbm), today + QStringLiteral(" (2)"));
         key = -1;
         QVERIFY(listrows::createList(*dbm, key, 0, today + QStringLiteral(" (2)"), {}));
-        QCOMPARE(JSynchDialogWidget::defaultTarvoListName(), today + QStringLiteral(" (3)"));
+        QCOMPARE(JSynchDialogWidget::defaultTarvoListName(*dbm), today + QStringLiteral(" (3)"));
 
         // Preserving locations implies a list; the list can still be left out afterwards.
         table->createTarvoListBox()->click();

@@ -290,7 +290,7 @@ private Q_SLOTS:
 
         ScopedScriptedPrompter prompter;
         prompter->strict = true;
-        JSynchMainDialogWidget widget;
+        JSynchMainDialogWidget widget(nullptr, *dbm);
         widget.initializeUIComponents(&listing, nullptr);
         JSynchDialogWidget* table = widget.internalTable();
         JSynchDialogLineEdit* name = table->nameEdit(0);

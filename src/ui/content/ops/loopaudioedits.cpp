@@ -501,16 +501,20 @@ void JLoopAudioEdits::pushStep(const QString& strStep, QList<JAudioEditCommand::
             return;
         }
     }
+    JDatabaseManager* pLibrary = opscontext::library();
+    if (pLibrary == nullptr)
+        return;
     const QPointer<JContentView> pane = m_pPane;
-    auto* step = new JAudioEditCommand(strText, std::move(lstChanges), [pane](const QString& strStatus) {
-        statusline::show(strStatus);
-        JContentView* p = pane.data();
-        if (p == nullptr)
-            return;
-        p->refreshViews();
-        if (JTableView* view = p->activeView())
-            p->onSelectionChanged(view);
-    });
+    auto* step
+        = new JAudioEditCommand(*pLibrary, strText, std::move(lstChanges), [pane](const QString& strStatus) {
+              statusline::show(strStatus);
+              JContentView* p = pane.data();
+              if (p == nullptr)
+                  return;
+              p->refreshViews();
+              if (JTableView* view = p->activeView())
+                  p->onSelectionChanged(view);
+          });
     if (m_pUndoStack.isNull()) {
         // Without a stack the edit stands as it is: the old audio goes to the trash at once.
         delete step;

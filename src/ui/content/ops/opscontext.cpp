@@ -40,7 +40,7 @@ QUndoStack* undoStack()
 JDatabaseManager* library()
 {
     const JContentView* pPane = pane();
-    return shellservices::library(pPane != nullptr ? pPane->services() : JShellServices::current());
+    return pPane != nullptr ? pPane->library() : shellservices::library(nullptr);
 }
 
 QWidget* dialogParent()
