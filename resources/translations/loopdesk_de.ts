@@ -321,6 +321,22 @@ An Ihr Gerät wurde nichts gesendet.</translation>
         <source>The language of the window, from the next start.</source>
         <translation>Die Sprache des Fensters, ab dem nächsten Start.</translation>
     </message>
+    <message>
+        <source>How a loop made from an audio file plays on the pedal; a loop&apos;s own setting can be changed in the Options pane</source>
+        <translation>Wie ein aus einer Audiodatei erstellter Loop auf dem Pedal spielt; die Einstellung eines einzelnen Loops lässt sich im Bereich „Optionen“ ändern</translation>
+    </message>
+    <message>
+        <source>Once</source>
+        <translation>Einmal</translation>
+    </message>
+    <message>
+        <source>In a loop</source>
+        <translation>Wiederholt</translation>
+    </message>
+    <message>
+        <source>New loops pla&amp;y:</source>
+        <translation>Neue Loops spie&amp;len:</translation>
+    </message>
 </context>
 <context>
     <name>JApplication</name>

@@ -321,6 +321,22 @@ No se envió nada a su dispositivo.</translation>
         <source>The language of the window, from the next start.</source>
         <translation>El idioma de la ventana, a partir del próximo inicio.</translation>
     </message>
+    <message>
+        <source>How a loop made from an audio file plays on the pedal; a loop&apos;s own setting can be changed in the Options pane</source>
+        <translation>Cómo se reproduce en el pedal un loop creado a partir de un archivo de audio; el ajuste de cada loop puede cambiarse en el panel «Opciones»</translation>
+    </message>
+    <message>
+        <source>Once</source>
+        <translation>Una vez</translation>
+    </message>
+    <message>
+        <source>In a loop</source>
+        <translation>En bucle</translation>
+    </message>
+    <message>
+        <source>New loops pla&amp;y:</source>
+        <translation>&amp;Reproducción de loops nuevos:</translation>
+    </message>
 </context>
 <context>
     <name>JApplication</name>

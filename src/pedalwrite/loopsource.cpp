@@ -33,7 +33,7 @@ bool isPedalRow(const QSqlRecord& row)
     return !row.value(QStringLiteral("deviceid")).toString().isEmpty();
 }
 
-stSource resolve(JDatabaseManager* pLibrary, const pedalwrite::stItem& item,
+stSource resolve(JDatabaseManager* pLibrary, bool bNewLoopsLoop, const pedalwrite::stItem& item,
     const pedalwrite::stMemory& memory, const QString& strFetched)
 {
     stSource source;
@@ -48,6 +48,7 @@ stSource resolve(JDatabaseManager* pLibrary, const pedalwrite::stItem& item,
             source.strShownFile = path;
             source.loop.strName = QFileInfo(path).completeBaseName().left(30);
             source.loop.iLoopNumber = item.iSlot;
+            source.loop.bIsLoop = bNewLoopsLoop;
             return source;
         }
     }

@@ -21,8 +21,9 @@ struct stSource {
 
 // The loop of a Loop item. A loop of a pedal memory takes its audio from `strFetched` (the copy
 // the run took beforehand) or its working copy; an audio file from outside is the library loop
-// of that file when the library holds one.
-stSource resolve(JDatabaseManager* pLibrary, const pedalwrite::stItem& item,
+// of that file when the library holds one, else a new loop that plays looped when
+// `bNewLoopsLoop`, once otherwise.
+stSource resolve(JDatabaseManager* pLibrary, bool bNewLoopsLoop, const pedalwrite::stItem& item,
     const pedalwrite::stMemory& memory, const QString& strFetched);
 
 // A pedal slot's audio as the audio to plan from: the working copy when it is there, else the

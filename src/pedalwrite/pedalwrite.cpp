@@ -190,8 +190,8 @@ void PedalWrite::Run::prepareAhead(qsizetype iItem, const QString& strDone)
     if (item.eKind != stItem::E_KIND::Loop || m_fetchErrors.contains(static_cast<int>(iItem))
         || !m_writer.checkSlot(item.iSlot, why))
         return;
-    loopsource::stSource source
-        = loopsource::resolve(m_op.m_pLibrary, item, m_memory, m_fetched.value(static_cast<int>(iItem)));
+    loopsource::stSource source = loopsource::resolve(
+        m_op.m_pLibrary, m_op.m_bNewLoopsLoop, item, m_memory, m_fetched.value(static_cast<int>(iItem)));
     if (source.bSelf)
         return;
     const pedalplan::stAudioPlan plan = pedalplan::plan(source.strAudio, m_iChannels);
@@ -231,7 +231,8 @@ void PedalWrite::Run::fetchPedalSources()
         const stItem& item = m_items.at(i);
         if (item.eKind != stItem::E_KIND::Loop || !loopsource::isPedalRow(item.row))
             continue;
-        const loopsource::stSource source = loopsource::resolve(m_op.m_pLibrary, item, m_memory, QString());
+        const loopsource::stSource source
+            = loopsource::resolve(m_op.m_pLibrary, m_op.m_bNewLoopsLoop, item, m_memory, QString());
         if (source.bSelf)
             continue;
         const QString local = m_work.filePath(QStringLiteral("source-%1.wav").arg(i));
@@ -258,7 +259,7 @@ E_OUTCOME PedalWrite::Run::writeLoop(int iItem, stSlotResult& result)
 {
     const stItem& item = m_items.at(iItem);
     loopsource::stSource source
-        = loopsource::resolve(m_op.m_pLibrary, item, m_memory, m_fetched.value(iItem));
+        = loopsource::resolve(m_op.m_pLibrary, m_op.m_bNewLoopsLoop, item, m_memory, m_fetched.value(iItem));
     result.strName = source.loop.strName;
     result.strFile = source.strShownFile;
     if (source.bSelf)
@@ -541,6 +542,7 @@ stResult PedalWrite::Run::go()
 PedalWrite::PedalWrite(JDeviceInterface& facade, const stSettings& settings)
     : m_facade(facade)
     , m_pLibrary(settings.pLibrary)
+    , m_bNewLoopsLoop(settings.bNewLoopsLoop)
     , m_iGeneration(facade.connectionGeneration())
     , m_store(settings.strSnapshotRoot, settings.iMaxSnapshotSets, settings.iMaxSnapshotBytes)
     , m_writer(facade, m_store, settings.eVerify)

@@ -77,6 +77,8 @@ struct stSettings {
     // The library whose rows follow the writes (the memory's device rows) and give the loops
     // written their identifiers; null: none (files only, as the command line writes).
     JDatabaseManager* pLibrary = nullptr;
+    // A loop made from an audio file the library does not hold plays looped (else once).
+    bool bNewLoopsLoop = false;
 };
 
 // A whole request, as it crosses to a worker.
@@ -233,6 +235,7 @@ private:
 
     JDeviceInterface& m_facade;
     JDatabaseManager* const m_pLibrary;
+    const bool m_bNewLoopsLoop;
     const quint64 m_iGeneration;
     SnapshotStore m_store;
     SafeSlotWriter m_writer;

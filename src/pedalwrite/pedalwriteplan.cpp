@@ -52,7 +52,8 @@ bool PedalWrite::plan(const stMemory& wanted, const QList<stItem>& lstItems, stP
         slot.iSlot = item.iSlot;
         slot.bClear = item.eKind == stItem::E_KIND::Clear;
         if (item.eKind == stItem::E_KIND::Loop) {
-            const loopsource::stSource source = loopsource::resolve(m_pLibrary, item, memory, QString());
+            const loopsource::stSource source
+                = loopsource::resolve(m_pLibrary, m_bNewLoopsLoop, item, memory, QString());
             slot.strName = source.loop.strName;
             slot.strSource = source.strShownFile;
             if (source.bSelf) {

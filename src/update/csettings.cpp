@@ -17,6 +17,7 @@ const QString kVerifyWrites = QStringLiteral("VerifyWrites");
 const QString kSnapshotSets = QStringLiteral("SnapshotSets");
 const QString kSnapshotMiB = QStringLiteral("SnapshotMiB");
 const QString kAutoBackup = QStringLiteral("AutoBackup");
+const QString kNewLoopsLoop = QStringLiteral("NewLoopsLoop");
 
 // The organization and application names are given here rather than taken from the
 // application object, so that the CLI and a worker thread reach the same store as the GUI.
@@ -76,6 +77,7 @@ void CSettings::readSettings()
         = boundedInt(settings, kSnapshotSets, kDefaultSnapshotSets, kMinSnapshotSets, kMaxSnapshotSets);
     iSnapshotMiB = boundedInt(settings, kSnapshotMiB, kDefaultSnapshotMiB, kMinSnapshotMiB, kMaxSnapshotMiB);
     bAutoBackup = settings.value(kAutoBackup, false).toBool();
+    bNewLoopsLoop = settings.value(kNewLoopsLoop, false).toBool();
 }
 
 void CSettings::writeSettings() const
@@ -91,6 +93,7 @@ void CSettings::writeSettings() const
     settings.setValue(kSnapshotSets, iSnapshotSets);
     settings.setValue(kSnapshotMiB, iSnapshotMiB);
     settings.setValue(kAutoBackup, bAutoBackup);
+    settings.setValue(kNewLoopsLoop, bNewLoopsLoop);
     settings.sync();
     if (settings.status() != QSettings::NoError)
         J_LOG_WARNING("Preferences could not be stored in %s", qUtf8Printable(settings.fileName()));
@@ -107,6 +110,7 @@ void CSettings::resetToDefaults()
     iSnapshotSets = kDefaultSnapshotSets;
     iSnapshotMiB = kDefaultSnapshotMiB;
     bAutoBackup = false;
+    bNewLoopsLoop = false;
 }
 
 QByteArray CSettings::storedWindowGeometry()
@@ -158,6 +162,11 @@ QString CSettings::storedUiLanguage()
 bool CSettings::storedAutoBackup()
 {
     return Store().value(kAutoBackup, false).toBool();
+}
+
+bool CSettings::storedNewLoopsLoop()
+{
+    return Store().value(kNewLoopsLoop, false).toBool();
 }
 
 E_VERIFY_WRITES CSettings::storedVerifyWrites()

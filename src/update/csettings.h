@@ -35,6 +35,8 @@ public:
     // A backup of the pedal at its first connection of a day (kept with the history's backups,
     // under the same limits as the snapshots).
     bool bAutoBackup = false;
+    // How a loop made from an audio file plays on the pedal: looped, or once (the default).
+    bool bNewLoopsLoop = false;
 
     // The instance, created on first use.
     static CSettings* instance();
@@ -53,6 +55,7 @@ public:
     static int storedSnapshotSets();
     static qint64 storedSnapshotBytes();
     static bool storedAutoBackup();
+    static bool storedNewLoopsLoop();
     static QString storedUiLanguage();
 
     // What the program remembers between runs beside the preferences (group "State"): the main

@@ -285,6 +285,36 @@ private Q_SLOTS:
 
     // The plan in the user's words, before anything is written: format names read from the file
     // itself, refusals with their reasons, what is emptied, and whether it fits.
+    // A file from outside the library plays as the preference says; a library loop keeps its own
+    // setting whatever the preference.
+    void newLoopsPlayAsThePreferenceSays_data()
+    {
+        QTest::addColumn<bool>("looped");
+        QTest::newRow("once (the default)") << false;
+        QTest::newRow("in a loop") << true;
+    }
+    void newLoopsPlayAsThePreferenceSays()
+    {
+        QFETCH(bool, looped);
+        plugIn({QStringLiteral("--seed-internal"), QStringLiteral("0")});
+        pedalwrite::stSettings chosen = settings();
+        chosen.bNewLoopsLoop = looped;
+        pedalwrite::PedalWrite operation(*JDeviceInterface::GetInstance(), chosen);
+        const pedalwrite::stResult result
+            = operation.run(memory(), items({"file 1 ready", "loop 2 mono48"}), {}, nullptr);
+        QVERIFY2(result.allDone(), qPrintable(result.problems().join('\n')));
+        const auto playsLooped = [&](int slot) {
+            const QString folder = m_pedal->slotFolder(true, slot);
+            const QByteArray xml = contents(folder + QStringLiteral("/patch.xml"))
+                + contents(folder + QStringLiteral("/PhraseA/phrase.xml"));
+            return xml.contains("<IsLoop>1</IsLoop>");
+        };
+        QCOMPARE(playsLooped(1), looped);
+        QCOMPARE(deviceRow(1).value("isLoop").toString(),
+            looped ? QStringLiteral("true") : QStringLiteral("false"));
+        QVERIFY(!playsLooped(2));
+    }
+
     void planSaysWhatHappensToEachSlot()
     {
         plugIn({QStringLiteral("--seed-internal"), QStringLiteral("2")});

@@ -23,6 +23,8 @@ pedalwrite::stSettings writeSettings(E_VERIFY_WRITES eVerify, LibrarySession& li
 {
     pedalwrite::stSettings settings;
     settings.pLibrary = library.openLibrary();
+    // A file the library does not hold plays as the window's preference says.
+    settings.bNewLoopsLoop = CSettings::storedNewLoopsLoop();
     settings.eVerify = eVerify;
     settings.strReason = QStringLiteral("loopdesk-cli push");
     settings.iMaxSnapshotSets = CSettings::storedSnapshotSets();

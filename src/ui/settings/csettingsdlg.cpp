@@ -137,6 +137,7 @@ CSettingsDlg::CSettingsDlg(QWidget* pParent)
     connect(m_pMoveLibraryButton, &QPushButton::clicked, this, &CSettingsDlg::moveLibrary);
     connect(
         m_pVerifyWritesComboBox, &QComboBox::currentIndexChanged, this, &CSettingsDlg::changeVerifyWrites);
+    connect(m_pNewLoopsComboBox, &QComboBox::currentIndexChanged, this, &CSettingsDlg::changeNewLoopsPlay);
     connect(m_pSnapshotSetsSpinBox, &QSpinBox::valueChanged, this, &CSettingsDlg::changeSnapshotLimits);
     connect(m_pSnapshotSizeSpinBox, &QSpinBox::valueChanged, this, &CSettingsDlg::changeSnapshotLimits);
 
@@ -222,6 +223,14 @@ void CSettingsDlg::buildLayout()
     m_pVerifyWritesComboBox->addItem(tr("Size only"));
     m_pVerifyWritesComboBox->addItem(tr("None"));
     writesForm->addRow(label(tr("&Verify writes:"), m_pVerifyWritesComboBox), m_pVerifyWritesComboBox);
+    m_pNewLoopsComboBox = new QComboBox;
+    m_pNewLoopsComboBox->setObjectName(QStringLiteral("newLoopsComboBox"));
+    m_pNewLoopsComboBox->setToolTip(tr("How a loop made from an audio file plays on the pedal; a loop's own "
+                                       "setting can be changed in the Options pane"));
+    // Items in the order of the stored flag: once (false), looped (true).
+    m_pNewLoopsComboBox->addItem(tr("Once"));
+    m_pNewLoopsComboBox->addItem(tr("In a loop"));
+    writesForm->addRow(label(tr("New loops pla&y:"), m_pNewLoopsComboBox), m_pNewLoopsComboBox);
     m_pSnapshotSetsSpinBox = new QSpinBox;
     m_pSnapshotSetsSpinBox->setObjectName(QStringLiteral("snapshotSetsSpinBox"));
     m_pSnapshotSetsSpinBox->setToolTip(
@@ -315,7 +324,7 @@ void CSettingsDlg::extractSettings()
 {
     const CSettings& s = *CSettings::instance();
     m_values = {s.bAutoSync, s.iLanguage, s.bManualUpdate, s.bPreserveLoop, s.eVerifyWrites, s.iSnapshotSets,
-        s.iSnapshotMiB, s.bAutoBackup, s.strUiLanguage};
+        s.iSnapshotMiB, s.bAutoBackup, s.strUiLanguage, s.bNewLoopsLoop};
 }
 
 void CSettingsDlg::updateDialog()
@@ -327,6 +336,7 @@ void CSettingsDlg::updateDialog()
     m_pAutoSyncButton->setText(m_values.bAutoSync ? tr("On") : tr("Off"));
     m_pAutoBackupButton->setText(m_values.bAutoBackup ? tr("On") : tr("Off"));
     m_pVerifyWritesComboBox->setCurrentIndex(int(m_values.eVerifyWrites));
+    m_pNewLoopsComboBox->setCurrentIndex(m_values.bNewLoopsLoop ? 1 : 0);
     m_pSnapshotSetsSpinBox->setValue(m_values.iSnapshotSets);
     m_pSnapshotSizeSpinBox->setValue(m_values.iSnapshotMiB);
     m_bUpdating = false;
@@ -389,6 +399,14 @@ void CSettingsDlg::changeVerifyWrites()
     if (m_bUpdating)
         return;
     m_values.eVerifyWrites = E_VERIFY_WRITES(m_pVerifyWritesComboBox->currentIndex());
+    modified();
+}
+
+void CSettingsDlg::changeNewLoopsPlay()
+{
+    if (m_bUpdating)
+        return;
+    m_values.bNewLoopsLoop = m_pNewLoopsComboBox->currentIndex() == 1;
     modified();
 }
 
@@ -516,6 +534,7 @@ void CSettingsDlg::store()
     s.iSnapshotMiB = m_values.iSnapshotMiB;
     s.bAutoBackup = m_values.bAutoBackup;
     s.strUiLanguage = m_values.strUiLanguage;
+    s.bNewLoopsLoop = m_values.bNewLoopsLoop;
     s.writeSettings();
 }
 

@@ -31,6 +31,7 @@ public:
         qint32 iSnapshotMiB = 0;
         bool bAutoBackup = false;
         QString strUiLanguage; // "de"; empty: the system's
+        bool bNewLoopsLoop = false;
     };
     const stValues& values() const { return m_values; }
     bool isModified() const { return m_bModified; }
@@ -52,6 +53,7 @@ public Q_SLOTS:
     void updateDialog();
     void extractSettings();
     void changeVerifyWrites();
+    void changeNewLoopsPlay();
     void changeSnapshotLimits();
     // Asks for a folder and moves the library there (copied and checked; used from the next
     // start); says how it went.
@@ -78,6 +80,7 @@ private:
     QPushButton* m_pAutoBackupButton = nullptr;
     QComboBox* m_pLanguageComboBox = nullptr;
     QComboBox* m_pVerifyWritesComboBox = nullptr;
+    QComboBox* m_pNewLoopsComboBox = nullptr;
     QSpinBox* m_pSnapshotSetsSpinBox = nullptr;
     QSpinBox* m_pSnapshotSizeSpinBox = nullptr;
     QFormLayout* m_pLibraryForm = nullptr;

@@ -33,6 +33,7 @@ pedalwrite::stSettings pedalSettings(const QString& strReason, JDatabaseManager*
 {
     pedalwrite::stSettings settings;
     settings.pLibrary = pLibrary;
+    settings.bNewLoopsLoop = CSettings::storedNewLoopsLoop();
     settings.eVerify = verifyMode();
     settings.strSnapshotRoot = SnapshotStore::defaultRoot();
     settings.iMaxSnapshotSets = CSettings::storedSnapshotSets();

@@ -193,6 +193,8 @@ private Q_SLOTS:
         child<QComboBox>(dialog, "verifyWritesComboBox")->setCurrentIndex(int(E_VERIFY_SIZE_ONLY));
         child<QSpinBox>(dialog, "snapshotSetsSpinBox")->setValue(12);
         child<QSpinBox>(dialog, "snapshotSizeSpinBox")->setValue(512);
+        QCOMPARE(child<QComboBox>(dialog, "newLoopsComboBox")->currentIndex(), 0); // once, as before
+        child<QComboBox>(dialog, "newLoopsComboBox")->setCurrentIndex(1);
         QVERIFY(dialog.isModified());
         press(dialog, QDialogButtonBox::Ok);
         QCOMPARE(CSettings::storedVerifyWrites(), E_VERIFY_SIZE_ONLY);
@@ -200,9 +202,11 @@ private Q_SLOTS:
         QCOMPARE(CSettings::storedSnapshotBytes(), qint64(512) * 1024 * 1024);
         // What the program's writes to the pedal then use.
         QCOMPARE(writesettings::verifyMode(), E_VERIFY_SIZE_ONLY);
+        QVERIFY(writesettings::pedalSettings(QString(), nullptr).bNewLoopsLoop);
         // The next dialog shows what was stored.
         CSettingsDlg again;
         QCOMPARE(child<QComboBox>(again, "verifyWritesComboBox")->currentIndex(), int(E_VERIFY_SIZE_ONLY));
+        QCOMPARE(child<QComboBox>(again, "newLoopsComboBox")->currentIndex(), 1);
         QVERIFY(!again.isModified());
     }
 

@@ -5,6 +5,7 @@
 #include "audio/wavheader.h"
 #include "core/logging.h"
 #include "core/looplength.h"
+#include "update/csettings.h"
 
 #include <QFileInfo>
 
@@ -126,6 +127,8 @@ stPlan plan(
     const QStringList& lstFiles, const QString& strRhythm, const QSqlRecord& templ, const StepCallback& step)
 {
     stPlan result;
+    // How new loops play on the pedal, read once for the whole import.
+    const QString isLoop = CSettings::storedNewLoopsLoop() ? QStringLiteral("true") : QStringLiteral("false");
     for (qsizetype i = 0; i < lstFiles.size(); ++i) {
         const QString& path = lstFiles.at(i);
         if (step && !step(static_cast<int>(i), path)) {
@@ -136,6 +139,7 @@ stPlan plan(
         switch (m.eVerdict) {
         case E_VERDICT::Accepted:
             result.lstRecords << makeRecord(templ, path, m.fSeconds, strRhythm);
+            result.lstRecords.last().setValue(QStringLiteral("isLoop"), isLoop);
             break;
         case E_VERDICT::TooLong:
             result.lstTooLong << QFileInfo(path).absoluteFilePath();
