@@ -414,6 +414,11 @@ Der Schritt wird aus dem Menü „Bearbeiten“ entfernt; was nicht rückgängig
         <extracomment>%1 is the loop&apos;s name, in bold</extracomment>
         <translation>Lesen von Loop %1 vom Gerät</translation>
     </message>
+    <message>
+        <source>Copying %1 to device (%2 of %3)</source>
+        <extracomment>%1 is the loop&apos;s name, in bold; &quot;3 of 8&quot;: the third of eight loops copied</extracomment>
+        <translation>Kopieren von %1 auf das Gerät (%2 von %3)</translation>
+    </message>
 </context>
 <context>
     <name>JContentFiller</name>
@@ -1414,6 +1419,10 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Cancelling...</source>
         <translation>Wird abgebrochen…</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Angehalten</translation>
     </message>
 </context>
 <context>

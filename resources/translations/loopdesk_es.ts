@@ -414,6 +414,11 @@ El paso se quita del menú Edición; lo que no se pudo deshacer queda como está
         <extracomment>%1 is the loop&apos;s name, in bold</extracomment>
         <translation>Leyendo el loop %1 del dispositivo</translation>
     </message>
+    <message>
+        <source>Copying %1 to device (%2 of %3)</source>
+        <extracomment>%1 is the loop&apos;s name, in bold; &quot;3 of 8&quot;: the third of eight loops copied</extracomment>
+        <translation>Copiando %1 al dispositivo (%2 de %3)</translation>
+    </message>
 </context>
 <context>
     <name>JContentFiller</name>
@@ -1414,6 +1419,10 @@ Do you want to replace it?</source>
     <message>
         <source>Cancelling...</source>
         <translation>Cancelando…</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Detenido</translation>
     </message>
 </context>
 <context>

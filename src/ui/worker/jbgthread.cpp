@@ -119,6 +119,7 @@ void JBgThread::dispatch(int iEvent, const JJobPayload& payload)
 {
     J_TRACE();
     m_strCurrentItemName.clear();
+    m_iCurrentItem = m_iItemCount = 0;
     m_iCurrentEventType = iEvent;
     const jbgoperations::stEntry* e = jbgoperations::entry(iEvent);
     if (e == nullptr)
@@ -185,8 +186,12 @@ void JBgThread::onProgress(int iPercentage, QString strFileName)
     switch (m_iCurrentEventType) {
     case E_COPY_TARVOLIST_TO_DEVICE:
     case E_SAVE_TO_DEVICE:
-        //: %1 is the loop's name, in bold
-        text = tr("Copying %1 to device").arg(name);
+        if (m_iItemCount > 1)
+            //: %1 is the loop's name, in bold; "3 of 8": the third of eight loops copied
+            text = tr("Copying %1 to device (%2 of %3)").arg(name).arg(m_iCurrentItem).arg(m_iItemCount);
+        else
+            //: %1 is the loop's name, in bold
+            text = tr("Copying %1 to device").arg(name);
         break;
     case E_READ_FROM_DEVICE:
         //: %1 is the loop's name, in bold

@@ -168,6 +168,12 @@ public:
     QString currentItemName() const { return m_strCurrentItemName; }
     // The copy names the loop it is working on, so that the progress text shows it.
     void setCurrentItemName(const QString& strName) { m_strCurrentItemName = strName; }
+    // A copy of several loops counts them in its text ("2 of 8"); 0 of 0 for one loop.
+    void setCurrentItemCount(int iNumber, int iCount)
+    {
+        m_iCurrentItem = iNumber;
+        m_iItemCount = iCount;
+    }
     int currentEventType() const { return m_iCurrentEventType; }
 
     // Cancelling: any thread may ask; an operation checks between its steps and stops at the
@@ -207,6 +213,8 @@ private:
     void emitFinished(E_FINISH eFinish, const stOutcome& outcome);
 
     QString m_strCurrentItemName;
+    int m_iCurrentItem = 0;
+    int m_iItemCount = 0;
     int m_iCurrentEventType = E_NONE;
     JCancelToken m_cancel;
     std::atomic_bool m_bStopped {false};

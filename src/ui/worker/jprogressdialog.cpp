@@ -313,9 +313,11 @@ void JProgressDialog::operationEnded()
     m_bAwaitingWorker = false;
     m_pWorker->quit();
     m_pCancelButton->setEnabled(false);
+    // What the user stopped is said as stopped, not as a failure.
+    const bool stopped = m_bCancelling;
     if (!m_strError.isEmpty())
-        historylink::inform(shellservices::dialogParent(), tr("Operation failed."), m_strError,
-            m_snapshotLookup ? m_snapshotLookup() : QString(), true);
+        historylink::inform(shellservices::dialogParent(), stopped ? tr("Stopped") : tr("Operation failed."),
+            m_strError, m_snapshotLookup ? m_snapshotLookup() : QString(), !stopped);
     finish(m_iPendingFinish >= 0 ? m_iPendingFinish : 0);
 }
 

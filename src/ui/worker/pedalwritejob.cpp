@@ -23,17 +23,18 @@ JBgThread::Operation operation(stReport report)
             ProgressThrottle throttle;
             int shownItem = -1;
             pedalwrite::stHooks hooks;
-            hooks.progress
-                = [&](int iItem, int /*iItems*/, int /*iSlot*/, const QString& strName, int iPercent) {
-                      // Each loop's progress starts from 0 again.
-                      if (iItem != shownItem) {
-                          shownItem = iItem;
-                          throttle = ProgressThrottle();
-                      }
-                      worker.setCurrentItemName(strName);
-                      if (report.progress && throttle.due(iPercent))
-                          report.progress(iPercent, strName);
-                  };
+            hooks.progress = [&](int iItem, int iItems, int /*iSlot*/, const QString& strName, int iPercent) {
+                // The bar runs once over the whole copy; the text counts the loops and names each
+                // one as it begins.
+                worker.setCurrentItemName(strName);
+                worker.setCurrentItemCount(iItem + 1, iItems);
+                const int whole = iItems > 1 ? (iItem * 100 + iPercent) / iItems : iPercent;
+                const bool due = throttle.due(whole);
+                const bool begins = iItem != shownItem;
+                shownItem = iItem;
+                if (report.progress && (due || begins))
+                    report.progress(whole, strName);
+            };
             hooks.figures = report.figures;
             const JCancelToken token = worker.cancelToken();
             job.result = pedalwrite::write(*facade, job.request, hooks, &token);

@@ -169,6 +169,11 @@ private Q_SLOTS:
                 Q_EMIT source.progress(40, QStringLiteral("ignored"));
                 reported.release();
                 go.acquire();
+                // A copy of several loops counts them.
+                worker.setCurrentItemCount(3, 8);
+                Q_EMIT source.progress(50, QStringLiteral("ignored"));
+                reported.release();
+                go.acquire();
                 out.bData = true;
             });
         const auto payload = std::make_shared<JBgThread::stWriteToPedal>();
@@ -184,6 +189,10 @@ private Q_SLOTS:
             dialog.emitProgress(75);
             QTRY_COMPARE(dialog.progressBar()->value(), 75);
             QCOMPARE(dialog.textArea()->toPlainText(), QStringLiteral("Copying Intro <2> to device"));
+            go.release();
+            QVERIFY(reported.tryAcquire(1, 10000));
+            QTRY_COMPARE(
+                dialog.textArea()->toPlainText(), QStringLiteral("Copying Intro <2> to device (3 of 8)"));
             go.release();
         });
         dialog.showProgessDialog();
@@ -323,6 +332,34 @@ private Q_SLOTS:
         bool b = !result;
         dialog.getResult(b);
         QCOMPARE(b, result);
+    }
+
+    // A copy the user stopped ends in a box titled as stopped, with the information icon: what
+    // was asked for happened.
+    void stoppedCopyIsTitledStopped()
+    {
+        ScopedScriptedPrompter prompter;
+        QSemaphore started;
+        ScopedOperation op(E::E_COPY_TARVOLIST_TO_DEVICE,
+            [&](JBgThread& worker, const JJobPayload&, JBgThread::stOutcome& out) {
+                started.release();
+                QElapsedTimer waited;
+                waited.start();
+                while (!worker.isCancelRequested() && waited.elapsed() < 10000)
+                    QThread::msleep(5);
+                out.bData = false;
+                out.strText = QStringLiteral("Stopped before slot 3: slots 1 and 2 were written.");
+            });
+        const auto payload = std::make_shared<JBgThread::stWriteToPedal>();
+        JProgressDialog dialog(E::E_COPY_TARVOLIST_TO_DEVICE, payload);
+        QTimer::singleShot(0, &dialog, [&] {
+            QVERIFY(started.tryAcquire(1, 10000));
+            QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+        });
+        dialog.showProgessDialog();
+        QCOMPARE(prompter->asked.size(), 1);
+        QCOMPARE(prompter->asked.first().strTitle, QStringLiteral("Stopped"));
+        QCOMPARE(prompter->asked.first().eKind, JPrompter::Kind::Information);
     }
 
     // A dialog opened over a table of a pane: the rest of the window is greyed while it runs, but
