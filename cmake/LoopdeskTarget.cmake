@@ -39,6 +39,13 @@ function(loopdesk_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  # The sanitizers slow a test several times over (ThreadSanitizer the most); the limit is
+  # there to end a test that hangs, not to fail a slow machine.
+  if(LOOPDESK_TSAN)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
+  elseif(LOOPDESK_SANITIZE)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 2")
+  endif()
   # TSan's die_after_fork=0: tests start the simulated pedal with QProcess from a threaded
   # process; the child only execs.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
