@@ -1634,6 +1634,18 @@ Der Sprung vom Ende zurück zum Anfang liegt %1 dB über dem Audio rund um den L
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Synchronized: %1 added to the library, %2 replaced on the pedal, %3 replaced in the library</source>
+        <translation>Synchronisiert: %1 zur Bibliothek hinzugefügt, %2 auf dem Pedal ersetzt, %3 in der Bibliothek ersetzt</translation>
+    </message>
+    <message>
+        <source>, %1 not done</source>
+        <translation>, %1 nicht ausgeführt</translation>
+    </message>
+    <message>
+        <source> (stopped)</source>
+        <translation> (abgebrochen)</translation>
+    </message>
 </context>
 <context>
     <name>JTableView</name>

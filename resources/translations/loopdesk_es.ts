@@ -1634,6 +1634,18 @@ El salto de su final a su principio sobresale %1 dB por encima del audio que rod
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
+    <message>
+        <source>Synchronized: %1 added to the library, %2 replaced on the pedal, %3 replaced in the library</source>
+        <translation>Sincronizado: %1 añadidos a la biblioteca, %2 sustituidos en el pedal, %3 sustituidos en la biblioteca</translation>
+    </message>
+    <message>
+        <source>, %1 not done</source>
+        <translation>, %1 sin hacer</translation>
+    </message>
+    <message>
+        <source> (stopped)</source>
+        <translation> (detenida)</translation>
+    </message>
 </context>
 <context>
     <name>JTableView</name>

@@ -301,6 +301,7 @@ Applier::E_STEP Applier::replaceOnTarvo(const stChoice& choice)
             return failed(choice, Texts::tr("not replaced on the pedal: stopped before it was written"));
         return failed(choice, Texts::tr("not replaced on the pedal: %1").arg(slot.strWhy));
     }
+    ++m_result.iReplacedOnPedal;
     m_result.done << Texts::tr("%1: replaced on the pedal by the library's '%2'")
                          .arg(rowWords(choice), slot.loop.strName);
     return E_STEP::E_DONE;
@@ -354,6 +355,7 @@ Applier::E_STEP Applier::replaceInLibrary(const stChoice& choice)
         return failed(choice,
             Texts::tr("the library's row could not be updated: %1").arg(pLibrary->lastError().text()));
     m_written << name;
+    ++m_result.iReplacedInLibrary;
     m_result.done << Texts::tr("%1: replaced the library's loop (%2)")
                          .arg(rowWords(choice), QFileInfo(target).fileName());
     return E_STEP::E_DONE;

@@ -46,6 +46,7 @@ struct stResult {
     QList<stLoop> addedInternal, addedExternal; // loops copied into the library folder, in order
     QStringList failures; // one clear line per row that could not be applied ("slot 12 'Bass': …")
     QStringList done; // one line per applied choice
+    int iReplacedOnPedal = 0, iReplacedInLibrary = 0; // counted for the one-line summary
     bool bPedalGone = false; // stopped because the pedal went away
     bool bCancelled = false;
     QString strSnapshotId; // the snapshot set holding the pedal loops that were replaced, if any

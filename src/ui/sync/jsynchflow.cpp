@@ -9,6 +9,7 @@
 #include "ui/services/jshellservices.h"
 #include "ui/sync/jsynchdialogwidget.h"
 #include "ui/sync/jsynchmaindialogwidget.h"
+#include "ui/widgets/jstatusline.h"
 #include "ui/worker/jbgthread.h"
 #include "ui/worker/jprogressdialog.h"
 #include "ui/worker/writesettings.h"
@@ -116,6 +117,22 @@ stListRequest listRequest(const JSynchMainDialogWidget& widget, bool bInternal)
     return list;
 }
 
+QString summary(const syncapply::stResult& result, int iNotDone)
+{
+    const auto added = static_cast<int>(result.addedInternal.size() + result.addedExternal.size());
+    QString text
+        = Texts::tr("Synchronized: %1 added to the library, %2 replaced on the pedal, %3 replaced in "
+                    "the library")
+              .arg(added)
+              .arg(result.iReplacedOnPedal)
+              .arg(result.iReplacedInLibrary);
+    if (iNotDone > 0)
+        text += Texts::tr(", %1 not done").arg(iNotDone);
+    if (result.bCancelled || result.bPedalGone)
+        text += Texts::tr(" (stopped)");
+    return text + QLatin1Char('.');
+}
+
 QString followUp(JDatabaseManager& library, const syncapply::stResult& result,
     const stListRequest& internalList, const stListRequest& externalList)
 {
@@ -137,6 +154,7 @@ QString followUp(JDatabaseManager& library, const syncapply::stResult& result,
             failures << Texts::tr("The loops could not be added to the library: %1").arg(error);
     }
     refreshContent(library);
+    statusline::show(summary(result, static_cast<int>(failures.size())));
 
     QStringList lines;
     if (result.bPedalGone)

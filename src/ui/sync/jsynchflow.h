@@ -30,6 +30,10 @@ void run(JDatabaseManager& library, const stDeviceData* pInternal, const stDevic
 syncapply::stRequest buildRequest(JDatabaseManager& library, const JSynchMainDialogWidget& widget);
 stListRequest listRequest(const JSynchMainDialogWidget& widget, bool bInternal);
 
+// The status bar's line after a synchronization: "Synchronized: 3 added to the library,
+// 1 replaced on the pedal, 0 replaced in the library." (`iNotDone` rows failed).
+QString summary(const syncapply::stResult& result, int iNotDone);
+
 // After the worker: the lists, the library rows, a refresh and the message. Returns the message
 // shown (empty when all went well).
 QString followUp(JDatabaseManager& library, const syncapply::stResult& result,

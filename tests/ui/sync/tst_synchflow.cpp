@@ -267,6 +267,22 @@ private Q_SLOTS:
 
     // A name edited in the table is written to the pedal's slot and its row at once, unless it
     // only changes letter case or is empty: then the old name comes back and nothing is written.
+    // The status bar's line counts what was done, what was not, and says a stopped run.
+    void summaryCountsWhatWasDone()
+    {
+        syncapply::stResult result;
+        result.addedInternal = {stLoop(), stLoop()};
+        result.addedExternal = {stLoop()};
+        result.iReplacedOnPedal = 1;
+        QCOMPARE(synchflow::summary(result, 0),
+            QStringLiteral(
+                "Synchronized: 3 added to the library, 1 replaced on the pedal, 0 replaced in the library."));
+        result.bCancelled = true;
+        QCOMPARE(synchflow::summary(result, 2),
+            QStringLiteral("Synchronized: 3 added to the library, 1 replaced on the pedal, 0 replaced in the "
+                           "library, 2 not done (stopped)."));
+    }
+
     void renameWritesThePedal_data()
     {
         QTest::addColumn<QString>("typed");
