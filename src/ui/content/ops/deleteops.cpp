@@ -270,18 +270,15 @@ bool deleteFromPedal(JTableView* pView, const QList<QSqlRecord>& lstRecords)
         dialog.showProgessDialog();
     }
     // Only the slots that are empty on the pedal now are emptied in the library.
-    {
-        JTransaction transaction(opscontext::library());
+    if (JDatabaseManager* pLibrary = opscontext::library()) {
+        JTransaction transaction(pLibrary);
         for (const QSqlRecord& record : lstRecords) {
             if (!erase.lstErased.contains(record.value(QStringLiteral("Loop #")).toInt()))
                 continue;
-            if (!looprows::update(*opscontext::library(), looprows::emptiedSlot(record),
+            if (!looprows::update(*pLibrary, looprows::emptiedSlot(record),
                     looprows::wherePedalRow(
                         record.value(QStringLiteral("id")), record.value(QStringLiteral("deviceid")))))
-                J_LOG_WARNING("Sql Error: %s",
-                    opscontext::library() != nullptr
-                        ? qUtf8Printable(opscontext::library()->lastError().text())
-                        : "no library");
+                J_LOG_WARNING("Sql Error: %s", qUtf8Printable(pLibrary->lastError().text()));
         }
         transaction.commit();
     }

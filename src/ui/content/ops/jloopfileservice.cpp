@@ -122,9 +122,10 @@ void JLoopFileService::importFiles(
         JPrompter::information(opscontext::dialogParent(), QString(),
             tr("Only files of type \"%1\" will be imported.").arg(audioimport::fileFilter()));
     }
-    if (opscontext::library() == nullptr)
+    JDatabaseManager* pLibrary = opscontext::library();
+    if (pLibrary == nullptr)
         return;
-    const QSqlRecord templ = opscontext::library()->emptyRecord(QStringLiteral("loops"));
+    const QSqlRecord templ = pLibrary->emptyRecord(QStringLiteral("loops"));
     audioimport::stPlan plan;
     if (lstFiles.size() > kWorkerThreshold) {
         if (!readOnWorker(lstFiles, strRhythm, templ, plan))
@@ -206,10 +207,9 @@ void JLoopFileService::push(const QList<QSqlRecord>& lstRecords)
 void JLoopFileService::addToLibrary(const QList<stLoop>& lstLoops)
 {
     J_TRACE();
-    if (opscontext::library() == nullptr)
-        return;
     // The pane follows the library's announcement of the new rows.
-    libraryloops::insert(*opscontext::library(), lstLoops);
+    if (JDatabaseManager* pLibrary = opscontext::library())
+        libraryloops::insert(*pLibrary, lstLoops);
 }
 
 void JLoopFileService::onClickedExportLoops()

@@ -568,11 +568,10 @@ void JLoopAudioEdits::calculateLengthAndUpdateDb(const QString& strPath, QSqlRec
         const JSqlStatement where = looprows::whereId(record.value(QStringLiteral("id")));
         J_LOG_DEBUG(
             "record(after generate): %s", qUtf8Printable(record.value(QStringLiteral("Name")).toString()));
-        if (opscontext::library() == nullptr
-            || !opscontext::library()->updateRecord(record, where, QStringLiteral("loops")))
-            J_LOG_WARNING("Sql Error: %s",
-                opscontext::library() != nullptr ? qUtf8Printable(opscontext::library()->lastError().text())
-                                                 : "");
+        JDatabaseManager* pLibrary = opscontext::library();
+        if (pLibrary == nullptr || !pLibrary->updateRecord(record, where, QStringLiteral("loops")))
+            J_LOG_WARNING(
+                "Sql Error: %s", pLibrary != nullptr ? qUtf8Printable(pLibrary->lastError().text()) : "");
         if (m_pPane != nullptr)
             m_pPane->refreshViews();
     }

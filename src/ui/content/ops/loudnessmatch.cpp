@@ -209,18 +209,17 @@ audioeditjob::stJob applyingJob(const stRun& run, const QList<int>& changing, co
 // lose their ids (they were never kept) and the user is told.
 void storeRows(const QList<QSqlRecord>& lstUpdated, QList<QSqlRecord>& lstAdded)
 {
-    if (opscontext::library() == nullptr || (lstUpdated.isEmpty() && lstAdded.isEmpty()))
+    JDatabaseManager* pLibrary = opscontext::library();
+    if (pLibrary == nullptr || (lstUpdated.isEmpty() && lstAdded.isEmpty()))
         return;
-    JTransaction transaction(opscontext::library());
+    JTransaction transaction(pLibrary);
     bool ok = transaction.isActive();
     for (const QSqlRecord& row : lstUpdated)
-        ok = ok
-            && looprows::update(
-                *opscontext::library(), row, looprows::whereId(row.value(QStringLiteral("id"))));
-    ok = ok && looprows::insertAll(*opscontext::library(), lstAdded) == lstAdded.size();
+        ok = ok && looprows::update(*pLibrary, row, looprows::whereId(row.value(QStringLiteral("id"))));
+    ok = ok && looprows::insertAll(*pLibrary, lstAdded) == lstAdded.size();
     if (ok && transaction.commit())
         return;
-    const QString error = opscontext::library()->lastError().text();
+    const QString error = pLibrary->lastError().text();
     J_LOG_WARNING("Sql Error: %s", qUtf8Printable(error));
     for (QSqlRecord& row : lstAdded)
         row.setNull(QStringLiteral("id"));
